@@ -1,0 +1,111 @@
+#include "game/backscriptrunner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/gamecallback.h"
+#include "platform/types.h"
+#include "platform/system.h"
+#include "script/codes.h"
+#include "script/script.h"
+#include "setup/namelist.h"
+
+CBackScriptRunner::CBackScriptRunner(CGameCallBack* game)
+    : game_(game), script_(new CScript(game, kCapacity)) {
+  script_->SetStepLimit(kRecordsPerRun);
+}
+
+CBackScriptRunner::~CBackScriptRunner() { delete script_; }
+
+int CBackScriptRunner::Load(const char* name) {
+  CNameList* projects = game_->GetProjectList();
+  const int n = projects && name ? projects->Search(name, 0) : -1;
+  if (n < 0) {
+    platform::MessageBox(nullptr, name ? name : "", "LOAD BACK SCRIPT ERROR", MB_OK);
+    return 0;
+  }
+  if (n != project_) {
+    script_->Load(("spt\\" + std::string(projects->GetName(n)) + ".spt").c_str());
+    project_ = n;
+  }
+  Rewind();
+  Run(0, 0);
+  Advance();
+  return 1;
+}
+
+void CBackScriptRunner::Rewind() {
+  script_->SetPC(0);
+  script_->SetCallDepth(0);
+  countDown_ = 0;
+  step_ = length_;
+}
+
+void CBackScriptRunner::Reset() {
+  script_->Free();
+  project_ = -1;
+  mode_ = kCountDown;
+  countDown_ = step_ = kind_ = length_ = advanced_ = 0;
+}
+
+int CBackScriptRunner::Run(int force, int loop) {
+  if (project_ < 0) return 0;
+  const bool due = force || (mode_ == kCountDown && countDown_ <= 0) ||
+                   (mode_ == kTransition && step_ >= length_);
+  if (!due) return 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    game_->backScriptRunning_ = 1;
+    const int result = script_->Run(-1);
+    game_->backScriptRunning_ = 0;
+    if (result != script::kStopHere6) return 0;
+    if (!loop) return 1;
+    // Once round again from the start; a script that only stops comes back
+    // in the next frame.
+    Rewind();
+  }
+  return 0;
+}
+
+void CBackScriptRunner::Advance() {
+  int frames = std::max(game_->CalcuWaitCount(0), 1);
+  frames = std::min(frames, std::max(game_->GetSettings().maxSkipFrameBackScript, 1));
+  if (mode_ == kTransition) {
+    frames = std::clamp(length_ - step_, 0, frames);
+    step_ += frames;
+  } else {
+    // The effect channels go on by the whole step; the count-down stops
+    // at 0.
+    countDown_ -= std::min(frames, std::max(countDown_, 0));
+  }
+  advanced_ = frames;
+}
+
+int CBackScriptRunner::Calcu(int loop) {
+  const int result = Run(0, loop);
+  Advance();
+  return result;
+}
+
+void CBackScriptRunner::Print() {
+  if (mode_ == kTransition) {
+    game_->PrintWipeType(step_, length_, kind_);
+    return;
+  }
+  game_->PrintEffect(0, CGameCallBack::kEffectChannels - 1);
+  game_->AddEffectFrame(advanced_);
+}
+
+void CBackScriptRunner::PrintRange(int first, int last) { game_->PrintEffect(first, last); }
+
+void CBackScriptRunner::StartCountDown(int frames) {
+  mode_ = kCountDown;
+  countDown_ = std::max(frames, 0);
+  if (countDown_ == 0) Print();
+}
+
+void CBackScriptRunner::StartTransition(int kind, int length) {
+  mode_ = kTransition;
+  kind_ = kind;
+  length_ = std::max(length, 0);
+  step_ = 0;
+}
