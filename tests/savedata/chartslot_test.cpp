@@ -1,0 +1,283 @@
+// The flow chart's slot files, side files and extension chunk: run-length
+// blocks, round trips through a game, and files refused untouched.
+#include "savedata/chartslot.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "savedata_test.h"
+#include "support/fake_game.h"
+
+namespace savedata_test {
+namespace {
+
+std::vector<int32_t> Words(const std::vector<uint8_t>& b) {
+  std::vector<int32_t> out;
+  for (size_t i = 0; i + 4 <= b.size(); i += 4)
+    out.push_back(static_cast<int32_t>(b[i] | b[i + 1] << 8 | b[i + 2] << 16 |
+                                       static_cast<uint32_t>(b[i + 3]) << 24));
+  return out;
+}
+
+class ChartSlotTest : public SaveDataTest {
+ protected:
+  void SetUp() override {
+    SaveDataTest::SetUp();
+    game_ = std::make_unique<testsupport::FakeGame>(*host_);
+    ASSERT_EQ(CreateSaveFolder(), 1);
+  }
+  void TearDown() override {
+    game_.reset();
+    SaveDataTest::TearDown();
+  }
+  std::string ReadFile(const std::string& path) {
+    std::string out;
+    platform::ReadWholeFile(path, &out);
+    return out;
+  }
+  std::vector<int> Vars() {
+    std::vector<int> v;
+    for (int i = 0; i < CChartSlots::kVarCount; ++i) v.push_back(game_->GetVar(i));
+    return v;
+  }
+  std::unique_ptr<testsupport::FakeGame> game_;
+};
+
+TEST(ChartSlotBlocks, RunLengthExamples) {
+  // All variables 0; 600 zero flag bytes; every open word -1.
+  std::vector<uint8_t> out;
+  const std::vector<int32_t> zeros(1000, 0);
+  CChartSlots::AppendWords(&out, zeros.data(), zeros.size(), 0);
+  EXPECT_EQ(Words(out), (std::vector<int32_t>{8, 0, 1000}));
+
+  out.clear();
+  const std::vector<uint8_t> flags(600, 0);
+  CChartSlots::AppendBytes(&out, flags.data(), flags.size());
+  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 4, out.end()),
+            (std::vector<uint8_t>{0, 255, 0, 255, 0, 90}));
+  EXPECT_EQ(Words(out)[0], 6);
+
+  out.clear();
+  const std::vector<int32_t> open(32, -1);
+  CChartSlots::AppendWords(&out, open.data(), open.size(), -1);
+  EXPECT_EQ(Words(out), (std::vector<int32_t>{8, -1, 32}));
+
+  // Mixed values, with runs before, between and after.
+  out.clear();
+  const std::vector<int32_t> mixed{0, 0, 5, -1, 0, 7, 0};
+  CChartSlots::AppendWords(&out, mixed.data(), mixed.size(), 0);
+  EXPECT_EQ(Words(out), (std::vector<int32_t>{36, 0, 2, 5, -1, 0, 1, 7, 0, 1}));
+  std::vector<int32_t> back(mixed.size(), 99);
+  CChartSlots::DecodeWords(out.data() + 4, out.size() - 4, 0, back.data(), back.size());
+  EXPECT_EQ(back, mixed);
+}
+
+TEST(ChartSlotBlocks, RunsStopAtTheirArrayAndBlock) {
+  // A run far beyond the array, and a run word without its count.
+  const std::vector<int32_t> body{3, 0, 1 << 30, 9};
+  std::vector<uint8_t> bytes;
+  for (int32_t w : body)
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(w >> (8 * i)));
+  std::vector<int32_t> out(6, 7);
+  CChartSlots::DecodeWords(bytes.data(), bytes.size(), 0, out.data(), 4);
+  EXPECT_EQ(out, (std::vector<int32_t>{3, 0, 0, 0, 7, 7}));
+  out.assign(6, 7);
+  CChartSlots::DecodeWords(bytes.data(), 8, 0, out.data(), out.size());
+  EXPECT_EQ(out, (std::vector<int32_t>{3, 7, 7, 7, 7, 7}));
+
+  const std::vector<uint8_t> flagBody{4, 0, 255, 0};
+  std::vector<uint8_t> flags(5, 9);
+  CChartSlots::DecodeBytes(flagBody.data(), flagBody.size(), flags.data(), 3);
+  EXPECT_EQ(flags, (std::vector<uint8_t>{4, 0, 0, 9, 9}));
+}
+
+TEST_F(ChartSlotTest, SizesFollowChartsAndBlock) {
+  const struct {
+    int charts, block;
+    size_t flags, words, passed, seen, ext;
+  } cases[] = {
+      {1, 1000, 1008, 32, 1000, 1000, 1136},
+      {3, 100, 304, 12, 300, 300, 352},
+      {1, 33, 48, 4, 33, 36, 64},
+      // Impossible settings keep the defaults.
+      {0, 100, 1008, 32, 1000, 1000, 1136},
+      {2, -5, 1008, 32, 1000, 1000, 1136},
+      {1 << 20, 1 << 20, 1008, 32, 1000, 1000, 1136},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.charts) + " x " + std::to_string(c.block));
+    CChartSlots slots(game_.get(), c.charts, c.block);
+    EXPECT_EQ(slots.Flags().size(), c.flags);
+    EXPECT_EQ(slots.OpenWords().size(), c.words);
+    EXPECT_EQ(slots.Passed().size(), c.passed);
+    EXPECT_EQ(slots.Seen().size(), c.seen);
+    EXPECT_EQ(slots.ExtSize(), c.ext);
+    EXPECT_TRUE(slots.GetOpenBit(0));
+  }
+}
+
+TEST_F(ChartSlotTest, SlotRoundTripKeepsTheSystemVariables) {
+  CChartSlots slots(game_.get(), 2, 1000);
+  slots.CreateChartFolders();
+  std::mt19937 random(49);
+  for (int i = 0; i < CChartSlots::kVarCount; ++i)
+    game_->SetVar(i, random() % 3 == 0 ? static_cast<int>(random()) : 0);
+  for (int n = 0; n < 2000; n += 1 + static_cast<int>(random() % 40))
+    slots.SetFlag(n, static_cast<int>(random() % 256));
+  for (int n = 0; n < 2000; n += 1 + static_cast<int>(random() % 90)) slots.SetOpenBit(n, false);
+  const std::vector<int> saved = Vars();
+  const std::vector<uint8_t> flags = slots.Flags();
+  const std::vector<int32_t> open = slots.OpenWords();
+
+  // Node 1234 lies in chart index 1: folder "chart2", its global number.
+  ASSERT_EQ(slots.SaveSlot(1234), 1);
+  const std::string file = ReadFile(std::string(GetSaveFolder()) + "\\chart2\\slot1234.dat");
+  ASSERT_GT(file.size(), 7088u);
+  EXPECT_EQ(Word(file, 0), 7088);
+  EXPECT_EQ(Word(file, 4), 2);
+  EXPECT_EQ(file.substr(16, 16), std::string("GAMESTATUS\0\0\0\0\0\0", 16));
+  std::vector<uint8_t> status(7088, 0);
+  game_->PutGameStatus(status.data(), status.size());
+  EXPECT_EQ(Word(file, 84), Word(std::string(status.begin(), status.end()), 84) + 1);
+
+  // Everything changes, then the slot comes back.
+  for (int i = 0; i < CChartSlots::kVarCount; ++i) game_->SetVar(i, i + 1);
+  slots.ClearFlags();
+  for (int n = 0; n < 2000; ++n) slots.SetOpenBit(n, true);
+  ASSERT_EQ(slots.LoadSlot(1234), 1);
+  const std::vector<int> loaded = Vars();
+  for (int i = 0; i < CChartSlots::kVarCount; ++i)
+    EXPECT_EQ(loaded[i], i >= 200 && i <= 299 ? i + 1 : saved[i]) << "variable " << i;
+  EXPECT_EQ(slots.Flags(), flags);
+  EXPECT_EQ(slots.OpenWords(), open);
+
+  // Nodes outside the range have no file.
+  EXPECT_EQ(slots.SaveSlot(2000), 0);
+  EXPECT_EQ(slots.SaveSlot(-1), 0);
+  EXPECT_EQ(slots.LoadSlot(2000), 0);
+  EXPECT_EQ(slots.LoadSlot(5), 0);  // never written
+}
+
+TEST_F(ChartSlotTest, DamagedSlotFilesChangeNothing) {
+  CChartSlots slots(game_.get(), 1, 1000);
+  slots.CreateChartFolders();
+  game_->SetVar(3, 33);
+  slots.SetFlag(7, 2);
+  ASSERT_EQ(slots.SaveSlot(1), 1);
+  const std::string path = slots.SlotPathOf(1);
+  const std::string good = ReadFile(path);
+  const std::vector<uint8_t> goodBytes(good.begin(), good.end());
+  ASSERT_EQ(slots.CheckSlotFile(goodBytes), nullptr);
+
+  // Cut at every length.
+  for (size_t n = 0; n < goodBytes.size(); ++n)
+    ASSERT_NE(slots.CheckSlotFile(std::vector<uint8_t>(goodBytes.begin(), goodBytes.begin() + n)),
+              nullptr)
+        << n;
+
+  const size_t l1 = 7088;
+  const size_t l2 = l1 + 4 + static_cast<size_t>(Word(good, l1));
+  const size_t l3 = l2 + 4 + static_cast<size_t>(Word(good, l2));
+  const struct {
+    const char* what;
+    std::function<void(std::string*)> damage;
+  } cases[] = {
+      {"record size", [](std::string* f) { PutWord(f, 0, 7000); }},
+      {"record type", [](std::string* f) { PutWord(f, 4, 3); }},
+      {"record name", [](std::string* f) { (*f)[16] = 'X'; }},
+      {"variable length odd", [&](std::string* f) { PutWord(f, l1, Word(*f, l1) - 2); }},
+      {"variable length negative", [&](std::string* f) { PutWord(f, l1, -4); }},
+      {"flag length overshoots", [&](std::string* f) { PutWord(f, l2, 1 << 20); }},
+      {"open length odd", [&](std::string* f) { PutWord(f, l3, 6); }},
+      {"trailing bytes", [](std::string* f) { f->append("abcd"); }},
+      {"impossible script level", [](std::string* f) { PutWord(f, 96, 1000); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    c.damage(&bad);
+    ASSERT_TRUE(platform::WriteWholeFile(path, bad.data(), bad.size()));
+    game_->SetVar(3, 44);
+    slots.SetFlag(7, 5);
+    EXPECT_EQ(slots.LoadSlot(1), 0);
+    EXPECT_EQ(game_->GetVar(3), 44);
+    EXPECT_EQ(slots.GetFlag(7), 5);
+  }
+}
+
+TEST_F(ChartSlotTest, FailedWritesLeaveTheOldFiles) {
+  CChartSlots slots(game_.get(), 1, 1000);
+  slots.CreateChartFolders();
+  ASSERT_EQ(slots.SaveSlot(3), 1);
+  slots.SetSeen(3, 1);
+  ASSERT_EQ(slots.SaveSeenBits(), 1);
+  ASSERT_EQ(slots.SavePassedBits(), 1);
+  const std::string folder = GetSaveFolder();
+  const std::string slot = ReadFile(slots.SlotPathOf(3));
+  const std::string seen = ReadFile(folder + "\\mita.dat");
+  const std::string passed = ReadFile(folder + "\\tsuka.dat");
+
+  game_->SetVar(1, 12345);
+  slots.SetSeen(4, 1);
+  platform::FailWholeFileWrites(3);
+  EXPECT_EQ(slots.SaveSlot(3), 0);
+  EXPECT_EQ(slots.SaveSeenBits(), 0);
+  EXPECT_EQ(slots.SavePassedBits(), 0);
+  EXPECT_EQ(ReadFile(slots.SlotPathOf(3)), slot);
+  EXPECT_EQ(ReadFile(folder + "\\mita.dat"), seen);
+  EXPECT_EQ(ReadFile(folder + "\\tsuka.dat"), passed);
+}
+
+TEST_F(ChartSlotTest, SideFilesOfAnyLength) {
+  const std::string folder = GetSaveFolder();
+  const struct {
+    size_t length;
+    size_t filled;
+  } cases[] = {{0, 0}, {10, 10}, {1000, 1000}, {5000, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string bytes(c.length, '\x05');
+    platform::WriteWholeFile(folder + "\\tsuka.dat", bytes.data(), bytes.size());
+    platform::WriteWholeFile(folder + "\\mita.dat", bytes.data(), bytes.size());
+    CChartSlots slots(game_.get(), 1, 1000);
+    slots.LoadPassedBits();
+    slots.LoadSeenBits();
+    for (int n : {0, 9, 10, 999})
+      EXPECT_EQ(slots.GetPassed(n), static_cast<size_t>(n) < c.filled ? 5 : 0) << n;
+    EXPECT_EQ(slots.GetSeen(10), c.filled > 10 ? 5 : 0);
+    ASSERT_EQ(slots.SaveSeenBits(), 1);
+    ASSERT_EQ(slots.SavePassedBits(), 1);
+    EXPECT_EQ(ReadFile(folder + "\\tsuka.dat").size(), 1000u);
+    EXPECT_EQ(ReadFile(folder + "\\mita.dat").size(), 1000u);
+  }
+  // Missing files: all bits 0.
+  platform::RemoveFile(folder + "\\tsuka.dat");
+  CChartSlots slots(game_.get(), 1, 40);
+  slots.LoadPassedBits();
+  EXPECT_EQ(slots.GetPassed(3), 0);
+}
+
+TEST_F(ChartSlotTest, ExtensionChunkRoundTripAndWrongSize) {
+  CChartSlots slots(game_.get(), 1, 1000);
+  slots.SetFlag(10, 3);
+  slots.SetOpenBit(40, false);
+  std::vector<uint8_t> body(slots.ExtSize());
+  slots.SaveExtData(body.data(), body.size());
+  EXPECT_EQ(Words(std::vector<uint8_t>(body.begin(), body.begin() + 8)),
+            (std::vector<int32_t>{-1, ~(1 << 8)}));
+  EXPECT_EQ(body[128 + 10], 3);
+
+  CChartSlots other(game_.get(), 1, 1000);
+  other.LoadExtData(body.data(), body.size());
+  EXPECT_EQ(other.Flags(), slots.Flags());
+  EXPECT_EQ(other.OpenWords(), slots.OpenWords());
+
+  // A body of other chart settings starts the chart afresh.
+  other.LoadExtData(body.data(), body.size() - 16);
+  EXPECT_EQ(other.GetFlag(10), 0);
+  EXPECT_TRUE(other.GetOpenBit(40));
+}
+
+}  // namespace
+}  // namespace savedata_test
