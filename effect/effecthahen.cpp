@@ -118,8 +118,9 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
       meshes_[GetMesh(Key{p[kMeshKind], p[kMeshA], p[kMeshB], p[kMeshC], p[kMeshD]})];
   if (mesh.PieceCount() > static_cast<int>(pieces_.size()))
     pieces_.assign(static_cast<size_t>(mesh.PieceCount()), PieceState{});
+  gravity_ = static_cast<float>(p[kGravity] * 0.01);
   for (int i = 0; i < mesh.PieceCount(); ++i) {
-    const ShatterMesh::Piece& piece = mesh.pieces[i];
+    const int* piece = mesh.PieceData(i);
     int64_t sx = 0, sy = 0;
     for (int k = 1; k <= piece[0]; ++k) {
       sx += mesh.xy[2 * static_cast<size_t>(piece[k])];
@@ -130,12 +131,8 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
     const double r = std::max(std::sqrt(ddy * ddy + ddx * ddx), 1.0);
     const double speed = (r / 200 + 1) * p[kSpeed] * 0.01 * 30;
     const double angle = std::atan2(ddy, ddx);
-    pieces_[i] = PieceState{0,
-                            0,
-                            static_cast<float>(std::cos(angle) * speed),
-                            static_cast<float>(std::sin(angle) * speed),
-                            0,
-                            static_cast<float>(p[kGravity] * 0.01)};
+    pieces_[i] = PieceState{static_cast<float>(std::cos(angle) * speed),
+                            static_cast<float>(std::sin(angle) * speed)};
   }
   return 1;
 }
@@ -151,7 +148,7 @@ void CEffectHahen::Flight(const EffectChannel& r, int i, double t, double* dx, d
   const double e = t - r.Param(kCreepFrames);
   if (e > 0) {
     *dx += s.velocityX * e;
-    *dy += s.velocityY * e + e * e * s.gravity * 0.5;
+    *dy += s.velocityY * e + e * e * gravity_ * 0.5;
   }
 }
 
@@ -180,7 +177,7 @@ void CEffectHahen::Print(EffectChannel* record, int) {
     // Pieces far beyond the picture's own size are not drawn.
     if (!(dx >= -pw && dx <= 2.0 * pw && dy >= -ph && dy <= 2.0 * ph)) continue;
     const int ox = ClampToInt(dx + 0.5), oy = ClampToInt(dy + 0.5);
-    const ShatterMesh::Piece& piece = mesh.pieces[i];
+    const int* piece = mesh.PieceData(i);
     const int n = piece[0];
     int corners[2 * (ShatterMesh::kMaxCorners + 1)];
     int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;

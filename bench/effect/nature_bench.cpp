@@ -130,7 +130,7 @@ void DensestMeshReservedFill(benchmark::State& state) {
     mesh.xy.reserve(made.xy.size());
     mesh.pieces.reserve(made.pieces.size());
     for (int v : made.xy) mesh.xy.push_back(v);
-    for (const ShatterMesh::Piece& piece : made.pieces) mesh.pieces.push_back(piece);
+    for (int v : made.pieces) mesh.pieces.push_back(v);
     benchmark::DoNotOptimize(mesh.pieces.data());
     benchmark::DoNotOptimize(mesh.xy.data());
   }
