@@ -18,6 +18,32 @@ namespace {
 
 constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
+// A piece's velocity, speed along the direction (dx, dy) of length h from
+// the centre, as cos(atan2(dy, dx)) x speed and sin(atan2(dy, dx)) x speed
+// rounded to floats. The direction's cosine and sine are dx / h and dy / h;
+// the two ways of working them out differ by far less than
+// 1e-14 x |speed| (each is within a few units in the last place of a double
+// of the exact value), so where every value that close rounds to the same
+// float the quotients give the trigonometric result exactly, without its
+// cost. Elsewhere (a direction along an axis, whose cosine or sine the
+// trigonometric way leaves a tiny non-zero, or a rare value near a float's
+// rounding edge) the trigonometric way decides.
+void PieceVelocity(double dx, double dy, double h, double speed, float* vx, float* vy) {
+  if (h > 0 && speed != 0) {
+    const double margin = std::abs(speed) * 1e-14;
+    const double x = dx / h * speed, y = dy / h * speed;
+    if (static_cast<float>(x - margin) == static_cast<float>(x + margin) &&
+        static_cast<float>(y - margin) == static_cast<float>(y + margin)) {
+      *vx = static_cast<float>(x);
+      *vy = static_cast<float>(y);
+      return;
+    }
+  }
+  const double angle = std::atan2(dy, dx);
+  *vx = static_cast<float>(std::cos(angle) * speed);
+  *vy = static_cast<float>(std::sin(angle) * speed);
+}
+
 const char kFileNotFound[] = "\x95\xaa\x8a\x84" "File Not Found";
 const char kFileFormatError[] = "\x95\xaa\x8a\x84" "File Format Error";
 
@@ -128,11 +154,9 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
     }
     const double cx = static_cast<double>(sx / piece[0]), cy = static_cast<double>(sy / piece[0]);
     const double ddx = cx - p[kCentreX], ddy = cy - p[kCentreY];
-    const double r = std::max(std::sqrt(ddy * ddy + ddx * ddx), 1.0);
-    const double speed = (r / 200 + 1) * p[kSpeed] * 0.01 * 30;
-    const double angle = std::atan2(ddy, ddx);
-    pieces_[i] = PieceState{static_cast<float>(std::cos(angle) * speed),
-                            static_cast<float>(std::sin(angle) * speed)};
+    const double h = std::sqrt(ddy * ddy + ddx * ddx);
+    const double speed = (std::max(h, 1.0) / 200 + 1) * p[kSpeed] * 0.01 * 30;
+    PieceVelocity(ddx, ddy, h, speed, &pieces_[i].velocityX, &pieces_[i].velocityY);
   }
   return 1;
 }

@@ -158,10 +158,11 @@ ShatterMesh::Piece ShatterMesh::PieceAt(int i) const {
 }
 
 void ShatterMesh::AddPiece(std::initializer_list<int> corners) {
-  const size_t at = pieces.size();
-  pieces.resize(at + static_cast<size_t>(stride), 0);
-  pieces[at] = static_cast<int>(corners.size());
-  std::copy(corners.begin(), corners.end(), pieces.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+  // One value at a time: into a reserved array this stays a few stores,
+  // where a resize and a copy call memset and memmove for every piece.
+  pieces.push_back(static_cast<int>(corners.size()));
+  for (int v : corners) pieces.push_back(v);
+  for (int k = static_cast<int>(corners.size()) + 1; k < stride; ++k) pieces.push_back(0);
 }
 
 ShatterMesh BuiltInShatterMesh(int w, int h) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cmath>
+#include <tuple>
 #include <filesystem>
 
 #include "effect/effecthahen.h"
@@ -339,6 +342,43 @@ TEST_F(ShatterEffectTest, PiecesFarBeyondThePicturesSizeAreSkipped) {
     ASSERT_FALSE(dx >= -8 && dx <= 16 && dy >= -8 && dy <= 16) << "piece " << i << " stays near";
   }
   EXPECT_TRUE(ScreenIs(0));
+}
+
+// Each piece flies at (cos a, sin a) x speed, a = atan2 of its centroid
+// from the centre, rounded to floats: bit for bit, for centres on the
+// pieces' own axes and corners and for speeds below zero and at zero.
+TEST_F(ShatterEffectTest, VelocitiesAreTheTrigonometricOnesBitForBit) {
+  for (int shape : {0, 1})
+    for (const auto& [cx, cy, percent] : {std::tuple{32, 24, 100}, std::tuple{0, 0, 37},
+                                          std::tuple{63, 47, -50}, std::tuple{10, 40, 0},
+                                          std::tuple{21, 7, 250}}) {
+      crt::srand(3);
+      ASSERT_EQ(Start(5, 81, {12, percent, 100, cx, cy, 0, 12, 0, 0, 100, 100, 0, 0, 1, shape,
+                              20, 4, 0}),
+                1);
+      const ShatterMesh& mesh = MeshOf(5);
+      ASSERT_GT(mesh.PieceCount(), 1000);
+      for (int i = 0; i < mesh.PieceCount(); ++i) {
+        const ShatterMesh::Piece piece = mesh.PieceAt(i);
+        int64_t sx = 0, sy = 0;
+        for (int k = 1; k <= piece[0]; ++k) {
+          sx += mesh.xy[2 * piece[k]];
+          sy += mesh.xy[2 * piece[k] + 1];
+        }
+        const double ddx = static_cast<double>(sx / piece[0]) - cx;
+        const double ddy = static_cast<double>(sy / piece[0]) - cy;
+        const double r = std::max(std::sqrt(ddy * ddy + ddx * ddx), 1.0);
+        const double speed = (r / 200 + 1) * percent * 0.01 * 30;
+        const double angle = std::atan2(ddy, ddx);
+        const float vx = static_cast<float>(std::cos(angle) * speed);
+        const float vy = static_cast<float>(std::sin(angle) * speed);
+        const CEffectHahen::PieceState& s = Hahen()->Pieces()[i];
+        ASSERT_EQ(std::bit_cast<uint32_t>(s.velocityX), std::bit_cast<uint32_t>(vx))
+            << "piece " << i << " from " << cx << "," << cy << " at " << percent;
+        ASSERT_EQ(std::bit_cast<uint32_t>(s.velocityY), std::bit_cast<uint32_t>(vy))
+            << "piece " << i << " from " << cx << "," << cy << " at " << percent;
+      }
+    }
 }
 
 // Every frame of a run, opaque and blended, from each mesh source, hashed
