@@ -163,17 +163,36 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
 
 void CEffectHahen::Restore(EffectChannel* record, int channel) { StartAgain(record, channel); }
 
-void CEffectHahen::Flight(const EffectChannel& r, int i, double t, double* dx, double* dy) const {
-  const PieceState& s = pieces_[i];
-  const double creep =
-      std::min(t, static_cast<double>(r.Param(kCreepFrames))) * r.Param(kCreepRate) * 0.001;
-  *dx = s.velocityX * creep;
-  *dy = s.velocityY * creep;
-  const double e = t - r.Param(kCreepFrames);
-  if (e > 0) {
-    *dx += s.velocityX * e;
-    *dy += s.velocityY * e + e * e * gravity_ * 0.5;
+namespace {
+
+// What a frame's flight time gives every piece alike: the creep factor, the
+// time flown after the creep (e) and the fall e^2 x gravity / 2.
+struct FlightStep {
+  double creep, e, fall;
+  // No piece moves: no creep and no flight yet.
+  bool Still() const { return creep == 0 && !(e > 0); }
+  void Move(const CEffectHahen::PieceState& s, double* dx, double* dy) const {
+    *dx = s.velocityX * creep;
+    *dy = s.velocityY * creep;
+    if (e > 0) {
+      *dx += s.velocityX * e;
+      *dy += s.velocityY * e + fall;
+    }
   }
+};
+
+FlightStep StepAt(const EffectChannel& r, double t, float gravity) {
+  const double creep =
+      std::min(t, static_cast<double>(r.Param(CEffectHahen::kCreepFrames))) *
+      r.Param(CEffectHahen::kCreepRate) * 0.001;
+  const double e = t - r.Param(CEffectHahen::kCreepFrames);
+  return FlightStep{creep, e, e * e * gravity * 0.5};
+}
+
+}  // namespace
+
+void CEffectHahen::Flight(const EffectChannel& r, int i, double t, double* dx, double* dy) const {
+  StepAt(r, t, gravity_).Move(pieces_[i], dx, dy);
 }
 
 void CEffectHahen::Print(EffectChannel* record, int) {
@@ -195,9 +214,11 @@ void CEffectHahen::Print(EffectChannel* record, int) {
   const int pw = picture->GetWidth(), ph = picture->GetHeight();
   const ShatterMesh& mesh = meshes_[index];
   const int count = std::min(mesh.PieceCount(), static_cast<int>(pieces_.size()));
+  const FlightStep step = StepAt(r, t, gravity_);
+  const bool still = step.Still();
   for (int i = 0; i < count; ++i) {
     double dx = 0, dy = 0;
-    Flight(r, i, t, &dx, &dy);
+    if (!still) step.Move(pieces_[i], &dx, &dy);
     // Pieces far beyond the picture's own size are not drawn.
     if (!(dx >= -pw && dx <= 2.0 * pw && dy >= -ph && dy <= 2.0 * ph)) continue;
     const int ox = ClampToInt(dx + 0.5), oy = ClampToInt(dy + 0.5);
