@@ -18,6 +18,32 @@ namespace {
 
 constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
+// A piece's velocity, speed along the direction (dx, dy) of length h from
+// the centre, as cos(atan2(dy, dx)) x speed and sin(atan2(dy, dx)) x speed
+// rounded to floats. The direction's cosine and sine are dx / h and dy / h;
+// the two ways of working them out differ by far less than
+// 1e-14 x |speed| (each is within a few units in the last place of a double
+// of the exact value), so where every value that close rounds to the same
+// float the quotients give the trigonometric result exactly, without its
+// cost. Elsewhere (a direction along an axis, whose cosine or sine the
+// trigonometric way leaves a tiny non-zero, or a rare value near a float's
+// rounding edge) the trigonometric way decides.
+void PieceVelocity(double dx, double dy, double h, double speed, float* vx, float* vy) {
+  if (h > 0 && speed != 0) {
+    const double margin = std::abs(speed) * 1e-14;
+    const double x = dx / h * speed, y = dy / h * speed;
+    if (static_cast<float>(x - margin) == static_cast<float>(x + margin) &&
+        static_cast<float>(y - margin) == static_cast<float>(y + margin)) {
+      *vx = static_cast<float>(x);
+      *vy = static_cast<float>(y);
+      return;
+    }
+  }
+  const double angle = std::atan2(dy, dx);
+  *vx = static_cast<float>(std::cos(angle) * speed);
+  *vy = static_cast<float>(std::sin(angle) * speed);
+}
+
 const char kFileNotFound[] = "\x95\xaa\x8a\x84" "File Not Found";
 const char kFileFormatError[] = "\x95\xaa\x8a\x84" "File Format Error";
 
@@ -118,8 +144,9 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
       meshes_[GetMesh(Key{p[kMeshKind], p[kMeshA], p[kMeshB], p[kMeshC], p[kMeshD]})];
   if (mesh.PieceCount() > static_cast<int>(pieces_.size()))
     pieces_.assign(static_cast<size_t>(mesh.PieceCount()), PieceState{});
+  gravity_ = static_cast<float>(p[kGravity] * 0.01);
   for (int i = 0; i < mesh.PieceCount(); ++i) {
-    const ShatterMesh::Piece& piece = mesh.pieces[i];
+    const int* piece = mesh.PieceData(i);
     int64_t sx = 0, sy = 0;
     for (int k = 1; k <= piece[0]; ++k) {
       sx += mesh.xy[2 * static_cast<size_t>(piece[k])];
@@ -127,32 +154,45 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
     }
     const double cx = static_cast<double>(sx / piece[0]), cy = static_cast<double>(sy / piece[0]);
     const double ddx = cx - p[kCentreX], ddy = cy - p[kCentreY];
-    const double r = std::max(std::sqrt(ddy * ddy + ddx * ddx), 1.0);
-    const double speed = (r / 200 + 1) * p[kSpeed] * 0.01 * 30;
-    const double angle = std::atan2(ddy, ddx);
-    pieces_[i] = PieceState{0,
-                            0,
-                            static_cast<float>(std::cos(angle) * speed),
-                            static_cast<float>(std::sin(angle) * speed),
-                            0,
-                            static_cast<float>(p[kGravity] * 0.01)};
+    const double h = std::sqrt(ddy * ddy + ddx * ddx);
+    const double speed = (std::max(h, 1.0) / 200 + 1) * p[kSpeed] * 0.01 * 30;
+    PieceVelocity(ddx, ddy, h, speed, &pieces_[i].velocityX, &pieces_[i].velocityY);
   }
   return 1;
 }
 
 void CEffectHahen::Restore(EffectChannel* record, int channel) { StartAgain(record, channel); }
 
-void CEffectHahen::Flight(const EffectChannel& r, int i, double t, double* dx, double* dy) const {
-  const PieceState& s = pieces_[i];
-  const double creep =
-      std::min(t, static_cast<double>(r.Param(kCreepFrames))) * r.Param(kCreepRate) * 0.001;
-  *dx = s.velocityX * creep;
-  *dy = s.velocityY * creep;
-  const double e = t - r.Param(kCreepFrames);
-  if (e > 0) {
-    *dx += s.velocityX * e;
-    *dy += s.velocityY * e + e * e * s.gravity * 0.5;
+namespace {
+
+// What a frame's flight time gives every piece alike: the creep factor, the
+// time flown after the creep (e) and the fall e^2 x gravity / 2.
+struct FlightStep {
+  double creep, e, fall;
+  // No piece moves: no creep and no flight yet.
+  bool Still() const { return creep == 0 && !(e > 0); }
+  void Move(const CEffectHahen::PieceState& s, double* dx, double* dy) const {
+    *dx = s.velocityX * creep;
+    *dy = s.velocityY * creep;
+    if (e > 0) {
+      *dx += s.velocityX * e;
+      *dy += s.velocityY * e + fall;
+    }
   }
+};
+
+FlightStep StepAt(const EffectChannel& r, double t, float gravity) {
+  const double creep =
+      std::min(t, static_cast<double>(r.Param(CEffectHahen::kCreepFrames))) *
+      r.Param(CEffectHahen::kCreepRate) * 0.001;
+  const double e = t - r.Param(CEffectHahen::kCreepFrames);
+  return FlightStep{creep, e, e * e * gravity * 0.5};
+}
+
+}  // namespace
+
+void CEffectHahen::Flight(const EffectChannel& r, int i, double t, double* dx, double* dy) const {
+  StepAt(r, t, gravity_).Move(pieces_[i], dx, dy);
 }
 
 void CEffectHahen::Print(EffectChannel* record, int) {
@@ -174,13 +214,15 @@ void CEffectHahen::Print(EffectChannel* record, int) {
   const int pw = picture->GetWidth(), ph = picture->GetHeight();
   const ShatterMesh& mesh = meshes_[index];
   const int count = std::min(mesh.PieceCount(), static_cast<int>(pieces_.size()));
+  const FlightStep step = StepAt(r, t, gravity_);
+  const bool still = step.Still();
   for (int i = 0; i < count; ++i) {
     double dx = 0, dy = 0;
-    Flight(r, i, t, &dx, &dy);
+    if (!still) step.Move(pieces_[i], &dx, &dy);
     // Pieces far beyond the picture's own size are not drawn.
     if (!(dx >= -pw && dx <= 2.0 * pw && dy >= -ph && dy <= 2.0 * ph)) continue;
     const int ox = ClampToInt(dx + 0.5), oy = ClampToInt(dy + 0.5);
-    const ShatterMesh::Piece& piece = mesh.pieces[i];
+    const int* piece = mesh.PieceData(i);
     const int n = piece[0];
     int corners[2 * (ShatterMesh::kMaxCorners + 1)];
     int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;

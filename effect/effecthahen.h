@@ -46,8 +46,10 @@ class CEffectHahen : public CTableStartEffect {
     int kind, a, b, c, d;
     bool operator==(const Key&) const = default;
   };
+  // A piece's velocity in pixels a frame; the gravity, the same for every
+  // piece of a start, is kept once (Gravity()).
   struct PieceState {
-    float offsetX, offsetY, velocityX, velocityY, spare, gravity;
+    float velocityX, velocityY;
   };
 
   explicit CEffectHahen(CEffectManager* manager);
@@ -66,6 +68,7 @@ class CEffectHahen : public CTableStartEffect {
   int GetMeshCount() const { return static_cast<int>(meshes_.size()); }
   int GetMeshCapacity() const { return meshCapacity_; }
   const std::vector<PieceState>& Pieces() const { return pieces_; }
+  float Gravity() const { return gravity_; }
   // Test aid (long fuzz runs): drops every mesh but the built-in one.
   void ForgetMeshes();
   // Where piece i stands at flight time t on the record's values (dx, dy).
@@ -79,4 +82,5 @@ class CEffectHahen : public CTableStartEffect {
   std::vector<ShatterMesh> meshes_;
   int meshCapacity_ = 10;
   std::vector<PieceState> pieces_;
+  float gravity_ = 0;
 };

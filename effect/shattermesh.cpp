@@ -44,13 +44,6 @@ const std::initializer_list<int> kBuiltInPieces[32] = {
     {40, 48, 61, 62, 49, 41},   {49, 62, 63},
     {42, 41, 49, 63, 64, 50},   {50, 64, 65, 51}};
 
-ShatterMesh::Piece MakePiece(std::initializer_list<int> corners) {
-  ShatterMesh::Piece piece{};
-  piece[0] = static_cast<int>(corners.size());
-  std::copy(corners.begin(), corners.end(), piece.begin() + 1);
-  return piece;
-}
-
 // The grid in the making: cell size, jitter reach per axis.
 struct Grid {
   int w, h, rows, columns, cellW, cellH, reachX, reachY;
@@ -69,7 +62,7 @@ struct Grid {
     return mesh->VertexCount() - 1;
   }
   int Y(int i) const { return mesh->xy[2 * static_cast<size_t>(i) + 1]; }
-  void Piece(std::initializer_list<int> corners) { mesh->pieces.push_back(MakePiece(corners)); }
+  void Piece(std::initializer_list<int> corners) { mesh->AddPiece(corners); }
 };
 
 // Rows of vertices at (w k / d [- cell / 2 on odd rows when `shift`], h r /
@@ -157,13 +150,31 @@ void Bricks(Grid& g, bool jitter) {
 
 }  // namespace
 
+ShatterMesh::Piece ShatterMesh::PieceAt(int i) const {
+  Piece piece{};
+  const int* at = PieceData(i);
+  std::copy(at, at + 1 + at[0], piece.begin());
+  return piece;
+}
+
+void ShatterMesh::AddPiece(std::initializer_list<int> corners) {
+  // One value at a time: into a reserved array this stays a few stores,
+  // where a resize and a copy call memset and memmove for every piece.
+  pieces.push_back(static_cast<int>(corners.size()));
+  for (int v : corners) pieces.push_back(v);
+  for (int k = static_cast<int>(corners.size()) + 1; k < stride; ++k) pieces.push_back(0);
+}
+
 ShatterMesh BuiltInShatterMesh(int w, int h) {
   ShatterMesh mesh;
   for (const auto& v : kBuiltInXY) {
     mesh.xy.push_back(static_cast<int>(std::min<int64_t>(int64_t{w} * v[0] / 640, w - 1)));
     mesh.xy.push_back(static_cast<int>(std::min<int64_t>(int64_t{h} * v[1] / 480, h - 1)));
   }
-  for (const auto& piece : kBuiltInPieces) mesh.pieces.push_back(MakePiece(piece));
+  size_t most = 0;
+  for (const auto& piece : kBuiltInPieces) most = std::max(most, piece.size());
+  mesh.stride = static_cast<int>(most) + 1;
+  for (const auto& piece : kBuiltInPieces) mesh.AddPiece(piece);
   return mesh;
 }
 
@@ -180,6 +191,7 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   g.reachY = g.cellH * j / 10;
   out->xy.clear();
   out->pieces.clear();
+  out->stride = shape == 0 ? 4 : 5;
   // Sized once for the shape's vertices and pieces: the densest grids hold
   // close to a million pieces, and growing into them would copy each
   // several times over.
@@ -189,7 +201,7 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   if (shape == 1) vertices = (r + 1) * (c + 1), pieces = r * c;
   if (shape == 2) vertices = r * (c + 2) * 2, pieces = r * c + r / 2;
   out->xy.reserve(2 * vertices);
-  out->pieces.reserve(pieces);
+  out->pieces.reserve(pieces * static_cast<size_t>(out->stride));
   if (shape == 0) Triangles(g, j > 0);
   if (shape == 1) Quads(g, j > 0);
   if (shape == 2) Bricks(g, j > 0);
@@ -232,7 +244,8 @@ bool ReadShatterMesh(const CNameList& tokens, int w, int h, ShatterMesh* out) {
   ShatterMesh::Piece piece{};
   for (int64_t p = 0; p < pieces; ++p) {
     if (!readPiece(at, &piece)) return false;
-    mesh.pieces.push_back(piece);
+    mesh.pieces.insert(mesh.pieces.end(), piece.begin(), piece.begin() + 1 + piece[0]);
+    mesh.pieces.resize(mesh.pieces.size() + static_cast<size_t>(mesh.stride - 1 - piece[0]), 0);
     at += piece[0] + 1;
   }
   if (readPiece(at, &piece)) return false;

@@ -12,20 +12,34 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CNameList;
 
 struct ShatterMesh {
   static constexpr int kMaxCorners = 15;
-  // n, then n vertex indices.
-  using Piece = std::array<int, 16>;
+  // n, then n vertex indices, the rest 0.
+  using Piece = std::array<int, kMaxCorners + 1>;
   std::vector<int> xy;  // x0, y0, x1, y1, ...
-  std::vector<Piece> pieces;
+  // The pieces one after another, `stride` ints each: n, then n vertex
+  // indices, the rest 0. The stride is one more than the most corners a
+  // piece of the mesh may have (4 for triangles), so the densest grids keep
+  // a quarter of the memory full records would take.
+  std::vector<int> pieces;
+  int stride = kMaxCorners + 1;
 
   int VertexCount() const { return static_cast<int>(xy.size() / 2); }
-  int PieceCount() const { return static_cast<int>(pieces.size()); }
+  int PieceCount() const {
+    return static_cast<int>(pieces.size() / static_cast<std::size_t>(stride));
+  }
+  // Piece i's record: n, then its n vertex indices.
+  const int* PieceData(int i) const { return pieces.data() + static_cast<std::size_t>(i) * stride; }
+  Piece PieceAt(int i) const;
+  // Appends a piece of at most stride - 1 corners.
+  void AddPiece(std::initializer_list<int> corners);
 };
 
 // The built-in mesh for a screen of w x h.

@@ -4,9 +4,12 @@
 // against the 50 ms frame (a whole frame under 5 %); the water, the breeze
 // and the shatter along the built-in mesh (opaque and blended) within 3x
 // of the memcpy. Also the time to make the densest generated mesh a
-// screen of this size allows.
+// screen of this size allows, and the first frames of the shatter along it
+// against the game's frame period.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "effect/effectmanager.h"
 #include "effect/shattermesh.h"
 #include "effectrunner.h"
+#include "game/framepart.h"
 #include "graphics/allgraphics.h"
 #include "graphics/pictureloader.h"
 #include "graphics/screenbuffer.h"
@@ -126,12 +130,79 @@ void DensestMeshReservedFill(benchmark::State& state) {
     mesh.xy.reserve(made.xy.size());
     mesh.pieces.reserve(made.pieces.size());
     for (int v : made.xy) mesh.xy.push_back(v);
-    for (const ShatterMesh::Piece& piece : made.pieces) mesh.pieces.push_back(piece);
+    for (int v : made.pieces) mesh.pieces.push_back(v);
     benchmark::DoNotOptimize(mesh.pieces.data());
     benchmark::DoNotOptimize(mesh.xy.data());
   }
   state.SetLabel("reference");
 }
 BENCHMARK(DensestMeshReservedFill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The shatter along the densest mesh at 800 x 600 (density 299, jitter 4;
+// triangles, quads, bricks) from a fresh state: each iteration makes a new
+// effect manager with the screen-sized picture on channel 5 (not timed),
+// then times the start and the draw of frame 0 ("first_ms", the
+// benchmark's time), the draw of frame 1 that follows ("second_ms") and
+// frame 1 drawn once more ("warm_ms"), each a median of the iterations.
+// "first_share", "second_share" and "warm_share" are those times over the
+// game's default frame period; "process_first_ms" is the first iteration
+// of the process alone (memory the process never touched).
+void ShatterDensestFrames(benchmark::State& state) {
+  benchsupport::GameFolder work(state);
+  if (!work.Ok()) return;
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+  };
+  InitPictureLoader(dwq::kDecodeMegabytes);
+  CScreenBuffer screen(800, 600, 0);
+  // The defaults of the first thirteen values, then the generated mesh.
+  const std::vector<int> values = {20, 100, 100, 400, 300, 0, 20, 0, 0, 100, 100, 0, 0,
+                                   1, static_cast<int>(state.range(0)), 299, 4, 0};
+  std::vector<double> first, second, warm;
+  for (auto _ : state) {
+    CAllGraphics::FillScreen(0x40, 0x80, 0xC0);
+    CEffectManager manager;
+    manager.Tick();
+    if (!benchsupport::LoadScreenPicture(state, manager, 5, 800, 600, false, work.Path())) return;
+    Clock::time_point start = Clock::now();
+    manager.StartEffect(5, 81, static_cast<int>(values.size()), values.data());
+    manager.PrintRange(5, 5, 0, 1);
+    benchmark::ClobberMemory();
+    first.push_back(since(start));
+    manager.Tick();
+    manager.GetChannel(5)->Counter() = 1;
+    start = Clock::now();
+    manager.PrintRange(5, 5, 0, 1);
+    benchmark::ClobberMemory();
+    second.push_back(since(start));
+    start = Clock::now();
+    manager.PrintRange(5, 5, 0, 1);
+    benchmark::ClobberMemory();
+    warm.push_back(since(start));
+    state.SetIterationTime(first.back());
+  }
+  if (first.empty()) return;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  const double period = CFramePart::kDefaultFrameTime * 1e-3;
+  state.counters["process_first_ms"] = first.front() * 1e3;
+  state.counters["first_ms"] = median(first) * 1e3;
+  state.counters["second_ms"] = median(second) * 1e3;
+  state.counters["warm_ms"] = median(warm) * 1e3;
+  state.counters["first_share"] = median(first) / period;
+  state.counters["second_share"] = median(second) / period;
+  state.counters["warm_share"] = median(warm) / period;
+}
+BENCHMARK(ShatterDensestFrames)
+    ->ArgName("shape")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,7 +26,8 @@ uint8_t TakeByte(const uint8_t*& data, size_t& size) {
 // Checks every piece of a mesh against its vertex list, then draws it.
 void DrawMesh(const ShatterMesh& mesh, int w, int h, int shift, const std::vector<uint32_t>& picture,
               int pw, int ph) {
-  for (const ShatterMesh::Piece& piece : mesh.pieces) {
+  for (int i = 0; i < mesh.PieceCount(); ++i) {
+    const ShatterMesh::Piece piece = mesh.PieceAt(i);
     const int n = piece[0];
     fuzzsupport::Check(n >= 3 && n <= ShatterMesh::kMaxCorners, "corner count");
     int corners[2 * (ShatterMesh::kMaxCorners + 1)];

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cmath>
+#include <tuple>
 #include <filesystem>
 
 #include "effect/effecthahen.h"
@@ -100,8 +103,8 @@ TEST_F(ShatterEffectTest, PiecesCreepThenFlyAndFall) {
   EXPECT_DOUBLE_EQ(dy, s.velocityY * 1.0);
   Hahen()->Flight(record, 0, 12, &dx, &dy);
   EXPECT_DOUBLE_EQ(dx, s.velocityX * 1.0 + s.velocityX * 2.0);
-  EXPECT_DOUBLE_EQ(dy, s.velocityY * 1.0 + s.velocityY * 2.0 + 4 * s.gravity * 0.5);
-  EXPECT_FLOAT_EQ(s.gravity, 1.0f);
+  EXPECT_DOUBLE_EQ(dy, s.velocityY * 1.0 + s.velocityY * 2.0 + 4 * Hahen()->Gravity() * 0.5);
+  EXPECT_FLOAT_EQ(Hahen()->Gravity(), 1.0f);
   // The creep rate is held to the duration.
   ASSERT_EQ(Start(5, 81, {50, 100, 100, 0, 0, 10, 400}), 1);
   EXPECT_EQ(record.Param(6), 50);
@@ -150,9 +153,10 @@ TEST_F(ShatterEffectTest, MeshesAreMadeOncePerKey) {
 // Shape, then vertex and piece counts for density 1 (4 rows, 5 columns).
 TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
   struct Case {
-    int shape, vertices, pieces;
+    int shape, vertices, pieces, ints;  // ints a piece keeps
   };
-  for (const Case& c : {Case{0, 7 * 5, 4 * 11}, Case{1, 6 * 5, 20}, Case{2, 7 * 4 * 2, 11 * 4 / 2}})
+  for (const Case& c : {Case{0, 7 * 5, 4 * 11, 4}, Case{1, 6 * 5, 20, 5},
+                        Case{2, 7 * 4 * 2, 11 * 4 / 2, 5}})
     for (int jitter : {0, 4}) {
       ShatterMesh mesh;
       crt::srand(1);
@@ -162,6 +166,7 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
       // Sized once, to the counts it ends with.
       EXPECT_EQ(mesh.xy.capacity(), mesh.xy.size()) << c.shape;
       EXPECT_EQ(mesh.pieces.capacity(), mesh.pieces.size()) << c.shape;
+      EXPECT_EQ(mesh.pieces.size(), static_cast<size_t>(c.ints * c.pieces)) << c.shape;
       int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
       for (int v = 0; v < mesh.VertexCount(); ++v) {
         minX = std::min(minX, mesh.xy[2 * v]);
@@ -173,7 +178,8 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
       EXPECT_EQ(maxX, kW - 1);
       EXPECT_EQ(minY, 0);
       EXPECT_EQ(maxY, kH - 1);
-      for (const auto& piece : mesh.pieces)
+      for (int i = 0; i < mesh.PieceCount(); ++i) {
+        const ShatterMesh::Piece piece = mesh.PieceAt(i);
         for (int k = 1; k <= piece[0]; ++k) {
           ASSERT_GE(piece[k], 0);
           ASSERT_LT(piece[k], mesh.VertexCount());
@@ -181,6 +187,7 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
             EXPECT_LE(mesh.xy[2 * piece[1] + 1], mesh.xy[2 * piece[k] + 1]);
           }
         }
+      }
     }
   // Without jitter the grid is exact: quads at (w k / 5, h r / 4).
   ShatterMesh quads;
@@ -188,8 +195,8 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
   EXPECT_EQ(quads.xy[2 * 7], kW * 1 / 5);
   EXPECT_EQ(quads.xy[2 * 7 + 1], kH * 1 / 4);
   // The top corners lie level: the quad starts at its top-right corner.
-  EXPECT_EQ(quads.pieces[0], (ShatterMesh::Piece{4, 1, 0, 6, 7}));
-  EXPECT_EQ(quads.pieces[5], (ShatterMesh::Piece{4, 7, 6, 12, 13}));
+  EXPECT_EQ(quads.PieceAt(0), (ShatterMesh::Piece{4, 1, 0, 6, 7}));
+  EXPECT_EQ(quads.PieceAt(5), (ShatterMesh::Piece{4, 7, 6, 12, 13}));
   // Bricks: odd rows start half a cell to the left.
   ShatterMesh bricks;
   ASSERT_TRUE(GenerateShatterMesh(2, 1, 0, kW, kH, &bricks));
@@ -335,6 +342,89 @@ TEST_F(ShatterEffectTest, PiecesFarBeyondThePicturesSizeAreSkipped) {
     ASSERT_FALSE(dx >= -8 && dx <= 16 && dy >= -8 && dy <= 16) << "piece " << i << " stays near";
   }
   EXPECT_TRUE(ScreenIs(0));
+}
+
+// Each piece flies at (cos a, sin a) x speed, a = atan2 of its centroid
+// from the centre, rounded to floats: bit for bit, for centres on the
+// pieces' own axes and corners and for speeds below zero and at zero.
+TEST_F(ShatterEffectTest, VelocitiesAreTheTrigonometricOnesBitForBit) {
+  for (int shape : {0, 1})
+    for (const auto& [cx, cy, percent] : {std::tuple{32, 24, 100}, std::tuple{0, 0, 37},
+                                          std::tuple{63, 47, -50}, std::tuple{10, 40, 0},
+                                          std::tuple{21, 7, 250}}) {
+      crt::srand(3);
+      ASSERT_EQ(Start(5, 81, {12, percent, 100, cx, cy, 0, 12, 0, 0, 100, 100, 0, 0, 1, shape,
+                              20, 4, 0}),
+                1);
+      const ShatterMesh& mesh = MeshOf(5);
+      ASSERT_GT(mesh.PieceCount(), 1000);
+      for (int i = 0; i < mesh.PieceCount(); ++i) {
+        const ShatterMesh::Piece piece = mesh.PieceAt(i);
+        int64_t sx = 0, sy = 0;
+        for (int k = 1; k <= piece[0]; ++k) {
+          sx += mesh.xy[2 * piece[k]];
+          sy += mesh.xy[2 * piece[k] + 1];
+        }
+        const double ddx = static_cast<double>(sx / piece[0]) - cx;
+        const double ddy = static_cast<double>(sy / piece[0]) - cy;
+        const double r = std::max(std::sqrt(ddy * ddy + ddx * ddx), 1.0);
+        const double speed = (r / 200 + 1) * percent * 0.01 * 30;
+        const double angle = std::atan2(ddy, ddx);
+        const float vx = static_cast<float>(std::cos(angle) * speed);
+        const float vy = static_cast<float>(std::sin(angle) * speed);
+        const CEffectHahen::PieceState& s = Hahen()->Pieces()[i];
+        ASSERT_EQ(std::bit_cast<uint32_t>(s.velocityX), std::bit_cast<uint32_t>(vx))
+            << "piece " << i << " from " << cx << "," << cy << " at " << percent;
+        ASSERT_EQ(std::bit_cast<uint32_t>(s.velocityY), std::bit_cast<uint32_t>(vy))
+            << "piece " << i << " from " << cx << "," << cy << " at " << percent;
+      }
+    }
+}
+
+// Every frame of a run, opaque and blended, from each mesh source, hashed
+// (FNV-1a over the screen after each frame) and held to what the drawing
+// gave when each piece kept a full record of its own.
+TEST_F(ShatterEffectTest, EveryMeshSourceDrawsTheFramesItDrewBefore) {
+  WriteMesh(3, "0 5  0 0  63 0  0 47  63 47  30 20  2  3 0 2 4  4 1 0 4 3");
+  struct Case {
+    const char* name;
+    std::vector<int> values;
+    uint64_t hash;
+  };
+  const Case cases[] = {
+      {"built-in", {12}, 1290341125213058973u},
+      {"built-in blended, creeping",
+       {12, 150, 50, 10, 40, 3, 12, 1, 30, 20, 90, 2, 40},
+       3744621575122197743u},
+      {"triangles",
+       {12, 100, 100, 32, 24, 0, 12, 0, 0, 100, 100, 0, 0, 1, 0, 20, 4, 0},
+       4938491115765012367u},
+      {"quads",
+       {12, 100, 100, 32, 24, 2, 12, 0, 0, 60, 100, 0, 0, 1, 1, 20, 4, 0},
+       15379847517345547131u},
+      {"bricks",
+       {12, 100, 100, 32, 24, 0, 12, 0, 0, 100, 100, 0, 0, 1, 2, 3, 4, 0},
+       2395205498656606464u},
+      {"file",
+       {12, 100, 100, 32, 24, 0, 12, 0, 0, 100, 100, 0, 0, 2, 3, 0, 0, 0},
+       14007036923254386001u},
+  };
+  ChannelPicture(5, kW, kH, Coordinates);
+  for (const Case& c : cases) {
+    crt::srand(7);
+    Clear(0);
+    ASSERT_EQ(Start(5, 81, c.values), 1) << c.name;
+    if (c.values.size() > 13 && c.values[13] == 2) {
+      ASSERT_EQ(MeshOf(5).VertexCount(), 5);
+    }
+    uint64_t hash = 14695981039346656037ull;
+    for (int frame = 0; frame < 13; ++frame) {
+      Frame();
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) hash = (hash ^ At(x, y)) * 1099511628211ull;
+    }
+    EXPECT_EQ(hash, c.hash) << c.name;
+  }
 }
 
 TEST_F(ShatterEffectTest, PiecesAgainstTheConventionStayInTheirCorners) {
