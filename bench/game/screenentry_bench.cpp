@@ -17,11 +17,12 @@
 // median of the warm entries here (every iteration but the first),
 // "first_frame_share" their median entry over the frame period;
 // "first_faults" and "faults" count the page faults the first and the warm
-// entries took (medians), "first_heap_mb" the heap the first entry's
-// process held after it (the allocator's high-water mark). Each process
+// entries took (medians), "first_heap_growth_mb" how much the heap of
+// the first entry's process grew during it (0: the entry fit in memory the
+// process held before). Each process
 // first does what the program does at start before it makes the game
 // (gamememory::Start: the allocator's settings and the reserve of memory
-// faulted in ahead) and waits for the reserve, as the logos give it time to
+// whose pages are written ahead) and waits for the reserve, as the logos give it time to
 // finish. With
 // ZOR_BENCH_TRACE set each iteration's times and file names go to stderr.
 #include <benchmark/benchmark.h>
@@ -98,7 +99,7 @@ double HeapBytes() {
 }
 
 // What the program does at start, once a process; the wait stands for the
-// logos that play while the reserve is faulted in.
+// logos that play while the reserve's pages are written.
 void StartAsTheProgramDoes() {
   static const std::unique_ptr<platform::MemoryReserve> reserve = [] {
     auto made = gamememory::Start(kW, kH);
@@ -136,6 +137,7 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   std::vector<Load> loads;
   SetPictureLoadObserver(Note, &loads);
   const double faults = Faults();
+  const double heapBefore = HeapBytes();
   const double a = ThreadSeconds();
   game->Modes().SetNextMode(mode);
   game->Modes().ChangeMode();
@@ -146,7 +148,7 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   benchmark::ClobberMemory();
   const double b = ThreadSeconds();
   out.faults = Faults() - faults;
-  out.heap = HeapBytes();
+  out.heap = HeapBytes() - heapBefore;
   SetPictureLoadObserver(nullptr, nullptr);
   out.seconds = b - a;
   out.decodes = loads.size();
@@ -280,7 +282,7 @@ void ScreenEntry(benchmark::State& state) {
       state.counters["faults"] =
           faults.size() > 1 ? Median({faults.begin() + 1, faults.end()}) : faults.front();
       state.counters["first_faults"] = Median(firstFaults);
-      state.counters["first_heap_mb"] = Median(firstHeap) / double(1 << 20);
+      state.counters["first_heap_growth_mb"] = Median(firstHeap) / double(1 << 20);
       state.counters["first_ratio"] = warm > 0 ? Median(first) / warm : 0;
       state.counters["first_frame_share"] =
           last.framePeriod > 0 ? Median(first) / last.framePeriod : 0;

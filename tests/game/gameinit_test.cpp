@@ -34,6 +34,7 @@
 #include "platform/backend.h"
 #include "widget/textinputbox.h"
 #include "setup/namelist.h"
+#include "support/resident_pages.h"
 #include "support/text.h"
 
 namespace game_test {
@@ -110,6 +111,15 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
       {"project list", game.Lists().GetProjectList()},
   };
   for (const auto& [name, p] : owned) EXPECT_NE(p, nullptr) << name;
+  // The buffer pictures' pages are in memory before the first frame: the
+  // first screen capture, in the frame of a click, writes into pages
+  // already there.
+  for (int n : {0, 1}) {
+    const CPicture* buffer = game.Screen().GetBufferPicture(n);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(testsupport::PagesNotInMemory(buffer->GetBuffer(), size_t{800} * 600 * 4), 0u)
+        << "buffer picture " << n;
+  }
 
   // The start message: a white frame with its text, until the first frame.
   platform::HeadlessWindow* shown_window = host_->GetWindow();

@@ -3,30 +3,19 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/memory_reserve.h"
+#include "support/resident_pages.h"
 
 namespace {
 
 size_t PageSize() { return static_cast<size_t>(::sysconf(_SC_PAGESIZE)); }
 
-// Pages of [at, at + bytes) not in memory (whole pages inside only).
-size_t PagesMissing(const void* at, size_t bytes) {
-  const size_t page = PageSize();
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(at) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(page - 1);
-  if (end <= first) return 0;
-  std::vector<unsigned char> in((end - first) / page);
-  if (::mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0) return in.size();
-  size_t missing = 0;
-  for (unsigned char c : in) missing += (c & 1) ? 0 : 1;
-  return missing;
-}
+using testsupport::PagesNotInMemory;
 
 struct Region {
   explicit Region(size_t bytes)
@@ -40,36 +29,36 @@ struct Region {
   unsigned char* at;
 };
 
-// The worker brings every page in while what is written there stays, and
-// a reserve dropped at once (a game closed during its logos) stops and
+// The worker brings every page in, what was written there before stays,
+// and a reserve dropped at once (a game closed during its logos) stops and
 // joins without waiting for the rest.
 TEST(MemoryReserve, FaultsInARegionKeepingItsContentsAndStopsWhenDropped) {
   platform::InstallHeadless();
   Region region(8u << 20);
   ASSERT_NE(region.at, MAP_FAILED);
   std::memcpy(region.at + 5 * PageSize() + 7, "kept", 5);
-  ASSERT_GT(PagesMissing(region.at, region.bytes), 0u);
+  ASSERT_GT(PagesNotInMemory(region.at, region.bytes), 0u);
   platform::MemoryReserve reserve(region.at, region.bytes);
   reserve.Wait();
-  EXPECT_EQ(reserve.FaultedBytes(), region.bytes);
-  EXPECT_EQ(PagesMissing(region.at, region.bytes), 0u);
+  EXPECT_EQ(reserve.WrittenBytes(), region.bytes);
+  EXPECT_EQ(PagesNotInMemory(region.at, region.bytes), 0u);
   EXPECT_STREQ(reinterpret_cast<const char*>(region.at + 5 * PageSize() + 7), "kept");
 
   Region large(size_t{1} << 30);
   ASSERT_NE(large.at, MAP_FAILED);
   { platform::MemoryReserve dropped(large.at, large.bytes); }
-  EXPECT_GT(PagesMissing(large.at, large.bytes), 0u);
+  EXPECT_GT(PagesNotInMemory(large.at, large.bytes), 0u);
 }
 
 // The game's reserve: a block the game takes afterwards finds its pages in
-// memory. Allocators that keep no freed block mapped (the sanitizers')
-// take no settings or fault nothing: nothing to see there.
+// memory. The sanitizers' allocators refuse the settings: nothing to see
+// there.
 TEST(MemoryReserve, TheNextBlocksOfTheGameFindTheirPagesInMemory) {
   platform::InstallHeadless();
   constexpr size_t kBytes = 24u << 20;
   platform::MemoryReserve reserve(kBytes);
   reserve.Wait();
-  if (!reserve.SettingsTaken() || reserve.FaultedBytes() == 0)
+  if (!reserve.SettingsTaken())
     GTEST_SKIP() << "this allocator keeps no reserve";
   std::vector<void*> blocks;
   size_t missing = 0;
@@ -77,7 +66,7 @@ TEST(MemoryReserve, TheNextBlocksOfTheGameFindTheirPagesInMemory) {
   for (int i = 0; i < 8; ++i) {
     blocks.push_back(std::malloc(800 * 600 * 4));
     ASSERT_NE(blocks.back(), nullptr);
-    missing += PagesMissing(blocks.back(), 800 * 600 * 4);
+    missing += PagesNotInMemory(blocks.back(), 800 * 600 * 4);
   }
   for (void* b : blocks) std::free(b);
   EXPECT_EQ(missing, 0u);
