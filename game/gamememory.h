@@ -9,12 +9,13 @@
 
 namespace gamememory {
 
-// Screen-size pictures of 32-bit pixels the reserve holds. The sample's
-// largest first entry (the heroine circle) writes about 2,900 pages of new
-// memory, six screen pictures; the others 500-1,900 pages. Sixteen leave
-// room for the screens a player passes through before the first ones'
-// pictures are freed (30 MB at 800x600, written once at start).
-constexpr int kScreenPictures = 16;
+// Screen-size pictures of 32-bit pixels the reserve holds (61 MB at
+// 800x600, written once at start). Without a reserve the sample's first
+// entries write 500-2,900 pages of new memory (the heroine circle the
+// most, six screen pictures), but the reserve is freed among the game's own
+// blocks and shared out in pieces: with sixteen the map, circle and chart
+// still took new pages; with 32 no screen did.
+constexpr int kScreenPictures = 32;
 
 // Bytes of the reserve for a game of that screen size.
 size_t ReserveBytes(int width, int height);

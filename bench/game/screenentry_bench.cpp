@@ -17,14 +17,13 @@
 // median of the warm entries here (every iteration but the first),
 // "first_frame_share" their median entry over the frame period;
 // "first_faults" and "faults" count the page faults the first and the warm
-// entries took (medians), "first_heap_growth_mb" how much the heap of
-// the first entry's process grew during it (0: the entry fit in memory the
-// process held before). Each process
-// first does what the program does at start before it makes the game
-// (gamememory::Start: the allocator's settings and the reserve of memory
-// whose pages are written ahead) and waits for the reserve, as the logos give it time to
-// finish. With
-// ZOR_BENCH_TRACE set each iteration's times and file names go to stderr.
+// entries took (medians), "first_heap_growth_mb" how much the heap of the
+// first entry's process grew during it (0: the entry fit in memory the
+// process held before). Each process first does what the program does at
+// start before it makes the game (gamememory::Start: the allocator's
+// settings and the reserve of memory whose pages are written ahead), makes
+// the game, and waits for the reserve, as the logos give it time to finish.
+// With ZOR_BENCH_TRACE set each iteration's times and file names go to stderr.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -98,14 +97,15 @@ double HeapBytes() {
   return static_cast<double>(info.arena + info.hblkhd);
 }
 
-// What the program does at start, once a process; the wait stands for the
-// logos that play while the reserve's pages are written.
+// The reserve the program makes at start, before the game (once a
+// process).
+std::unique_ptr<platform::MemoryReserve>& Reserve() {
+  static std::unique_ptr<platform::MemoryReserve> reserve;
+  return reserve;
+}
+
 void StartAsTheProgramDoes() {
-  static const std::unique_ptr<platform::MemoryReserve> reserve = [] {
-    auto made = gamememory::Start(kW, kH);
-    made->Wait();
-    return made;
-  }();
+  if (!Reserve()) Reserve() = gamememory::Start(kW, kH);
 }
 
 // What one entry into a screen took and read.
@@ -127,6 +127,8 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   // The three heroines the sample's story puts on the circle before it
   // opens it (variables 125 to 127).
   for (int v = 125; v <= 127; ++v) game->SetVar(v, 1);
+  // The logos play while the reserve's pages are written.
+  Reserve()->Wait();
   // In the game the frame has been drawn many times before a screen is
   // entered (the logos come first); a new game's frame is fresh memory.
   // Writing it once here, untimed and with the zeros it holds, keeps the
