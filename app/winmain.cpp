@@ -1,9 +1,11 @@
 #include "app/winmain.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/maincontrol.h"
 #include "game/game.h"
+#include "game/gamememory.h"
 #include "platform/files.h"
 #include "setup/namelist.h"
 
@@ -49,6 +51,12 @@ int WinMain(const StartOptions& options) {
     if (platform::Window* window = app->CreateMainWindow(nullptr)) {
       int size[2];
       app->GetWindowSize(size);
+      // Made before the game; its pages are written while the logos play,
+      // before the player's first input, and the screens' pictures are
+      // taken from it after; its worker is joined when the run ends (at
+      // once if the run ends early).
+      const std::unique_ptr<platform::MemoryReserve> reserve =
+          gamememory::Start(size[0], size[1]);
       g_game = new CGame(window, app->GetSystemFile(), size[0], size[1], app->GetBpp());
       app->MainLoop(g_game);
       status = kExitDone;

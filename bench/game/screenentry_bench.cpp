@@ -17,10 +17,16 @@
 // median of the warm entries here (every iteration but the first),
 // "first_frame_share" their median entry over the frame period;
 // "first_faults" and "faults" count the page faults the first and the warm
-// entries took (medians). With
-// ZOR_BENCH_TRACE set each iteration's times and file names go to stderr.
+// entries took (medians), "first_heap_growth_mb" how much the heap of the
+// first entry's process grew during it (0: the entry fit in memory the
+// process held before). Each process first does what the program does at
+// start before it makes the game (gamememory::Start: the allocator's
+// settings and the reserve of memory whose pages are written ahead), makes
+// the game, and waits for the reserve, as the logos give it time to finish.
+// With ZOR_BENCH_TRACE set each iteration's times and file names go to stderr.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -41,6 +47,7 @@
 #include "bench/support/game_folder.h"
 #include "bench/support/headless_window.h"
 #include "game/game.h"
+#include "game/gamememory.h"
 #include "game/modeflowpart.h"
 #include "graphics/allgeo.h"
 #include "graphics/loadobserver.h"
@@ -84,9 +91,26 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Bytes the allocator holds from the system: its heap and its own mappings.
+double HeapBytes() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.arena + info.hblkhd);
+}
+
+// The reserve the program makes at start, before the game (once a
+// process).
+std::unique_ptr<platform::MemoryReserve>& Reserve() {
+  static std::unique_ptr<platform::MemoryReserve> reserve;
+  return reserve;
+}
+
+void StartAsTheProgramDoes() {
+  if (!Reserve()) Reserve() = gamememory::Start(kW, kH);
+}
+
 // What one entry into a screen took and read.
 struct Entry {
-  double seconds = 0, decodeSeconds = 0, framePeriod = 0, faults = 0;
+  double seconds = 0, decodeSeconds = 0, framePeriod = 0, faults = 0, heap = 0;
   size_t pictures = 0, decodes = 0;
   bool ok = false;
 };
@@ -103,6 +127,8 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   // The three heroines the sample's story puts on the circle before it
   // opens it (variables 125 to 127).
   for (int v = 125; v <= 127; ++v) game->SetVar(v, 1);
+  // The logos play while the reserve's pages are written.
+  Reserve()->Wait();
   // In the game the frame has been drawn many times before a screen is
   // entered (the logos come first); a new game's frame is fresh memory.
   // Writing it once here, untimed and with the zeros it holds, keeps the
@@ -113,6 +139,7 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   std::vector<Load> loads;
   SetPictureLoadObserver(Note, &loads);
   const double faults = Faults();
+  const double heapBefore = HeapBytes();
   const double a = ThreadSeconds();
   game->Modes().SetNextMode(mode);
   game->Modes().ChangeMode();
@@ -123,6 +150,7 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   benchmark::ClobberMemory();
   const double b = ThreadSeconds();
   out.faults = Faults() - faults;
+  out.heap = HeapBytes() - heapBefore;
   SetPictureLoadObserver(nullptr, nullptr);
   out.seconds = b - a;
   out.decodes = loads.size();
@@ -166,10 +194,15 @@ constexpr const char* kFreshEnv = "ZOR_SCREEN_ENTRY_FRESH";
 constexpr int kFreshRuns = 5;
 constexpr const char* kFreshTag = "fresh_entry_seconds ";
 
+// One first entry in a new process.
+struct FreshEntry {
+  double seconds = 0, faults = 0, heap = 0;
+};
+
 // The first entry into the screen in kFreshRuns new processes of this
-// binary: its seconds and page faults; empty when they cannot be run.
-std::vector<std::pair<double, double>> FreshEntries(int mode) {
-  std::vector<std::pair<double, double>> out;
+// binary; empty when they cannot be run.
+std::vector<FreshEntry> FreshEntries(int mode) {
+  std::vector<FreshEntry> out;
   std::error_code error;
   // The path of this binary (in the shell popen starts, /proc/self/exe
   // names the shell).
@@ -182,13 +215,14 @@ std::vector<std::pair<double, double>> FreshEntries(int mode) {
     FILE* child = ::popen(command.c_str(), "r");
     if (!child) return {};
     char line[256];
-    double seconds = -1, faults = 0;
+    FreshEntry e{-1, 0, 0};
     while (std::fgets(line, sizeof line, child))
       if (std::strncmp(line, kFreshTag, std::strlen(kFreshTag)) == 0 &&
-          std::sscanf(line + std::strlen(kFreshTag), "%lf %lf", &seconds, &faults) != 2)
-        seconds = -1;
-    if (::pclose(child) != 0 || seconds < 0) return {};
-    out.push_back({seconds, faults});
+          std::sscanf(line + std::strlen(kFreshTag), "%lf %lf %lf", &e.seconds, &e.faults,
+                      &e.heap) != 3)
+        e.seconds = -1;
+    if (::pclose(child) != 0 || e.seconds < 0) return {};
+    out.push_back(e);
   }
   return out;
 }
@@ -196,6 +230,7 @@ std::vector<std::pair<double, double>> FreshEntries(int mode) {
 void ScreenEntry(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const char* fresh = std::getenv(kFreshEnv);
+  StartAsTheProgramDoes();
   {
     benchsupport::GameFolder folder(state);
     if (!folder.Ok()) return;
@@ -210,7 +245,7 @@ void ScreenEntry(benchmark::State& state) {
     if (fresh) {
       // A process started by FreshEntries: one entry, its time on stdout.
       const Entry e = EnterOnce(window, mode, false);
-      if (e.ok) std::printf("%s%.9f %.0f\n", kFreshTag, e.seconds, e.faults);
+      if (e.ok) std::printf("%s%.9f %.0f %.0f\n", kFreshTag, e.seconds, e.faults, e.heap);
       std::fflush(stdout);
     } else {
       std::vector<double> entries, decodes, faults;
@@ -235,11 +270,11 @@ void ScreenEntry(benchmark::State& state) {
       state.counters["frame_share"] = last.framePeriod > 0 ? entry / last.framePeriod : 0;
       state.counters["pictures"] = static_cast<double>(last.pictures);
       state.counters["decodes"] = static_cast<double>(last.decodes);
-      const std::vector<std::pair<double, double>> fresh = FreshEntries(mode);
-      std::vector<double> first, firstFaults;
-      for (const auto& [seconds, count] : fresh) {
-        first.push_back(seconds);
-        firstFaults.push_back(count);
+      std::vector<double> first, firstFaults, firstHeap;
+      for (const FreshEntry& e : FreshEntries(mode)) {
+        first.push_back(e.seconds);
+        firstFaults.push_back(e.faults);
+        firstHeap.push_back(e.heap);
       }
       if (first.empty()) {
         state.SkipWithError("the first entries in new processes could not be run");
@@ -249,6 +284,7 @@ void ScreenEntry(benchmark::State& state) {
       state.counters["faults"] =
           faults.size() > 1 ? Median({faults.begin() + 1, faults.end()}) : faults.front();
       state.counters["first_faults"] = Median(firstFaults);
+      state.counters["first_heap_growth_mb"] = Median(firstHeap) / double(1 << 20);
       state.counters["first_ratio"] = warm > 0 ? Median(first) / warm : 0;
       state.counters["first_frame_share"] =
           last.framePeriod > 0 ? Median(first) / last.framePeriod : 0;

@@ -34,6 +34,7 @@
 #include "platform/backend.h"
 #include "widget/textinputbox.h"
 #include "setup/namelist.h"
+#include "support/resident_pages.h"
 #include "support/text.h"
 
 namespace game_test {
@@ -110,6 +111,20 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
       {"project list", game.Lists().GetProjectList()},
   };
   for (const auto& [name, p] : owned) EXPECT_NE(p, nullptr) << name;
+  // The screen-size pictures' pages are in memory before the first frame:
+  // the first screen capture or screen entry, in the frame of a click,
+  // writes into pages already there.
+  const std::vector<std::pair<const char*, const CPicture*>> screenSize = {
+      {"screen picture", game.Screen().GetScreenPicture()},
+      {"work picture", game.Screen().GetWorkPicture()},
+      {"buffer picture 0", game.Screen().GetBufferPicture(0)},
+      {"buffer picture 1", game.Screen().GetBufferPicture(1)},
+  };
+  for (const auto& [name, picture] : screenSize) {
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_EQ(testsupport::PagesNotInMemory(picture->GetBuffer(), size_t{800} * 600 * 4), 0u)
+        << name;
+  }
 
   // The start message: a white frame with its text, until the first frame.
   platform::HeadlessWindow* shown_window = host_->GetWindow();

@@ -1,0 +1,76 @@
+#include "platform/memory_reserve.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/system.h"
+
+namespace platform {
+
+namespace {
+
+// Blocks up to this size come from the heap, not from a mapping of their
+// own: a mapping is returned on free, so each new picture of a screen would
+// fault all its pages again. Larger than any picture a game loads.
+constexpr int kMmapThreshold = 256 << 20;
+// Free memory at the heap's end kept, not given back to the system, up to
+// this size: more than any reserve, so freeing it keeps its pages.
+constexpr int kTrimThreshold = 512 << 20;
+// The worker writes pages this many bytes at a time, and looks at the
+// stop request between two steps.
+constexpr size_t kStep = size_t{1} << 20;
+
+}  // namespace
+
+MemoryReserve::MemoryReserve(size_t bytes) {
+  settingsTaken_ = ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 &&
+                   ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
+  if (!settingsTaken_) {
+    DebugOutput("memory reserve: the allocator refused its settings; none is made\n");
+    return;
+  }
+  if (bytes == 0) return;
+  // The worker's own block until every page is written, then freed: it
+  // stays in the heap as free memory (the trim threshold is above its size)
+  // for the game's next blocks.
+  auto* block = static_cast<unsigned char*>(std::malloc(bytes));
+  if (!block) {
+    DebugPrintf("memory reserve: no block of %zu bytes; none is made\n", bytes);
+    return;
+  }
+  worker_.Start([this, block, bytes] {
+    Fault(block, bytes);
+    std::free(block);
+  });
+}
+
+MemoryReserve::MemoryReserve(void* region, size_t bytes) {
+  auto* block = static_cast<unsigned char*>(region);
+  worker_.Start([this, block, bytes] { Fault(block, bytes); });
+}
+
+MemoryReserve::~MemoryReserve() {
+  stop_.store(true, std::memory_order_release);
+  worker_.Join();
+}
+
+void MemoryReserve::Wait() { worker_.Join(); }
+
+void MemoryReserve::Fault(unsigned char* begin, size_t bytes) {
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  // A write to each page from the program itself: a virtual machine's host
+  // maps a page into its own tables only on the program's first access, so
+  // asking the kernel to fault pages in ahead leaves that cost to the game.
+  size_t done = 0;
+  while (done < bytes && !stop_.load(std::memory_order_acquire)) {
+    const size_t step = bytes - done < kStep ? bytes - done : kStep;
+    volatile unsigned char* at = begin + done;
+    for (size_t i = 0; i < step; i += page) at[i] = 0;
+    done += step;
+    written_.store(done, std::memory_order_release);
+  }
+}
+
+}  // namespace platform

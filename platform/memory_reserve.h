@@ -1,0 +1,48 @@
+// Fresh memory costs a page fault on its first touch (tens of microseconds a
+// page on a loaded machine), and a screen entered for the first time takes
+// megabytes of it for its pictures. A MemoryReserve moves that cost to a
+// moment without player input: it makes the allocator keep freed memory and
+// serve large blocks from its heap instead of new mappings, and has a worker
+// thread take a block of the given size from the heap, write each of its
+// pages and free it. Allocations made after that which fit inside take pages
+// already in place.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+#include "platform/sync.h"
+
+namespace platform {
+
+class MemoryReserve {
+ public:
+  // Sets the allocator's settings and starts the worker; with 0 bytes only
+  // the settings. A refusal (an allocator without these settings, no block
+  // of that size) is one debug-output line; the game then runs as before.
+  explicit MemoryReserve(size_t bytes);
+  // Writes each page of a region the caller keeps mapped and gives the
+  // worker alone until Wait or the destructor; no allocator settings.
+  MemoryReserve(void* region, size_t bytes);
+  // Stops the worker between two steps and joins it.
+  ~MemoryReserve();
+  MemoryReserve(const MemoryReserve&) = delete;
+  MemoryReserve& operator=(const MemoryReserve&) = delete;
+
+  // Waits until the worker has written the whole reserve (and freed it).
+  void Wait();
+  // Bytes of the reserve written so far.
+  size_t WrittenBytes() const { return written_.load(std::memory_order_acquire); }
+  // True when the allocator took the settings.
+  bool SettingsTaken() const { return settingsTaken_; }
+
+ private:
+  void Fault(unsigned char* begin, size_t bytes);
+
+  bool settingsTaken_ = false;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> written_{0};
+  Thread worker_;
+};
+
+}  // namespace platform

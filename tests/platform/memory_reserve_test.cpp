@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/memory_reserve.h"
+#include "support/resident_pages.h"
+
+namespace {
+
+size_t PageSize() { return static_cast<size_t>(::sysconf(_SC_PAGESIZE)); }
+
+using testsupport::PagesNotInMemory;
+
+struct Region {
+  explicit Region(size_t bytes)
+      : bytes(bytes),
+        at(static_cast<unsigned char*>(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))) {}
+  ~Region() {
+    if (at != MAP_FAILED) ::munmap(at, bytes);
+  }
+  size_t bytes;
+  unsigned char* at;
+};
+
+// The worker brings every page in, what was written there before stays,
+// and a reserve dropped at once (a game closed during its logos) stops and
+// joins without waiting for the rest.
+TEST(MemoryReserve, FaultsInARegionKeepingItsContentsAndStopsWhenDropped) {
+  platform::InstallHeadless();
+  Region region(8u << 20);
+  ASSERT_NE(region.at, MAP_FAILED);
+  std::memcpy(region.at + 5 * PageSize() + 7, "kept", 5);
+  ASSERT_GT(PagesNotInMemory(region.at, region.bytes), 0u);
+  platform::MemoryReserve reserve(region.at, region.bytes);
+  reserve.Wait();
+  EXPECT_EQ(reserve.WrittenBytes(), region.bytes);
+  EXPECT_EQ(PagesNotInMemory(region.at, region.bytes), 0u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(region.at + 5 * PageSize() + 7), "kept");
+
+  Region large(size_t{1} << 30);
+  ASSERT_NE(large.at, MAP_FAILED);
+  { platform::MemoryReserve dropped(large.at, large.bytes); }
+  EXPECT_GT(PagesNotInMemory(large.at, large.bytes), 0u);
+}
+
+// The game's reserve: a block the game takes afterwards finds its pages in
+// memory. The sanitizers' allocators refuse the settings: nothing to see
+// there.
+TEST(MemoryReserve, TheNextBlocksOfTheGameFindTheirPagesInMemory) {
+  platform::InstallHeadless();
+  constexpr size_t kBytes = 24u << 20;
+  platform::MemoryReserve reserve(kBytes);
+  reserve.Wait();
+  if (!reserve.SettingsTaken())
+    GTEST_SKIP() << "this allocator keeps no reserve";
+  std::vector<void*> blocks;
+  size_t missing = 0;
+  // Pictures of a screen entry: a few blocks of 1.9 MB each.
+  for (int i = 0; i < 8; ++i) {
+    blocks.push_back(std::malloc(800 * 600 * 4));
+    ASSERT_NE(blocks.back(), nullptr);
+    missing += PagesNotInMemory(blocks.back(), 800 * 600 * 4);
+  }
+  for (void* b : blocks) std::free(b);
+  EXPECT_EQ(missing, 0u);
+}
+
+}  // namespace
