@@ -75,9 +75,10 @@ struct Page {
     ReleasePictureLoader();
     ResetPictureLoader();
   }
-  void Draw() {
+  // The first `count` lines of the page (all of them by default).
+  void Draw(int count = kLines) {
     font->BeginPrint(kSize);
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < count; ++i) {
       const std::string& line = lines[static_cast<size_t>(i)];
       const LineKey key = MakeLineKey(line.c_str(), line.c_str(), static_cast<int>(line.size()));
       const int size = font->RenderLine(key, line.data(), 255, 255, 255, 0, 0x000000, nullptr, 0,
@@ -157,17 +158,19 @@ void TextPageFirst(benchmark::State& state) {
 }
 BENCHMARK(TextPageFirst)->Unit(benchmark::kMillisecond);
 
+// The argument is the page's length in lines.
 void TextPageRerender(benchmark::State& state) {
   if (!RealFontsReady(state)) return;
+  const int count = static_cast<int>(state.range(0));
   Page page(true, 0);
-  page.Draw();
+  page.Draw(count);
   for (auto _ : state) {
     page.font->ClearTextLayer();
-    page.Draw();
+    page.Draw(count);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(TextPageRerender)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextPageRerender)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(kLines)->Unit(benchmark::kMillisecond);
 
 // The peer: FreeType's own anti-aliased rendering of the same page, the
 // same characters at the size shown (cells s rows high), each blended into
@@ -175,9 +178,11 @@ BENCHMARK(TextPageRerender)->Unit(benchmark::kMillisecond);
 // emboldened. First: the library and face opened for the page; rerender:
 // the face open, every glyph loaded and rendered again (FreeType keeps no
 // glyph images).
+// The argument is the page's length in lines.
 void FreeTypePageAA(benchmark::State& state, bool first) {
   if (!RealFontsReady(state)) return;
-  const std::vector<std::string> lines = PageLines();
+  std::vector<std::string> lines = PageLines();
+  lines.resize(static_cast<size_t>(state.range(0)));
   std::vector<std::u32string> text;
   for (const std::string& line : lines)
     text.push_back(platform::Utf8ToCodePoints(platform::Cp932ToUtf8(line)));
@@ -246,7 +251,13 @@ void FreeTypePageAA(benchmark::State& state, bool first) {
   }
   close();
 }
-BENCHMARK_CAPTURE(FreeTypePageAA, first, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FreeTypePageAA, rerender, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FreeTypePageAA, first, true)->Arg(kLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FreeTypePageAA, rerender, false)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(kLines)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
