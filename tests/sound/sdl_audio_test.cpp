@@ -9,7 +9,6 @@
 
 #include "platform/audio.h"
 #include "platform/sdl/sdl.h"
-#include "platform/sdl/sdl_audio.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ TEST(SdlAudio, TheSilentClockMovesInACardsBlocks) {
     if (++steps > 1) shortest = std::min(shortest, step);  // the first may start mid-block
   }
   ASSERT_GE(steps, 3);
-  EXPECT_GE(shortest / 4, uint32_t{platform::sdl::SdlAudio::kCallbackFrames} * 9 / 10);
+  EXPECT_GE(shortest / 4, 1024u * 9 / 10);
 }
 
 // Without a card, ALSA's own lines stay away; one line says the game is
