@@ -131,7 +131,7 @@ void CScreenPart::InitPresentation() {
   presentation_ = std::make_unique<CDirectDrawScreen>(links_.window, width, height, links_.bpp, 0);
   surfaceConverter_ = std::make_unique<CSurfaceConverter>();
   surfaceConverter_->Set565Flag(1);
-  surfaceConverter_->SetSource(CScreenBuffer::GetBuffer(), CScreenBuffer::GetWidth() * 4,
+  surfaceConverter_->SetSource(CScreenBuffer::ReadBuffer(), CScreenBuffer::GetWidth() * 4,
                                CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight());
   screenPicture_ = std::make_unique<CPicture>(width, height, 0);
   workPicture_ = std::make_unique<CPicture>(width, height, 0);

@@ -93,6 +93,9 @@ void CFillScreen::Fill(int r, int g, int b) {
   // Not masked: callers pass 0..255.
   const uint32_t colour = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
                           static_cast<uint32_t>(b);
+  // Black on a frame nobody has written yet is there already: its pages are
+  // left untouched until something is drawn.
+  if (colour == 0 && CScreenBuffer::StillCleared()) return;
   uint32_t* p = CScreenBuffer::GetBuffer();
   if (p) rowops::Fill(p, ScreenPixels(), colour);
 }

@@ -25,6 +25,7 @@ int CScreenBuffer::width_ = 0;
 int CScreenBuffer::height_ = 0;
 unsigned char* CScreenBuffer::block_ = nullptr;
 uint32_t* CScreenBuffer::pixels_ = nullptr;
+bool CScreenBuffer::cleared_ = false;
 int32_t* CScreenBuffer::spans_ = nullptr;
 CScreenBuffer::DirtyRect CScreenBuffer::dirty_[kMaxDirtyRects];
 int CScreenBuffer::dirtyCount_ = 0;
@@ -70,6 +71,7 @@ CScreenBuffer::CScreenBuffer(int width, int height, int useDIB) : useDIB_(useDIB
     pixels_ = reinterpret_cast<uint32_t*>((first + kAlign - 1) & ~static_cast<uintptr_t>(kAlign - 1));
     width_ = width;
     height_ = height;
+    cleared_ = true;  // calloc's zeros
   }
 
   allGraphics_ = new (std::nothrow) CAllGraphics();
@@ -100,6 +102,7 @@ void CScreenBuffer::ReleaseBlock() {
   std::free(block_);
   block_ = nullptr;
   pixels_ = nullptr;
+  cleared_ = false;
   width_ = 0;
   height_ = 0;
   dirtyCount_ = 0;

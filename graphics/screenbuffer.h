@@ -35,8 +35,17 @@ class CScreenBuffer {
   // not be made, so that every drawing routine then draws nothing.
   static int GetWidth() { return width_; }
   static int GetHeight() { return height_; }
-  // Top row first; two spare rows follow the visible ones.
-  static uint32_t* GetBuffer() { return pixels_; }
+  // Top row first; two spare rows follow the visible ones. Whoever asks for
+  // the pixels may write them, so the frame no longer counts as cleared.
+  static uint32_t* GetBuffer() {
+    cleared_ = false;
+    return pixels_;
+  }
+  // The pixels for reading only: the frame keeps counting as cleared.
+  static const uint32_t* ReadBuffer() { return pixels_; }
+  // The frame still holds the zeros (black) it was made with: nobody has
+  // asked for its pixels since.
+  static bool StillCleared() { return cleared_ && pixels_; }
   static int32_t* GetSpanTable() { return spans_; }
   static int GetClipLeft() { return 0; }
   static int GetClipTop() { return 0; }
@@ -83,6 +92,7 @@ class CScreenBuffer {
   static int width_, height_;
   static unsigned char* block_;
   static uint32_t* pixels_;
+  static bool cleared_;
   static int32_t* spans_;
   static DirtyRect dirty_[kMaxDirtyRects];
   static int dirtyCount_;

@@ -150,9 +150,11 @@ void CScript::Free() {
 
 bool CScript::Allocate(int capacity) {
   delete[] words_;
+  // Left uncleared: nothing reads a word the last load did not write (every
+  // read stops at the loaded count, and the load writes the zero words after
+  // it), so a large buffer costs only the pages a script fills.
   words_ = new (std::nothrow) int32_t[static_cast<size_t>(capacity) + kPadWords];
   capacity_ = words_ ? capacity : 0;
-  if (words_) std::memset(words_, 0, (static_cast<size_t>(capacity) + kPadWords) * 4);
   return words_ != nullptr;
 }
 

@@ -5,15 +5,19 @@
 // outline. The reference is memcpy of the page's pixel and mask bytes.
 // TextPageFirst and TextPageRerender are the game's message page with the
 // IPA fonts and its shadow, read against FreeTypePageAA, FreeType's own
-// anti-aliased rendering of the same characters. Without the IPA fonts the
-// program says so and exits with 1.
+// anti-aliased rendering of the same characters. The re-rendered page and
+// its FreeType peer are measured at 1, 2, 4, 8 and 15 lines: a short page
+// shows the costs each page pays whatever its length. Without the IPA fonts
+// the program says so and exits with 1.
 //
 // Measured (Release, the 8-core build machine under the load of other
 // builds, CPU time, medians of 7): memcpy 0.069 ms; the page from the cache
 // 0.113 ms; cold through the synthetic font 3.6 ms, through FreeType with
 // the shadow 1.19 ms and with the full outline 2.5 ms. The first page
 // 2.71 ms against FreeType's 2.06 ms (1.32 x); re-rendered 1.19 ms against
-// 1.82 ms (0.65 x). Before the fonts were opened lazily, fontconfig loaded
+// 1.82 ms (0.65 x). By page length (load near 28, CPU time, medians of
+// 7): 1 line 1.09 x, 2 lines 1.15 x, 4 lines 0.89 x, 8 lines 0.92 x,
+// 15 lines 0.95 x. Before the fonts were opened lazily, fontconfig loaded
 // once and the ink counted by one-colour passes: 12.5 ms against 1.94 ms
 // (6.4 x) and 4.96 ms against 1.80 ms (2.8 x).
 #include <benchmark/benchmark.h>
@@ -75,9 +79,10 @@ struct Page {
     ReleasePictureLoader();
     ResetPictureLoader();
   }
-  void Draw() {
+  // The first `count` lines of the page (all of them by default).
+  void Draw(int count = kLines) {
     font->BeginPrint(kSize);
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < count; ++i) {
       const std::string& line = lines[static_cast<size_t>(i)];
       const LineKey key = MakeLineKey(line.c_str(), line.c_str(), static_cast<int>(line.size()));
       const int size = font->RenderLine(key, line.data(), 255, 255, 255, 0, 0x000000, nullptr, 0,
@@ -157,17 +162,19 @@ void TextPageFirst(benchmark::State& state) {
 }
 BENCHMARK(TextPageFirst)->Unit(benchmark::kMillisecond);
 
+// The argument is the page's length in lines.
 void TextPageRerender(benchmark::State& state) {
   if (!RealFontsReady(state)) return;
+  const int count = static_cast<int>(state.range(0));
   Page page(true, 0);
-  page.Draw();
+  page.Draw(count);
   for (auto _ : state) {
     page.font->ClearTextLayer();
-    page.Draw();
+    page.Draw(count);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(TextPageRerender)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextPageRerender)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(kLines)->Unit(benchmark::kMillisecond);
 
 // The peer: FreeType's own anti-aliased rendering of the same page, the
 // same characters at the size shown (cells s rows high), each blended into
@@ -175,9 +182,11 @@ BENCHMARK(TextPageRerender)->Unit(benchmark::kMillisecond);
 // emboldened. First: the library and face opened for the page; rerender:
 // the face open, every glyph loaded and rendered again (FreeType keeps no
 // glyph images).
+// The argument is the page's length in lines.
 void FreeTypePageAA(benchmark::State& state, bool first) {
   if (!RealFontsReady(state)) return;
-  const std::vector<std::string> lines = PageLines();
+  std::vector<std::string> lines = PageLines();
+  lines.resize(static_cast<size_t>(state.range(0)));
   std::vector<std::u32string> text;
   for (const std::string& line : lines)
     text.push_back(platform::Utf8ToCodePoints(platform::Cp932ToUtf8(line)));
@@ -246,7 +255,13 @@ void FreeTypePageAA(benchmark::State& state, bool first) {
   }
   close();
 }
-BENCHMARK_CAPTURE(FreeTypePageAA, first, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FreeTypePageAA, rerender, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FreeTypePageAA, first, true)->Arg(kLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FreeTypePageAA, rerender, false)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(kLines)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -40,7 +40,7 @@ void SdlAudio::Open() {
     want.freq = kMixRate;
     want.format = AUDIO_S16SYS;
     want.channels = kMixChannels;
-    want.samples = 1024;
+    want.samples = kCallbackFrames;
     want.callback = &SdlAudio::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -87,11 +87,14 @@ void SDLCALL SdlAudio::Callback(void* user, Uint8* stream, int length) {
 
 void SdlAudio::RunClock() {
   using Clock = std::chrono::steady_clock;
+  // As often as a card asks for its blocks of kCallbackFrames (23 ms), so
+  // sounds move in the same steps with and without one.
+  const auto period = std::chrono::microseconds(int64_t{kCallbackFrames} * 1000000 / kMixRate);
   const Clock::time_point start = Clock::now();
   uint64_t framesDone = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
-    wake_.wait_for(lock, std::chrono::milliseconds(5));
+    wake_.wait_for(lock, period);
     if (stopping_) break;
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();

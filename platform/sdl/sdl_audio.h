@@ -22,6 +22,10 @@ class SdlAudio {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
+  // The frames a card is asked for at a time; the silent clock moves the
+  // mix in blocks as large.
+  static constexpr int kCallbackFrames = 1024;
+
   // Opens the sound card, or starts the silent clock.
   void Open();
   void Close();

@@ -223,5 +223,33 @@ TEST(ScreenBufferLifetime, ANewBufferReplacesTheOldAndReleaseEndsTheEntries) {
   EXPECT_EQ(CAllGeo::Line(0, 0, 3, 3, 1, 2, 3, 100), 0);
 }
 
+// A black fill on a frame nobody has asked to write leaves its pages alone
+// (the frame is zeros already); once the pixels were handed out, or for any
+// other colour, the fill writes every pixel.
+TEST(ScreenBufferLifetime, ABlackFillTouchesAFreshFrameOnlyOnceItWasWritten) {
+  struct Case {
+    bool writeFirst;
+    int r, g, b;
+    bool stillCleared;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {false, 0, 0, 0, true, 0u},
+      {false, 0, 0, 1, false, 0x000001u},
+      {true, 0, 0, 0, false, 0u},
+  };
+  for (const Case& c : cases) {
+    auto screen = std::make_unique<CScreenBuffer>(16, 4, 0);
+    ASSERT_TRUE(CScreenBuffer::StillCleared());
+    ASSERT_NE(CScreenBuffer::ReadBuffer(), nullptr);
+    EXPECT_TRUE(CScreenBuffer::StillCleared()) << "reading does not count as writing";
+    if (c.writeFirst) CScreenBuffer::GetBuffer()[16 * 4 - 1] = 0x00FF0000u;
+    CAllGraphics::FillScreen(c.r, c.g, c.b);
+    EXPECT_EQ(CScreenBuffer::StillCleared(), c.stillCleared) << c.writeFirst << " " << c.b;
+    const uint32_t* pixels = CScreenBuffer::ReadBuffer();
+    for (int i = 0; i < 16 * 4; ++i) ASSERT_EQ(pixels[i], c.expected) << i;
+  }
+}
+
 }  // namespace
 }  // namespace graphics_test

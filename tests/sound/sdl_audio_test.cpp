@@ -2,6 +2,7 @@
 // driver stands in for one), else the silent clock; buffers play either way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -46,6 +47,37 @@ TEST(SdlAudio, WithoutASoundCardBuffersStillPlayByTheClock) {
   desc.format = {1, 22050, 8};
   desc.size = 100;
   EXPECT_NE(device->CreateBuffer(desc, nullptr), nullptr);
+}
+
+// The silent clock moves sounds in a card's blocks (1024 frames, 23 ms),
+// not in many small steps: no step of a playing buffer is shorter. Under
+// load a step may only grow.
+TEST(SdlAudio, TheSilentClockMovesInACardsBlocks) {
+  WithDrivers("no-such-driver");
+  std::string error;
+  auto backend = platform::CreateSdlBackend(&error);
+  ASSERT_NE(backend, nullptr) << error;
+  auto device = backend->Audio();
+  ASSERT_FALSE(device->HasOutput());
+  platform::BufferDesc desc;
+  desc.format = {2, 44100, 16};
+  desc.size = 176400;
+  auto b = device->CreateBuffer(desc, nullptr);
+  ASSERT_NE(b, nullptr);
+  b->Play(true);
+  uint32_t last = b->GetPosition();
+  int steps = 0;
+  uint32_t shortest = desc.size;
+  for (int i = 0; i < 2000 && steps < 6; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const uint32_t now = b->GetPosition();
+    if (now == last) continue;
+    const uint32_t step = (now + desc.size - last) % desc.size;
+    last = now;
+    if (++steps > 1) shortest = std::min(shortest, step);  // the first may start mid-block
+  }
+  ASSERT_GE(steps, 3);
+  EXPECT_GE(shortest / 4, 1024u * 9 / 10);
 }
 
 // Without a card, ALSA's own lines stay away; one line says the game is
