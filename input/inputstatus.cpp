@@ -43,7 +43,7 @@ void CMouseStatus::Clear(int all) {
     click_[i] = 0;
   }
   if (!all) return;
-  x_ = y_ = 0;
+  x_ = y_ = kNowhere;
   posKnown_ = false;
   for (int& t : trig_) t = 0;
   wheel_ = 0;

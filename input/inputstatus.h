@@ -20,8 +20,15 @@ class CMouseStatus {
   void CheckSwapButton();
   int GetSwapButtons() const { return swapButtons_; }
 
+  // Where GetPos puts a pointer whose place was never given: outside every
+  // screen, so that nothing is hovered, hit or drawn at the pointer before
+  // the first move over the window.
+  static constexpr int kNowhere = -10000;
+
   // A position set makes it known; it is unknown until the first one, after
-  // Clear(1) and after Forget (the pointer left the window).
+  // Clear(1) and after Forget (the pointer left the window). Until the first
+  // one and after Clear(1) GetPos gives (kNowhere, kNowhere); after Forget
+  // it keeps the last place.
   void SetPos(int x, int y);
   void GetPos(platform::Point* out) const;
   bool PosKnown() const { return posKnown_; }
@@ -52,7 +59,7 @@ class CMouseStatus {
  private:
   static bool Valid(int button) { return button >= 0 && button < kButtons; }
 
-  int x_ = 0, y_ = 0;
+  int x_ = kNowhere, y_ = kNowhere;
   bool posKnown_ = false;
   int trig_[kButtons] = {};
   int prevTrig_[kButtons] = {};

@@ -6,7 +6,10 @@
 # turns the page; F3 loads the quick slot and "LOADED" slides in over the
 # greeting again (notice_loaded.png); once the notice has left, the screen
 # is the greeting as it stood before the save. Two runs show the same
-# frames. (The results' notices: tests/app/run_places.sh.)
+# frames. During a question: F2 saves and "SAVED" slides in over it
+# (notice_question.png); the question is then answered (Down, Return) and
+# its page follows; F3 brings the question back as it stood before the
+# save. (The results' notices: tests/app/run_places.sh.)
 # ZOR_WRITE_EXPECTED=1 stores the screenshots anew.
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 expected=$4 work=$5
@@ -40,6 +43,25 @@ differs() { ! "$screendiff" "$1" "$2" 8 480 >/dev/null 2>&1; }
 check "the click turned the page" differs "$work/first_before.png" "$work/first_turned.png"
 check "F3 loads and shows LOADED" "$screendiff" "$expected/notice_loaded.png" "$work/first_loaded.png" 8 480
 check "the quick load brings back the saved page" "$screendiff" "$work/first_before.png" "$work/first.png" 8 480
-quiet() { [ ! -s "$work/first.err" ] || { cat "$work/first.err"; false; }; }
-check "nothing on stderr" quiet
+quiet() { [ ! -s "$work/$1.err" ] || { cat "$work/$1.err"; false; }; }
+check "nothing on stderr" quiet first
+
+# The story's first question from 448 (story.input up to auto mode at 297);
+# F2 at 455; Down at 600 and Return at 605 answer it, its page by 640;
+# auto mode turns that page and asks the second question; F3 at 700; the
+# notice gone by 840.
+{
+  awk '$1 <= 297' "$(dirname "$0")/story.input"
+  printf '455 key 113 down\n456 key 113 up\n'
+  printf '600 key 40 down\n601 key 40 up\n605 key 13 down\n606 key 13 up\n'
+  printf '700 key 114 down\n701 key 114 up\n'
+} >"$work/input-question"
+rm -rf "$work/question" && clone_game "$work/question"
+run_headless question "$work/question" 840 "$work/input-question" --screenshot-at 450 "$work/asked.png" \
+  --screenshot-at 490 "$work/question_saved.png" --screenshot-at 640 "$work/answered.png"
+check "F2 during a question saves and shows SAVED over it" \
+  "$screendiff" "$expected/notice_question.png" "$work/question_saved.png" 8 480
+check "the question is answered after the save" differs "$work/asked.png" "$work/answered.png"
+check "F3 brings the question back" "$screendiff" "$work/asked.png" "$work/question.png" 8 480
+check "nothing on stderr during the question" quiet question
 exit $failed

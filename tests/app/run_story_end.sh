@@ -13,6 +13,9 @@
 #   the scene's pictures or effects (the girl, the sun's glow) over it
 #   (story_map.png).
 # - The last frame is the title (title.png).
+# - The system file marks both gallery scenes seen in the story (film flags
+#   1 and 2 of spt/gallery: Mina's walk and Rin's evening), so RIN, named
+#   on the configuration and the cards, is met in the story.
 # - No script ran off its end, and the run wrote nothing at all on stderr
 #   (no missing picture, no script running off its end, no box).
 # ZOR_WRITE_EXPECTED=1 stores the screenshots anew.
@@ -54,6 +57,21 @@ run_headless end "$work/game" 1590 "$work/input"
 check "the map reached from the story shows only the map" \
   "$screendiff" "$expected/story_map.png" "$work/map.png" 8 480
 check "the story ends on the title" "$screendiff" "$expected/title.png" "$work/end.png" 8 480
+# film_seen SCRIPT FLAG: the system file's FILMFLAG bit of that script (its
+# name in spt/project) and flag is set. The block's body starts at byte
+# 38880; each script has 131072 / R bits, R the scripts' count rounded up to
+# a power of two; the bits are little-endian 32-bit words.
+film_seen() {
+  local scripts row rows=1 bit byte
+  scripts=$(wc -l <"$work/game/spt/project.xtx")
+  row=$(($(grep -n -x "$1" "$work/game/spt/project.xtx" | cut -d: -f1) - 1))
+  while [ "$rows" -lt "$scripts" ]; do rows=$((rows * 2)); done
+  bit=$((row * (131072 / rows) + $2 - 1))
+  byte=$(od -An -t u1 -j $((38880 + bit / 8)) -N 1 "$work/game/sav/sysfile.sav" | tr -d ' ')
+  [ $(((byte >> (bit % 8)) & 1)) = 1 ]
+}
+check "Mina's walk is marked seen in the story" film_seen gallery 1
+check "Rin's evening is marked seen in the story" film_seen gallery 2
 no_run_off() { ! grep -q "ran off its end" "$work/end.out"; }
 check "no script ran off its end" no_run_off
 quiet() { [ ! -s "$work/end.err" ] || { echo "stderr:"; cat "$work/end.err"; false; }; }

@@ -8,8 +8,10 @@
 # story; the menu again, Title and the dialog's OK: the title.
 # - The system file holds both names and music volume 0.
 # - The name entry with the longest names its fields take (typed Latin text
-#   for the family name, Japanese for the given name) and the menu match
-#   their stored screenshots within a tolerance; the run ends on the title.
+#   for the family name, Japanese for the given name; drawn with the real
+#   fonts, as a window draws them, so that the names are read) and the menu
+#   match their stored screenshots within a tolerance; the run ends on the
+#   title.
 # - The first click on the menu once it is drawn whole picks its option.
 # - Two runs show the same frames.
 # - A second run on the same folder opens the configuration from the title
@@ -75,7 +77,7 @@ holds() { LC_ALL=C grep -q -F "$(printf '%s' "$2" | iconv -f UTF-8 -t CP932)" "$
   erase 240
   printf '254 text 長谷川長谷川長谷\n'
 } >"$work/input-long"
-fresh n && run names "$work/n" 258 "$work/input-long"
+fresh n && run names "$work/n" 258 "$work/input-long" --real-fonts
 check "the name entry shows the longest names in their fields" \
   "$screendiff" "$expected/nameinput.png" "$work/names.png" 8 480
 # Config clicked at 420 and at 445: the same screen 49 frames later.

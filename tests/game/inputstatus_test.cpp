@@ -52,6 +52,9 @@ TEST_F(InputStatusTest, AnyClickLeavesOutTheMiddleButton) {
 
 TEST_F(InputStatusTest, ClearForgetsClicksAndMarksButtonsHeldBefore) {
   CMouseStatus m;
+  platform::Point fresh;
+  m.GetPos(&fresh);
+  EXPECT_EQ(fresh, (platform::Point{CMouseStatus::kNowhere, CMouseStatus::kNowhere})) << "no place yet";
   m.SetPos(30, 40);
   m.SetButton(0, 1);
   m.SetWheel(-1);
@@ -66,7 +69,7 @@ TEST_F(InputStatusTest, ClearForgetsClicksAndMarksButtonsHeldBefore) {
 
   m.Clear(1);
   m.GetPos(&p);
-  EXPECT_EQ(p, (platform::Point{0, 0}));
+  EXPECT_EQ(p, (platform::Point{CMouseStatus::kNowhere, CMouseStatus::kNowhere}));
   EXPECT_EQ(m.GetTrig(0), 0);
   EXPECT_EQ(m.GetWheel(), 0);
   m.GetPos(nullptr);

@@ -235,6 +235,24 @@ TEST_F(ButtonTest, HitTestByRectangleMaskAndColourKey) {
   EXPECT_EQ(b->CheckHitMouse(&input_), 1);
 }
 
+// A button at the screen's origin is neither hovered nor clicked before the
+// pointer's place is known (the status cleared whole, before any move and
+// again after one); the first move over it lights it; after the pointer
+// left the window the last place stands.
+TEST_F(ButtonTest, AButtonAtTheOriginWaitsForThePointersPlace) {
+  auto b = Make({{"bPrintX", "0"}, {"bPrintY", "0"}});
+  for (int cleared : {0, 1}) {
+    if (cleared) mouse_.Clear(1);
+    b->Init();
+    EXPECT_EQ(b->CheckHitMouse(&input_), 0) << cleared;
+    EXPECT_EQ(Step(*b), buttoncode::kNothing) << cleared;
+    EXPECT_EQ(Step(*b, [this] { Click(); }), buttoncode::kNothing) << cleared;
+    EXPECT_EQ(Step(*b, [this] { MoveTo(0, 0); }), Code(buttoncode::kEntered, 0, -1, 0)) << cleared;
+  }
+  mouse_.Forget();
+  EXPECT_EQ(b->CheckHitMouse(&input_), 1);
+}
+
 TEST_F(ButtonTest, FramesPastTheEdgeContinueInTheNextColumnOrRow) {
   // A picture of two frame rows (12 pixels high; 8 x 6 frames).
   CPicture* picture = Load("sys\\f", Pixels(32, 12, [](int x, int y) { return 0x100000u + x * 256 + y; }), false);
