@@ -847,7 +847,8 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
       CalcuBoundingBox();
     }
   }
-  if (screen) screen->Noted(path_, keep256, this, ContentHash());
+  if (screen && CScreenPictures::Shares(int64_t{width_} * height_ * (is256_ ? 1 : 4)))
+    screen->Noted(path_, keep256, this, ContentHash());
   if (Loader().observer) Loader().observer(Loader().observerData, name, folder, keep256);
   return 1;
 }

@@ -5,7 +5,11 @@
 // another picture copies the noted picture instead of decoding the file
 // again, but only while the noted picture still lives, still holds that
 // name and hashes as it did after its decode: one that was drawn into,
-// loaded anew or released since makes the load decode the file. The notes
+// loaded anew or released since makes the load decode the file. Only
+// pictures of at most kSharedBytes of pixels are noted (buttons, cursors,
+// digits): hashing costs about twice a copy of the bytes, which a picture
+// read once would pay for nothing, so a larger picture read twice in one
+// entry is decoded twice. The notes
 // end with the object (graphics/pictureloader.cpp). The mode flow keeps one
 // for each change of mode; objects may nest, the newest taking the notes.
 #pragma once
@@ -30,6 +34,10 @@ class CScreenPictures {
     const CPicture* picture = nullptr;
     uint64_t hash = 0;
   };
+
+  static constexpr int64_t kSharedBytes = int64_t{256} << 10;
+  // A picture of that many bytes of pixels is noted.
+  static bool Shares(int64_t pixelBytes) { return pixelBytes <= kSharedBytes; }
 
   // The newest living object, or null.
   static CScreenPictures* Current();

@@ -350,7 +350,8 @@ TEST_F(LoaderTest, SameNameIsReadOnceUntilClearName) {
 // While a screen is entered, a file read for a second picture is copied
 // from the first one's pixels, mask, palette and box, not decoded again;
 // a first picture that was drawn into, loaded anew or destroyed since (or
-// a load outside the entry, or with other keep256) decodes the file.
+// a load outside the entry, or with other keep256, or a picture larger
+// than is shared) decodes the file.
 TEST_F(LoaderTest, AScreenDecodesEachFileOnce) {
   dwqtool::Options masked;
   masked.mask = true;
@@ -360,6 +361,9 @@ TEST_F(LoaderTest, AScreenDecodesEachFileOnce) {
   indexed.body = BodyType::kBmp8;
   WritePicture("plain", Pattern(4, 2), indexed);
   WritePicture("other", Pattern(2, 2));
+  // A row of pixels more than is shared: decoded each time.
+  static_assert(CScreenPictures::kSharedBytes == 256 * 256 * 4);
+  WritePicture("large", Pattern(256, 257));
   int decodes = 0;
   SetPictureLoadObserver([](void* n, const char*, const char*, int) { ++*static_cast<int*>(n); },
                          &decodes);
@@ -376,6 +380,7 @@ TEST_F(LoaderTest, AScreenDecodesEachFileOnce) {
       {"button", 0, Between::kMaskDrawnInto, 2}, {"plain", 1, Between::kDrawnInto, 2},
       {"button", 0, Between::kLoadedAnew, 3},    {"button", 0, Between::kDestroyed, 2},
       {"button", 0, Between::kNoScreen, 2},      {"plain", 0, Between::kOtherKeep256, 2},
+      {"large", 0, Between::kNothing, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(c.between)));
