@@ -24,6 +24,7 @@
 #include "game/textpart.h"
 #include "game/variablepart.h"
 #include "graphics/screenbuffer.h"
+#include "graphics/screenpictures.h"
 #include "input/inputstatus.h"
 #include "modebase/commongeneral.h"
 #include "modebase/minigamehost.h"
@@ -208,6 +209,8 @@ void CModeFlowPart::SetModeAtLevel(int level, int n) {
 // --- Mode changes ---
 
 void CModeFlowPart::ChangeMode() {
+  // A file the entry reads for several pictures is decoded once.
+  CScreenPictures screenPictures;
   const int old = GetCurrentMode();
   // The logo's start-up record is the start-up chain's (mode 2's work).
   if (CCommonGeneral* mode = GetMode(old)) mode->Leave();

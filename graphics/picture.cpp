@@ -14,6 +14,7 @@
 #include "graphics/bltrows.h"
 #include "graphics/loadblocks.h"
 #include "graphics/screenbuffer.h"
+#include "graphics/screenpictures.h"
 #include "platform/system.h"
 
 namespace {
@@ -205,7 +206,10 @@ CPicture::CPicture(int width, int height, int withMask) {
   loaded_ = 1;
 }
 
-CPicture::~CPicture() { Release(); }
+CPicture::~CPicture() {
+  CScreenPictures::Forget(this);
+  Release();
+}
 
 void CPicture::InitMembers() {
   pixels_ = nullptr;

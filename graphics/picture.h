@@ -161,6 +161,11 @@ class CPicture : public CPixelTargetOwner {
   void ShowBadFile(const char* name, const std::string& why);
   // Null when the body was read, else why not.
   const char* LoadBody(platform::ByteReader& in, LoadPlan* plan, int keep256);
+  // A hash of the pixels, the mask and the palette as they stand.
+  uint64_t ContentHash() const;
+  // This picture made a copy of from, a picture loaded from the file at
+  // path (graphics/screenpictures.h); 0 when memory is short.
+  int CopyLoaded(const CPicture& from);
 
   void InitMembers();
   void SetWholeBox();

@@ -29,6 +29,7 @@
 #include "graphics/picture.h"
 #include "graphics/pngreader.h"
 #include "graphics/rowops.h"
+#include "graphics/screenpictures.h"
 #include "platform/bytereader.h"
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -605,6 +606,116 @@ const char* CPicture::LoadBody(platform::ByteReader& in, LoadPlan* plan, int kee
   return broken;
 }
 
+namespace {
+
+CScreenPictures* g_screenPictures = nullptr;
+
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+uint64_t Round(uint64_t lane, uint64_t word) {
+  lane += word * kPrime2;
+  lane = (lane << 31) | (lane >> 33);
+  return lane * kPrime1;
+}
+
+// Folds bytes into the hash: four lanes of eight bytes a step.
+uint64_t HashBytes(uint64_t hash, const unsigned char* bytes, size_t count) {
+  uint64_t lane[4] = {hash, hash ^ kPrime1, hash ^ kPrime2, hash + count};
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i + 8 * k, sizeof word);
+      lane[k] = Round(lane[k], word);
+    }
+  uint64_t tail = 0;
+  for (; i < count; ++i) tail = Round(tail, bytes[i]);
+  uint64_t out = lane[0] ^ ((lane[1] << 7) | (lane[1] >> 57)) ^ ((lane[2] << 12) | (lane[2] >> 52)) ^
+                 ((lane[3] << 18) | (lane[3] >> 46));
+  return Round(out, tail);
+}
+
+}  // namespace
+
+CScreenPictures::CScreenPictures() : outer_(g_screenPictures) { g_screenPictures = this; }
+CScreenPictures::~CScreenPictures() { g_screenPictures = outer_; }
+
+CScreenPictures* CScreenPictures::Current() { return g_screenPictures; }
+
+void CScreenPictures::Noted(const std::string& path, int keep256, const CPicture* picture,
+                            uint64_t hash) {
+  for (Note& note : notes_)
+    if (note.keep256 == keep256 && note.path == path) {
+      note.picture = picture;
+      note.hash = hash;
+      return;
+    }
+  notes_.push_back({path, keep256, picture, hash});
+}
+
+const CScreenPictures::Note* CScreenPictures::Find(const std::string& path, int keep256) const {
+  for (const Note& note : notes_)
+    if (note.picture && note.keep256 == keep256 && note.path == path) return &note;
+  return nullptr;
+}
+
+void CScreenPictures::Forget(const CPicture* picture) {
+  for (CScreenPictures* at = g_screenPictures; at; at = at->outer_)
+    for (Note& note : at->notes_)
+      if (note.picture == picture) note.picture = nullptr;
+}
+
+uint64_t CPicture::ContentHash() const {
+  const int64_t area = int64_t{width_} * height_;
+  const int64_t words[] = {width_, height_, is256_, maskValid_, boxLeft_, boxRight_, boxTop_, boxBottom_};
+  uint64_t hash = HashBytes(kPrime1, reinterpret_cast<const unsigned char*>(words), sizeof words);
+  if (pixels_) hash = HashBytes(hash, pixels_, static_cast<size_t>(area * (is256_ ? 1 : 4)));
+  if (mask_ && maskValid_) hash = HashBytes(hash, mask_, static_cast<size_t>(area));
+  if (is256_ && palette_)
+    hash = HashBytes(hash, reinterpret_cast<const unsigned char*>(palette_), 256 * sizeof *palette_);
+  return hash;
+}
+
+int CPicture::CopyLoaded(const CPicture& from) {
+  const size_t area = static_cast<size_t>(from.width_) * static_cast<size_t>(from.height_);
+  const size_t bytes = area * (from.is256_ ? 1 : 4);
+  // As a decode makes them: new blocks are left for the copy to fill, and
+  // what it does not is cleared when it ends.
+  CLoadBlocks blocks(this);
+  if (from.is256_ && !palette_) {
+    palette_ = new (std::nothrow) uint32_t[256]();
+    if (!palette_) return 0;
+  }
+  if (!CreateBuffer(static_cast<int>(bytes + 64))) return 0;
+  if (from.maskValid_ && !CreateMask(static_cast<int>(area))) return 0;
+  std::memcpy(header_, from.header_, sizeof header_);
+  fileHeader_ = from.fileHeader_;
+  infoHeader_ = from.infoHeader_;
+  bodySize_ = from.bodySize_;
+  isPacked_ = from.isPacked_;
+  isJpeg_ = from.isJpeg_;
+  isPng_ = from.isPng_;
+  hasMask_ = from.hasMask_;
+  hasHeaderBox_ = from.hasHeaderBox_;
+  fromPack_ = from.fromPack_;
+  bytesLeft_ = from.bytesLeft_;
+  width_ = from.width_;
+  height_ = from.height_;
+  stride_ = from.stride_;
+  boxLeft_ = from.boxLeft_;
+  boxRight_ = from.boxRight_;
+  boxTop_ = from.boxTop_;
+  boxBottom_ = from.boxBottom_;
+  is256_ = from.is256_;
+  if (is256_) std::memcpy(palette_, from.palette_, 256 * sizeof *palette_);
+  std::memcpy(pixels_, from.pixels_, bytes);
+  maskValid_ = from.maskValid_;
+  if (maskValid_) std::memcpy(mask_, from.mask_, area);
+  loaded_ = 1;
+  return 1;
+}
+
 int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
   if (!name) return 0;
   if (!name_.empty() && name_ == name) return 1;
@@ -618,6 +729,21 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
     name_ = previousName;
     path_ = previousPath;
   };
+
+  // A file this screen decoded already is copied from its picture while
+  // that picture is as the decode left it.
+  CScreenPictures* screen = CScreenPictures::Current();
+  if (screen)
+    if (const CScreenPictures::Note* note = screen->Find(path_, keep256)) {
+      const CPicture& from = *note->picture;
+      const int64_t area = int64_t{from.width_} * from.height_;
+      const bool whole = from.pixels_ && from.pixelCapacity_ >= area * (from.is256_ ? 1 : 4) &&
+                         (!from.maskValid_ || (from.mask_ && from.maskCapacity_ >= area)) &&
+                         (!from.is256_ || from.palette_);
+      if (&from != this && from.loaded_ && whole && from.name_ == name_ && from.path_ == path_ &&
+          from.ContentHash() == note->hash && CopyLoaded(from))
+        return 1;
+    }
 
   FILE* file = OpenDwqFile(path_.c_str(), name);
   if (!file) {
@@ -721,6 +847,8 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
       CalcuBoundingBox();
     }
   }
+  if (screen && CScreenPictures::Shares(int64_t{width_} * height_ * (is256_ ? 1 : 4)))
+    screen->Noted(path_, keep256, this, ContentHash());
   if (Loader().observer) Loader().observer(Loader().observerData, name, folder, keep256);
   return 1;
 }

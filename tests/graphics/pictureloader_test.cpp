@@ -3,11 +3,14 @@
 // the missing-file message, the one-read cache, and broken files.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "graphics/dwqformat.h"
+#include "graphics/loadobserver.h"
+#include "graphics/screenpictures.h"
 #include "picture_fixture.h"
 #include "platform/system.h"
 
@@ -342,6 +345,79 @@ TEST_F(LoaderTest, SameNameIsReadOnceUntilClearName) {
   EXPECT_STREQ(picture.GetName(), "");
   EXPECT_EQ(picture.LoadDWQ("once"), 1);
   EXPECT_EQ(picture.GetPixelBuffer()[0], 0x00ABCDEFu);
+}
+
+// While a screen is entered, a file read for a second picture is copied
+// from the first one's pixels, mask, palette and box, not decoded again;
+// a first picture that was drawn into, loaded anew or destroyed since (or
+// a load outside the entry, or with other keep256, or a picture larger
+// than is shared) decodes the file.
+TEST_F(LoaderTest, AScreenDecodesEachFileOnce) {
+  dwqtool::Options masked;
+  masked.mask = true;
+  WritePicture("button", Pattern(5, 3, [](int x, int) { return static_cast<uint8_t>(x ? 255 : 0); }),
+               masked);
+  dwqtool::Options indexed;
+  indexed.body = BodyType::kBmp8;
+  WritePicture("plain", Pattern(4, 2), indexed);
+  WritePicture("other", Pattern(2, 2));
+  // A row of pixels more than is shared: decoded each time.
+  static_assert(CScreenPictures::kSharedBytes == 256 * 256 * 4);
+  WritePicture("large", Pattern(256, 257));
+  int decodes = 0;
+  SetPictureLoadObserver([](void* n, const char*, const char*, int) { ++*static_cast<int*>(n); },
+                         &decodes);
+  enum class Between { kNothing, kDrawnInto, kMaskDrawnInto, kLoadedAnew, kDestroyed, kNoScreen,
+                       kOtherKeep256 };
+  struct Case {
+    const char* name;
+    int keep256;
+    Between between;
+    int decodes;  // "other" loaded anew is one of them
+  } cases[] = {
+      {"button", 0, Between::kNothing, 1},       {"plain", 1, Between::kNothing, 1},
+      {"plain", 0, Between::kNothing, 1},        {"button", 0, Between::kDrawnInto, 2},
+      {"button", 0, Between::kMaskDrawnInto, 2}, {"plain", 1, Between::kDrawnInto, 2},
+      {"button", 0, Between::kLoadedAnew, 3},    {"button", 0, Between::kDestroyed, 2},
+      {"button", 0, Between::kNoScreen, 2},      {"plain", 0, Between::kOtherKeep256, 2},
+      {"large", 0, Between::kNothing, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(c.between)));
+    decodes = 0;
+    auto screen = c.between == Between::kNoScreen ? nullptr : std::make_unique<CScreenPictures>();
+    auto first = std::make_unique<CPicture>();
+    ASSERT_EQ(first->LoadDWQ(c.name, c.keep256), 1);
+    const size_t bytes = static_cast<size_t>(first->GetWidth()) * first->GetHeight() *
+                         (first->Get256Flag() ? 1 : 4);
+    if (c.between == Between::kDrawnInto) first->GetBuffer()[bytes - 1] ^= 1;
+    if (c.between == Between::kMaskDrawnInto) first->GetMask()[0] = 7;
+    if (c.between == Between::kLoadedAnew) {
+      ASSERT_EQ(first->LoadDWQ("other"), 1);
+    }
+    if (c.between == Between::kDestroyed) first.reset();
+    const int keep256 = c.between == Between::kOtherKeep256 ? 1 - c.keep256 : c.keep256;
+    CPicture second, fresh;
+    ASSERT_EQ(second.LoadDWQ(c.name, keep256), 1);
+    EXPECT_EQ(decodes, c.decodes);
+    EXPECT_STREQ(second.GetName(), c.name);
+    // The copy is what a decode outside the screen gives.
+    screen.reset();
+    ASSERT_EQ(fresh.LoadDWQ(c.name, keep256), 1);
+    ASSERT_EQ(second.Get256Flag(), fresh.Get256Flag());
+    ASSERT_EQ(second.GetWidth(), fresh.GetWidth());
+    ASSERT_EQ(second.GetHeight(), fresh.GetHeight());
+    EXPECT_EQ(std::memcmp(second.GetBuffer(), fresh.GetBuffer(), bytes), 0);
+    ASSERT_EQ(second.GetMaskFlag(), fresh.GetMaskFlag());
+    if (fresh.GetMaskFlag()) {
+      EXPECT_EQ(std::memcmp(second.GetMask(), fresh.GetMask(), bytes / 4), 0);
+    }
+    if (fresh.Get256Flag()) {
+      EXPECT_EQ(std::memcmp(second.GetPalette(), fresh.GetPalette(), 1024), 0);
+    }
+    EXPECT_EQ(BoxOf(second), BoxOf(fresh));
+  }
+  SetPictureLoadObserver(nullptr, nullptr);
 }
 
 TEST_F(LoaderTest, LoaderNotStartedFailsCleanly) {
