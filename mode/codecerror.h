@@ -9,7 +9,7 @@
 
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
-#include "mode/screenpictures.h"
+#include "modebase/screenpictures.h"
 
 class CCommonButtonGroup;
 

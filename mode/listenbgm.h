@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "mode/modekeys.h"
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
-#include "mode/modekeys.h"
-#include "mode/screenpictures.h"
+#include "modebase/screenpictures.h"
 
 class CBgmPlayer;
 class CCommonCheckButton;

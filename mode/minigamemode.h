@@ -12,12 +12,12 @@
 #include <span>
 #include <vector>
 
-#include "modebase/commongeneral.h"
-#include "modebase/moderoles.h"
-#include "modebase/modenumbers.h"
-#include "mode/screenpictures.h"
-#include "modebase/minigamehost.h"
 #include "minigame/allminigame.h"
+#include "modebase/commongeneral.h"
+#include "modebase/minigamehost.h"
+#include "modebase/modenumbers.h"
+#include "modebase/moderoles.h"
+#include "modebase/screenpictures.h"
 
 class CCommonButton;
 class CCommonButtonGroup;

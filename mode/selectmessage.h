@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
-#include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
-#include "mode/screenpictures.h"
+#include "modebase/moderoles.h"
+#include "modebase/screenpictures.h"
 
 class CNumberPrint;
 class CPicture;

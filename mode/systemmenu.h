@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "modebase/commongeneral.h"
-#include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
-#include "mode/screenpictures.h"
+#include "modebase/moderoles.h"
+#include "modebase/screenpictures.h"
 
 class CCommonButtonGroup;
 class CMenuButtonPanel;

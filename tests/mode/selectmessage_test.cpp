@@ -15,14 +15,14 @@
 #include "dwqwriter.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
-#include "mode/screenpictures.h"
 #include "mode/selectmessage.h"
-#include "widget/updownbutton.h"
+#include "modebase/screenpictures.h"
 #include "platform/types.h"
 #include "support/dwq_picture.h"
 #include "support/fake_services.h"
 #include "support/game_folder_test.h"
 #include "widget/numberprint.h"
+#include "widget/updownbutton.h"
 
 namespace {
 

@@ -60,6 +60,7 @@ damage music_list_naming_no_music wgq/bgm01.mml 'printf "bgm01 [2:bgm99]" > wgq/
 # A screen's default system picture removed, and a screen's list naming a
 # picture the game does not have.
 damage removed_choice_window_picture dwq/sys/ta_win_select.dwq ':'
+damage removed_back_button_picture dwq/sys/ta_backButton.dwq ':'
 damage list_naming_no_picture init/SelectMessage.xtx \
   "{ cat '$game/init/SelectMessage.xtx'; printf 'cursorFileName,ta_nosuch\n'; } > init/SelectMessage.xtx"
 

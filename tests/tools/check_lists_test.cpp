@@ -2,6 +2,7 @@
 // line: each finding with the exact line it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -335,7 +336,7 @@ TEST(CheckFilesTest, PacksAndMusicListsTheReadersRefuse) {
   for (const Case& c : cases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
 }
 
-// The system pictures the screens' settings lists name (mode/screenpictures.h),
+// The system pictures the screens' settings lists name (modebase/screenpictures.h),
 // or their screens' defaults, are looked up where the screen looks and read
 // by the picture loader.
 TEST(CheckFilesTest, PicturesTheScreensAskFor) {
@@ -377,6 +378,13 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
        {{list, set + "cursorFileName,mine\n"}, {window, picture}},
        {"GAME/init/SelectMessage.xtx: error: \"cursorFileName\" names the picture \"mine\", which the game cannot "
         "find: no GAME/dwq/sys/mine.dwq and no pack lists it" + noPicture}},
+      {"a screen's own back button", {{"init/Config.xtx", "backPrintX,10\n"}},
+       {"GAME/init/Config.xtx: error: \"BackFileName\" is not set, so the screen asks for its default picture "
+        "\"ta_backButton\", which the game cannot find: no GAME/dwq/sys/ta_backButton.dwq and no pack lists it" +
+        noPicture}},
+      {"the game's shared back button: backButtonType,1", {{"init/Config.xtx", "backButtonType,1\n"}}, {}},
+      {"the back button over the game's list: useCommonBackSetup,1", {{"init/Config.xtx", "useCommonBackSetup,1\n"}},
+       {}},
       {"a named picture there", {{list, set + "cursorFileName,mine\n"}, {window, picture}, {"dwq/sys/mine.dwq", picture}},
        {}},
   };
@@ -442,6 +450,16 @@ TEST(ZorCheckTest, StatusAndMessages) {
   const CheckRun noSources = RunCheck(game + " --source " + game + "/nothing");
   EXPECT_EQ(noSources.status, 1);
   EXPECT_EQ(noSources.output, game + "/nothing: error: no such folder (the sources given with --source)\n");
+
+  // A broken pack index the game reads is told once, by the lint's own line.
+  dir.Write("init/mainControl.xtx", "windowTitle,Game\r\n");
+  dir.Write("init/game.xtx", "dwqPackLevel,1\r\n");
+  dir.Write("dwq/bg0.gtb", "\xFF\xFF\xFF\xFF");
+  dir.Write("dwq/bg0.gpk", "x");
+  const CheckRun broken = RunCheck(game);
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_TRUE(broken.output.starts_with(game + "/dwq/bg0.gtb: error: the pack index is damaged (")) << broken.output;
+  EXPECT_EQ(std::count(broken.output.begin(), broken.output.end(), '\n'), 1) << broken.output;
 }
 
 }  // namespace

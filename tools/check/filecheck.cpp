@@ -22,7 +22,7 @@
 #include "graphics/packvolume.h"
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
-#include "mode/screenpictures.h"
+#include "modebase/screenpictures.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -31,6 +31,7 @@
 #include "sound/musicfile.h"
 #include "sound/playlist.h"
 #include "sound/wavebuffer.h"
+#include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
 #include "tools/common/hostfile.h"
 #include "tools/common/names.h"
@@ -44,29 +45,6 @@ namespace {
 // The extensions of the files the game reads by name.
 constexpr const char* kGameFileExtensions[] = {".dwq", ".gtb", ".gpk", ".xtx", ".fxf", ".spt", ".dat",
                                                ".vaw", ".vtb", ".vpk", ".wgq", ".mml", ".sav", ".org"};
-
-// The loaders' stderr lines while the checks read, taken instead of printed.
-class ErrorLines {
- public:
-  ErrorLines() : headless_(dynamic_cast<platform::HeadlessBackend*>(&platform::Host())) {
-    if (!headless_) return;
-    headless_->SetErrorEcho(false);
-    headless_->ClearErrorLines();
-  }
-  ~ErrorLines() {
-    if (headless_) headless_->SetErrorEcho(true);
-  }
-  // The lines since the last call.
-  std::vector<std::string> Take() {
-    if (!headless_) return {};
-    std::vector<std::string> lines = headless_->ErrorLines();
-    headless_->ClearErrorLines();
-    return lines;
-  }
-
- private:
-  platform::HeadlessBackend* headless_;
-};
 
 // The reason after "NAME: " in a loader's line that starts with `start`.
 std::string Reason(const std::vector<std::string>& lines, const std::string& start, const std::string& name) {
@@ -225,11 +203,7 @@ class FileChecker {
     lines_.Take();  // an empty value is told by the lists' check
     if (!named) {
       if (!useDefault || !entry.defaultName || entry.need != screenpictures::Need::kRequired) return false;
-      int when = entry.when.whenDefault;
-      if (entry.when.key) list.GetSetupInt(&when, entry.when.key);
-      lines_.Take();
-      const bool asked = entry.when.whenValue == screenpictures::kNonZero ? when != 0 : when == entry.when.whenValue;
-      if (!entry.when.key || asked) name = entry.defaultName;
+      if (Holds(list, entry.when) && Holds(list, entry.also)) name = entry.defaultName;
     }
     if (!name || !*name) return named;
     const std::string engineName = std::string("sys\\") + name;
@@ -262,6 +236,15 @@ class FileChecker {
       Add(shown, text);
     }
     return named;
+  }
+
+  // Whether a screen's condition holds over its list (no key: always).
+  bool Holds(const CSetupList& list, const screenpictures::When& when) {
+    if (!when.key) return true;
+    int value = when.whenDefault;
+    list.GetSetupInt(&value, when.key);
+    lines_.Take();
+    return when.whenValue == screenpictures::kNonZero ? value != 0 : value == when.whenValue;
   }
 
   // The file a finding about a settings list names: its source where the

@@ -9,6 +9,18 @@
 
 namespace screenpictures {
 
+// Every screen with its own back button ("backButtonType,0"): the button's
+// picture (the button reads the same key as "backFilename": keys are found
+// without regard to case), and the page pair of a screen that turns pages.
+// With "useCommonBackSetup" (or "useCommonUpDownSetup") the game's list
+// names the pictures instead.
+inline constexpr const char* kBackButton = "BackFileName";
+inline constexpr const char* kBackButtonDefault = "ta_backButton";
+inline constexpr const char* kUpButton = "UpFileName";
+inline constexpr const char* kUpButtonDefault = "ta_upButton";
+inline constexpr const char* kDownButton = "DownFileName";
+inline constexpr const char* kDownButtonDefault = "ta_downButton";
+
 // SelectMessage: the choice window ("<prefix>FileName" over the window's
 // and the time-limit window's keys), the cursor, the background of
 // "backPrintMode,1" and the timer's picture.
@@ -56,6 +68,21 @@ inline constexpr const char* kCodecBackgroundDefault = "CodecError";
 inline constexpr const char* kCodecDialog = "filenameDialog";
 inline constexpr const char* kCodecDialogDefault = "ta_dialog5";
 
+// BackLog: the background of "bgMode,1", the title picture
+// ("titlePicPrintFlag"), the arrows ("updownArrowPicFlag": one picture, or
+// two with "updownArrowAnimeFlag") and the voice mark ("voicePicFlag").
+inline constexpr const char* kLogBackground = "backlogBGFileName";
+inline constexpr const char* kLogBackgroundDefault = "bg_backlog";
+inline constexpr const char* kLogTitle = "titlePicFileName";
+inline constexpr const char* kLogTitleDefault = "ta_backlog_title";
+inline constexpr const char* kLogArrows = "filenameUpdownArrow";
+inline constexpr const char* kLogArrowsDefault = "ta_backlog_updown";
+inline constexpr const char* kLogUpArrow = "upArrowFileName";
+inline constexpr const char* kLogUpArrowDefault = "ta_backlog_up";
+inline constexpr const char* kLogDownArrow = "downArrowFileName";
+inline constexpr const char* kLogDownArrowDefault = "ta_backlog_down";
+inline constexpr const char* kLogVoice = "filenameVoice";
+
 // When a screen asks for its default.
 enum class Need {
   kRequired,  // whenever the screen is set up (and `when` holds): it draws nothing without it
@@ -71,6 +98,9 @@ struct When {
   int whenDefault = 0;
   int whenValue = kNonZero;
 };
+// The back button's conditions: its own button, from the screen's own list.
+inline constexpr When kOwnBackButton{"backButtonType", 0, 0};
+inline constexpr When kOwnBackList{"useCommonBackSetup", 0, 0};
 
 // One key of a settings list that names a system picture its screen loads.
 struct PictureKey {
@@ -79,10 +109,21 @@ struct PictureKey {
   const char* defaultName;  // the picture loaded when the key is missing; null: none
   bool numbered;            // the key also stands with 1, 2, ... after it
   Need need;                // whether a missing default is a fault
-  When when;
+  When when;                // asked for only when this holds
+  When also = {};           // and this
 };
 
 inline constexpr PictureKey kPictureKeys[] = {
+    {"Config", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    {"ListenBGM", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    {"load", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    {"save", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    {"printResult", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    {"SelectCG", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    {"selectcgchara", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    {"SelectScene", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    {"SelectSceneChara", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    {"selectzukan", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
     {"SelectMessage", kSelectWindow, kSelectWindowDefault, false, Need::kRequired, {"windowPrintFlag", 1}},
     // The time-limit window takes the window's keys as its defaults.
     {"SelectMessage", kSelectTimeLimitWindow, nullptr, false, Need::kOptional, {}},
@@ -100,6 +141,13 @@ inline constexpr PictureKey kPictureKeys[] = {
     {"ListenBGM", kMusicCursor, kMusicCursorDefault, false, Need::kRequired, {}},
     {"miniGame", kMiniGameCongra, kMiniGameCongraDefault, false, Need::kOptional, {}},
     {"miniGame", kMiniGameNoCG, kMiniGameNoCGDefault, false, Need::kOptional, {}},
+    {"BackLog", kLogBackground, kLogBackgroundDefault, false, Need::kRequired, {"bgMode", 0, 1}},
+    {"BackLog", kLogTitle, kLogTitleDefault, false, Need::kRequired, {"titlePicPrintFlag", 0}},
+    // The arrows hang on two flags together: only a named picture is looked up.
+    {"BackLog", kLogArrows, kLogArrowsDefault, false, Need::kOptional, {}},
+    {"BackLog", kLogUpArrow, kLogUpArrowDefault, false, Need::kOptional, {}},
+    {"BackLog", kLogDownArrow, kLogDownArrowDefault, false, Need::kOptional, {}},
+    {"BackLog", kLogVoice, nullptr, false, Need::kOptional, {}},
     {"CodecError", kCodecBackground, kCodecBackgroundDefault, false, Need::kRequired, {}},
     {"CodecError", kCodecDialog, kCodecDialogDefault, false, Need::kRequired, {"dialogFlag", 0}},
 };
