@@ -90,7 +90,7 @@ void CCommonBackLog::LoadSettings() {
   GetSetupIntDefault(&backG_, "backColorG", 0);
   GetSetupIntDefault(&backB_, "backColorB", 0);
   GetSetupIntDefault(&returnSoundNumber_, "returnSoundNumber", -1);
-  GetSetupString(&bgFileName_, "backlogBGFileName");
+  GetSetupString(&bgFileName_, screenpictures::kLogBackground);
   GetSetupIntDefault(&deltaR_, "backDeltaR", 0);
   GetSetupIntDefault(&deltaG_, "backDeltaG", deltaR_);
   GetSetupIntDefault(&deltaB_, "backDeltaB", deltaG_);
@@ -120,23 +120,23 @@ void CCommonBackLog::LoadSettings() {
   titleMessage_ = kTitleMessage;
   GetSetupText(&titleMessage_, "titleMessage");
   GetSetupIntDefault(&titlePicFlag_, "titlePicPrintFlag", 0);
-  GetSetupString(&titlePicFileName_, "titlePicFileName");
+  GetSetupString(&titlePicFileName_, screenpictures::kLogTitle);
   GetSetupIntDefault(&titlePicX_, "titlePicPrintX", 0);
   GetSetupIntDefault(&titlePicY_, "titlePicPrintY", 0);
   GetSetupIntDefault(&titlePicUpper_, "titlePicUpperFlag", 0);
 
   GetSetupIntDefault(&arrowPicFlag_, "updownArrowPicFlag", 0);
   GetSetupIntDefault(&arrowAnimeFlag_, "updownArrowAnimeFlag", 0);
-  GetSetupString(&arrowFileName_, "filenameUpdownArrow");
-  GetSetupString(&upArrowFileName_, "upArrowFileName");
-  GetSetupString(&downArrowFileName_, "downArrowFileName");
+  GetSetupString(&arrowFileName_, screenpictures::kLogArrows);
+  GetSetupString(&upArrowFileName_, screenpictures::kLogUpArrow);
+  GetSetupString(&downArrowFileName_, screenpictures::kLogDownArrow);
   upMessage_ = kUpMessage;
   downMessage_ = kDownMessage;
   GetSetupText(&upMessage_, "upArrowMessage");
   GetSetupText(&downMessage_, "downArrowMessage");
 
   GetSetupIntDefault(&voicePicFlag_, "voicePicFlag", 0);
-  GetSetupString(&voiceFileName_, "filenameVoice");
+  GetSetupString(&voiceFileName_, screenpictures::kLogVoice);
   GetSetupIntDefault(&voiceAnimeFlag_, "voicePicAnimeFlag", 0);
   voiceMessage_ = kVoiceMessage;
   GetSetupText(&voiceMessage_, "voiceMessage");

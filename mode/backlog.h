@@ -23,8 +23,9 @@
 #include <memory>
 
 #include "modebase/commongeneral.h"
-#include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
+#include "modebase/moderoles.h"
+#include "modebase/screenpictures.h"
 #include "widget/animecounter.h"
 
 class CTextPrint;
@@ -150,7 +151,7 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   int bgMode_ = kBgColor;
   int backR_ = 0, backG_ = 0, backB_ = 0;
   int returnSoundNumber_ = -1;
-  const char* bgFileName_ = "bg_backlog";
+  const char* bgFileName_ = screenpictures::kLogBackgroundDefault;
   int deltaR_ = 0, deltaG_ = 0, deltaB_ = 0;
   int multiR_ = 100, multiG_ = 100, multiB_ = 100;
   int nega_ = 0, grey_ = 0;
@@ -164,14 +165,14 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   int titlePrintFlag_ = 1;
   const char* titleMessage_ = nullptr;
   int titlePicFlag_ = 0;
-  const char* titlePicFileName_ = "ta_backlog_title";
+  const char* titlePicFileName_ = screenpictures::kLogTitleDefault;
   int titlePicX_ = 0, titlePicY_ = 0;
   int titlePicUpper_ = 0;
   int arrowPicFlag_ = 0;
   int arrowAnimeFlag_ = 0;
-  const char* arrowFileName_ = "ta_backlog_updown";
-  const char* upArrowFileName_ = "ta_backlog_up";
-  const char* downArrowFileName_ = "ta_backlog_down";
+  const char* arrowFileName_ = screenpictures::kLogArrowsDefault;
+  const char* upArrowFileName_ = screenpictures::kLogUpArrowDefault;
+  const char* downArrowFileName_ = screenpictures::kLogDownArrowDefault;
   const char* upMessage_ = nullptr;
   const char* downMessage_ = nullptr;
   int voicePicFlag_ = 0;

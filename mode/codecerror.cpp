@@ -27,8 +27,8 @@ CCommonCodecError::CCommonCodecError(const GameRoles& game) : CCommonGeneral(gam
   LoadEnterExitVoiceSetup();
   LoadDialogVoiceSetup();
   GetSetupMode("nextMode", &nextMode_);
-  GetSetupString(&bgName_, "filenameBG");
-  GetSetupString(&dialogName_, "filenameDialog");
+  GetSetupString(&bgName_, screenpictures::kCodecBackground);
+  GetSetupString(&dialogName_, screenpictures::kCodecDialog);
   GetSetupInt(&dialogFlag_, "dialogFlag");
   GetSetupInt(&dialogPrintX_, "dialogPrintX");
   GetSetupInt(&dialogPrintY_, "dialogPrintY");

@@ -9,6 +9,7 @@
 
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
+#include "modebase/screenpictures.h"
 
 class CCommonButtonGroup;
 
@@ -45,8 +46,8 @@ class CCommonCodecError : public CCommonGeneral {
 
   std::unique_ptr<CCommonButtonGroup> buttons_;
   int nextMode_ = modenumber::kLogo;
-  const char* bgName_ = "CodecError";
-  const char* dialogName_ = "ta_dialog5";
+  const char* bgName_ = screenpictures::kCodecBackgroundDefault;
+  const char* dialogName_ = screenpictures::kCodecDialogDefault;
   int dialogFlag_ = 1;
   int dialogPrintX_ = kCentred, dialogPrintY_ = kCentred;
   int dialogX_ = 0, dialogY_ = 0;

@@ -136,8 +136,8 @@ CCommonListenBGM::CCommonListenBGM(const GameRoles& game) : CCommonGeneral(game)
   CreateUpdownBack();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
-  backgroundFileName_ = "bgm_bg";
-  GetSetupString(&backgroundFileName_, "fileNameBG");
+  backgroundFileName_ = screenpictures::kMusicBackgroundDefault;
+  GetSetupString(&backgroundFileName_, screenpictures::kMusicBackground);
   ReadSettings();
   ReadTracks();
 
@@ -209,9 +209,9 @@ void CCommonListenBGM::ReadSettings() {
   ReadColorKeys(*this, "cannotColor", "", &cannotColor_);
   cannotName_ = kCannotName;
   GetSetupString(&cannotName_, "cannotMusicName");
-  GetSetupString(&volumeFile_, "fileNameVolume");
-  GetSetupString(&numberFile_, "filenameNumber");
-  GetSetupString(&cursorFile_, "filenameCursor");
+  GetSetupString(&volumeFile_, screenpictures::kMusicVolume);
+  GetSetupString(&numberFile_, screenpictures::kMusicNumber);
+  GetSetupString(&cursorFile_, screenpictures::kMusicCursor);
   // Counts and sizes that divide or count rows are at least 1.
   k_.rows = std::max(k_.rows, 1);
   k_.cursorW = std::max(k_.cursorW, 1);

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "mode/modekeys.h"
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
-#include "mode/modekeys.h"
+#include "modebase/screenpictures.h"
 
 class CBgmPlayer;
 class CCommonCheckButton;
@@ -164,9 +165,9 @@ class CCommonListenBGM : public CCommonGeneral {
   Keys k_;
   Rgb color_{255, 255, 255}, cannotColor_{128, 128, 128};
   const char* cannotName_ = nullptr;
-  const char* volumeFile_ = "ta_opt_bar";
-  const char* numberFile_ = "ta_bgm_num1";
-  const char* cursorFile_ = "ta_bgm_selc";
+  const char* volumeFile_ = screenpictures::kMusicVolumeDefault;
+  const char* numberFile_ = screenpictures::kMusicNumberDefault;
+  const char* cursorFile_ = screenpictures::kMusicCursorDefault;
   int codeByte_ = 2;
 
   std::unique_ptr<CNameList> list_;

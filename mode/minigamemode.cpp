@@ -58,8 +58,8 @@ CCommonMiniGame::CCommonMiniGame(const GameRoles& game, std::span<const MiniGame
   GetSetupInt(&sabunOkFlag_, "sabunOkFlag");
   GetSetupInt(&allOkFlag_, "allOkFlag");
   GetSetupInt(&areaButtonMode_, "areaButtonMode");
-  GetSetupString(&noCGFileName_, "noCGFileName");
-  GetSetupString(&congraFileName_, "congraFileName");
+  GetSetupString(&noCGFileName_, screenpictures::kMiniGameNoCG);
+  GetSetupString(&congraFileName_, screenpictures::kMiniGameCongra);
   congra_ = std::make_unique<CPicture>();
   if (!congra_->LoadDWQ(("sys\\" + std::string(congraFileName_)).c_str()))
     congra_ = std::make_unique<CPicture>(kCongraW, kCongraH, 0);

@@ -12,11 +12,12 @@
 #include <span>
 #include <vector>
 
-#include "modebase/commongeneral.h"
-#include "modebase/moderoles.h"
-#include "modebase/modenumbers.h"
-#include "modebase/minigamehost.h"
 #include "minigame/allminigame.h"
+#include "modebase/commongeneral.h"
+#include "modebase/minigamehost.h"
+#include "modebase/modenumbers.h"
+#include "modebase/moderoles.h"
+#include "modebase/screenpictures.h"
 
 class CCommonButton;
 class CCommonButtonGroup;
@@ -106,8 +107,8 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
   int sabunOkFlag_ = 0;
   int allOkFlag_ = 1;
   int areaButtonMode_ = 0;
-  const char* noCGFileName_ = "nnnlogo";
-  const char* congraFileName_ = "ta_congra";
+  const char* noCGFileName_ = screenpictures::kMiniGameNoCGDefault;
+  const char* congraFileName_ = screenpictures::kMiniGameCongraDefault;
   std::unique_ptr<CPicture> congra_;
   int congraX_ = 0, congraY_ = 0, congraVX_ = 4, congraVY_ = 0;
   std::vector<int> eligible_;

@@ -87,9 +87,9 @@ void CCommonSelectMessage::LoadSettings() {
   if (backLogOk_ && game_) game_.variables->SetModeFlag(kModeNumber, 1);
 
   // The time-limit window's keys default to the window's.
-  ReadWindowKeys("window", &window_);
+  ReadWindowKeys("window", screenpictures::kSelectWindow, &window_);
   timeLimitWindow_ = window_;
-  ReadWindowKeys("timeLimitWindow", &timeLimitWindow_);
+  ReadWindowKeys("timeLimitWindow", screenpictures::kSelectTimeLimitWindow, &timeLimitWindow_);
 
   GetSetupIntDefault(&firstAppearType_, "firstAppearType", 0);
   GetSetupIntDefault(&firstAppearTime_, "firstAppearTime", 10);
@@ -103,7 +103,7 @@ void CCommonSelectMessage::LoadSettings() {
 
   GetSetupIntDefault(&backPrintMode_, "backPrintMode", 0);
   ReadColorKeys("backColor", "", &backColor_);
-  GetSetupString(&backFileName_, "backFileName");
+  GetSetupString(&backFileName_, screenpictures::kSelectBack);
   GetSetupIntDefault(&messagePrintX_, "messagePrintX", 66);
   GetSetupIntDefault(&messagePrintY_, "messagePrintY", 383);
   GetSetupIntDefault(&messageNextY_, "messageNextY", 30);
@@ -112,7 +112,7 @@ void CCommonSelectMessage::LoadSettings() {
   GetSetupIntDefault(&cursorDeltaX_, "cursorDeltaX", -8);
   GetSetupIntDefault(&cursorDeltaY_, "cursorDeltaY", -2);
   GetSetupIntDefault(&fontSize_, "fontSize", 24);
-  GetSetupString(&cursorFileName_, "cursorFileName");
+  GetSetupString(&cursorFileName_, screenpictures::kSelectCursor);
   GetSetupIntDefault(&messagePrintGyo_, "messagePrintGyo", 4);
 
   backlogMessage_ = nullptr;  // none: the built-in header
@@ -132,10 +132,10 @@ void CCommonSelectMessage::LoadSettings() {
   cursorPicture_ = cursorFileName_ ? ::LoadSystemPicture(cursorFileName_, 0) : nullptr;
 }
 
-void CCommonSelectMessage::ReadWindowKeys(const char* prefix, WindowKeys* w) {
+void CCommonSelectMessage::ReadWindowKeys(const char* prefix, const char* fileKey, WindowKeys* w) {
   const std::string p = prefix;
   GetSetupInt(&w->print, (p + "PrintFlag").c_str());
-  GetSetupString(&w->file, (p + "FileName").c_str());
+  GetSetupString(&w->file, fileKey);
   GetSetupInt(&w->x, (p + "PrintX").c_str());
   GetSetupInt(&w->y, (p + "PrintY").c_str());
   GetSetupInt(&w->w, (p + "SizeX").c_str());

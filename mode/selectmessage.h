@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
-#include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
+#include "modebase/moderoles.h"
+#include "modebase/screenpictures.h"
 
 class CNumberPrint;
 class CPicture;
@@ -159,7 +160,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   };
   struct WindowKeys {
     int print = 1;
-    const char* file = "ta_win_select";
+    const char* file = screenpictures::kSelectWindowDefault;
     int x = 0, y = 400, w = 800, h = 200;
   };
   struct TimerKeys {
@@ -189,9 +190,9 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
 
   // selectmessage.cpp
   void LoadSettings();
-  // "<prefix>PrintFlag", "FileName", "PrintX", "PrintY", "SizeX", "SizeY"
+  // "<prefix>PrintFlag", fileKey, "<prefix>PrintX", "PrintY", "SizeX", "SizeY"
   // over what *w holds.
-  void ReadWindowKeys(const char* prefix, WindowKeys* w);
+  void ReadWindowKeys(const char* prefix, const char* fileKey, WindowKeys* w);
   // "<prefix>R<suffix>", G, B over what *c holds, each held to 0..255.
   void ReadColorKeys(const char* prefix, const char* suffix, Color* c);
   int OptionsAllowed() const;
@@ -232,19 +233,19 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   // --- Settings ("SelectMessage") ---
   int optionOk_ = 0;
   int backLogOk_ = 1;
-  WindowKeys window_, timeLimitWindow_;  // defaults: 1, "ta_win_select", 0, 400, 800, 200
+  WindowKeys window_, timeLimitWindow_;  // defaults: 1, the window picture's default, 0, 400, 800, 200
   int firstAppearType_ = 0, firstAppearTime_ = 10;
   int clickingTime_ = 5;
   Anime anime_;
   int animePrintType_ = 0;
   int backPrintMode_ = 0;
   Color backColor_;
-  const char* backFileName_ = "sel_bg";
+  const char* backFileName_ = screenpictures::kSelectBackDefault;
   int messagePrintX_ = 66, messagePrintY_ = 383, messageNextY_ = 30;
   int cursorSizeX_ = 469, cursorSizeY_ = 27;
   int cursorDeltaX_ = -8, cursorDeltaY_ = -2;
   int fontSize_ = 24;
-  const char* cursorFileName_ = "ta_select01";
+  const char* cursorFileName_ = screenpictures::kSelectCursorDefault;
   int messagePrintGyo_ = 4;
   const char* backlogMessage_ = nullptr;
   Color backlogMessageColor_{64, 192, 255};

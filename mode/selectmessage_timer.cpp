@@ -69,7 +69,7 @@ void CCommonSelectMessage::LoadTimerSettings() {
   GetSetupIntDefault(&k.type, "timerPrintType", 1);
   ReadColorKeys("timerColor", "1", &k.color1);
   ReadColorKeys("timerColor", "2", &k.color2);
-  GetSetupString(&k.file, "fileNameTimer");
+  GetSetupString(&k.file, screenpictures::kSelectTimer);
   if (k.type >= 2 && k.file) {
     timerPicture_ = std::make_unique<CPicture>();
     timerPicture_->LoadDWQ((std::string("sys\\") + k.file).c_str());

@@ -77,12 +77,12 @@ CCommonSystemMenu::CCommonSystemMenu(const GameRoles& game) : CCommonGeneral(gam
     GetSetupInt(&expMode_[n - 1], ("expOptionMode" + std::to_string(n)).c_str());
     GetSetupInt(&expCommand_[n - 1], ("expOptionCommand" + std::to_string(n)).c_str());
   }
-  GetSetupString(&sceneBackName_, "systemMenuSceneBackFileName");
-  GetSetupString(&sceneEndName_, "systemMenuSceneEndFileName");
+  GetSetupString(&sceneBackName_, screenpictures::kMenuSceneBack);
+  GetSetupString(&sceneEndName_, screenpictures::kMenuSceneEnd);
   GetSetupInt(&setDefaultShortCut_, "setDefaultShortCutFlag");
   GetSetupInt(&menuPrintType_, "menuPrintType");
   GetSetupInt(&menuPrintTime_, "menuPrintTime");
-  GetSetupString(&baseName_, "filenameMenuBase");
+  GetSetupString(&baseName_, screenpictures::kMenuBase);
   GetSetupInt(&baseX_, "basePrintX");
   GetSetupInt(&baseY_, "basePrintY");
   GetSetupInt(&baseW_, "baseSizeX");
@@ -91,14 +91,14 @@ CCommonSystemMenu::CCommonSystemMenu(const GameRoles& game) : CCommonGeneral(gam
   GetSetupInt(&warningPrint_, "warningPrintFlag");
   GetSetupInt(&warningMenuPrint_, "warningMenuPrintFlag");
   GetSetupInt(&exitWarningSound_, "exitWarningSound");
-  GetSetupString(&dialogName_, "fileNameDialog");
+  GetSetupString(&dialogName_, screenpictures::kMenuDialog);
   GetSetupInt(&dialogX_, "dialogX");
   GetSetupInt(&dialogY_, "dialogY");
   GetSetupInt(&dialogW_, "dialogSizeX");
   GetSetupInt(&dialogH_, "dialogSizeY");
   backScreenType_ = backScriptFlag_ ? 3 : 2;
   GetSetupInt(&backScreenType_, "backScreenType");
-  GetSetupString(&backScreenName_, "backScreenFileName");
+  GetSetupString(&backScreenName_, screenpictures::kMenuBackScreen);
   GetSetupInt(&nega_, "backScreenEffectNega");
   GetSetupInt(&grey_, "backScreenEffectGrey");
   GetSetupInt(&multi_, "backScreenEffectMulti");

@@ -10,6 +10,7 @@
 #include "services/variableservices.h"
 #include "modebase/modenames.h"
 #include "modebase/modenumbers.h"
+#include "modebase/screenpictures.h"
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
 #include "setup/setuplist.h"
@@ -157,8 +158,8 @@ void CCommonGeneral::LoadBackButtonSetup() {
   GetSetupIntDefault(&backButtonType_, "backButtonType", 0);
   GetSetupIntDefault(&backPrintX_, "backPrintX", 0);
   GetSetupIntDefault(&backPrintY_, "backPrintY", 0);
-  backFileName_ = "ta_backButton";
-  GetSetupString(&backFileName_, "BackFileName");
+  backFileName_ = screenpictures::kBackButtonDefault;
+  GetSetupString(&backFileName_, screenpictures::kBackButton);
   GetSetupIntDefault(&backButtonBGUse_, "backButtonBGUse", 1);
   GetSetupIntDefault(&useCommonBackSetup_, "useCommonBackSetup", 0);
   if (backButtonType_ != 0 || ownBackButton_) return;
@@ -174,7 +175,7 @@ void CCommonGeneral::LoadBackButtonSetup() {
     }
     GetSetupInt(&backPrintX_, "backPrintX");
     GetSetupInt(&backPrintY_, "backPrintY");
-    if (common) common->GetSetupString(&backFileName_, "BackFileName");
+    if (common) common->GetSetupString(&backFileName_, screenpictures::kBackButton);
   }
   ownBackButton_ = new CCommonBackButton(list, "back", background);
   ownBackButton_->SetPicture(CPicturePool::GetPicture(0));
@@ -192,10 +193,10 @@ void CCommonGeneral::LoadUpDownButtonSetup() {
   GetSetupIntDefault(&upPrintY_, "upPrintY", 0);
   GetSetupIntDefault(&downPrintX_, "downPrintX", 0);
   GetSetupIntDefault(&downPrintY_, "downPrintY", 0);
-  upFileName_ = "ta_upButton";
-  downFileName_ = "ta_downButton";
-  GetSetupString(&upFileName_, "UpFileName");
-  GetSetupString(&downFileName_, "DownFileName");
+  upFileName_ = screenpictures::kUpButtonDefault;
+  downFileName_ = screenpictures::kDownButtonDefault;
+  GetSetupString(&upFileName_, screenpictures::kUpButton);
+  GetSetupString(&downFileName_, screenpictures::kDownButton);
   GetSetupIntDefault(&useCommonUpDownSetup_, "useCommonUpDownSetup", 0);
   if (updownButtonType_ != 0 || ownUpDownButtons_) return;
 
@@ -211,8 +212,8 @@ void CCommonGeneral::LoadUpDownButtonSetup() {
       GetSetupInt(positions[i], kKeys[i]);
     }
     if (common) {
-      common->GetSetupString(&upFileName_, "upFileName");
-      common->GetSetupString(&downFileName_, "downFileName");
+      common->GetSetupString(&upFileName_, screenpictures::kUpButton);
+      common->GetSetupString(&downFileName_, screenpictures::kDownButton);
     }
   }
   ownUpDownButtons_ = new CUpDownButton(list, background);

@@ -16,12 +16,13 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "mode/selectmessage.h"
-#include "widget/updownbutton.h"
+#include "modebase/screenpictures.h"
 #include "platform/types.h"
 #include "support/dwq_picture.h"
 #include "support/fake_services.h"
 #include "support/game_folder_test.h"
 #include "widget/numberprint.h"
+#include "widget/updownbutton.h"
 
 namespace {
 
@@ -528,6 +529,39 @@ TEST_F(SelectMessageTest, TheWindowAndTheCursorUnderThePointer) {
   Frames(1);
   EXPECT_EQ(Pixel(off.x, off.y), 0x123456u);
   EXPECT_EQ(Pixel(on.x, on.y), kBack);
+}
+
+// The window and cursor pictures are the ones the table of the screens'
+// pictures names: the keys' values, or the defaults when the keys are
+// missing (what zor-check looks up).
+TEST_F(SelectMessageTest, TheWindowAndCursorPicturesAreTheTablesKeysOrDefaults) {
+  const struct {
+    bool named;
+    const char* window;
+    const char* cursor;
+  } cases[] = {{true, "sel_win", "sel_cur"},
+               {false, screenpictures::kSelectWindowDefault, screenpictures::kSelectCursorDefault}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    testsupport::WriteDwq(*dir_, std::string("sys/") + c.window, 40, 20, 0x654321);
+    testsupport::WriteDwq(*dir_, std::string("sys/") + c.cursor, 6, 6, 0x123456);
+    Pairs keys = {{"windowPrintX", "500"}, {"windowPrintY", "20"}, {"windowSizeX", "40"},
+                  {"windowSizeY", "20"},   {"animePatternNumber", "1"}};
+    if (c.named) {
+      keys.push_back({screenpictures::kSelectWindow, c.window});
+      keys.push_back({screenpictures::kSelectCursor, c.cursor});
+    }
+    Make(keys);
+    Fill({}, {"one", "two"});
+    Enter();
+    int x = 0, y = 0;
+    RowCentre(1, &x, &y);
+    host_->InjectMouseMove(x, y);
+    Frames(2);
+    EXPECT_EQ(Pixel(539, 39), 0x654321u);
+    const Rect on = mode_->GetCursorRect(1);
+    EXPECT_EQ(Pixel(on.x, on.y), 0x123456u);
+  }
 }
 
 TEST_F(SelectMessageTest, ATypeOneTimerBarIsDrawnInItsColour) {

@@ -57,6 +57,12 @@ damage empty_music wgq/mr_lake.wgq ': > wgq/mr_lake.wgq'
 damage cut_music wgq/mr_star.wgq "head -c 200 '$game/wgq/mr_star.wgq' > wgq/mr_star.wgq"
 damage music_list_that_cannot_play wgq/bgm01.mml 'printf "bgm01 [2:]" > wgq/bgm01.mml'
 damage music_list_naming_no_music wgq/bgm01.mml 'printf "bgm01 [2:bgm99]" > wgq/bgm01.mml'
+# A screen's default system picture removed, and a screen's list naming a
+# picture the game does not have.
+damage removed_choice_window_picture dwq/sys/ta_win_select.dwq ':'
+damage removed_back_button_picture dwq/sys/ta_backButton.dwq ':'
+damage list_naming_no_picture init/SelectMessage.xtx \
+  "{ cat '$game/init/SelectMessage.xtx'; printf 'cursorFileName,ta_nosuch\n'; } > init/SelectMessage.xtx"
 
 # The backgrounds in a pack volume the game reads (dwqPackLevel,1), and
 # Mina's voices in their voice pack, each then damaged.

@@ -2,6 +2,7 @@
 // line: each finding with the exact line it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -335,6 +336,68 @@ TEST(CheckFilesTest, PacksAndMusicListsTheReadersRefuse) {
   for (const Case& c : cases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
 }
 
+// The system pictures the screens' settings lists name (modebase/screenpictures.h),
+// or their screens' defaults, are looked up where the screen looks and read
+// by the picture loader.
+TEST(CheckFilesTest, PicturesTheScreensAskFor) {
+  platform::InstallHeadless().SetBoxEcho(false);
+  const std::string picture = Picture(40, 30);
+  const std::string list = "init/SelectMessage.xtx", set = "messagePrintX,66\n";
+  const std::string window = "dwq/sys/ta_win_select.dwq";
+  const std::string noPicture = "; it shows an error box and draws nothing in its place";
+  const std::string defaultWindow =
+      "GAME/init/SelectMessage.xtx: error: \"windowFileName\" is not set, so the screen asks for its default "
+      "picture \"ta_win_select\", which the game ";
+  struct Case {
+    const char* name;
+    Files files;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the default there; the optional cursor's default missing is quiet", {{list, set}, {window, picture}}, {}},
+      {"the default missing",
+       {{list, set}},
+       {defaultWindow + "cannot find: no GAME/dwq/sys/ta_win_select.dwq and no pack lists it" + noPicture}},
+      {"the default empty",
+       {{list, set}, {window, ""}},
+       {defaultWindow + "cannot load (GAME/dwq/sys/ta_win_select.dwq): the file is shorter than its header" +
+        noPicture}},
+      {"the default cut: told once, by the picture's own check",
+       {{list, set}, {window, picture.substr(0, picture.size() / 2)}},
+       {"GAME/dwq/sys/ta_win_select.dwq: error: the game cannot load this picture: the rows run past the end of "
+        "the file" + noPicture}},
+      {"a list left empty sets up no screen", {{list, ""}}, {}},
+      {"a default the screen does not ask for: windowPrintFlag,0", {{list, "windowPrintFlag,0\n"}}, {}},
+      {"a default asked for by a key's value: backPrintMode,1",
+       {{list, "backPrintMode,1\n"}, {window, picture}},
+       {"GAME/init/SelectMessage.xtx: error: \"backFileName\" is not set, so the screen asks for its default "
+        "picture \"sel_bg\", which the game cannot find: no GAME/dwq/sys/sel_bg.dwq and no pack lists it" +
+        noPicture}},
+      {"an optional key without value is quiet", {{list, set + "cursorFileName,\n"}, {window, picture}}, {}},
+      {"an optional key naming a picture the game lacks",
+       {{list, set + "cursorFileName,mine\n"}, {window, picture}},
+       {"GAME/init/SelectMessage.xtx: error: \"cursorFileName\" names the picture \"mine\", which the game cannot "
+        "find: no GAME/dwq/sys/mine.dwq and no pack lists it" + noPicture}},
+      {"a screen's own back button", {{"init/Config.xtx", "backPrintX,10\n"}},
+       {"GAME/init/Config.xtx: error: \"BackFileName\" is not set, so the screen asks for its default picture "
+        "\"ta_backButton\", which the game cannot find: no GAME/dwq/sys/ta_backButton.dwq and no pack lists it" +
+        noPicture}},
+      {"the game's shared back button: backButtonType,1", {{"init/Config.xtx", "backButtonType,1\n"}}, {}},
+      {"the back button over the game's list: useCommonBackSetup,1", {{"init/Config.xtx", "useCommonBackSetup,1\n"}},
+       {}},
+      {"a named picture there", {{list, set + "cursorFileName,mine\n"}, {window, picture}, {"dwq/sys/mine.dwq", picture}},
+       {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
+
+  // With the author's folder the finding names the list's source.
+  EXPECT_EQ(Lint({{list, set}, {window, picture}, {"init/SystemMenu.xtx", "backScreenType,1\n"}},
+                 {{"init/SystemMenu.txt", "backScreenType,1\n"}}, gamecheck::CheckFiles),
+            (std::vector<std::string>{"SRC/init/SystemMenu.txt: error: \"backScreenFileName\" is not set, so the screen "
+                                      "asks for its default picture \"bg_sysmenu\", which the game cannot find: no "
+                                      "GAME/dwq/sys/bg_sysmenu.dwq and no pack lists it" + noPicture}));
+}
+
 // zor-check's command line: its status and what it prints.
 struct CheckRun {
   int status;
@@ -387,6 +450,16 @@ TEST(ZorCheckTest, StatusAndMessages) {
   const CheckRun noSources = RunCheck(game + " --source " + game + "/nothing");
   EXPECT_EQ(noSources.status, 1);
   EXPECT_EQ(noSources.output, game + "/nothing: error: no such folder (the sources given with --source)\n");
+
+  // A broken pack index the game reads is told once, by the lint's own line.
+  dir.Write("init/mainControl.xtx", "windowTitle,Game\r\n");
+  dir.Write("init/game.xtx", "dwqPackLevel,1\r\n");
+  dir.Write("dwq/bg0.gtb", "\xFF\xFF\xFF\xFF");
+  dir.Write("dwq/bg0.gpk", "x");
+  const CheckRun broken = RunCheck(game);
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_TRUE(broken.output.starts_with(game + "/dwq/bg0.gtb: error: the pack index is damaged (")) << broken.output;
+  EXPECT_EQ(std::count(broken.output.begin(), broken.output.end(), '\n'), 1) << broken.output;
 }
 
 }  // namespace

@@ -22,12 +22,16 @@
 #include "graphics/packvolume.h"
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
+#include "modebase/screenpictures.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "setup/namelist.h"
+#include "setup/setuplist.h"
 #include "sound/musicfile.h"
 #include "sound/playlist.h"
 #include "sound/wavebuffer.h"
+#include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
 #include "tools/common/hostfile.h"
 #include "tools/common/names.h"
@@ -41,29 +45,6 @@ namespace {
 // The extensions of the files the game reads by name.
 constexpr const char* kGameFileExtensions[] = {".dwq", ".gtb", ".gpk", ".xtx", ".fxf", ".spt", ".dat",
                                                ".vaw", ".vtb", ".vpk", ".wgq", ".mml", ".sav", ".org"};
-
-// The loaders' stderr lines while the checks read, taken instead of printed.
-class ErrorLines {
- public:
-  ErrorLines() : headless_(dynamic_cast<platform::HeadlessBackend*>(&platform::Host())) {
-    if (!headless_) return;
-    headless_->SetErrorEcho(false);
-    headless_->ClearErrorLines();
-  }
-  ~ErrorLines() {
-    if (headless_) headless_->SetErrorEcho(true);
-  }
-  // The lines since the last call.
-  std::vector<std::string> Take() {
-    if (!headless_) return {};
-    std::vector<std::string> lines = headless_->ErrorLines();
-    headless_->ClearErrorLines();
-    return lines;
-  }
-
- private:
-  platform::HeadlessBackend* headless_;
-};
 
 // The reason after "NAME: " in a loader's line that starts with `start`.
 std::string Reason(const std::vector<std::string>& lines, const std::string& start, const std::string& name) {
@@ -128,6 +109,7 @@ class FileChecker {
       return VolumeNumber(a) > VolumeNumber(b) || (VolumeNumber(a) == VolumeNumber(b) && a < b);
     });
     for (const fs::path& file : volumes) CheckPictureVolume(file);
+    CheckScreenPictures();
     if (started) ReleasePictureLoader();
     ResetPackVolumes();
     CWaveBuffer::ForgetPackIndexes();
@@ -189,6 +171,93 @@ class FileChecker {
       if (!LoadPicture(name, &why))
         Add(data, "the game cannot load the picture \"" + key + "\" of this pack" + why + kNoPicture);
     }
+  }
+
+  // The system pictures each screen's settings list names (or its screen's
+  // default, where the screen asks for it whenever it is set up), looked
+  // up as the screen looks them up and read by the picture loader. A
+  // picture whose own check has failed is told there, once.
+  void CheckScreenPictures() {
+    for (const screenpictures::PictureKey& entry : screenpictures::kPictureKeys) {
+      const std::string listName = entry.list;
+      const fs::path shown = ListFile(listName);
+      if (shown.empty()) continue;
+      CSetupList list;
+      if (!list.LoadSetupFile(entry.list, 256)) continue;
+      lines_.Take();
+      // A list left empty sets up no screen: its defaults are not asked for.
+      const bool setUp = list.GetList() && list.GetList()->GetCount() > 0;
+      CheckScreenPicture(list, shown, entry, entry.key, setUp);
+      for (int n = 1; entry.numbered && n <= 999; ++n) {
+        const std::string key = entry.key + std::to_string(n);
+        if (!CheckScreenPicture(list, shown, entry, key.c_str(), false)) break;
+      }
+    }
+  }
+
+  // One key of a screen's list; false when the list has no such key.
+  bool CheckScreenPicture(const CSetupList& list, const fs::path& shown, const screenpictures::PictureKey& entry,
+                          const char* key, bool useDefault) {
+    const char* name = nullptr;
+    const bool named = list.GetSetupString(&name, key) != 0;
+    lines_.Take();  // an empty value is told by the lists' check
+    if (!named) {
+      if (!useDefault || !entry.defaultName || entry.need != screenpictures::Need::kRequired) return false;
+      if (Holds(list, entry.when) && Holds(list, entry.also)) name = entry.defaultName;
+    }
+    if (!name || !*name) return named;
+    const std::string engineName = std::string("sys\\") + name;
+    const fs::path file = input_.game / "dwq" / "sys" / (std::string(name) + ".dwq");
+    std::string what = "\"" + std::string(key) + "\"";
+    what += named ? " names the picture " : " is not set, so the screen asks for its default picture ";
+    what += Quoted(name);
+    int left = 0;
+    std::FILE* packed = OpenPackEntry(engineName.c_str(), &left);
+    if (packed) std::fclose(packed);
+    std::error_code error;
+    if (!packed && !fs::exists(file, error)) {
+      std::string text = what;
+      text += ", which the game cannot find: no ";
+      text += file.string();
+      text += " and no pack lists it";
+      text += kNoPicture;
+      Add(shown, text);
+      return named;
+    }
+    if (failed_.count(toolsupport::AsciiLower(engineName))) return named;
+    std::string why;
+    if (!LoadPicture(engineName, &why)) {
+      std::string text = what;
+      text += ", which the game cannot load (";
+      text += packed ? "from its pack" : file.string();
+      text += ")";
+      text += why;
+      text += kNoPicture;
+      Add(shown, text);
+    }
+    return named;
+  }
+
+  // Whether a screen's condition holds over its list (no key: always).
+  bool Holds(const CSetupList& list, const screenpictures::When& when) {
+    if (!when.key) return true;
+    int value = when.whenDefault;
+    list.GetSetupInt(&value, when.key);
+    lines_.Take();
+    return when.whenValue == screenpictures::kNonZero ? value != 0 : value == when.whenValue;
+  }
+
+  // The file a finding about a settings list names: its source where the
+  // author's folder has it, else the game's list; empty without a list.
+  fs::path ListFile(const std::string& name) const {
+    std::error_code error;
+    for (const auto& [folder, extension] : {std::pair{"init2", ".fxf"}, std::pair{"init", ".xtx"}}) {
+      const fs::path game = input_.game / folder / (name + extension);
+      if (!fs::is_regular_file(game, error)) continue;
+      const fs::path source = input_.source / "init" / (name + ".txt");
+      return !input_.source.empty() && std::string(folder) == "init" && fs::exists(source, error) ? source : game;
+    }
+    return {};
   }
 
   // A voice pack: its index and every voice it lists through the voice
@@ -296,6 +365,7 @@ class FileChecker {
     CPicture picture;
     CQuietMissingPictures quiet;
     const bool loaded = picture.LoadDWQ(name.c_str(), 0, "dwq");
+    if (!loaded) failed_.insert(toolsupport::AsciiLower(name));
     const std::string reason = Reason(lines_.Take(), "LOAD DWQ ERROR(Bad File) ", name);
     *why = loaded || reason.empty() ? "" : ": " + reason;
     return loaded;
@@ -337,6 +407,7 @@ class FileChecker {
   Findings& findings_;
   ErrorLines lines_;
   std::set<std::string> packed_;  // picture names a checked volume serves
+  std::set<std::string> failed_;  // picture names the loader refused, in lower case
 };
 
 }  // namespace

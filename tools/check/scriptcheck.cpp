@@ -65,6 +65,7 @@
 #include "setup/setuplist.h"
 #include "sound/wavebuffer.h"
 #include "tools/asm/assembler.h"
+#include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
 #include "tools/common/hostfile.h"
 
@@ -134,9 +135,14 @@ class Checker {
     CheckProjectList();
     if (!platform::IsDirectory("spt")) return;
     StartPageMode();
-    // The picture loader's pack volumes, as the game reads them at its start.
+    // The picture loader's pack volumes, as the game reads them at its start
+    // (a broken index is told by the lists' check).
     ResetPackVolumes();
-    LoadPackVolumes();
+    {
+      ErrorLines held;
+      LoadPackVolumes();
+      held.Take();
+    }
     CWaveBuffer::ForgetPackIndexes();
     packsOn_ = GetDwqPackLevel() > 0;
     for (const std::string& entry : platform::ListFolder("spt")) {
@@ -221,7 +227,11 @@ class Checker {
     // The message window picture's right edge, as the window draws it: at
     // its place, at most its size wide.
     const bool started = GetPictureDecodeBufferSize() == 0;
-    if (started) InitPictureLoader(dwq::kDecodeMegabytes);
+    if (started) {
+      ErrorLines held;  // the pack volumes' lines are told by the lists' check
+      InitPictureLoader(dwq::kDecodeMegabytes);
+      held.Take();
+    }
     {
       CQuietMissingPictures quiet;
       CCommonMessageWindow window;
