@@ -164,6 +164,9 @@ int InitPictureLoader(int megabytes) {
   const int size = dwq::DecodeBufferBytes(megabytes);
   s.decode = new (std::nothrow) unsigned char[static_cast<size_t>(size)];
   s.decodeSize = s.decode ? size : 0;
+  // The buffer is written once here, a byte a page, so the first picture a
+  // screen loads does not fault its pages in during the player's frame.
+  for (int i = 0; i < s.decodeSize; i += 4096) s.decode[i] = 0;
   // Pack indexes are read once, here: volumes changed later are not seen.
   LoadPackVolumes();
   // The JPEG path follows the game's "jpegMMX", read here and set again by
