@@ -602,6 +602,12 @@ void CFloatingPart::PutStatus(uint8_t* status) const {
   gs::Set(status, gs::kSkipFilmEnable, skipFilmButtonEnable_);
 }
 
+void CFloatingPart::ClearStatus() {
+  SetCursorNumberScript(0);
+  SetMouseNumberScript(0);
+  SetFloatingButtonOffFlag(0);
+}
+
 void CFloatingPart::GetStatus(const uint8_t* status) {
   namespace gs = gamestatus;
   SetMouseNumberScript(gs::Get(status, gs::kMouseDesign));

@@ -279,4 +279,6 @@ class CFloatingPart : public CFloatingServices {
   // enable word (a loaded enabled button starts hidden).
   void PutStatus(uint8_t* status) const;
   void GetStatus(const uint8_t* status);
+  // A new game's: both designs and the buttons' off flag back to 0.
+  void ClearStatus();
 };

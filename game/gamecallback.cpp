@@ -61,8 +61,7 @@ CTextPart::Links LinksOf<CTextPart>(GameParts& p) {
 
 template <>
 CSavePart::Links LinksOf<CSavePart>(GameParts& p) {
-  return {p.screen, p.frame, p.lists, p.vars, p.sound, p.floating, p.messageWindow, p.scripts, p.modes,
-          p.systemFile, p.width, p.height, p.hooks, p.callback, p.list};
+  return {*p.owners, p.systemFile, p.width, p.height, p.hooks, p.list};
 }
 
 template <>
@@ -116,6 +115,7 @@ void CGameCallBack::MakeParts() {
   p.bpp = bpp_;
   p.hooks = this;
   p.callback = this;
+  p.owners = this;
   p.list = setupList_.get();
   p.screen = std::make_unique<CScreenPart>(LinksOf<CScreenPart>(p));
   p.frame = std::make_unique<CFramePart>(LinksOf<CFramePart>(p));

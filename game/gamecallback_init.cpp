@@ -86,7 +86,7 @@ void CGameCallBack::MakeObjects() {
   // The save-slot layout, the extension rows, the frame-skip controller and
   // the thumbnail size.
   p.saves->MakeSaveSlotLayout();
-  p.saves->InitExtSaveData();
+  p.saves->InitExtSaveData(p.messageWindow->GetFacePrintMode() != 0);
   p.frame->Init();
   p.saves->InitMiniCGSize();
   // The mode switches, the keyed flag table and the back button.
@@ -123,7 +123,8 @@ void CGameCallBack::MakeObjects() {
   p.screen->MakeSystemPictures();
   p.text->Init();
   p.floating->Init();
-  p.saves->MakeResultTable();
+  const char* resultVar = p.saves->GetSettings().getResultVarName;
+  p.saves->MakeResultTable(resultVar ? p.vars->GetVarNumber(resultVar) : -1);
   p.messageWindow->InitMessageWindow();
   // The input, the text entry, the variable overlay, the effect channels'
   // pictures and the meters.

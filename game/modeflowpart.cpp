@@ -390,7 +390,7 @@ void CModeFlowPart::RestartFromLoad() {
       links_.scripts->SetBackScriptMode(0);
     }
   if (mode) mode->Enter();
-  if (links_.saves->GetExtDataValue()) NotifyListedModes();
+  if (GetKeyFlagModeWord()) NotifyListedModes();
   if (CAllEffect* effect = links_.screen->GetEffect()) effect->RestoreEffects();
   links_.sound->PlayPendingSounds();
   links_.hooks->OnResetGame();
@@ -573,4 +573,21 @@ void CModeFlowPart::SaveKeyFlagTable(uint8_t* body, size_t size) const {
 void CModeFlowPart::LoadKeyFlagTable(const uint8_t* body, size_t size) {
   // The table sanitises what it reads: keys outside 1..99 and repeats go.
   if (CKeyFlagTable* table = GetKeyFlagTable()) table->LoadBytes(body, size);
+}
+
+int CModeFlowPart::GetKeyFlagModeWord() const {
+  const CKeyFlagTable* table = GetKeyFlagTable();
+  return table ? table->GetModeWord() : 0;
+}
+
+bool CModeFlowPart::SaveModeExtRow(int mode, uint8_t* chunk, size_t size, int row) const {
+  CCommonGeneral* owner = GetMode(mode);
+  if (owner) owner->SaveExtData(chunk, size, row);
+  return owner != nullptr;
+}
+
+bool CModeFlowPart::LoadModeExtRow(int mode, const uint8_t* chunk, size_t size, int row) const {
+  CCommonGeneral* owner = GetMode(mode);
+  if (owner) owner->LoadExtData(chunk, size, row);
+  return owner != nullptr;
 }

@@ -267,4 +267,10 @@ class CModeFlowPart : public CModeFlowServices {
   // The OMAKECLASS chunk's body: the keyed flag table.
   void SaveKeyFlagTable(uint8_t* body, size_t size) const;
   void LoadKeyFlagTable(const uint8_t* body, size_t size);
+  // The keyed flag table's mode word, 0 without a table.
+  int GetKeyFlagModeWord() const;
+  // Automatic EXT row `row` of mode `mode`, kept by the mode: false when
+  // the mode is not made.
+  bool SaveModeExtRow(int mode, uint8_t* chunk, size_t size, int row) const;
+  bool LoadModeExtRow(int mode, const uint8_t* chunk, size_t size, int row) const;
 };
