@@ -71,7 +71,7 @@ CInputPart::Links LinksOf<CInputPart>(GameParts& p) {
 
 template <>
 CFloatingPart::Links LinksOf<CFloatingPart>(GameParts& p) {
-  return {p.screen, p.vars, p.sound, p.saves, p.input, p.messageWindow, p.modes, p.systemFile, p.hooks, p.list};
+  return {p.vars, p.sound, p.input, p.messageWindow, p.modes, p.systemFile, p.hooks, p.list};
 }
 
 template <>

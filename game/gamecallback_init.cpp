@@ -122,7 +122,7 @@ void CGameCallBack::MakeObjects() {
   p.sound->Init();
   p.screen->MakeSystemPictures();
   p.text->Init();
-  p.floating->Init();
+  p.floating->Init(p.screen->GetBufferPicture(0));
   const char* resultVar = p.saves->GetSettings().getResultVarName;
   p.saves->MakeResultTable(resultVar ? p.vars->GetVarNumber(resultVar) : -1);
   p.messageWindow->InitMessageWindow();

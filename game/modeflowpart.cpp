@@ -396,13 +396,25 @@ void CModeFlowPart::RestartFromLoad() {
   links_.hooks->OnResetGame();
 }
 
+void CModeFlowPart::KeepStory(int returnMode) {
+  links_.saves->KeepGameState();
+  if (returnMode < 0) return;
+  SetReturnMode(returnMode);
+  links_.saves->MakeMiniCG();
+}
+
+// Without `comments` the save carries none: they are swapped out around it.
+void CModeFlowPart::QuickSave(CQuickSaveMode* save, bool comments) {
+  if (!comments) links_.saves->SwapSaveComments();
+  save->QuickSave();
+  if (!comments) links_.saves->SwapSaveComments();
+}
+
 // A story mode opening a system mode (save, load, config, system menu):
 // the state is kept and the thumbnail taken while the story is on screen.
 int CModeFlowPart::PrepareSystemMode(int result, int returnMode) {
   if (returnMode == 0) returnMode = modenumber::kDefaultReturnMode;
-  links_.saves->KeepGameState();
-  SetReturnMode(returnMode);
-  links_.saves->MakeMiniCG();
+  KeepStory(returnMode);
   for (int mode : {modenumber::kSave, modenumber::kLoad, modenumber::kConfig, modenumber::kSystemMenu})
     NotifyMode(mode, returnMode);
   if (CCommonGeneral* back = GetMode(returnMode)) back->CreateExitScreen();

@@ -98,6 +98,13 @@ class CModeFlowPart : public CModeFlowServices {
   int GetScriptStartFlag() override;
   void SetScriptStartFlag(int flag) override;
   int PrepareSystemMode(int result, int returnMode) override;
+  // A system screen opening over the story: the game state is kept and,
+  // with a return mode (0 or more), the return mode set and the thumbnail
+  // taken while the story is on screen.
+  void KeepStory(int returnMode);
+  // A quick save through `save`; without `comments` the save comments are
+  // left out of it.
+  void QuickSave(CQuickSaveMode* save, bool comments);
   int CheckMiniGameStart(int value) override;
   void SetMiniGameAreaMode(int mode) override;
   void PrintMiniGameButtons() override;
