@@ -87,8 +87,7 @@ CScriptPart::Links LinksOf<CScriptPart>(GameParts& p) {
 
 template <>
 CDebugPart::Links LinksOf<CDebugPart>(GameParts& p) {
-  return {p.screen, p.frame, p.lists, p.vars, p.sound, p.text, p.scripts, p.window, p.width, p.height, p.callback,
-          p.list};
+  return {p.text, p.window, p.width, p.height, p.callback, p.list};
 }
 
 template <>

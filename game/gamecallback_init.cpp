@@ -130,9 +130,9 @@ void CGameCallBack::MakeObjects() {
   // pictures and the meters.
   p.input->Init();
   p.text->MakeTextInputBox();
-  p.debug->InitDebugParam();
+  p.debug->InitDebugParam(p.vars->GetVarNameList());
   p.screen->InitPictureBuffers();
-  p.debug->InitMeters();
+  p.debug->InitMeters(p.screen->GetSystemPictures());
   p.modes->SetResetWord(0);
   p.input->Clear();
   p.messageWindow->SetShiftSkipState(0);

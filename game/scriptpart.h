@@ -305,6 +305,10 @@ class CScriptPart : public CBackScriptServices {
   // what the restore would follow leads nowhere in the scripts it restores
   // into; null when it can.
   const char* CheckStatus(const uint8_t* status, size_t size);
+  // The project-list name of the script running above level 0 ("" for
+  // level 0 or a number the list does not name); null while the level's
+  // number is negative.
+  const char* SceneScriptName() const;
 
  private:
   // One script level as KeepScripts copies it.

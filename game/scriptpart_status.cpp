@@ -122,3 +122,12 @@ const char* CScriptPart::CheckSavedScripts(const uint8_t* chunk) {
   return nullptr;
 }
 
+
+const char* CScriptPart::SceneScriptName() const {
+  const int level = GetScriptLevel();
+  const int number = level > 0 && level < kLevels ? GetScriptNumber(level) : 0;
+  if (number < 0) return nullptr;
+  const CNameList* projects = links_.lists->GetProjectList();
+  const char* name = projects ? projects->GetName(number) : nullptr;
+  return name ? name : "";
+}
