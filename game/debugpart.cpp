@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "game/debugaids.h"
-#include "game/framepart.h"
-#include "game/frameskip.h"
-#include "game/gamelists.h"
 #include "game/gameparts.h"
-#include "game/screenpart.h"
-#include "game/scriptpart.h"
 #include "game/settingkeys.h"
-#include "game/soundpart.h"
 #include "game/textpart.h"
-#include "game/variablepart.h"
 #include "graphics/pictureloader.h"
 #include "message/textprint.h"
 #include "platform/files.h"
@@ -96,12 +89,11 @@ void CDebugPart::ReadSettings() {
   if (settings_.startupLoadErrorPrintFlag) SetLoadDwqErrorFlag(1);
 }
 
-void CDebugPart::InitDebugParam() {
-  debugParam_ = std::make_unique<CPrintDebugParam>(links_.callback, links_.vars->GetVarNameList());
+void CDebugPart::InitDebugParam(CNameList* varNames) {
+  debugParam_ = std::make_unique<CPrintDebugParam>(links_.callback, varNames);
 }
 
-void CDebugPart::InitMeters() {
-  CSystemPicture* pictures = links_.screen->GetSystemPictures();
+void CDebugPart::InitMeters(CSystemPicture* pictures) {
   if (settings_.fukaPrintFlag) fukaPrint_ = std::make_unique<CFukaPrint>(links_.list, pictures);
   if (settings_.fpsPrintFlag) fpsPrint_ = std::make_unique<CFpsPrint>(links_.list, pictures);
 }
@@ -178,43 +170,35 @@ void CDebugPart::SetSceneNameText(int which, const char* text) {
   to[kNameTextSize - 1] = 0;
 }
 
-void CDebugPart::PrintSceneName() {
-  const CScriptPart& scripts = *links_.scripts;
-  const int level = scripts.GetScriptLevel();
-  const int number = level > 0 && level < CScriptPart::kLevels ? scripts.GetScriptNumber(level) : 0;
-  if (number < 0) return;
-  const CNameList* projects = links_.lists->GetProjectList();
-  const char* name = projects ? projects->GetName(number) : nullptr;
+void CDebugPart::PrintSceneName(const char* name) {
   char text[3 * kDebugLineSize + 8];
-  std::snprintf(text, sizeof text, "%s\x81\x79%s\x81\x7A%s", name ? name : "", firstName_, secondName_);
+  std::snprintf(text, sizeof text, "%s\x81\x79%s\x81\x7A%s", name, firstName_, secondName_);
   AddShadowedLine(&windowText_, kSceneX, kSceneY, text, kSceneBack);
 }
 
 // --- The frame's lines in the screen buffer ---
 
-void CDebugPart::PrintFrameDebugLines() {
+void CDebugPart::PrintFrameDebugLines(int lag, int backScriptMode) {
   CTextPrint* text = links_.text->GetTextBuffer();
   if (!text) return;
-  const CFrameSkip* skip = links_.frame->GetFrameSkip();
   char line[64];
   // 遅れ：%d
-  std::snprintf(line, sizeof line, "\x92\x78\x82\xEA\x81\x46%d", skip ? skip->GetLag() : 0);
+  std::snprintf(line, sizeof line, "\x92\x78\x82\xEA\x81\x46%d", lag);
   text->Print(0, kLagY, line, kFrameLineSize);
   // バックスクリプトモード：%d
   std::snprintf(line, sizeof line,
                 "\x83\x6F\x83\x62\x83\x4E\x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67\x83\x82\x81\x5B"
                 "\x83\x68\x81\x46%d",
-                links_.scripts->GetBackScriptMode());
+                backScriptMode);
   text->Print(0, kBackScriptY, line, kFrameLineSize);
 }
 
-void CDebugPart::PrintMusicNumber() {
+void CDebugPart::PrintMusicNumber(int playing, int last) {
   CTextPrint* text = links_.text->GetTextBuffer();
   if (!text) return;
   // 曲：%d %d, the music now playing and the one last played.
   char line[48];
-  std::snprintf(line, sizeof line, "\x8B\xC8\x81\x46%d %d", links_.sound->GetBgmNumber(),
-                links_.sound->GetLastBgm());
+  std::snprintf(line, sizeof line, "\x8B\xC8\x81\x46%d %d", playing, last);
   text->Print(0, kMusicY, line, kFrameLineSize);
 }
 
@@ -241,12 +225,12 @@ void CDebugPart::EndMeters() {
 
 // --- The window's text of a frame ---
 
-void CDebugPart::UpdateWindowText() {
+void CDebugPart::UpdateWindowText(const char* sceneScript) {
   // After the variable overlay: the scene-name line (unless the
   // scripts are off) and the debug list, in debug mode only. Setting them
   // also takes the start message away.
   if (GetDebugFlag()) {
-    if (!links_.scripts->GetSettings().noScriptFlag) PrintSceneName();
+    if (sceneScript) PrintSceneName(sceneScript);
     PrintDebugList();
   }
   std::vector<platform::OverlayText> lines = std::move(windowText_);

@@ -13,15 +13,11 @@
 
 #include "platform/backend.h"
 
-class CFramePart;
-class CGameLists;
-class CScreenPart;
+class CNameList;
 class CScriptCallBack;
-class CScriptPart;
 class CSetupList;
-class CSoundPart;
+class CSystemPicture;
 class CTextPart;
-class CVariablePart;
 class CFpsPrint;
 class CFukaPrint;
 class CPrintDebugParam;
@@ -49,13 +45,7 @@ class CDebugPart {
   // so a part made later or replaced by a test's double is found) and what
   // the game was given.
   struct Links {
-    std::unique_ptr<CScreenPart>& screen;
-    std::unique_ptr<CFramePart>& frame;
-    std::unique_ptr<CGameLists>& lists;
-    std::unique_ptr<CVariablePart>& vars;
-    std::unique_ptr<CSoundPart>& sound;
     std::unique_ptr<CTextPart>& text;
-    std::unique_ptr<CScriptPart>& scripts;
     platform::Window* window;
     int width;
     int height;
@@ -74,9 +64,9 @@ class CDebugPart {
   // a missing picture is told at start when asked.
   void ReadSettings();
   // The variable overlay over the variable names.
-  void InitDebugParam();
-  // The meters ("fukaPrintFlag", "fpsPrintFlag").
-  void InitMeters();
+  void InitDebugParam(CNameList* varNames);
+  // The meters ("fukaPrintFlag", "fpsPrintFlag") over the system pictures.
+  void InitMeters(CSystemPicture* pictures);
 
   // --- The debug switches ---
   // The debug list, the scene-name line and the window-message log, the
@@ -119,9 +109,9 @@ class CDebugPart {
   // --- The frame's steps ---
   // Lines the frame draws into the screen buffer with the game's text
   // printer: the frame-skip lag and the back-script mode (debug mode), and
-  // the music numbers ("debugMusicNumberPrintFlag").
-  void PrintFrameDebugLines();
-  void PrintMusicNumber();
+  // the music playing and the one played last ("debugMusicNumberPrintFlag").
+  void PrintFrameDebugLines(int lag, int backScriptMode);
+  void PrintMusicNumber(int playing, int last);
   // The variable overlay's lines into the window's text, and its box into
   // the screen buffer.
   virtual void PrintDebugParam();
@@ -130,10 +120,11 @@ class CDebugPart {
   void StartMeters();
   void PrintMeters();
   void EndMeters();
-  // The scene-name line (unless the scripts are off) and the debug list in
-  // debug mode, then the frame's lines to the window; they take the start
-  // message away.
-  void UpdateWindowText();
+  // The scene-name line over `sceneScript`, the running scene's script name
+  // (null: no line, as with the scripts off), and the debug list in debug
+  // mode, then the frame's lines to the window; they take the start message
+  // away.
+  void UpdateWindowText(const char* sceneScript);
 
   // --- The start message ---
   // The white frame with `text` in the window's overlay until the first
@@ -148,7 +139,7 @@ class CDebugPart {
 
  private:
   // The scene-name line and the debug list into the window's text.
-  void PrintSceneName();
+  void PrintSceneName(const char* name);
   void PrintDebugList();
 
   const Links links_;

@@ -9,8 +9,6 @@
 #include "game/inputpart.h"
 #include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
-#include "game/savepart.h"
-#include "game/screenpart.h"
 #include "game/settingkeys.h"
 #include "game/soundpart.h"
 #include "game/variablepart.h"
@@ -139,7 +137,8 @@ void CFloatingPart::ReadSettings() {
   ReadIntKeys(list, &s, kShortCutKeys);
 }
 
-void CFloatingPart::Init() {
+void CFloatingPart::Init(CPicture* capture) {
+  capture_ = capture;
   std::fill(std::begin(optionButtonOff_), std::end(optionButtonOff_), 0);
   const Settings& s = settings_;
   floatingLayers_ = std::make_unique<CFloatingLayerTable>();
@@ -214,7 +213,7 @@ void CFloatingPart::RestoreFirstFloatingLayer() {
 
 void CFloatingPart::PrintFloatingLayers() {
   RestoreFloatingLayers();
-  if (CPicture* picture = links_.screen->GetBufferPicture(0)) picture->GetScreen();
+  if (capture_) capture_->GetScreen();
 }
 
 // The game mouse layer's offset: the hot point of its cursor cells.
@@ -403,10 +402,7 @@ int CFloatingPart::QuickLoadSave(int type) {
   }
   if (save) {
     // Without "quickSaveCommentFlag" a quick save carries no comment.
-    CSavePart& saves = *links_.saves;
-    if (!s.quickSaveCommentFlag) saves.SwapSaveComments();
-    save->QuickSave();
-    if (!s.quickSaveCommentFlag) saves.SwapSaveComments();
+    links_.modes->QuickSave(save, s.quickSaveCommentFlag != 0);
     if (s.quickSavePrint && s.noticeFlag) SetNotice(s.saveNoticeNumber - 1);
     return -1;
   }
@@ -505,22 +501,14 @@ int CFloatingPart::CheckSkipFilmButton() {
 
 int CFloatingPart::OpenByShortCut(int target, int mode, int sound, bool keepReturn) {
   CModeFlowPart& modes = *links_.modes;
-  links_.saves->KeepGameState();
   PlaySettingSound(sound);
-  if (keepReturn) {
-    modes.SetReturnMode(mode);
-    links_.saves->MakeMiniCG();
-  }
+  modes.KeepStory(keepReturn ? mode : -1);
   modes.NotifyMode(target, mode);
   if (CCommonGeneral* current = modes.GetMode(modes.GetCurrentMode())) current->CreateExitScreen();
   return target;
 }
 
-void CFloatingPart::PrepareQuickSave(int mode) {
-  links_.saves->KeepGameState();
-  links_.modes->SetReturnMode(mode);
-  links_.saves->MakeMiniCG();
-}
+void CFloatingPart::PrepareQuickSave(int mode) { links_.modes->KeepStory(mode); }
 
 int CFloatingPart::CheckShortCut(int mode) {
   const Settings& s = settings_;
@@ -581,10 +569,8 @@ int CFloatingPart::CheckShortCut(int mode) {
   const CMouseStatus* mouse = input.GetMouseStatus();
   const bool optionClick = mouse && mouse->GetClick(s.optionStartMouseButton);
   if (modes.GetMode(modenumber::kSystemMenu) && (input.CheckKeyTrig(kKeyM) || input.CheckKeyTrig(kKeyO) || optionClick)) {
-    links_.saves->KeepGameState();
     PlaySettingSound(s.shortCutSystemMenuSound);
-    modes.SetReturnMode(mode);
-    links_.saves->MakeMiniCG();
+    modes.KeepStory(mode);
     for (int m : {modenumber::kSave, modenumber::kLoad, modenumber::kConfig}) modes.NotifyMode(m, mode);
     modes.NotifyMode(modenumber::kSystemMenu, mode);
     if (CCommonGeneral* current = modes.GetMode(modes.GetCurrentMode())) current->CreateExitScreen();
@@ -600,6 +586,12 @@ void CFloatingPart::PutStatus(uint8_t* status) const {
   gs::Set(status, gs::kCursorDesign, GetCursorNumberScript());
   gs::Set(status, gs::kMouseDesign, GetMouseNumberScript());
   gs::Set(status, gs::kSkipFilmEnable, skipFilmButtonEnable_);
+}
+
+void CFloatingPart::ClearStatus() {
+  SetCursorNumberScript(0);
+  SetMouseNumberScript(0);
+  SetFloatingButtonOffFlag(0);
 }
 
 void CFloatingPart::GetStatus(const uint8_t* status) {

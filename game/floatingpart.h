@@ -24,8 +24,7 @@ class CGameHooks;
 class CInputPart;
 class CMessageWindowPart;
 class CModeFlowPart;
-class CSavePart;
-class CScreenPart;
+class CPicture;
 class CSetupList;
 class CSoundPart;
 class CVariablePart;
@@ -94,10 +93,8 @@ class CFloatingPart : public CFloatingServices {
   // so a part made later or replaced by a test's double is found) and what
   // the game was given.
   struct Links {
-    std::unique_ptr<CScreenPart>& screen;
     std::unique_ptr<CVariablePart>& vars;
     std::unique_ptr<CSoundPart>& sound;
-    std::unique_ptr<CSavePart>& saves;
     std::unique_ptr<CInputPart>& input;
     std::unique_ptr<CMessageWindowPart>& messageWindow;
     std::unique_ptr<CModeFlowPart>& modes;
@@ -114,8 +111,9 @@ class CFloatingPart : public CFloatingServices {
   Settings& GetSettings() { return settings_; }
 
   void ReadSettings();
-  // The layer table and the layers the settings ask for.
-  void Init();
+  // The layer table and the layers the settings ask for; `capture` is the
+  // screen's picture PrintFloatingLayers copies the screen into.
+  void Init(CPicture* capture);
 
   // --- CFloatingServices ---
   void RestoreFloatingLayers() override;
@@ -253,6 +251,7 @@ class CFloatingPart : public CFloatingServices {
   // Destroyed in the reverse order: the notices, the buttons, the message
   // cursor and the game mouse before the layer table they float in.
   std::unique_ptr<CFloatingLayerTable> floatingLayers_;
+  CPicture* capture_ = nullptr;  // the screen's, not owned
   std::unique_ptr<CGameMouse> gameMouse_;
   std::unique_ptr<CMessageCursor> messageCursor_;
   std::unique_ptr<CSceneOptionButton> floatingButtons_[7];
@@ -279,4 +278,6 @@ class CFloatingPart : public CFloatingServices {
   // enable word (a loaded enabled button starts hidden).
   void PutStatus(uint8_t* status) const;
   void GetStatus(const uint8_t* status);
+  // A new game's: both designs and the buttons' off flag back to 0.
+  void ClearStatus();
 };

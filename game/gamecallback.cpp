@@ -61,8 +61,7 @@ CTextPart::Links LinksOf<CTextPart>(GameParts& p) {
 
 template <>
 CSavePart::Links LinksOf<CSavePart>(GameParts& p) {
-  return {p.screen, p.frame, p.lists, p.vars, p.sound, p.floating, p.messageWindow, p.scripts, p.modes,
-          p.systemFile, p.width, p.height, p.hooks, p.callback, p.list};
+  return {*p.owners, p.systemFile, p.width, p.height, p.hooks, p.list};
 }
 
 template <>
@@ -72,7 +71,7 @@ CInputPart::Links LinksOf<CInputPart>(GameParts& p) {
 
 template <>
 CFloatingPart::Links LinksOf<CFloatingPart>(GameParts& p) {
-  return {p.screen, p.vars, p.sound, p.saves, p.input, p.messageWindow, p.modes, p.systemFile, p.hooks, p.list};
+  return {p.vars, p.sound, p.input, p.messageWindow, p.modes, p.systemFile, p.hooks, p.list};
 }
 
 template <>
@@ -88,8 +87,7 @@ CScriptPart::Links LinksOf<CScriptPart>(GameParts& p) {
 
 template <>
 CDebugPart::Links LinksOf<CDebugPart>(GameParts& p) {
-  return {p.screen, p.frame, p.lists, p.vars, p.sound, p.text, p.scripts, p.window, p.width, p.height, p.callback,
-          p.list};
+  return {p.text, p.window, p.width, p.height, p.callback, p.list};
 }
 
 template <>
@@ -116,6 +114,7 @@ void CGameCallBack::MakeParts() {
   p.bpp = bpp_;
   p.hooks = this;
   p.callback = this;
+  p.owners = this;
   p.list = setupList_.get();
   p.screen = std::make_unique<CScreenPart>(LinksOf<CScreenPart>(p));
   p.frame = std::make_unique<CFramePart>(LinksOf<CFramePart>(p));

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "game/gamehooks.h"
+#include "game/gamestateowners.h"
 #include "game/gameparts.h"
 #include "game/threadhandshake.h"
 #include "modebase/modenumbers.h"
@@ -30,7 +31,7 @@ class CCommonSystemFile;
 class CMainControl;
 class CSetupList;
 
-class CGameCallBack : public CScriptCallBack, public CGameHooks {
+class CGameCallBack : public CScriptCallBack, public CGameHooks, private CGameStateOwners {
  public:
   // The keys of the list "game" the game object itself reads: the window's
   // keys, the close box while a game thread runs, the installation's
@@ -150,6 +151,22 @@ class CGameCallBack : public CScriptCallBack, public CGameHooks {
  private:
   // The parts, empty, over what the game was given.
   void MakeParts();
+
+  // --- CGameStateOwners: the walk over the parts that own the saved
+  // game's state (gamecallback_save.cpp) ---
+  void PutPartsStatus(uint8_t* status) override;
+  const char* CheckPartsStatus(const uint8_t* status, size_t size) override;
+  void GetPartsStatus(const uint8_t* status, bool olderVersion) override;
+  void PutPartChunk(savechunk::Type type, uint8_t* chunk, size_t size) override;
+  void GetPartChunk(savechunk::Type type, const uint8_t* chunk, size_t size) override;
+  int GetKeyFlagModeWord() override;
+  bool PutModeExtRow(int mode, uint8_t* chunk, size_t size, int row) override;
+  bool GetModeExtRow(int mode, const uint8_t* chunk, size_t size, int row) override;
+  void KeepPartsState() override;
+  void RestorePartsState() override;
+  void ClearPartsState() override;
+  void TakeOverlaysOff() override;
+  void StorePartsSystemData() override;
   // Init's steps over the parts, in their order.
   void ReadSettings();
   void MakeObjects();

@@ -8,6 +8,7 @@
 #include "game/debugpart.h"
 #include "game/floatingpart.h"
 #include "game/framepart.h"
+#include "game/frameskip.h"
 #include "game/inputpart.h"
 #include "game/modeflowpart.h"
 #include "game/savepart.h"
@@ -114,13 +115,16 @@ int CGameCallBack::Frame(int elapsed) {
   if (mode) mode->GeneralPrint();
   // In debug mode, the frame-skip lag and the back-script mode under the
   // modes' drawing.
-  if (debug.GetDebugFlag()) debug.PrintFrameDebugLines();
+  if (debug.GetDebugFlag()) {
+    const CFrameSkip* skip = p.frame->GetFrameSkip();
+    debug.PrintFrameDebugLines(skip ? skip->GetLag() : 0, p.scripts->GetBackScriptMode());
+  }
   // The companion modes draw after the title's hooks.
   OnAfterPrint();
   OnAfterPrintLate();
   modes.PrintListedModes();
   OnBeforeFloatingButtons();
-  if (debug.GetSettings().debugMusicNumberPrintFlag) debug.PrintMusicNumber();
+  if (debug.GetSettings().debugMusicNumberPrintFlag) debug.PrintMusicNumber(p.sound->GetBgmNumber(), p.sound->GetLastBgm());
   // A quick load the keys left for this frame.
   floating.RunDelayedQuickLoad();
   // The notices, whose phases play their sounds.
@@ -165,7 +169,7 @@ int CGameCallBack::Frame(int elapsed) {
   }
   // The variable overlay and the window's text lines.
   if (debug.GetDebugFlag()) debug.PrintDebugParam();
-  debug.UpdateWindowText();
+  debug.UpdateWindowText(p.scripts->GetSettings().noScriptFlag ? nullptr : p.scripts->SceneScriptName());
   // The frame closes; the load meter takes its end time before the close.
   if (screen.HasScreenBuffer()) CScreenBuffer::EndFrame();
   input.EndFrame();

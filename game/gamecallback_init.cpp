@@ -86,7 +86,7 @@ void CGameCallBack::MakeObjects() {
   // The save-slot layout, the extension rows, the frame-skip controller and
   // the thumbnail size.
   p.saves->MakeSaveSlotLayout();
-  p.saves->InitExtSaveData();
+  p.saves->InitExtSaveData(p.messageWindow->GetFacePrintMode() != 0);
   p.frame->Init();
   p.saves->InitMiniCGSize();
   // The mode switches, the keyed flag table and the back button.
@@ -122,16 +122,17 @@ void CGameCallBack::MakeObjects() {
   p.sound->Init();
   p.screen->MakeSystemPictures();
   p.text->Init();
-  p.floating->Init();
-  p.saves->MakeResultTable();
+  p.floating->Init(p.screen->GetBufferPicture(0));
+  const char* resultVar = p.saves->GetSettings().getResultVarName;
+  p.saves->MakeResultTable(resultVar ? p.vars->GetVarNumber(resultVar) : -1);
   p.messageWindow->InitMessageWindow();
   // The input, the text entry, the variable overlay, the effect channels'
   // pictures and the meters.
   p.input->Init();
   p.text->MakeTextInputBox();
-  p.debug->InitDebugParam();
+  p.debug->InitDebugParam(p.vars->GetVarNameList());
   p.screen->InitPictureBuffers();
-  p.debug->InitMeters();
+  p.debug->InitMeters(p.screen->GetSystemPictures());
   p.modes->SetResetWord(0);
   p.input->Clear();
   p.messageWindow->SetShiftSkipState(0);

@@ -24,6 +24,7 @@ class CFloatingPart;
 class CFramePart;
 class CGameHooks;
 class CGameLists;
+class CGameStateOwners;
 class CInputPart;
 class CMessageWindowPart;
 class CModeFlowPart;
@@ -50,6 +51,8 @@ struct GameParts {
   // The title's hooks and the interpreter's callback: the game itself.
   CGameHooks* hooks = nullptr;
   CScriptCallBack* callback = nullptr;
+  // The walk over the parts that own the saved game's state: the game too.
+  CGameStateOwners* owners = nullptr;
   // The settings list "game" (owned by the game; null before Init).
   const CSetupList* list = nullptr;
 

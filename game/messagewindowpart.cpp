@@ -278,6 +278,17 @@ void CMessageWindowPart::PutStatus(uint8_t* status) const {
   gs::Set(status, gs::kCannotSkip, cannotSkipFlag_);
 }
 
+void CMessageWindowPart::ClearStatus() {
+  SetStoredOption(0);
+  SetShiftSkipState(0);
+  EndSkipFilm();
+  SetWindowNumberScript(0);
+  SetMessageWindowMode(0);
+  SetProhibitWords(0, 0, 0);
+  // The faces' expressions chosen in the last game go with it.
+  ResetFaces();
+}
+
 void CMessageWindowPart::GetStatus(const uint8_t* status) {
   namespace gs = gamestatus;
   SetWindowWords(gs::Get(status, gs::kWindowShown), gs::Get(status, gs::kWindowMode));

@@ -217,6 +217,9 @@ class CMessageWindowPart : public CMessageWindowServices {
   // window's on-flag is the one kept when a system screen opened.
   void PutStatus(uint8_t* status) const;
   void GetStatus(const uint8_t* status);
+  // A new game's: stored option, skip words, design, window mode, prohibit
+  // words and the faces' expressions back to their starts.
+  void ClearStatus();
   void KeepWindowOn() { keptMessageWindowOn_ = messageWindowOn_; }
   void RestoreKeptWindowOn() { messageWindowOn_ = keptMessageWindowOn_; }
 

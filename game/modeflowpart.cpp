@@ -393,19 +393,31 @@ void CModeFlowPart::RestartFromLoad() {
       links_.scripts->SetBackScriptMode(0);
     }
   if (mode) mode->Enter();
-  if (links_.saves->GetExtDataValue()) NotifyListedModes();
+  if (GetKeyFlagModeWord()) NotifyListedModes();
   if (CAllEffect* effect = links_.screen->GetEffect()) effect->RestoreEffects();
   links_.sound->PlayPendingSounds();
   links_.hooks->OnResetGame();
+}
+
+void CModeFlowPart::KeepStory(int returnMode) {
+  links_.saves->KeepGameState();
+  if (returnMode < 0) return;
+  SetReturnMode(returnMode);
+  links_.saves->MakeMiniCG();
+}
+
+// Without `comments` the save carries none: they are swapped out around it.
+void CModeFlowPart::QuickSave(CQuickSaveMode* save, bool comments) {
+  if (!comments) links_.saves->SwapSaveComments();
+  save->QuickSave();
+  if (!comments) links_.saves->SwapSaveComments();
 }
 
 // A story mode opening a system mode (save, load, config, system menu):
 // the state is kept and the thumbnail taken while the story is on screen.
 int CModeFlowPart::PrepareSystemMode(int result, int returnMode) {
   if (returnMode == 0) returnMode = modenumber::kDefaultReturnMode;
-  links_.saves->KeepGameState();
-  SetReturnMode(returnMode);
-  links_.saves->MakeMiniCG();
+  KeepStory(returnMode);
   for (int mode : {modenumber::kSave, modenumber::kLoad, modenumber::kConfig, modenumber::kSystemMenu})
     NotifyMode(mode, returnMode);
   if (CCommonGeneral* back = GetMode(returnMode)) back->CreateExitScreen();
@@ -576,4 +588,21 @@ void CModeFlowPart::SaveKeyFlagTable(uint8_t* body, size_t size) const {
 void CModeFlowPart::LoadKeyFlagTable(const uint8_t* body, size_t size) {
   // The table sanitises what it reads: keys outside 1..99 and repeats go.
   if (CKeyFlagTable* table = GetKeyFlagTable()) table->LoadBytes(body, size);
+}
+
+int CModeFlowPart::GetKeyFlagModeWord() const {
+  const CKeyFlagTable* table = GetKeyFlagTable();
+  return table ? table->GetModeWord() : 0;
+}
+
+bool CModeFlowPart::SaveModeExtRow(int mode, uint8_t* chunk, size_t size, int row) const {
+  CCommonGeneral* owner = GetMode(mode);
+  if (owner) owner->SaveExtData(chunk, size, row);
+  return owner != nullptr;
+}
+
+bool CModeFlowPart::LoadModeExtRow(int mode, const uint8_t* chunk, size_t size, int row) const {
+  CCommonGeneral* owner = GetMode(mode);
+  if (owner) owner->LoadExtData(chunk, size, row);
+  return owner != nullptr;
 }

@@ -98,6 +98,13 @@ class CModeFlowPart : public CModeFlowServices {
   int GetScriptStartFlag() override;
   void SetScriptStartFlag(int flag) override;
   int PrepareSystemMode(int result, int returnMode) override;
+  // A system screen opening over the story: the game state is kept and,
+  // with a return mode (0 or more), the return mode set and the thumbnail
+  // taken while the story is on screen.
+  void KeepStory(int returnMode);
+  // A quick save through `save`; without `comments` the save comments are
+  // left out of it.
+  void QuickSave(CQuickSaveMode* save, bool comments);
   int CheckMiniGameStart(int value) override;
   void SetMiniGameAreaMode(int mode) override;
   void PrintMiniGameButtons() override;
@@ -267,4 +274,10 @@ class CModeFlowPart : public CModeFlowServices {
   // The OMAKECLASS chunk's body: the keyed flag table.
   void SaveKeyFlagTable(uint8_t* body, size_t size) const;
   void LoadKeyFlagTable(const uint8_t* body, size_t size);
+  // The keyed flag table's mode word, 0 without a table.
+  int GetKeyFlagModeWord() const;
+  // Automatic EXT row `row` of mode `mode`, kept by the mode: false when
+  // the mode is not made.
+  bool SaveModeExtRow(int mode, uint8_t* chunk, size_t size, int row) const;
+  bool LoadModeExtRow(int mode, const uint8_t* chunk, size_t size, int row) const;
 };

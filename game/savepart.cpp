@@ -6,19 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "game/floatingpart.h"
-#include "game/framepart.h"
 #include "game/gamehooks.h"
-#include "game/gamelists.h"
 #include "game/gameparts.h"
-#include "game/keyflagtable.h"
-#include "game/messagewindowpart.h"
-#include "game/modeflowpart.h"
-#include "game/screenpart.h"
-#include "game/scriptpart.h"
+#include "game/gamestateowners.h"
 #include "game/settingkeys.h"
-#include "game/soundpart.h"
-#include "game/variablepart.h"
 #include "graphics/screenbuffer.h"
 #include "message/autosave.h"
 #include "modebase/commongeneral.h"
@@ -79,16 +70,6 @@ const Key kSaveKeys[] = {
 };
 
 int32_t Word(const uint8_t* chunk, int word) { return gamestatus::Get(chunk, word); }
-// The words the check reads.
-using gamestatus::kCallDepths;
-using gamestatus::kFrameTime;
-using gamestatus::kLevelStride;
-using gamestatus::kMusic;
-using gamestatus::kProgramCounters;
-using gamestatus::kResumeTables;
-using gamestatus::kReturnMode;
-using gamestatus::kScriptLevel;
-using gamestatus::kScriptNumberWords;
 
 }  // namespace
 
@@ -116,7 +97,7 @@ void CSavePart::MakeSaveSlotLayout() {
   if (!settings_.dataFileDontCreate) saveSlotLayout_ = std::make_unique<CDataFileSetup>();
 }
 
-void CSavePart::InitExtSaveData() {
+void CSavePart::InitExtSaveData(bool faces) {
   const CSetupList* list = links_.list;
   extNameTable_ = std::make_unique<CExtDataNameTable>();
   const char* name = nullptr;
@@ -130,7 +111,7 @@ void CSavePart::InitExtSaveData() {
     const int sub = extNameTable_->SearchName(name);
     if (sub > 0) extDataSubs_.push_back(sub);
   }
-  if (links_.messageWindow->GetFacePrintMode()) {
+  if (faces) {
     const int face = extNameTable_->SearchName("face");
     if (face > 0) extDataSubs_.push_back(face);
   }
@@ -182,10 +163,10 @@ void CSavePart::MakeLists() {
 
 void CSavePart::MakeSceneVoiceList() { sceneVoiceList_ = std::make_unique<CSceneVoiceList>(); }
 
-void CSavePart::MakeResultTable() {
+void CSavePart::MakeResultTable(int resultVar) {
   if (!settings_.resultFlag) return;
   resultTable_ = std::make_unique<CIntTableFile>("result", kResultRows, 1024, 1, nullptr);
-  if (settings_.getResultVarName) getResultVar_ = links_.vars->GetVarNumber(settings_.getResultVarName);
+  getResultVar_ = resultVar;
 }
 
 CCommonSystemFile* CSavePart::GetSystemFile() const { return links_.systemFile; }
@@ -218,19 +199,11 @@ void CSavePart::GetSaveData(int type, const uint8_t* chunk, size_t size) {
   }
 }
 
-// Each part writes its own words; the mode flow first, which hands its
-// modes' words to the message window and writes the return mode the
-// message window reads.
+// Each part writes its own words (the composition root walks them), then
+// the title's status text and the save comments.
 void CSavePart::PutGameStatus(uint8_t* chunk, size_t size) {
   if (!chunk || size < CCommonDataFile::kGameStatusSize) return;
-  links_.modes->PutStatus(chunk);
-  links_.vars->PutStatus(chunk);
-  links_.scripts->PutStatus(chunk);
-  links_.messageWindow->PutStatus(chunk);
-  links_.sound->PutStatus(chunk);
-  links_.frame->PutStatus(chunk);
-  links_.screen->PutStatus(chunk);
-  links_.floating->PutStatus(chunk);
+  links_.owners.PutPartsStatus(chunk);
   namespace gs = gamestatus;
   gs::PutText(chunk + gs::kStatusExtraOffset, gs::kStatusExtraRoom + 2, links_.hooks->GetStatusExtra(),
               gs::kStatusExtraRoom);
@@ -240,108 +213,14 @@ void CSavePart::PutGameStatus(uint8_t* chunk, size_t size) {
 }
 
 const char* CSavePart::CheckGameStatus(const uint8_t* chunk, size_t size) {
-  if (!chunk || size < CCommonDataFile::kGameStatusSize) return "the game status chunk is short";
-  const int level = Word(chunk, kScriptLevel);
-  if (level < 0 || level >= gamestatus::kScriptLevels) return "the script level is impossible";
-  const int mode = Word(chunk, kReturnMode);
-  if (mode < 0 || mode >= modenumber::kModeCount) return "the saved mode is impossible";
-  const CNameList* projects = links_.lists->GetProjectList();
-  for (int k = 1; k <= level; ++k) {
-    const int number = Word(chunk, kScriptNumberWords[k]);
-    const char* name =
-        projects && number >= 0 && number < projects->GetCount() ? projects->GetName(number) : nullptr;
-    if (!name || !*name) return "a saved script number is not in the project list";
-  }
-  for (int k = 0; k < gamestatus::kScriptLevels; ++k) {
-    const int depth = Word(chunk, kCallDepths + kLevelStride * k);
-    if (depth < 0 || depth >= CScript::kMaxCallDepth) return "a saved call depth is impossible";
-    const int pc = Word(chunk, kProgramCounters + k);
-    const CScript* script = links_.scripts->GetScript(k);
-    const int capacity = script ? script->GetCapacity() : 0;
-    if (pc < 0 || pc > capacity) return "a saved script position lies outside the script";
-  }
-  if (const char* reason = CheckSavedScripts(chunk)) return reason;
-  const int music = Word(chunk, kMusic);
-  if (music != -1 && (music < 0 || music >= links_.lists->GetBgmCount()))
-    return "the saved music is not in the music list";
-  if (Word(chunk, kFrameTime) > 1000) return "the saved frame time is impossible";
-  return nullptr;
+  return links_.owners.CheckPartsStatus(chunk, size);
 }
 
-// What the restore follows must lead somewhere, or the story would resume
-// in the wrong place with a cut call stack. With resume tables: the call
-// sites of level 0 and of every level up to the saved one, the stop entry
-// of each level below it, and the system-call entry of the saved level
-// unless the saved mode is found again by key or is the title. Without
-// them the return positions, like the program counters, lie inside the
-// script. The script files of levels 1 and up are read for the check when
-// their level does not hold them already.
-const char* CSavePart::CheckSavedScripts(const uint8_t* chunk) {
-  using Table = CScript::ResumeTable;
-  const int level = Word(chunk, kScriptLevel);
-  const int mode = Word(chunk, kReturnMode);
-  const bool resume = Word(chunk, kResumeTables) > 0;
-  const bool jumpsToSystemCall = mode != modenumber::kTitle && mode != modenumber::kPrintMessage &&
-                                 mode != modenumber::kSelectMessage;
-  for (int k = 0; k < gamestatus::kScriptLevels; ++k) {
-    const CScript* script = links_.scripts->GetScript(k);
-    if (!script) continue;
-    const int at = kCallDepths + kLevelStride * k;
-    const int depth = Word(chunk, at);
-    if (!resume) {
-      for (int i = 0; i < depth; ++i) {
-        const int position = Word(chunk, at + 1 + i);
-        if (position < 0 || position > script->GetCapacity())
-          return "a saved return position lies outside the script";
-      }
-      continue;
-    }
-    if (k > level) continue;
-    std::unique_ptr<CScript> probe;
-    std::string name = *script->GetLoadedName() ? script->GetLoadedName() : "the story script";
-    if (k > 0) {
-      name = links_.lists->ScriptPath(Word(chunk, kScriptNumberWords[k]));
-      if (!script->IsLoaded() || !setup::EqualNoCase(script->GetLoadedName(), name.c_str())) {
-        probe = std::make_unique<CScript>(links_.callback, script->GetCapacity());
-        if (!probe->Load(name.c_str())) {
-          statusRefusal_ = "the saved script " + name + " cannot be read";
-          return statusRefusal_.c_str();
-        }
-        script = probe.get();
-      }
-    }
-    const char* broken = nullptr;
-    for (int i = 0; i < depth && !broken; ++i)
-      if (!script->HasResumeEntry(Table::kCallSites, Word(chunk, at + 1 + i)))
-        broken = "a saved call site is not in the call-site table of ";
-    if (!broken && k < level &&
-        !script->HasResumeEntry(Table::kStopEntries, Word(chunk, at + 1 + CScript::kStopEntrySlot)))
-      broken = "the saved stop entry is not in the stop-entry table of ";
-    if (!broken && k == level && jumpsToSystemCall &&
-        !script->HasResumeEntry(Table::kSystemCallEntries, Word(chunk, at + 1 + CScript::kSystemCallEntrySlot)))
-      broken = "the saved system-call entry is not in the system-call table of ";
-    if (broken) {
-      statusRefusal_ = broken + name;
-      return statusRefusal_.c_str();
-    }
-  }
-  return nullptr;
-}
-
-// Each part reads its own words: the scripts first (their levels are
-// loaded again), the message window before the mode flow, which hands the
-// story words to its modes, and the running script's place last.
+// A status the scripts refuse is not restored; the parts read their words
+// back in the walk's order.
 void CSavePart::GetGameStatus(const uint8_t* chunk, size_t size) {
   if (CheckGameStatus(chunk, size)) return;
-  links_.scripts->GetStatus(chunk);
-  links_.vars->GetStatus(chunk);
-  links_.screen->GetStatus(chunk);
-  links_.sound->GetStatus(chunk);
-  links_.messageWindow->GetStatus(chunk);
-  links_.floating->GetStatus(chunk);
-  links_.modes->GetStatus(chunk);
-  links_.scripts->ResumeStatus(chunk, static_cast<int64_t>(GetVersion()) - loadedVersion_ >= 1);
-  links_.frame->GetStatus(chunk);
+  links_.owners.GetPartsStatus(chunk, static_cast<int64_t>(GetVersion()) - loadedVersion_ >= 1);
 }
 
 void CSavePart::PutMiniCG(uint8_t* chunk, size_t size) {
@@ -351,25 +230,39 @@ void CSavePart::PutMiniCG(uint8_t* chunk, size_t size) {
   for (size_t i = 0; i < n; ++i) platform::SetLE32(chunk + kHeader + 16 + 4 * i, miniCG_[i]);
 }
 
-void CSavePart::PutGameVar(uint8_t* chunk, size_t size) { links_.vars->PutGameVar(chunk, size); }
-void CSavePart::PutEffect(uint8_t* chunk, size_t size) { links_.screen->PutEffects(chunk, size); }
-void CSavePart::PutEffectFileName(uint8_t* chunk, size_t size) { links_.screen->PutEffectFileNames(chunk, size); }
-void CSavePart::PutOmakeClass(uint8_t* body, size_t size) { links_.modes->SaveKeyFlagTable(body, size); }
-void CSavePart::PutCutin(uint8_t* chunk, size_t size) { links_.modes->PutCutinChunk(chunk, size); }
-void CSavePart::PutMessage(uint8_t* chunk, size_t size) { links_.modes->PutMessageChunk(chunk, size); }
+void CSavePart::PutGameVar(uint8_t* chunk, size_t size) { links_.owners.PutPartChunk(savechunk::kGameVar, chunk, size); }
+void CSavePart::PutEffect(uint8_t* chunk, size_t size) { links_.owners.PutPartChunk(savechunk::kEffect, chunk, size); }
+void CSavePart::PutEffectFileName(uint8_t* chunk, size_t size) {
+  links_.owners.PutPartChunk(savechunk::kEffectFileName, chunk, size);
+}
+void CSavePart::PutOmakeClass(uint8_t* body, size_t size) {
+  links_.owners.PutPartChunk(savechunk::kOmakeClass, body, size);
+}
+void CSavePart::PutCutin(uint8_t* chunk, size_t size) { links_.owners.PutPartChunk(savechunk::kCutin, chunk, size); }
+void CSavePart::PutMessage(uint8_t* chunk, size_t size) { links_.owners.PutPartChunk(savechunk::kMessage, chunk, size); }
 
 void CSavePart::GetInfo(const uint8_t* chunk, size_t size) {
   if (chunk && size >= kHeader + 8) loadedVersion_ = Word(chunk, 9);
 }
 
-void CSavePart::GetGameVar(const uint8_t* chunk, size_t size) { links_.vars->GetGameVar(chunk, size); }
-void CSavePart::GetEffect(const uint8_t* chunk, size_t size) { links_.screen->GetEffects(chunk, size); }
-void CSavePart::GetEffectFileName(const uint8_t* chunk, size_t size) {
-  links_.screen->GetEffectFileNames(chunk, size);
+void CSavePart::GetGameVar(const uint8_t* chunk, size_t size) {
+  links_.owners.GetPartChunk(savechunk::kGameVar, chunk, size);
 }
-void CSavePart::GetOmakeClass(const uint8_t* body, size_t size) { links_.modes->LoadKeyFlagTable(body, size); }
-void CSavePart::GetCutin(const uint8_t* chunk, size_t size) { links_.modes->GetCutinChunk(chunk, size); }
-void CSavePart::GetMessage(const uint8_t* chunk, size_t size) { links_.modes->GetMessageChunk(chunk, size); }
+void CSavePart::GetEffect(const uint8_t* chunk, size_t size) {
+  links_.owners.GetPartChunk(savechunk::kEffect, chunk, size);
+}
+void CSavePart::GetEffectFileName(const uint8_t* chunk, size_t size) {
+  links_.owners.GetPartChunk(savechunk::kEffectFileName, chunk, size);
+}
+void CSavePart::GetOmakeClass(const uint8_t* body, size_t size) {
+  links_.owners.GetPartChunk(savechunk::kOmakeClass, body, size);
+}
+void CSavePart::GetCutin(const uint8_t* chunk, size_t size) {
+  links_.owners.GetPartChunk(savechunk::kCutin, chunk, size);
+}
+void CSavePart::GetMessage(const uint8_t* chunk, size_t size) {
+  links_.owners.GetPartChunk(savechunk::kMessage, chunk, size);
+}
 
 // --- The MESSAGE chunk ---
 
@@ -391,7 +284,7 @@ void CSavePart::FillMessageEntries(uint8_t* chunk, size_t size, const std::vecto
 // --- Thumbnail ---
 
 void CSavePart::MakeMiniCG() {
-  links_.floating->RestoreFloatingLayers();
+  links_.owners.TakeOverlaysOff();
   const uint32_t* screen = CScreenBuffer::GetBuffer();
   if (!screen || miniCGWidth_ <= 0 || miniCGHeight_ <= 0) return;
   CMiniCGMaker maker;
@@ -454,25 +347,24 @@ CAutoSaveSubData* CSavePart::ExtRowObject(int i) const {
   return key >= 1 && key < kExtObjectKeys ? extSaveObjects_[key] : nullptr;
 }
 
-CCommonGeneral* CSavePart::ExtRowMode(int i) const {
-  const int mode =
-      i >= 0 && i < static_cast<int>(extDataModes_.size()) ? extDataModes_[static_cast<size_t>(i)] : 0;
-  return mode >= 1 ? links_.modes->GetMode(mode) : nullptr;
+int CSavePart::ExtRowModeNumber(int i) const {
+  return i >= 0 && i < static_cast<int>(extDataModes_.size()) ? extDataModes_[static_cast<size_t>(i)] : 0;
 }
 
+// An automatic row is kept by its mode when the mode is made.
 void CSavePart::PutExtSaveData(uint8_t* chunk, size_t size, int i) {
-  if (CCommonGeneral* owner = ExtRowMode(i))
-    owner->SaveExtData(chunk, size, i);
-  else if (CAutoSaveSubData* object = ExtRowObject(i); object && chunk && size >= kHeader)
+  const int mode = ExtRowModeNumber(i);
+  if (mode >= 1 && links_.owners.PutModeExtRow(mode, chunk, size, i)) return;
+  if (CAutoSaveSubData* object = ExtRowObject(i); object && chunk && size >= kHeader)
     object->SaveData(chunk + kHeader, size - kHeader);
   else
     links_.hooks->PutExtSaveDataDefault(chunk, size, i);
 }
 
 void CSavePart::GetExtSaveData(const uint8_t* chunk, size_t size, int i) {
-  if (CCommonGeneral* owner = ExtRowMode(i))
-    owner->LoadExtData(chunk, size, i);
-  else if (CAutoSaveSubData* object = ExtRowObject(i); object && chunk && size >= kHeader)
+  const int mode = ExtRowModeNumber(i);
+  if (mode >= 1 && links_.owners.GetModeExtRow(mode, chunk, size, i)) return;
+  if (CAutoSaveSubData* object = ExtRowObject(i); object && chunk && size >= kHeader)
     object->LoadData(chunk + kHeader, size - kHeader);
   else
     links_.hooks->GetExtSaveDataDefault(chunk, size, i);
@@ -511,10 +403,7 @@ void CSavePart::ForgetExtSaveObject(const CAutoSaveSubData* object) {
     if (o == object) o = nullptr;
 }
 
-int CSavePart::GetExtDataValue() const {
-  const CKeyFlagTable* table = links_.modes->GetKeyFlagTable();
-  return table ? table->GetModeWord() : 0;
-}
+int CSavePart::GetExtDataValue() const { return links_.owners.GetKeyFlagModeWord(); }
 
 int CSavePart::SetVersion(int high, int middle, int low) {
   // In unsigned, so a large high part wraps instead of overflowing.
@@ -528,7 +417,7 @@ int CSavePart::SetVersion(int high, int middle, int low) {
 void CSavePart::SaveSystemFile() {
   links_.hooks->OnBeforeSaveSystemFile();
   if (links_.systemFile) {
-    links_.vars->StoreNamesAndKeptVars();
+    links_.owners.StorePartsSystemData();
     links_.systemFile->Save(0);
   }
   if (settings_.resultFlag && resultTable_) resultTable_->Save();
@@ -537,38 +426,10 @@ void CSavePart::SaveSystemFile() {
 
 // --- Kept game state ---
 
-void CSavePart::KeepGameState() {
-  links_.screen->KeepEffects();
-  links_.scripts->KeepScripts();
-  links_.messageWindow->KeepWindowOn();
-}
-
-void CSavePart::RestoreGameState() {
-  links_.messageWindow->RestoreKeptWindowOn();
-  links_.screen->RestoreKeptEffects();
-  links_.scripts->RestoreKeptScripts();
-}
-
-void CSavePart::ClearGameState() {
-  CMessageWindowPart& story = *links_.messageWindow;
-  story.SetStoredOption(0);
-  links_.vars->SetScriptWord(0);
-  links_.vars->SetSystemSetting(6, 0);
-  story.SetShiftSkipState(0);
-  story.EndSkipFilm();
-  links_.scripts->SetScriptStartFlag(0);
-  story.SetWindowNumberScript(0);
-  links_.floating->SetCursorNumberScript(0);
-  story.SetMessageWindowMode(0);
-  links_.floating->SetMouseNumberScript(0);
-  story.SetProhibitWords(0, 0, 0);
-  links_.floating->SetFloatingButtonOffFlag(0);
-  links_.scripts->Pictures().costumeMask = 0;
-  for (int& flag : links_.scripts->Pictures().holdFlags) flag = 0;
-  links_.sound->ClearLoopFlags();
-  // The faces' expressions chosen in the last game go with it.
-  story.ResetFaces();
-}
+// Each part keeps, restores and clears its own state.
+void CSavePart::KeepGameState() { links_.owners.KeepPartsState(); }
+void CSavePart::RestoreGameState() { links_.owners.RestorePartsState(); }
+void CSavePart::ClearGameState() { links_.owners.ClearPartsState(); }
 
 // --- Last slot and save comments ---
 

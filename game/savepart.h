@@ -1,6 +1,7 @@
-// CSavePart: saved games and what the galleries keep. It hands each save
-// chunk of a slot to the part that owns its state (each part writes and
-// reads its own words; see game/README.md) and keeps its own: the
+// CSavePart: saved games and what the galleries keep. It orders the chunks
+// of a slot and hands each share that is not its own to the composition
+// root's walk over the parts that own it (CGameStateOwners: each part
+// writes and reads its own words; see game/README.md); it keeps its own: the
 // thumbnail, the save comments, the EXT rows, the save-slot layout, the
 // scene and picture lists and the persistent result table. It plays the
 // save role (CSaveServices) for the modes and the save-slot files.
@@ -14,20 +15,10 @@
 #include "services/saveservices.h"
 
 class CCommonSystemFile;
-class CFloatingPart;
-class CFramePart;
 class CGameHooks;
-class CGameLists;
-class CMessageWindowPart;
-class CModeFlowPart;
-class CScreenPart;
-class CScriptCallBack;
-class CScriptPart;
+class CGameStateOwners;
 class CSetupList;
-class CSoundPart;
-class CVariablePart;
 class CAutoSaveSubData;
-class CCommonGeneral;
 class CExtDataNameTable;
 
 class CSavePart : public CSaveServices {
@@ -57,20 +48,13 @@ class CSavePart : public CSaveServices {
   // so a part made later or replaced by a test's double is found) and what
   // the game was given.
   struct Links {
-    std::unique_ptr<CScreenPart>& screen;
-    std::unique_ptr<CFramePart>& frame;
-    std::unique_ptr<CGameLists>& lists;
-    std::unique_ptr<CVariablePart>& vars;
-    std::unique_ptr<CSoundPart>& sound;
-    std::unique_ptr<CFloatingPart>& floating;
-    std::unique_ptr<CMessageWindowPart>& messageWindow;
-    std::unique_ptr<CScriptPart>& scripts;
-    std::unique_ptr<CModeFlowPart>& modes;
+    // The owners of the rest of the saved state: the composition root's
+    // walk over the parts.
+    CGameStateOwners& owners;
     CCommonSystemFile* systemFile;
     int width;
     int height;
     CGameHooks* hooks;
-    CScriptCallBack* callback;
     const CSetupList* const& list;  // null before the list loads
   };
 
@@ -87,18 +71,19 @@ class CSavePart : public CSaveServices {
   // The save-slot layout (settings list "dataFile"), unless the game has
   // neither screen or says not to.
   void MakeSaveSlotLayout();
-  // The extension-data rows: the modes' automatic rows, the sub-entries and
-  // the title's own sizes.
-  void InitExtSaveData();
+  // The extension-data rows: the modes' automatic rows, the sub-entries (the
+  // faces' row when `faces`, the message window printing faces) and the
+  // title's own sizes.
+  void InitExtSaveData(bool faces);
   // The thumbnail size.
   void InitMiniCGSize();
   // The scene and picture lists.
   void MakeLists();
   // The scene voices (with scripts only).
   void MakeSceneVoiceList();
-  // The persistent result table and the variable "getResultVarName"
-  // names ("resultFlag").
-  void MakeResultTable();
+  // The persistent result table and the number of the variable
+  // "getResultVarName" names, -1 none ("resultFlag").
+  void MakeResultTable(int resultVar);
 
   // --- CSaveServices ---
   void PutSaveData(int type, uint8_t* chunk, size_t size) override;
@@ -186,14 +171,11 @@ class CSavePart : public CSaveServices {
   // The byte size of every EXT chunk: automatic rows, sub-entry rows, then
   // the configured ones (made on first use).
   std::vector<int>& ExtChunkSizes();
-  // The mode object of automatic EXT row i (null for other rows).
-  CCommonGeneral* ExtRowMode(int i) const;
+  // The mode number of automatic EXT row i (0 for other rows).
+  int ExtRowModeNumber(int i) const;
   // The extension object of sub-entry EXT row i (null for other rows or
   // while none is registered under its key).
   CAutoSaveSubData* ExtRowObject(int i) const;
-  // Whether the saved call stacks and resume entries lead to records of the
-  // scripts they would be restored into; null, or the reason.
-  const char* CheckSavedScripts(const uint8_t* chunk);
 
   const Links links_;
   Settings settings_;
@@ -219,6 +201,4 @@ class CSavePart : public CSaveServices {
   CAutoSaveSubData* extSaveObjects_[kExtObjectKeys] = {};
   char saveComments_[kCommentLines][kCommentSize] = {};
   char hiddenComments_[kCommentLines] = {};
-  // Why CheckGameStatus last refused, when the reason names a file.
-  std::string statusRefusal_;
 };

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "effect/effectmanager.h"
@@ -297,6 +298,17 @@ class CScriptPart : public CBackScriptServices {
   // version finds its message or choice by key; another saved mode but the
   // title resumes at the system-call entry.
   void ResumeStatus(const uint8_t* status, bool older);
+  // A new game's: the start flag, the costume mask and the hold flags back
+  // to 0.
+  void ClearStatus();
+  // Why `status` (`size` bytes) cannot be restored: an impossible value, or
+  // what the restore would follow leads nowhere in the scripts it restores
+  // into; null when it can.
+  const char* CheckStatus(const uint8_t* status, size_t size);
+  // The project-list name of the script running above level 0 ("" for
+  // level 0 or a number the list does not name); null while the level's
+  // number is negative.
+  const char* SceneScriptName() const;
 
  private:
   // One script level as KeepScripts copies it.
@@ -309,4 +321,9 @@ class CScriptPart : public CBackScriptServices {
   int keptScriptLevel_ = 0;
   int keptScriptNumber_[kSavedLevels] = {};
   int keptHoldFlags_[kEffectChannels] = {};
+  // Whether the saved call stacks and resume entries lead to records of the
+  // scripts they would be restored into; null, or the reason.
+  const char* CheckSavedScripts(const uint8_t* status);
+  // Why CheckStatus last refused, when the reason names a file.
+  std::string statusRefusal_;
 };

@@ -197,6 +197,8 @@ class CVariablePart : public CVariableServices {
   // word and the two names the text shows (placeholders included).
   void PutStatus(uint8_t* status);
   void GetStatus(const uint8_t* status);
+  // A new game's: the script word back to 0.
+  void ClearStatus() { SetScriptWord(0); }
   // The GAMEVAR chunk (`chunk` a whole chunk of `size` bytes): every
   // variable; a load leaves 200..299, the system data's, as they are.
   void PutGameVar(uint8_t* chunk, size_t size) const;

@@ -1,0 +1,112 @@
+// CGameCallBack: the walk over the parts that own the saved game's state
+// (CGameStateOwners). The save part orders a slot's chunks; each share is
+// handed here to the part that owns it, in a fixed order.
+#include "game/floatingpart.h"
+#include "game/framepart.h"
+#include "game/gamecallback.h"
+#include "game/messagewindowpart.h"
+#include "game/modeflowpart.h"
+#include "game/screenpart.h"
+#include "game/scriptpart.h"
+#include "game/soundpart.h"
+#include "game/variablepart.h"
+
+// The mode flow first: it hands its modes' words to the story words and
+// writes the return mode the message window reads.
+void CGameCallBack::PutPartsStatus(uint8_t* status) {
+  GameParts& p = *parts_;
+  p.modes->PutStatus(status);
+  p.vars->PutStatus(status);
+  p.scripts->PutStatus(status);
+  p.messageWindow->PutStatus(status);
+  p.sound->PutStatus(status);
+  p.frame->PutStatus(status);
+  p.screen->PutStatus(status);
+  p.floating->PutStatus(status);
+}
+
+// The scripts know what a status may hold: their levels, positions and
+// stacks, and the lists those name.
+const char* CGameCallBack::CheckPartsStatus(const uint8_t* status, size_t size) {
+  return parts_->scripts->CheckStatus(status, size);
+}
+
+// The scripts first (their levels are loaded again), the message window
+// before the mode flow, which hands the story words to its modes, and the
+// running script's place last.
+void CGameCallBack::GetPartsStatus(const uint8_t* status, bool olderVersion) {
+  GameParts& p = *parts_;
+  p.scripts->GetStatus(status);
+  p.vars->GetStatus(status);
+  p.screen->GetStatus(status);
+  p.sound->GetStatus(status);
+  p.messageWindow->GetStatus(status);
+  p.floating->GetStatus(status);
+  p.modes->GetStatus(status);
+  p.scripts->ResumeStatus(status, olderVersion);
+  p.frame->GetStatus(status);
+}
+
+void CGameCallBack::PutPartChunk(savechunk::Type type, uint8_t* chunk, size_t size) {
+  GameParts& p = *parts_;
+  switch (type) {
+    case savechunk::kGameVar: p.vars->PutGameVar(chunk, size); break;
+    case savechunk::kEffect: p.screen->PutEffects(chunk, size); break;
+    case savechunk::kEffectFileName: p.screen->PutEffectFileNames(chunk, size); break;
+    case savechunk::kMessage: p.modes->PutMessageChunk(chunk, size); break;
+    case savechunk::kCutin: p.modes->PutCutinChunk(chunk, size); break;
+    case savechunk::kOmakeClass: p.modes->SaveKeyFlagTable(chunk, size); break;
+    default: break;
+  }
+}
+
+void CGameCallBack::GetPartChunk(savechunk::Type type, const uint8_t* chunk, size_t size) {
+  GameParts& p = *parts_;
+  switch (type) {
+    case savechunk::kGameVar: p.vars->GetGameVar(chunk, size); break;
+    case savechunk::kEffect: p.screen->GetEffects(chunk, size); break;
+    case savechunk::kEffectFileName: p.screen->GetEffectFileNames(chunk, size); break;
+    case savechunk::kMessage: p.modes->GetMessageChunk(chunk, size); break;
+    case savechunk::kCutin: p.modes->GetCutinChunk(chunk, size); break;
+    case savechunk::kOmakeClass: p.modes->LoadKeyFlagTable(chunk, size); break;
+    default: break;
+  }
+}
+
+int CGameCallBack::GetKeyFlagModeWord() { return parts_->modes->GetKeyFlagModeWord(); }
+
+bool CGameCallBack::PutModeExtRow(int mode, uint8_t* chunk, size_t size, int row) {
+  return parts_->modes->SaveModeExtRow(mode, chunk, size, row);
+}
+
+bool CGameCallBack::GetModeExtRow(int mode, const uint8_t* chunk, size_t size, int row) {
+  return parts_->modes->LoadModeExtRow(mode, chunk, size, row);
+}
+
+void CGameCallBack::KeepPartsState() {
+  GameParts& p = *parts_;
+  p.screen->KeepEffects();
+  p.scripts->KeepScripts();
+  p.messageWindow->KeepWindowOn();
+}
+
+void CGameCallBack::RestorePartsState() {
+  GameParts& p = *parts_;
+  p.messageWindow->RestoreKeptWindowOn();
+  p.screen->RestoreKeptEffects();
+  p.scripts->RestoreKeptScripts();
+}
+
+// Each part clears its own words for a new game.
+void CGameCallBack::ClearPartsState() {
+  GameParts& p = *parts_;
+  p.messageWindow->ClearStatus();
+  p.vars->ClearStatus();
+  p.scripts->ClearStatus();
+  p.floating->ClearStatus();
+  p.sound->ClearLoopFlags();
+}
+
+void CGameCallBack::TakeOverlaysOff() { parts_->floating->RestoreFloatingLayers(); }
+
+void CGameCallBack::StorePartsSystemData() { parts_->vars->StoreNamesAndKeptVars(); }
