@@ -36,7 +36,7 @@ CScreenPart::Links LinksOf<CScreenPart>(GameParts& p) {
 
 template <>
 CFramePart::Links LinksOf<CFramePart>(GameParts& p) {
-  return {p.vars, p.modes, p.list};
+  return {p.vars, p.list};
 }
 
 template <>

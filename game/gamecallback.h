@@ -73,6 +73,9 @@ class CGameCallBack : public CScriptCallBack, public CGameHooks {
   virtual int Frame(int elapsed);
   virtual intptr_t WindowProc(platform::Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
   virtual int GetFrameTime();
+  // The frame part's skip bookkeeping cleared, and the story mode's skip
+  // state with it.
+  void ResetFrameSkip();
   virtual void SetFullScreenSize(int width, int height);
   virtual void SetClipLeftTop(int left, int top);
   virtual void SetClipRightBottom(int right, int bottom);
