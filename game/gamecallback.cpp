@@ -19,7 +19,11 @@
 #include "game/soundpart.h"
 #include "game/textpart.h"
 #include "game/variablepart.h"
+#include "input/inputstatus.h"
 #include "platform/sync.h"
+#include "platform/types.h"
+#include "savedata/cglist.h"
+#include "savedata/scenedata.h"
 #include "script/commandtable.h"
 #include "setup/setuplist.h"
 #include "setup/text.h"
@@ -30,8 +34,8 @@ GameParts::~GameParts() = default;
 // what the game was given.
 template <>
 CScreenPart::Links LinksOf<CScreenPart>(GameParts& p) {
-  return {p.frame, p.vars, p.sound, p.input, p.scripts, p.debug, p.modes, p.window, p.systemFile, p.width,
-          p.height, p.bpp, p.hooks, p.list};
+  return {p.frame, p.vars, p.debug, p.window, p.systemFile, p.width, p.height, p.bpp, p.hooks, p.displaySwitch,
+          p.list};
 }
 
 template <>
@@ -46,7 +50,7 @@ CGameLists::Links LinksOf<CGameLists>(GameParts& p) {
 
 template <>
 CVariablePart::Links LinksOf<CVariablePart>(GameParts& p) {
-  return {p.screen, p.sound, p.saves, p.input, p.messageWindow, p.debug, p.modes, p.systemFile, p.hooks, p.list};
+  return {p.debug, p.systemFile, p.hooks, p.varHost, p.options, p.list};
 }
 
 template <>
@@ -116,6 +120,9 @@ void CGameCallBack::MakeParts() {
   p.bpp = bpp_;
   p.hooks = this;
   p.callback = this;
+  p.displaySwitch = this;
+  p.varHost = this;
+  p.options = this;
   p.list = setupList_.get();
   p.screen = std::make_unique<CScreenPart>(LinksOf<CScreenPart>(p));
   p.frame = std::make_unique<CFramePart>(LinksOf<CFramePart>(p));
@@ -237,3 +244,52 @@ int CGameCallBack::GetSystemVar(int number) { return Vars().GetSystemVar(number)
 void CGameCallBack::SetVar(int number, int value) { Vars().SetVar(number, value); }
 
 void CGameCallBack::OnSetVar(int id, int value) { Floating().ApplyExpansionOption(id, value); }
+
+// --- What the variables ask the game ---
+
+int CGameCallBack::ReadSystemVar(SystemVar which) {
+  GameParts& p = *parts_;
+  switch (which) {
+    case SystemVar::kMode: return p.modes->GetCurrentMode();
+    case SystemVar::kCgPercent: {
+      const CCGList* cg = p.saves->GetCGList();
+      return cg ? cg->GetTotalSeenPercent() : 0;
+    }
+    case SystemVar::kScenePercent: {
+      const CSceneList* scenes = p.saves->GetSceneList();
+      return scenes ? scenes->GetTotalSeenPercent() : 0;
+    }
+    default: break;
+  }
+  if (which < SystemVar::kMouseX || which > SystemVar::kWheel) return p.vars->ReadGameSystemVar(which);
+  const CMouseStatus* mouse = p.input->GetMouseStatus();
+  if (!mouse) return 0;
+  platform::Point pos;
+  mouse->GetPos(&pos);
+  switch (which) {
+    case SystemVar::kMouseX: return pos.x;
+    case SystemVar::kMouseY: return pos.y;
+    case SystemVar::kTrig1: return mouse->GetTrig(0);
+    case SystemVar::kTrig2: return mouse->GetTrig(1);
+    case SystemVar::kTrig3: return mouse->GetTrig(2);
+    case SystemVar::kClick1: return mouse->GetClick(0);
+    case SystemVar::kClick2: return mouse->GetClick(1);
+    case SystemVar::kClick3: return mouse->GetClick(2);
+    case SystemVar::kWheel: return mouse->GetWheel();
+    default: return 0;
+  }
+}
+
+void CGameCallBack::SetEffectLayerHidden(int layer, bool hidden) {
+  parts_->screen->SwitchEffectLayer(layer, hidden ? 0 : 1);
+}
+
+void CGameCallBack::OptionSet(int id, int value) {
+  GameParts& p = *parts_;
+  switch (id) {
+    case 100: p.sound->ApplyMusicVolume(value); break;
+    case 106: p.messageWindow->ApplyWindowOpacity(); break;
+    case 200: p.sound->ApplyMusicSwitch(value); break;
+    default: break;
+  }
+}

@@ -20,6 +20,9 @@ class Window;
 
 class CCommonSystemFile;
 class CDebugPart;
+class CDisplaySwitchEvents;
+class CGameVarHost;
+class COptionEvents;
 class CFloatingPart;
 class CFramePart;
 class CGameHooks;
@@ -50,6 +53,11 @@ struct GameParts {
   // The title's hooks and the interpreter's callback: the game itself.
   CGameHooks* hooks = nullptr;
   CScriptCallBack* callback = nullptr;
+  // What the game does around a display switch: the game itself.
+  CDisplaySwitchEvents* displaySwitch = nullptr;
+  // The variables' system values and the options' followers: the game.
+  CGameVarHost* varHost = nullptr;
+  COptionEvents* options = nullptr;
   // The settings list "game" (owned by the game; null before Init).
   const CSetupList* list = nullptr;
 
