@@ -20,6 +20,7 @@
 #include "game/textpart.h"
 #include "game/variablepart.h"
 #include "input/inputstatus.h"
+#include "message/facecontrol.h"
 #include "platform/sync.h"
 #include "platform/types.h"
 #include "savedata/cglist.h"
@@ -28,7 +29,11 @@
 #include "setup/setuplist.h"
 #include "setup/text.h"
 
-GameParts::~GameParts() = default;
+// The face control leaves the saves' extension rows before the parts go.
+GameParts::~GameParts() {
+  if (saves && messageWindow && messageWindow->GetFaceControl())
+    saves->ForgetExtSaveObject(messageWindow->GetFaceControl());
+}
 
 // Each part's links, taken from the set: the slots of the parts it calls and
 // what the game was given.
@@ -81,7 +86,7 @@ CFloatingPart::Links LinksOf<CFloatingPart>(GameParts& p) {
 
 template <>
 CMessageWindowPart::Links LinksOf<CMessageWindowPart>(GameParts& p) {
-  return {p.screen, p.lists, p.vars, p.saves, p.input, p.floating, p.scripts, p.modes, p.systemFile, p.hooks, p.list};
+  return {p.screen, p.vars, p.input, p.floating, p.scripts, p.modes, p.systemFile, p.hooks, p.list};
 }
 
 template <>
