@@ -5,10 +5,8 @@
 #include <cstdint>
 
 #include "game/frameskip.h"
-#include "game/modeflowpart.h"
 #include "game/settingkeys.h"
 #include "game/variablepart.h"
-#include "modebase/moderoles.h"
 #include "savedata/gamestatus.h"
 
 namespace {
@@ -85,7 +83,6 @@ void CFramePart::CalcuFrameSkip(int elapsed) {
 void CFramePart::ResetFrameSkip() {
   lateness_ = 0;
   skipAllowance_ = 0;
-  if (CStoryMessageMode* printMessage = links_.modes->GetPrintMessage()) printMessage->ClearState();
   holdCount_ = 2;
 }
 

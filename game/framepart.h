@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 
-class CModeFlowPart;
 class CSetupList;
 class CVariablePart;
 class CFrameSkip;
@@ -27,7 +26,6 @@ class CFramePart {
   // the game was given.
   struct Links {
     std::unique_ptr<CVariablePart>& vars;
-    std::unique_ptr<CModeFlowPart>& modes;
     const CSetupList* const& list;  // null before the list loads
   };
 
@@ -60,6 +58,8 @@ class CFramePart {
   // The message modes' lateness against the period, the skip allowance (at
   // most "maxSkipFrame" periods) and the voice count-down.
   virtual void CalcuFrameSkip(int elapsed);
+  // Clears the lateness and skip allowance and holds the lateness below one
+  // period for two frames (the game also clears the story mode's skip state).
   void ResetFrameSkip();
   int GetSkipFrameCount() const { return skipAllowance_; }
   int GetLateness() const { return lateness_; }

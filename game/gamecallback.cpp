@@ -19,24 +19,33 @@
 #include "game/soundpart.h"
 #include "game/textpart.h"
 #include "game/variablepart.h"
+#include "input/inputstatus.h"
+#include "message/facecontrol.h"
 #include "platform/sync.h"
+#include "platform/types.h"
+#include "savedata/cglist.h"
+#include "savedata/scenedata.h"
 #include "script/commandtable.h"
 #include "setup/setuplist.h"
 #include "setup/text.h"
 
-GameParts::~GameParts() = default;
+// The face control leaves the saves' extension rows before the parts go.
+GameParts::~GameParts() {
+  if (saves && messageWindow && messageWindow->GetFaceControl())
+    saves->ForgetExtSaveObject(messageWindow->GetFaceControl());
+}
 
 // Each part's links, taken from the set: the slots of the parts it calls and
 // what the game was given.
 template <>
 CScreenPart::Links LinksOf<CScreenPart>(GameParts& p) {
-  return {p.frame, p.vars, p.sound, p.input, p.scripts, p.debug, p.modes, p.window, p.systemFile, p.width,
-          p.height, p.bpp, p.hooks, p.list};
+  return {p.frame, p.vars, p.debug, p.window, p.systemFile, p.width, p.height, p.bpp, p.hooks, p.displaySwitch,
+          p.list};
 }
 
 template <>
 CFramePart::Links LinksOf<CFramePart>(GameParts& p) {
-  return {p.vars, p.modes, p.list};
+  return {p.vars, p.list};
 }
 
 template <>
@@ -46,7 +55,7 @@ CGameLists::Links LinksOf<CGameLists>(GameParts& p) {
 
 template <>
 CVariablePart::Links LinksOf<CVariablePart>(GameParts& p) {
-  return {p.screen, p.sound, p.saves, p.input, p.messageWindow, p.debug, p.modes, p.systemFile, p.hooks, p.list};
+  return {p.debug, p.systemFile, p.hooks, p.varHost, p.options, p.list};
 }
 
 template <>
@@ -76,7 +85,7 @@ CFloatingPart::Links LinksOf<CFloatingPart>(GameParts& p) {
 
 template <>
 CMessageWindowPart::Links LinksOf<CMessageWindowPart>(GameParts& p) {
-  return {p.screen, p.lists, p.vars, p.saves, p.input, p.floating, p.scripts, p.modes, p.systemFile, p.hooks, p.list};
+  return {p.screen, p.vars, p.input, p.floating, p.scripts, p.modes, p.systemFile, p.hooks, p.list};
 }
 
 template <>
@@ -115,6 +124,9 @@ void CGameCallBack::MakeParts() {
   p.hooks = this;
   p.callback = this;
   p.owners = this;
+  p.displaySwitch = this;
+  p.varHost = this;
+  p.options = this;
   p.list = setupList_.get();
   p.screen = std::make_unique<CScreenPart>(LinksOf<CScreenPart>(p));
   p.frame = std::make_unique<CFramePart>(LinksOf<CFramePart>(p));
@@ -236,3 +248,52 @@ int CGameCallBack::GetSystemVar(int number) { return Vars().GetSystemVar(number)
 void CGameCallBack::SetVar(int number, int value) { Vars().SetVar(number, value); }
 
 void CGameCallBack::OnSetVar(int id, int value) { Floating().ApplyExpansionOption(id, value); }
+
+// --- What the variables ask the game ---
+
+int CGameCallBack::ReadSystemVar(SystemVar which) {
+  GameParts& p = *parts_;
+  switch (which) {
+    case SystemVar::kMode: return p.modes->GetCurrentMode();
+    case SystemVar::kCgPercent: {
+      const CCGList* cg = p.saves->GetCGList();
+      return cg ? cg->GetTotalSeenPercent() : 0;
+    }
+    case SystemVar::kScenePercent: {
+      const CSceneList* scenes = p.saves->GetSceneList();
+      return scenes ? scenes->GetTotalSeenPercent() : 0;
+    }
+    default: break;
+  }
+  if (which < SystemVar::kMouseX || which > SystemVar::kWheel) return p.vars->ReadGameSystemVar(which);
+  const CMouseStatus* mouse = p.input->GetMouseStatus();
+  if (!mouse) return 0;
+  platform::Point pos;
+  mouse->GetPos(&pos);
+  switch (which) {
+    case SystemVar::kMouseX: return pos.x;
+    case SystemVar::kMouseY: return pos.y;
+    case SystemVar::kTrig1: return mouse->GetTrig(0);
+    case SystemVar::kTrig2: return mouse->GetTrig(1);
+    case SystemVar::kTrig3: return mouse->GetTrig(2);
+    case SystemVar::kClick1: return mouse->GetClick(0);
+    case SystemVar::kClick2: return mouse->GetClick(1);
+    case SystemVar::kClick3: return mouse->GetClick(2);
+    case SystemVar::kWheel: return mouse->GetWheel();
+    default: return 0;
+  }
+}
+
+void CGameCallBack::SetEffectLayerHidden(int layer, bool hidden) {
+  parts_->screen->SwitchEffectLayer(layer, hidden ? 0 : 1);
+}
+
+void CGameCallBack::OptionSet(int id, int value) {
+  GameParts& p = *parts_;
+  switch (id) {
+    case 100: p.sound->ApplyMusicVolume(value); break;
+    case 106: p.messageWindow->ApplyWindowOpacity(); break;
+    case 200: p.sound->ApplyMusicSwitch(value); break;
+    default: break;
+  }
+}

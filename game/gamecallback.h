@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/partevents.h"
 #include "game/gamehooks.h"
 #include "game/gamestateowners.h"
 #include "game/gameparts.h"
 #include "game/threadhandshake.h"
 #include "modebase/modenumbers.h"
 #include "platform/types.h"
+#include "script/gamevars.h"
 #include "script/scriptcallback.h"
 #include "services/gameroles.h"
 
@@ -29,9 +31,15 @@ class Window;
 
 class CCommonSystemFile;
 class CMainControl;
+class CMoviePlayer;
 class CSetupList;
 
-class CGameCallBack : public CScriptCallBack, public CGameHooks, private CGameStateOwners {
+class CGameCallBack : public CScriptCallBack,
+                      public CGameHooks,
+                      public CGameVarHost,
+                      public CDisplaySwitchEvents,
+                      public COptionEvents,
+                      private CGameStateOwners {
  public:
   // The keys of the list "game" the game object itself reads: the window's
   // keys, the close box while a game thread runs, the installation's
@@ -74,6 +82,9 @@ class CGameCallBack : public CScriptCallBack, public CGameHooks, private CGameSt
   virtual int Frame(int elapsed);
   virtual intptr_t WindowProc(platform::Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
   virtual int GetFrameTime();
+  // The frame part's skip bookkeeping cleared, and the story mode's skip
+  // state with it.
+  void ResetFrameSkip();
   virtual void SetFullScreenSize(int width, int height);
   virtual void SetClipLeftTop(int left, int top);
   virtual void SetClipRightBottom(int right, int bottom);
@@ -95,6 +106,23 @@ class CGameCallBack : public CScriptCallBack, public CGameHooks, private CGameSt
   // The expansion options that choose the game mouse's and the message
   // cursor's design.
   void OnSetVar(int id, int value) override;
+
+  // --- Around a display switch (the screen part's events) ---
+  // A movie that plays pauses over the switch; after it the wheel pauses
+  // for two frames and the configuration screen's window-mode buttons
+  // follow the new mode.
+  void BeforeDisplaySwitch(int full) override;
+  void AfterDisplaySwitch() override;
+  void DisplaySwitched() override;
+
+  // --- What the variables ask the game (CGameVarHost) ---
+  // The mode, the mouse and its buttons, the gallery percentages; the
+  // variable part's own values from it.
+  int ReadSystemVar(SystemVar which) override;
+  // A layer-off variable switches its effect layer.
+  void SetEffectLayerHidden(int layer, bool hidden) override;
+  // --- After an option is set ---
+  void OptionSet(int id, int value) override;
 
   // --- The window-thread handshake (threadhandshake.h) ---
   // Asks the window thread (WM_USER + 555) for a game thread with the three
@@ -178,6 +206,8 @@ class CGameCallBack : public CScriptCallBack, public CGameHooks, private CGameSt
   Settings settings_;
   int initialised_ = 0;
   int stopFlag_ = 0;
+  // The movie paused over a display switch.
+  CMoviePlayer* switchMovie_ = nullptr;
   // The window-thread handshake (its events are destroyed last).
   CThreadHandshake handshake_;
   std::unique_ptr<CSetupList> setupList_;

@@ -180,3 +180,8 @@ int CGameCallBack::Frame(int elapsed) {
 }
 
 int64_t CGameCallBack::GetProcessFrameCount() { return processFrameCount; }
+
+void CGameCallBack::ResetFrameSkip() {
+  parts_->frame->ResetFrameSkip();
+  if (CStoryMessageMode* printMessage = parts_->modes->GetPrintMessage()) printMessage->ClearState();
+}

@@ -17,7 +17,9 @@
 #include "game/soundpart.h"
 #include "game/textpart.h"
 #include "game/variablepart.h"
+#include "message/facecontrol.h"
 #include "platform/sync.h"
+#include "savedata/extnametable.h"
 #include "savedata/systemfile.h"
 
 namespace {
@@ -112,7 +114,9 @@ void CGameCallBack::MakeObjects() {
   const int noScript = p.scripts->GetSettings().noScriptFlag;
   p.lists->Load(noScript);
   if (!noScript) p.saves->MakeSceneVoiceList();
-  p.messageWindow->InitFaceControl();
+  p.messageWindow->InitFaceControl(p.lists->GetFaceList());
+  if (CFaceControl* face = p.messageWindow->GetFaceControl())
+    p.saves->SetExtSaveObject(CExtDataNameTable().SearchName("face"), face);
   p.scripts->InitFunctionNumbers();
   p.scripts->RegistExtraModeCalls();
   p.vars->InitFlagVars();

@@ -20,6 +20,7 @@
 #include "input/inputstatus.h"
 #include "graphics/presentation.h"
 #include "graphics/screenbuffer.h"
+#include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
 #include "platform/backend.h"
 #include "platform/system.h"
@@ -308,4 +309,25 @@ intptr_t CGameCallBack::WindowProc(platform::Window* window, uint32_t message, u
       break;
   }
   return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+// --- Around a display switch ---
+
+void CGameCallBack::BeforeDisplaySwitch(int full) {
+  GameParts& p = *parts_;
+  switchMovie_ = p.modes->GetCurrentMode() == modenumber::kPrintMovie ? p.sound->GetMoviePlayer() : nullptr;
+  if (!switchMovie_) return;
+  switchMovie_->Suspend();
+  if (full) platform::Sleep(50);
+}
+
+void CGameCallBack::AfterDisplaySwitch() {
+  if (switchMovie_) switchMovie_->Resume();
+  switchMovie_ = nullptr;
+}
+
+void CGameCallBack::DisplaySwitched() {
+  GameParts& p = *parts_;
+  p.input->PauseWheel(2);
+  if (CConfigScreen* config = p.modes->GetConfigScreen()) config->UpdateWindowModeButtons();
 }

@@ -20,6 +20,9 @@ class Window;
 
 class CCommonSystemFile;
 class CDebugPart;
+class CDisplaySwitchEvents;
+class CGameVarHost;
+class COptionEvents;
 class CFloatingPart;
 class CFramePart;
 class CGameHooks;
@@ -53,6 +56,11 @@ struct GameParts {
   CScriptCallBack* callback = nullptr;
   // The walk over the parts that own the saved game's state: the game too.
   CGameStateOwners* owners = nullptr;
+  // What the game does around a display switch: the game itself.
+  CDisplaySwitchEvents* displaySwitch = nullptr;
+  // The variables' system values and the options' followers: the game.
+  CGameVarHost* varHost = nullptr;
+  COptionEvents* options = nullptr;
   // The settings list "game" (owned by the game; null before Init).
   const CSetupList* list = nullptr;
 

@@ -7,11 +7,9 @@
 #include "effect/alleffect.h"
 #include "game/floatingpart.h"
 #include "game/gamehooks.h"
-#include "game/gamelists.h"
 #include "game/gameparts.h"
 #include "game/inputpart.h"
 #include "game/modeflowpart.h"
-#include "game/savepart.h"
 #include "game/screenpart.h"
 #include "game/scriptpart.h"
 #include "game/settingkeys.h"
@@ -22,7 +20,6 @@
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
 #include "platform/types.h"
-#include "savedata/extnametable.h"
 #include "savedata/systemfile.h"
 #include "savedata/gamestatus.h"
 
@@ -47,18 +44,13 @@ const Key kWindowKeys[] = {
 
 CMessageWindowPart::CMessageWindowPart(const Links& links) : links_(links) {}
 
-// The face control leaves the save's extension rows before it goes.
-CMessageWindowPart::~CMessageWindowPart() {
-  if (faceControl_ && links_.saves) links_.saves->ForgetExtSaveObject(faceControl_.get());
-}
+CMessageWindowPart::~CMessageWindowPart() = default;
 
 void CMessageWindowPart::ReadSettings() { ReadIntKeys(links_.list, &settings_, kWindowKeys); }
 
-void CMessageWindowPart::InitFaceControl() {
+void CMessageWindowPart::InitFaceControl(CNameList* faceList) {
   if (faceControl_ || !settings_.facePrintMode) return;
-  faceControl_ = std::make_unique<CFaceControl>(links_.lists->GetFaceList());
-  const CExtDataNameTable names;
-  links_.saves->SetExtSaveObject(names.SearchName("face"), faceControl_.get());
+  faceControl_ = std::make_unique<CFaceControl>(faceList);
 }
 
 void CMessageWindowPart::InitMessageWindow() {

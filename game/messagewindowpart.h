@@ -14,16 +14,15 @@
 class CCommonSystemFile;
 class CFloatingPart;
 class CGameHooks;
-class CGameLists;
 class CInputPart;
 class CModeFlowPart;
-class CSavePart;
 class CScreenPart;
 class CScriptPart;
 class CSetupList;
 class CVariablePart;
 class CCommonMessageWindow;
 class CFaceControl;
+class CNameList;
 
 class CMessageWindowPart : public CMessageWindowServices {
  public:
@@ -59,9 +58,7 @@ class CMessageWindowPart : public CMessageWindowServices {
   // the game was given.
   struct Links {
     std::unique_ptr<CScreenPart>& screen;
-    std::unique_ptr<CGameLists>& lists;
     std::unique_ptr<CVariablePart>& vars;
-    std::unique_ptr<CSavePart>& saves;
     std::unique_ptr<CInputPart>& input;
     std::unique_ptr<CFloatingPart>& floating;
     std::unique_ptr<CScriptPart>& scripts;
@@ -79,9 +76,10 @@ class CMessageWindowPart : public CMessageWindowServices {
   Settings& GetSettings() { return settings_; }
 
   void ReadSettings();
-  // The face control over the face list (with "facePrintMode"), registered
-  // as the EXT entry "face"; once.
-  void InitFaceControl();
+  // The face control over the face list (with "facePrintMode"); once. The
+  // game registers it as the EXT entry "face" of the saves and takes it out
+  // before the parts go.
+  void InitFaceControl(CNameList* faceList);
   // The window with its design numbers, font size and opacity, unless
   // "noMessageWindowFlag"; once.
   void InitMessageWindow();

@@ -12,9 +12,6 @@
 #include "game/framepart.h"
 #include "game/gamehooks.h"
 #include "game/gameparts.h"
-#include "game/inputpart.h"
-#include "game/modeflowpart.h"
-#include "game/scriptpart.h"
 #include "game/settingkeys.h"
 #include "game/variablepart.h"
 #include "graphics/allgraphics.h"
@@ -27,15 +24,11 @@
 #include "graphics/screenbuffer.h"
 #include "graphics/surfaceconverter.h"
 #include "graphics/systempicture.h"
-#include "modebase/moderoles.h"
-#include "modebase/modenumbers.h"
 #include "platform/backend.h"
 #include "platform/system.h"
 #include "platform/types.h"
 #include "savedata/systemfile.h"
 #include "script/gamevars.h"
-#include "sound/movieplayer.h"
-#include "game/soundpart.h"
 #include "savedata/gamestatus.h"
 #include "savedata/savechunk.h"
 #include "platform/bytes.h"
@@ -299,19 +292,12 @@ void CScreenPart::SwitchScreenMode(int full, int quiet) {
   vars.SetSystemSetting(4, full ? 1 : 0);
   if (!quiet) hooks.CallScreenChangeBegin();
   hooks.OnBeforeScreenChange();
-  // The movie pauses around the switch (the configuration screen's
-  // window-mode buttons after it come with that mode).
-  CMoviePlayer* movie =
-      links_.modes->GetCurrentMode() == modenumber::kPrintMovie ? links_.sound->GetMoviePlayer() : nullptr;
-  if (movie) {
-    movie->Suspend();
-    if (full) platform::Sleep(50);
-  }
+  links_.displaySwitch->BeforeDisplaySwitch(full);
   if (full)
     ToFullScreen();
   else
     ToWindowScreen();
-  if (movie) movie->Resume();
+  links_.displaySwitch->AfterDisplaySwitch();
   hooks.OnAfterScreenChange();
   if (!quiet) hooks.CallScreenChangeEnd();
   CScreenBuffer::SetFullRedraw(0);
@@ -319,8 +305,7 @@ void CScreenPart::SwitchScreenMode(int full, int quiet) {
     CScreenBuffer::SetFullScreenFlag();
   else
     CScreenBuffer::ClearFullScreenFlag();
-  links_.input->PauseWheel(2);
-  if (CConfigScreen* config = links_.modes->GetConfigScreen()) config->UpdateWindowModeButtons();
+  links_.displaySwitch->DisplaySwitched();
 }
 
 void CScreenPart::ToWindowMode(int quiet) { SwitchScreenMode(0, quiet); }
@@ -404,7 +389,7 @@ void CScreenPart::EndEffectMove() {
 // every channel is drawn, the hidden layers too.
 void CScreenPart::RefreshEffect(int pass) {
   if (!effect_) return;
-  const int onlyEnabled = links_.scripts->GetBackScriptMode() == 0 ? 1 : 0;
+  const int onlyEnabled = hiddenLayersDrawn_ ? 0 : 1;
   if (pass == 0) effect_->CheckRedraw();
   if (CScreenBuffer::CheckFullRedraw()) effect_->Print(pass, onlyEnabled);
   if (pass == 1) effect_->FinishEffects();

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "effect/effectmanager.h"
+#include "game/partevents.h"
 #include "services/screenservices.h"
 
 namespace platform {
@@ -21,11 +22,7 @@ class CCommonSystemFile;
 class CDebugPart;
 class CFramePart;
 class CGameHooks;
-class CInputPart;
-class CModeFlowPart;
-class CScriptPart;
 class CSetupList;
-class CSoundPart;
 class CVariablePart;
 class CAllEffect;
 class CDirectDrawScreen;
@@ -59,17 +56,14 @@ class CScreenPart : public CScreenServices {
   struct Links {
     std::unique_ptr<CFramePart>& frame;
     std::unique_ptr<CVariablePart>& vars;
-    std::unique_ptr<CSoundPart>& sound;
-    std::unique_ptr<CInputPart>& input;
-    std::unique_ptr<CScriptPart>& scripts;
     std::unique_ptr<CDebugPart>& debug;
-    std::unique_ptr<CModeFlowPart>& modes;
     platform::Window* window;
     CCommonSystemFile* systemFile;
     int width;
     int height;
     int bpp;
     CGameHooks* hooks;
+    CDisplaySwitchEvents* displaySwitch;
     const CSetupList* const& list;  // null before the list loads
   };
 
@@ -109,6 +103,9 @@ class CScreenPart : public CScreenServices {
   void CalcuEffect() override;
   void AddEffectFrame(int frames) override;
   void RefreshEffect(int pass) override;
+  // While a back script runs every channel is drawn, the hidden layers too
+  // (the script part says when one starts and ends).
+  void SetHiddenLayersDrawn(bool drawn) { hiddenLayersDrawn_ = drawn; }
   CPicture* GetBufferPicture(int n) override;
   void PrintWipe(int progress) override;
   CPicture* LoadSystemPicture(const char* name, int flag) override;
@@ -235,6 +232,7 @@ class CScreenPart : public CScreenServices {
   // Frames left before a full screen that lost the game's size falls back
   // to a window.
   int lostCountdown_ = 0;
+  bool hiddenLayersDrawn_ = false;
   int updateRectCount_ = 0;
   int updateRects_[4][kMaxUpdateRects] = {};
 

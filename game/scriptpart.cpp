@@ -73,6 +73,11 @@ CScriptPart::~CScriptPart() {
   for (int i = kLevels - 1; i >= 0; --i) scripts_[i].reset();
 }
 
+void CScriptPart::SetBackScriptMode(int mode) {
+  backScriptMode_ = mode;
+  links_.screen->SetHiddenLayersDrawn(mode != 0);
+}
+
 void CScriptPart::ReadSettings() {
   Settings& s = settings_;
   s.maxSkipFrameBackScript = links_.frame->GetSettings().maxSkipFrame;

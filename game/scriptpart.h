@@ -103,7 +103,7 @@ class CScriptPart : public CBackScriptServices {
   void RegistExtraModeCalls();
 
   // --- CBackScriptServices ---
-  void SetBackScriptMode(int mode) override { backScriptMode_ = mode; }
+  void SetBackScriptMode(int mode) override;
   int GetBackScriptMode() override { return backScriptMode_; }
   void ResetBackScript() override;
   int LoadBackScript(const char* name) override;

@@ -8,19 +8,11 @@
 #include "game/debugpart.h"
 #include "game/gamehooks.h"
 #include "game/gameparts.h"
-#include "game/inputpart.h"
-#include "game/messagewindowpart.h"
-#include "game/modeflowpart.h"
-#include "game/savepart.h"
-#include "game/screenpart.h"
+#include "game/partevents.h"
 #include "game/settingkeys.h"
-#include "game/soundpart.h"
-#include "input/inputstatus.h"
 #include "message/textstate.h"
 #include "modebase/commongeneral.h"
 #include "platform/types.h"
-#include "savedata/cglist.h"
-#include "savedata/scenedata.h"
 #include "savedata/systemfile.h"
 #include "script/gamevars.h"
 #include "setup/gamelistnames.h"
@@ -91,45 +83,6 @@ std::unique_ptr<CNameList> LoadList(const char* path, bool inverted) {
   return list;
 }
 
-// The system variables the variables object asks the game for.
-class GameVarHost : public CGameVarHost {
- public:
-  GameVarHost(CVariablePart& vars, const CVariablePart::Links& links) : vars_(vars), links_(links) {}
-
-  int ReadSystemVar(SystemVar which) override {
-    if (which == SystemVar::kMode) return links_.modes->GetCurrentMode();
-    if (!IsInputVar(which)) return vars_.ReadGameSystemVar(which);
-    const CMouseStatus* mouse = links_.input->GetMouseStatus();
-    if (!mouse) return 0;
-    platform::Point pos;
-    mouse->GetPos(&pos);
-    switch (which) {
-      case SystemVar::kMouseX: return pos.x;
-      case SystemVar::kMouseY: return pos.y;
-      case SystemVar::kTrig1: return mouse->GetTrig(0);
-      case SystemVar::kTrig2: return mouse->GetTrig(1);
-      case SystemVar::kTrig3: return mouse->GetTrig(2);
-      case SystemVar::kClick1: return mouse->GetClick(0);
-      case SystemVar::kClick2: return mouse->GetClick(1);
-      case SystemVar::kClick3: return mouse->GetClick(2);
-      case SystemVar::kWheel: return mouse->GetWheel();
-      default: return 0;
-    }
-  }
-
-  // A layer-off variable switches its effect layer.
-  void SetEffectLayerHidden(int layer, bool hidden) override {
-    links_.screen->SwitchEffectLayer(layer, hidden ? 0 : 1);
-  }
-
- private:
-  static bool IsInputVar(SystemVar which) {
-    return which >= SystemVar::kMouseX && which <= SystemVar::kWheel;
-  }
-
-  CVariablePart& vars_;
-  const CVariablePart::Links& links_;
-};
 
 }  // namespace
 
@@ -155,8 +108,7 @@ void CVariablePart::ReadSettings() {
 }
 
 void CVariablePart::MakeVariables() {
-  varHost_ = std::make_unique<GameVarHost>(*this, links_);
-  gameVars_ = std::make_unique<CGameVariables>(varHost_.get());
+  gameVars_ = std::make_unique<CGameVariables>(links_.varHost);
 }
 
 void CVariablePart::LoadKeptVars() {
@@ -359,14 +311,6 @@ int CVariablePart::ReadGameSystemVar(SystemVar which) {
       const int year = yearVar_ >= 0 ? GetVar(yearVar_) : 2000;
       return CheckHoliday(year, date / 100, date % 100) != 0 ? 1 : 0;
     }
-    case SystemVar::kCgPercent: {
-      const CCGList* cg = links_.saves->GetCGList();
-      return cg ? cg->GetTotalSeenPercent() : 0;
-    }
-    case SystemVar::kScenePercent: {
-      const CSceneList* scenes = links_.saves->GetSceneList();
-      return scenes ? scenes->GetTotalSeenPercent() : 0;
-    }
     default: return 0;
   }
 }
@@ -420,12 +364,7 @@ void CVariablePart::SetSystemSetting(int id, int value) {
   const int offset = SystemSettingOffset(id);
   if (offset < 0) return;
   file->SetSystemData(offset, value);
-  switch (id) {
-    case 100: links_.sound->ApplyMusicVolume(value); break;
-    case 106: links_.messageWindow->ApplyWindowOpacity(); break;
-    case 200: links_.sound->ApplyMusicSwitch(value); break;
-    default: break;
-  }
+  links_.options->OptionSet(id, value);
   if (id >= 300 && id < 300 + kExpCount) links_.hooks->OnSetVar(id, value);
 }
 

@@ -15,13 +15,8 @@
 class CCommonSystemFile;
 class CDebugPart;
 class CGameHooks;
-class CInputPart;
-class CMessageWindowPart;
-class CModeFlowPart;
-class CSavePart;
-class CScreenPart;
+class COptionEvents;
 class CSetupList;
-class CSoundPart;
 class CGameVarHost;
 class CGameVariables;
 class CHolidayList;
@@ -58,15 +53,14 @@ class CVariablePart : public CVariableServices {
   // so a part made later or replaced by a test's double is found) and what
   // the game was given.
   struct Links {
-    std::unique_ptr<CScreenPart>& screen;
-    std::unique_ptr<CSoundPart>& sound;
-    std::unique_ptr<CSavePart>& saves;
-    std::unique_ptr<CInputPart>& input;
-    std::unique_ptr<CMessageWindowPart>& messageWindow;
     std::unique_ptr<CDebugPart>& debug;
-    std::unique_ptr<CModeFlowPart>& modes;
     CCommonSystemFile* systemFile;
     CGameHooks* hooks;
+    // The system values of the variables that other parts hold (mode,
+    // mouse, gallery percentages, the effect layers) are the game's to
+    // answer; it asks this part for its own (ReadGameSystemVar).
+    CGameVarHost* varHost;
+    COptionEvents* options;
     const CSetupList* const& list;  // null before the list loads
   };
 
@@ -137,8 +131,8 @@ class CVariablePart : public CVariableServices {
   // Day of the week (0 Sunday) of month * 100 + day in the year of "year".
   int GetWeekDay(int monthDay);
   int CheckHoliday(int year, int month, int day);
-  // A computed system variable that needs the game (week, holiday, the
-  // gallery percentages, expmode / expcheck); 0 for any other.
+  // A computed system variable this part answers (week, holiday, expmode /
+  // expcheck); 0 for any other.
   int ReadGameSystemVar(SystemVar which);
   // The "date" variable (-1 none) and the variable of the special save
   // number (-1 none, or its switch off).
@@ -171,7 +165,6 @@ class CVariablePart : public CVariableServices {
  private:
   const Links links_;
   Settings settings_;
-  std::unique_ptr<CGameVarHost> varHost_;
   std::unique_ptr<CGameVariables> gameVars_;
   std::unique_ptr<CNameList> varNameList_;
   std::unique_ptr<CNameList> varInitList_;

@@ -11,6 +11,7 @@
 #include "savedata/keptaside.h"
 #include "savedata/savedatafile.h"
 #include "savedata/savefolder.h"
+#include "script/gamevars.h"
 #include "services/saveservices.h"
 #include "services/variableservices.h"
 
@@ -298,7 +299,8 @@ int CChartSlots::LoadSlot(int n) {
   DecodeWords(body, length, 0, vars, kVarCount);
   if (vars_)
     for (int i = 0; i < kVarCount; ++i)
-      if (i < kKeptVarFirst || i > kKeptVarLast) vars_->SetVar(i, vars[i]);
+      // The variables the system file keeps across games stay as they are.
+      if (!CGameVariables::IsKeptVar(i)) vars_->SetVar(i, vars[i]);
   length = block(&body);
   DecodeBytes(body, length, flags_.data(), flags_.size());
   length = block(&body);

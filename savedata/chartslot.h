@@ -40,9 +40,6 @@ class CVariableServices;
 class CChartSlots {
  public:
   static constexpr int kVarCount = 1000;
-  // Variables the system file keeps across games: a slot load leaves them.
-  static constexpr int kKeptVarFirst = 200;
-  static constexpr int kKeptVarLast = 299;
   static constexpr int kDefaultCharts = 1;
   static constexpr int kDefaultBlock = 1000;
   // More nodes than this are not a chart of ours.

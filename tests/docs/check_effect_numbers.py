@@ -9,7 +9,10 @@ effect/effectregistry.cpp (or in the files given after the tree's root):
   effect class and N its number;
 - every line `MakeEffectEntry<CEffectName>(),` of the number table carries
   "// #N" after it, N the class's number;
-- every header's comments give "#N CEffectName" for each class it declares.
+- every header's comments give "#N CEffectName" for each class it declares;
+- in effect/README.md, docs/architecture.md and docs/glossary.md (and in a
+  given .md file), every effect number "#N" stands beside its class name:
+  "#N CEffectName" or "`CEffectName` (#N", N the class's number.
 
 Exit 1 naming each file, line and the number it should give; 0 otherwise.
 """
@@ -21,6 +24,29 @@ import sys
 CLASS = re.compile(r'kNumber = (\d+);\s*\n\s*static constexpr const char\* kClassName = "(\w+)"')
 PAIR = re.compile(r"#(\d+) (CEffect\w+)")
 ENTRY = re.compile(r"^\s*MakeEffectEntry<(\w+)>\(\),(.*)$")
+DOCS = ("effect/README.md", "docs/architecture.md", "docs/glossary.md")
+NUMBER = re.compile(r"#(\d+)(?!\d)")
+NAME_AFTER = re.compile(r"`?(CEffect\w+)")
+NAME_BEFORE = re.compile(r"(CEffect\w+)`? \($")
+
+
+def check_page(path, numbers, faults):
+    """Each "#N" of a page stands beside the class numbered N."""
+    by_number = {number: name for name, number in numbers.items()}
+    with open(path, encoding="utf-8") as f:
+        for line_no, line in enumerate(f, 1):
+            for m in NUMBER.finditer(line):
+                number = int(m.group(1))
+                after = NAME_AFTER.match(line, m.end() + 1) if line[m.end():m.end() + 1] == " " else None
+                before = NAME_BEFORE.search(line, 0, m.start())
+                name = (after or before).group(1) if (after or before) else None
+                where = "%s:%d" % (path, line_no)
+                if name is None:
+                    faults.append("%s: #%d without its class name (%s)" %
+                                  (where, number, by_number.get(number, "no such effect")))
+                elif numbers.get(name) != number:
+                    faults.append("%s: #%d beside %s, but #%d is %s" %
+                                  (where, number, name, number, by_number.get(number, "no effect")))
 
 
 def main():
@@ -37,7 +63,11 @@ def main():
         print("%s: no effect class states kNumber and kClassName" % os.path.join(root, "effect"))
         return 1
     files = sys.argv[2:] or headers + [os.path.join(root, "effect", "effectregistry.cpp")]
+    pages = [p for p in files if p.endswith(".md")] if sys.argv[2:] else [os.path.join(root, d) for d in DOCS]
+    files = [p for p in files if not p.endswith(".md")]
     faults = []
+    for path in pages:
+        check_page(path, numbers, faults)
     for path in files:
         given = set()
         with open(path, encoding="utf-8") as f:

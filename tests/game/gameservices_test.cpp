@@ -493,7 +493,7 @@ TEST_F(GameServicesTest, LatenessAllowanceAndTheVoiceCountdown) {
   game_->Frames().CalcuFrameSkip(100);  // 170 late
   EXPECT_EQ(game_->Frames().GetSkipFrameCount(), 100);
 
-  game_->Frames().ResetFrameSkip();
+  game_->ResetFrameSkip();
   for (int i = 0; i < 2; ++i) {
     game_->Frames().CalcuFrameSkip(400);
     EXPECT_EQ(game_->Lateness(), 49);

@@ -1,0 +1,32 @@
+// Events a part raises and the game object answers, since what follows
+// them belongs to other parts: CDisplaySwitchEvents around the screen
+// part's switch between the window and the full screen, COptionEvents
+// after the variable part sets an option.
+#pragma once
+
+// What the game does around a switch between the window and the full
+// screen, beside the title's hooks; the game object answers it (the movie
+// paused over the switch, the wheel paused and the configuration screen's
+// window-mode buttons brought up to date after it).
+class CDisplaySwitchEvents {
+ public:
+  // Before the display changes; full is the mode it switches to.
+  virtual void BeforeDisplaySwitch(int full) = 0;
+  // Right after the display changed, before the title's after-hooks.
+  virtual void AfterDisplaySwitch() = 0;
+  // The switch done: the option, the hooks and the redraw are through.
+  virtual void DisplaySwitched() = 0;
+
+ protected:
+  ~CDisplaySwitchEvents() = default;
+};
+
+// An option of the system data set: the music's volume and switch and the
+// message window's opacity follow it.
+class COptionEvents {
+ public:
+  virtual void OptionSet(int id, int value) = 0;
+
+ protected:
+  ~COptionEvents() = default;
+};
