@@ -7,7 +7,8 @@
 # greeting again (notice_loaded.png); once the notice has left, the screen
 # is the greeting as it stood before the save. Two runs show the same
 # frames. During a question: F2 saves and "SAVED" slides in over it
-# (notice_question.png); the question is then answered (Down, Return) and
+# (notice_question.png, drawn with the real fonts so its answers are read);
+# the question is then answered (Down, Return) and
 # its page follows; F3 brings the question back as it stood before the
 # save. (The results' notices: tests/app/run_places.sh.)
 # ZOR_WRITE_EXPECTED=1 stores the screenshots anew.
@@ -57,7 +58,7 @@ check "nothing on stderr" quiet first
   printf '700 key 114 down\n701 key 114 up\n'
 } >"$work/input-question"
 rm -rf "$work/question" && clone_game "$work/question"
-run_headless question "$work/question" 840 "$work/input-question" --screenshot-at 450 "$work/asked.png" \
+run_headless question "$work/question" 840 "$work/input-question" --real-fonts --screenshot-at 450 "$work/asked.png" \
   --screenshot-at 490 "$work/question_saved.png" --screenshot-at 640 "$work/answered.png"
 check "F2 during a question saves and shows SAVED over it" \
   "$screendiff" "$expected/notice_question.png" "$work/question_saved.png" 8 480
