@@ -195,6 +195,7 @@ void ReleasePictureLoader() {
 }
 
 int GetPictureDecodeBufferSize() { return Loader().decodeSize; }
+const unsigned char* GetPictureDecodeBuffer() { return Loader().decode; }
 
 void SetPictureLoadObserver(PictureLoadObserver observer, void* data) {
   Loader().observer = observer;

@@ -14,6 +14,9 @@ int InitPictureLoader(int megabytes);
 void ReleasePictureLoader();
 // Size of the decode buffer, 0 while the loader is not started.
 int GetPictureDecodeBufferSize();
+// The decode buffer itself (null while the loader is not started): for
+// checks of its pages, not for loading.
+const unsigned char* GetPictureDecodeBuffer();
 
 // When the switch is on, a picture file that cannot be opened or read is
 // reported in a message box showing the mode number.

@@ -34,6 +34,7 @@
 #include "platform/backend.h"
 #include "widget/textinputbox.h"
 #include "setup/namelist.h"
+#include "graphics/pictureloader.h"
 #include "support/resident_pages.h"
 #include "support/text.h"
 
@@ -125,6 +126,13 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
     EXPECT_EQ(testsupport::PagesNotInMemory(picture->GetBuffer(), size_t{800} * 600 * 4), 0u)
         << name;
   }
+
+  // So are the picture loader's decode buffer's: a screen's first picture
+  // reads its file into pages already there.
+  ASSERT_NE(GetPictureDecodeBuffer(), nullptr);
+  EXPECT_EQ(testsupport::PagesNotInMemory(GetPictureDecodeBuffer(),
+                                          static_cast<size_t>(GetPictureDecodeBufferSize())),
+            0u);
 
   // The start message: a white frame with its text, until the first frame.
   platform::HeadlessWindow* shown_window = host_->GetWindow();
