@@ -33,6 +33,7 @@
 #include "platform/bytereader.h"
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "platform/memory_reserve.h"
 #include "platform/system.h"
 #include "platform/types.h"
 #include "setup/namelist.h"
@@ -166,7 +167,7 @@ int InitPictureLoader(int megabytes) {
   s.decodeSize = s.decode ? size : 0;
   // The buffer is written once here, a byte a page, so the first picture a
   // screen loads does not fault its pages in during the player's frame.
-  for (int i = 0; i < s.decodeSize; i += 4096) s.decode[i] = 0;
+  if (s.decode) platform::WritePages(s.decode, static_cast<size_t>(s.decodeSize));
   // Pack indexes are read once, here: volumes changed later are not seen.
   LoadPackVolumes();
   // The JPEG path follows the game's "jpegMMX", read here and set again by

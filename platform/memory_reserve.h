@@ -15,6 +15,11 @@
 
 namespace platform {
 
+// Writes one byte of each page of [begin, begin + bytes) (a zero, into
+// memory that is cleared or not yet read), so that the pages are in place
+// before a frame that needs them.
+void WritePages(void* begin, size_t bytes);
+
 class MemoryReserve {
  public:
   // Sets the allocator's settings and starts the worker; with 0 bytes only

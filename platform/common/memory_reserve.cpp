@@ -58,16 +58,20 @@ MemoryReserve::~MemoryReserve() {
 
 void MemoryReserve::Wait() { worker_.Join(); }
 
-void MemoryReserve::Fault(unsigned char* begin, size_t bytes) {
-  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+void WritePages(void* begin, size_t bytes) {
   // A write to each page from the program itself: a virtual machine's host
   // maps a page into its own tables only on the program's first access, so
   // asking the kernel to fault pages in ahead leaves that cost to the game.
+  static const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  volatile unsigned char* at = static_cast<unsigned char*>(begin);
+  for (size_t i = 0; i < bytes; i += page) at[i] = 0;
+}
+
+void MemoryReserve::Fault(unsigned char* begin, size_t bytes) {
   size_t done = 0;
   while (done < bytes && !stop_.load(std::memory_order_acquire)) {
     const size_t step = bytes - done < kStep ? bytes - done : kStep;
-    volatile unsigned char* at = begin + done;
-    for (size_t i = 0; i < step; i += page) at[i] = 0;
+    WritePages(begin + done, step);
     done += step;
     written_.store(done, std::memory_order_release);
   }
