@@ -216,6 +216,11 @@ void CEffectHahen::Print(EffectChannel* record, int) {
   const int count = std::min(mesh.PieceCount(), static_cast<int>(pieces_.size()));
   const FlightStep step = StepAt(r, t, gravity_);
   const bool still = step.Still();
+  // Unmoved and opaque, a grid's pieces together are its still cover.
+  if (still && opacity >= 256 && mesh.stillRows > 0) {
+    DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph);
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     double dx = 0, dy = 0;
     if (!still) step.Move(pieces_[i], &dx, &dy);

@@ -205,6 +205,65 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
   EXPECT_EQ(bricks.xy[2 * (odd + 2) + 1], kH / 4);
 }
 
+// A grid whose vertices stay where the grid puts them is drawn unmoved and
+// opaque as its still cover: the same pixels as every piece drawn on its
+// own, on screens of several sizes, against a smaller and a larger picture.
+// A jitter that moves vertices leaves the mesh without one.
+TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
+  const uint32_t background = 0xFF00FFu;
+  auto drawPieces = [](const ShatterMesh& m, const std::vector<uint32_t>& pic, int pw, int ph) {
+    for (int i = 0; i < m.PieceCount(); ++i) {
+      const int* p = m.PieceData(i);
+      const int n = p[0];
+      int corners[2 * (ShatterMesh::kMaxCorners + 1)];
+      int minY = INT_MAX, maxY = INT_MIN;
+      for (int k = 0; k <= n; ++k) {
+        const int v = p[k == n ? 1 : k + 1];
+        corners[2 * k] = m.xy[2 * v];
+        corners[2 * k + 1] = m.xy[2 * v + 1];
+        minY = std::min(minY, corners[2 * k + 1]);
+        maxY = std::max(maxY, corners[2 * k + 1]);
+      }
+      FillShatterPiece(pic.data(), pw, ph, n, 0, 0, maxY - minY + 1, corners, 256);
+    }
+  };
+  for (const auto& [w, h] : {std::pair{64, 48}, std::pair{800, 600}, std::pair{101, 77},
+                             std::pair{37, 53}, std::pair{640, 480}}) {
+    screen_.reset();
+    screen_ = std::make_unique<CScreenBuffer>(w, h, 0);
+    const size_t area = static_cast<size_t>(w) * h;
+    for (const auto& [pw, ph] : {std::pair{w, h}, std::pair{w - 5, h / 2}, std::pair{w + 3, h + 2}}) {
+      std::vector<uint32_t> pic(static_cast<size_t>(pw) * ph);
+      for (size_t i = 0; i < pic.size(); ++i) pic[i] = static_cast<uint32_t>(i + 1);
+      for (int shape = 0; shape < 3; ++shape)
+        for (int density : {0, 1, 2, 5, 13, 22, 23, 99, 239, 299}) {
+          SCOPED_TRACE(testing::Message() << w << "x" << h << " picture " << pw << "x" << ph
+                                          << " shape " << shape << " density " << density);
+          ShatterMesh mesh;
+          if (!GenerateShatterMesh(shape, density, 0, w, h, &mesh)) continue;
+          ASSERT_EQ(mesh.stillRows, shape == 0 && 2 * density + 2 == h ? h : h - 1);
+          uint32_t* screen = CScreenBuffer::GetBuffer();
+          std::fill_n(screen, area, background);
+          drawPieces(mesh, pic, pw, ph);
+          const std::vector<uint32_t> want(screen, screen + area);
+          std::fill_n(screen, area, background);
+          DrawStillCover(mesh, pic.data(), pw, ph);
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), screen));
+        }
+    }
+  }
+  // Density 299 at 800 x 600 makes one-pixel cells that no jitter moves;
+  // at density 5 the jitter moves vertices.
+  ShatterMesh mesh;
+  ASSERT_TRUE(GenerateShatterMesh(0, 299, 4, 800, 600, &mesh));
+  EXPECT_EQ(mesh.stillRows, 600);
+  for (int shape = 0; shape < 3; ++shape) {
+    ASSERT_TRUE(GenerateShatterMesh(shape, 5, 4, 800, 600, &mesh));
+    EXPECT_EQ(mesh.stillRows, 0) << shape;
+  }
+  EXPECT_EQ(BuiltInShatterMesh(800, 600).stillRows, 0);
+}
+
 TEST_F(ShatterEffectTest, JitterDrawsVertexByVertexXBeforeY) {
   ShatterMesh mesh;
   crt::srand(3);
