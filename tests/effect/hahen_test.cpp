@@ -91,6 +91,36 @@ TEST_F(ShatterEffectTest, TheVelocitiesAreTheLastStarts) {
   EXPECT_LT(Hahen()->Pieces()[0].velocityY, 0);
 }
 
+// A start records its centre and speed; the velocities are worked out when
+// first needed. Two starts before that: where the second, smaller mesh ends,
+// the first start's velocities stay for a channel on the larger mesh, and a
+// mesh at least as large replaces them all.
+TEST_F(ShatterEffectTest, StartsBeforeAnyPieceMovedLeaveTheVelocitiesAnEagerStartWould) {
+  const std::vector<int> grid = {20, 100, 100, kW, 0, 0, 20, 0, 0, 100, 100, 0, 0, 1, 1, 5, 0, 0};
+  ASSERT_EQ(Start(5, 81, grid), 1);
+  const std::vector<CEffectHahen::PieceState> alone = Hahen()->Pieces();
+  ASSERT_EQ(alone.size(), 16u * 12u);
+  std::vector<int> fromOrigin = grid;
+  fromOrigin[3] = 0;
+  ASSERT_EQ(Start(5, 81, fromOrigin), 1);
+  EXPECT_LT(Hahen()->Pieces()[100].velocityX * alone[100].velocityX, 0);
+  ASSERT_EQ(Start(5, 81, {20, 100, 100, kW, kH}), 1);  // the built-in mesh, from the far corner
+  const std::vector<CEffectHahen::PieceState> builtIn(Hahen()->Pieces().begin(),
+                                                      Hahen()->Pieces().begin() + 32);
+  auto same = [](const CEffectHahen::PieceState& a, const CEffectHahen::PieceState& b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+  };
+  ASSERT_EQ(Start(5, 81, grid), 1);
+  ASSERT_EQ(Start(6, 81, {20, 100, 100, kW, kH}), 1);
+  const std::vector<CEffectHahen::PieceState>& now = Hahen()->Pieces();
+  for (int i = 0; i < 32; ++i) EXPECT_TRUE(same(now[i], builtIn[i])) << i;
+  for (size_t i = 32; i < alone.size(); ++i) EXPECT_TRUE(same(now[i], alone[i])) << i;
+  // The built-in start waits, then the grid's covers all of its pieces.
+  ASSERT_EQ(Start(6, 81, {20, 100, 100, kW, kH}), 1);
+  ASSERT_EQ(Start(5, 81, grid), 1);
+  for (size_t i = 0; i < alone.size(); ++i) EXPECT_TRUE(same(Hahen()->Pieces()[i], alone[i])) << i;
+}
+
 TEST_F(ShatterEffectTest, PiecesCreepThenFlyAndFall) {
   ASSERT_EQ(Start(5, 81, {100, 100, 100, kW / 2, kH / 2, 10, 100}), 1);
   const EffectChannel& record = *manager_->GetChannel(5);
