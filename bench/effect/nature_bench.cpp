@@ -26,6 +26,7 @@
 #include "graphics/allgraphics.h"
 #include "graphics/pictureloader.h"
 #include "graphics/screenbuffer.h"
+#include "platform/memory_reserve.h"
 #include "tools/common/hostfile.h"
 
 namespace {
@@ -201,6 +202,22 @@ BENCHMARK(ShatterDensestFrames)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same after the reserve the program makes at start at 800 x 600 (32
+// screen pictures, its pages written before the game's first frame; see
+// game/gamememory.h), as the game meets the effect. Run alone in a process
+// (--benchmark_filter=ShatterDensestFramesReserved) for "process_first_ms".
+void ShatterDensestFramesReserved(benchmark::State& state) {
+  static platform::MemoryReserve reserve(size_t{800} * 600 * 4 * 32);
+  reserve.Wait();
+  ShatterDensestFrames(state);
+}
+BENCHMARK(ShatterDensestFramesReserved)
+    ->ArgName("shape")
+    ->Arg(0)
     ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
