@@ -234,8 +234,12 @@ void CEffectHahen::Print(EffectChannel* record, int) {
     DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph);
     return;
   }
-  SetVelocities();
-  const int count = std::min(mesh.PieceCount(), static_cast<int>(pieces_.size()));
+  // Unmoved pieces need no velocities: their count is what the waiting
+  // start will leave.
+  if (!still) SetVelocities();
+  const int waiting = pending_.mesh >= 0 ? meshes_[pending_.mesh].PieceCount() : 0;
+  const int count =
+      std::min(mesh.PieceCount(), std::max(static_cast<int>(pieces_.size()), waiting));
   for (int i = 0; i < count; ++i) {
     double dx = 0, dy = 0;
     if (!still) step.Move(pieces_[i], &dx, &dy);

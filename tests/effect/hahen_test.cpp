@@ -121,6 +121,25 @@ TEST_F(ShatterEffectTest, StartsBeforeAnyPieceMovedLeaveTheVelocitiesAnEagerStar
   for (size_t i = 0; i < alone.size(); ++i) EXPECT_TRUE(same(Hahen()->Pieces()[i], alone[i])) << i;
 }
 
+// A blended start's unmoved frame draws every piece of its grid whether or
+// not its velocities were worked out yet.
+TEST_F(ShatterEffectTest, AnUnmovedBlendedFrameDrawsEveryPieceBeforeTheVelocities) {
+  ChannelPicture(5, kW, kH, Coordinates);
+  const std::vector<int> grid = {20, 100, 100, 0, 0, 0, 20, 0, 0, 100, 50, 0, 0, 1, 1, 5, 0, 0};
+  std::vector<uint32_t> screens[2];
+  for (int asked = 0; asked < 2; ++asked) {
+    Clear(0);
+    ASSERT_EQ(Start(5, 81, grid), 1);
+    if (asked) {
+      ASSERT_EQ(Hahen()->Pieces().size(), 16u * 12u);
+    }
+    Frame();
+    screens[asked].assign(CScreenBuffer::GetBuffer(), CScreenBuffer::GetBuffer() + kW * kH);
+  }
+  EXPECT_EQ(screens[0], screens[1]);
+  EXPECT_NE(screens[0][static_cast<size_t>(kH - 2) * kW + kW - 2], 0u);  // the last piece
+}
+
 TEST_F(ShatterEffectTest, PiecesCreepThenFlyAndFall) {
   ASSERT_EQ(Start(5, 81, {100, 100, 100, kW / 2, kH / 2, 10, 100}), 1);
   const EffectChannel& record = *manager_->GetChannel(5);
