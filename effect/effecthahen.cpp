@@ -100,6 +100,7 @@ int CEffectHahen::GetMesh(const Key& key) {
 }
 
 void CEffectHahen::ForgetMeshes() {
+  SetVelocities();
   keys_.resize(1);
   meshes_.resize(1);
   meshCapacity_ = 10;
@@ -140,11 +141,24 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
   if (p[kMeshKind] == 2) std::fill(p + kMeshB, p + kMeshD + 1, 0);
   StartRecord(record, kNumber, p[kDuration], p, Table().max);
 
-  const ShatterMesh& mesh =
-      meshes_[GetMesh(Key{p[kMeshKind], p[kMeshA], p[kMeshB], p[kMeshC], p[kMeshD]})];
+  const int index = GetMesh(Key{p[kMeshKind], p[kMeshA], p[kMeshB], p[kMeshC], p[kMeshD]});
+  // A waiting start whose pieces this one does not all cover sets its
+  // velocities first: a channel on that larger mesh keeps them beyond
+  // this start's pieces.
+  if (pending_.mesh >= 0 && meshes_[index].PieceCount() < meshes_[pending_.mesh].PieceCount())
+    SetVelocities();
+  gravity_ = static_cast<float>(p[kGravity] * 0.01);
+  pending_ = PendingStart{index, p[kCentreX], p[kCentreY], p[kSpeed]};
+  return 1;
+}
+
+void CEffectHahen::SetVelocities() const {
+  if (pending_.mesh < 0) return;
+  const ShatterMesh& mesh = meshes_[pending_.mesh];
+  const PendingStart start = pending_;
+  pending_.mesh = -1;
   if (mesh.PieceCount() > static_cast<int>(pieces_.size()))
     pieces_.assign(static_cast<size_t>(mesh.PieceCount()), PieceState{});
-  gravity_ = static_cast<float>(p[kGravity] * 0.01);
   for (int i = 0; i < mesh.PieceCount(); ++i) {
     const int* piece = mesh.PieceData(i);
     int64_t sx = 0, sy = 0;
@@ -153,12 +167,11 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
       sy += mesh.xy[2 * static_cast<size_t>(piece[k]) + 1];
     }
     const double cx = static_cast<double>(sx / piece[0]), cy = static_cast<double>(sy / piece[0]);
-    const double ddx = cx - p[kCentreX], ddy = cy - p[kCentreY];
+    const double ddx = cx - start.centreX, ddy = cy - start.centreY;
     const double h = std::sqrt(ddy * ddy + ddx * ddx);
-    const double speed = (std::max(h, 1.0) / 200 + 1) * p[kSpeed] * 0.01 * 30;
+    const double speed = (std::max(h, 1.0) / 200 + 1) * start.speed * 0.01 * 30;
     PieceVelocity(ddx, ddy, h, speed, &pieces_[i].velocityX, &pieces_[i].velocityY);
   }
-  return 1;
 }
 
 void CEffectHahen::Restore(EffectChannel* record, int channel) { StartAgain(record, channel); }
@@ -192,6 +205,7 @@ FlightStep StepAt(const EffectChannel& r, double t, float gravity) {
 }  // namespace
 
 void CEffectHahen::Flight(const EffectChannel& r, int i, double t, double* dx, double* dy) const {
+  SetVelocities();
   StepAt(r, t, gravity_).Move(pieces_[i], dx, dy);
 }
 
@@ -213,9 +227,19 @@ void CEffectHahen::Print(EffectChannel* record, int) {
   const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
   const int pw = picture->GetWidth(), ph = picture->GetHeight();
   const ShatterMesh& mesh = meshes_[index];
-  const int count = std::min(mesh.PieceCount(), static_cast<int>(pieces_.size()));
   const FlightStep step = StepAt(r, t, gravity_);
   const bool still = step.Still();
+  // Unmoved and opaque, a grid's pieces together are its still cover.
+  if (still && opacity >= 256 && mesh.stillRows > 0) {
+    DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph);
+    return;
+  }
+  // Unmoved pieces need no velocities: their count is what the waiting
+  // start will leave.
+  if (!still) SetVelocities();
+  const int waiting = pending_.mesh >= 0 ? meshes_[pending_.mesh].PieceCount() : 0;
+  const int count =
+      std::min(mesh.PieceCount(), std::max(static_cast<int>(pieces_.size()), waiting));
   for (int i = 0; i < count; ++i) {
     double dx = 0, dy = 0;
     if (!still) step.Move(pieces_[i], &dx, &dy);

@@ -67,7 +67,10 @@ class CEffectHahen : public CTableStartEffect {
   const ShatterMesh& Mesh(int index) const { return meshes_[index]; }
   int GetMeshCount() const { return static_cast<int>(meshes_.size()); }
   int GetMeshCapacity() const { return meshCapacity_; }
-  const std::vector<PieceState>& Pieces() const { return pieces_; }
+  const std::vector<PieceState>& Pieces() const {
+    SetVelocities();
+    return pieces_;
+  }
   float Gravity() const { return gravity_; }
   // Test aid (long fuzz runs): drops every mesh but the built-in one.
   void ForgetMeshes();
@@ -78,9 +81,21 @@ class CEffectHahen : public CTableStartEffect {
   ShatterMesh CreateMesh(const Key& key) const;
   ShatterMesh ReadMeshFile(int number, int w, int h) const;
 
+  // Works out the last start's velocities, when they are still to be
+  // worked out: a start only records its mesh, centre and speed, and the
+  // first frame that moves a piece (or a caller asking for them) sets the
+  // velocities, so the start's own frame, where no piece has moved, does
+  // not pay for them.
+  void SetVelocities() const;
+  struct PendingStart {
+    int mesh = -1;  // none
+    int centreX = 0, centreY = 0, speed = 0;
+  };
+
   std::vector<Key> keys_;
   std::vector<ShatterMesh> meshes_;
   int meshCapacity_ = 10;
-  std::vector<PieceState> pieces_;
+  mutable PendingStart pending_;
+  mutable std::vector<PieceState> pieces_;
   float gravity_ = 0;
 };

@@ -192,6 +192,7 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   out->xy.clear();
   out->pieces.clear();
   out->stride = shape == 0 ? 4 : 5;
+  out->stillColumns = out->stillRows = 0;
   // Sized once for the shape's vertices and pieces: the densest grids hold
   // close to a million pieces, and growing into them would copy each
   // several times over.
@@ -205,6 +206,10 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   if (shape == 0) Triangles(g, j > 0);
   if (shape == 1) Quads(g, j > 0);
   if (shape == 2) Bricks(g, j > 0);
+  if (j == 0 || (g.reachX == 0 && g.reachY == 0)) {
+    out->stillColumns = w;
+    out->stillRows = shape == 0 && rows == h ? h : h - 1;
+  }
   return true;
 }
 
@@ -294,4 +299,16 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
     else
       blendrows::TransLucent(dst, src, count, opacity);
   }
+}
+
+void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int ph) {
+  uint32_t* screen = CScreenBuffer::GetBuffer();
+  const int sw = CScreenBuffer::GetWidth(), sh = CScreenBuffer::GetHeight();
+  if (!screen || !pixels) return;
+  const int columns = std::min({mesh.stillColumns, sw, pw});
+  const int rows = std::min({mesh.stillRows, sh, ph});
+  if (columns <= 0) return;
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(screen + static_cast<size_t>(y) * sw, pixels + static_cast<size_t>(y) * pw,
+                static_cast<size_t>(columns) * sizeof(uint32_t));
 }

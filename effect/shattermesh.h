@@ -30,6 +30,13 @@ struct ShatterMesh {
   // a quarter of the memory full records would take.
   std::vector<int> pieces;
   int stride = kMaxCorners + 1;
+  // What the pieces cover together while none has moved, drawn opaque:
+  // rows 0 .. stillRows - 1, columns 0 .. stillColumns - 1, each whole.
+  // Known for generated grids whose vertices the jitter leaves in place:
+  // their pieces tile the screen, and the last line is every piece's
+  // zero-width bottom, but for triangles in rows a line high (whose last
+  // row of one-line pieces draws it). 0 rows elsewhere.
+  int stillColumns = 0, stillRows = 0;
 
   int VertexCount() const { return static_cast<int>(xy.size() / 2); }
   int PieceCount() const {
@@ -61,5 +68,10 @@ bool ReadShatterMesh(const CNameList& tokens, int w, int h, ShatterMesh* out);
 // end) in picture coordinates, `lines` the lines from the first vertex
 // down. Spans are clipped to the screen and to the picture; opacity 256
 // copies, lower values blend (src x a + dst x (256 - a)) >> 8.
+// Draws the mesh's still cover (stillRows > 0) of the picture (`pixels`,
+// pw x ph) in place, opaque: what drawing every piece unmoved at opacity
+// 256 gives, clipped the same way, one row copy a line.
+void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int ph);
+
 void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int oy, int lines,
                       const int* corners, int opacity);

@@ -26,6 +26,7 @@
 #include "graphics/allgraphics.h"
 #include "graphics/pictureloader.h"
 #include "graphics/screenbuffer.h"
+#include "platform/memory_reserve.h"
 #include "tools/common/hostfile.h"
 
 namespace {
@@ -147,7 +148,7 @@ BENCHMARK(DensestMeshReservedFill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMil
 // "first_share", "second_share" and "warm_share" are those times over the
 // game's default frame period; "process_first_ms" is the first iteration
 // of the process alone (memory the process never touched).
-void ShatterDensestFrames(benchmark::State& state) {
+void DensestFrames(benchmark::State& state, int startOpacity) {
   benchsupport::GameFolder work(state);
   if (!work.Ok()) return;
   using Clock = std::chrono::steady_clock;
@@ -157,7 +158,7 @@ void ShatterDensestFrames(benchmark::State& state) {
   InitPictureLoader(dwq::kDecodeMegabytes);
   CScreenBuffer screen(800, 600, 0);
   // The defaults of the first thirteen values, then the generated mesh.
-  const std::vector<int> values = {20, 100, 100, 400, 300, 0, 20, 0, 0, 100, 100, 0, 0,
+  const std::vector<int> values = {20, 100, 100, 400, 300, 0, 20, 0, 0, 100, startOpacity, 0, 0,
                                    1, static_cast<int>(state.range(0)), 299, 4, 0};
   std::vector<double> first, second, warm;
   for (auto _ : state) {
@@ -196,11 +197,38 @@ void ShatterDensestFrames(benchmark::State& state) {
   state.counters["second_share"] = median(second) / period;
   state.counters["warm_share"] = median(warm) / period;
 }
+void ShatterDensestFrames(benchmark::State& state) { DensestFrames(state, 100); }
 BENCHMARK(ShatterDensestFrames)
     ->ArgName("shape")
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Triangles starting at half opacity: the unmoved frame blends piece by
+// piece (overlapping edges blend twice).
+void ShatterDensestFramesHalfOpacity(benchmark::State& state) { DensestFrames(state, 50); }
+BENCHMARK(ShatterDensestFramesHalfOpacity)
+    ->ArgName("shape")
+    ->Arg(0)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same after the reserve the program makes at start at 800 x 600 (32
+// screen pictures, its pages written before the game's first frame; see
+// game/gamememory.h), as the game meets the effect. Run alone in a process
+// (--benchmark_filter=ShatterDensestFramesReserved) for "process_first_ms".
+void ShatterDensestFramesReserved(benchmark::State& state) {
+  static platform::MemoryReserve reserve(size_t{800} * 600 * 4 * 32);
+  reserve.Wait();
+  DensestFrames(state, 100);
+}
+BENCHMARK(ShatterDensestFramesReserved)
+    ->ArgName("shape")
+    ->Arg(0)
     ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

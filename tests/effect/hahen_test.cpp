@@ -91,6 +91,55 @@ TEST_F(ShatterEffectTest, TheVelocitiesAreTheLastStarts) {
   EXPECT_LT(Hahen()->Pieces()[0].velocityY, 0);
 }
 
+// A start records its centre and speed; the velocities are worked out when
+// first needed. Two starts before that: where the second, smaller mesh ends,
+// the first start's velocities stay for a channel on the larger mesh, and a
+// mesh at least as large replaces them all.
+TEST_F(ShatterEffectTest, StartsBeforeAnyPieceMovedLeaveTheVelocitiesAnEagerStartWould) {
+  const std::vector<int> grid = {20, 100, 100, kW, 0, 0, 20, 0, 0, 100, 100, 0, 0, 1, 1, 5, 0, 0};
+  ASSERT_EQ(Start(5, 81, grid), 1);
+  const std::vector<CEffectHahen::PieceState> alone = Hahen()->Pieces();
+  ASSERT_EQ(alone.size(), 16u * 12u);
+  std::vector<int> fromOrigin = grid;
+  fromOrigin[3] = 0;
+  ASSERT_EQ(Start(5, 81, fromOrigin), 1);
+  EXPECT_LT(Hahen()->Pieces()[100].velocityX * alone[100].velocityX, 0);
+  ASSERT_EQ(Start(5, 81, {20, 100, 100, kW, kH}), 1);  // the built-in mesh, from the far corner
+  const std::vector<CEffectHahen::PieceState> builtIn(Hahen()->Pieces().begin(),
+                                                      Hahen()->Pieces().begin() + 32);
+  auto same = [](const CEffectHahen::PieceState& a, const CEffectHahen::PieceState& b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+  };
+  ASSERT_EQ(Start(5, 81, grid), 1);
+  ASSERT_EQ(Start(6, 81, {20, 100, 100, kW, kH}), 1);
+  const std::vector<CEffectHahen::PieceState>& now = Hahen()->Pieces();
+  for (int i = 0; i < 32; ++i) EXPECT_TRUE(same(now[i], builtIn[i])) << i;
+  for (size_t i = 32; i < alone.size(); ++i) EXPECT_TRUE(same(now[i], alone[i])) << i;
+  // The built-in start waits, then the grid's covers all of its pieces.
+  ASSERT_EQ(Start(6, 81, {20, 100, 100, kW, kH}), 1);
+  ASSERT_EQ(Start(5, 81, grid), 1);
+  for (size_t i = 0; i < alone.size(); ++i) EXPECT_TRUE(same(Hahen()->Pieces()[i], alone[i])) << i;
+}
+
+// A blended start's unmoved frame draws every piece of its grid whether or
+// not its velocities were worked out yet.
+TEST_F(ShatterEffectTest, AnUnmovedBlendedFrameDrawsEveryPieceBeforeTheVelocities) {
+  ChannelPicture(5, kW, kH, Coordinates);
+  const std::vector<int> grid = {20, 100, 100, 0, 0, 0, 20, 0, 0, 100, 50, 0, 0, 1, 1, 5, 0, 0};
+  std::vector<uint32_t> screens[2];
+  for (int asked = 0; asked < 2; ++asked) {
+    Clear(0);
+    ASSERT_EQ(Start(5, 81, grid), 1);
+    if (asked) {
+      ASSERT_EQ(Hahen()->Pieces().size(), 16u * 12u);
+    }
+    Frame();
+    screens[asked].assign(CScreenBuffer::GetBuffer(), CScreenBuffer::GetBuffer() + kW * kH);
+  }
+  EXPECT_EQ(screens[0], screens[1]);
+  EXPECT_NE(screens[0][static_cast<size_t>(kH - 2) * kW + kW - 2], 0u);  // the last piece
+}
+
 TEST_F(ShatterEffectTest, PiecesCreepThenFlyAndFall) {
   ASSERT_EQ(Start(5, 81, {100, 100, 100, kW / 2, kH / 2, 10, 100}), 1);
   const EffectChannel& record = *manager_->GetChannel(5);
@@ -203,6 +252,65 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
   const int odd = 2 * 7;  // first vertex of row 1
   EXPECT_EQ(bricks.xy[2 * (odd + 2)], kW / 5 - kW / 5 / 2);
   EXPECT_EQ(bricks.xy[2 * (odd + 2) + 1], kH / 4);
+}
+
+// A grid whose vertices stay where the grid puts them is drawn unmoved and
+// opaque as its still cover: the same pixels as every piece drawn on its
+// own, on screens of several sizes, against a smaller and a larger picture.
+// A jitter that moves vertices leaves the mesh without one.
+TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
+  const uint32_t background = 0xFF00FFu;
+  auto drawPieces = [](const ShatterMesh& m, const std::vector<uint32_t>& pic, int pw, int ph) {
+    for (int i = 0; i < m.PieceCount(); ++i) {
+      const int* p = m.PieceData(i);
+      const int n = p[0];
+      int corners[2 * (ShatterMesh::kMaxCorners + 1)];
+      int minY = INT_MAX, maxY = INT_MIN;
+      for (int k = 0; k <= n; ++k) {
+        const int v = p[k == n ? 1 : k + 1];
+        corners[2 * k] = m.xy[2 * v];
+        corners[2 * k + 1] = m.xy[2 * v + 1];
+        minY = std::min(minY, corners[2 * k + 1]);
+        maxY = std::max(maxY, corners[2 * k + 1]);
+      }
+      FillShatterPiece(pic.data(), pw, ph, n, 0, 0, maxY - minY + 1, corners, 256);
+    }
+  };
+  for (const auto& [w, h] : {std::pair{64, 48}, std::pair{800, 600}, std::pair{101, 77},
+                             std::pair{37, 53}, std::pair{640, 480}}) {
+    screen_.reset();
+    screen_ = std::make_unique<CScreenBuffer>(w, h, 0);
+    const size_t area = static_cast<size_t>(w) * h;
+    for (const auto& [pw, ph] : {std::pair{w, h}, std::pair{w - 5, h / 2}, std::pair{w + 3, h + 2}}) {
+      std::vector<uint32_t> pic(static_cast<size_t>(pw) * ph);
+      for (size_t i = 0; i < pic.size(); ++i) pic[i] = static_cast<uint32_t>(i + 1);
+      for (int shape = 0; shape < 3; ++shape)
+        for (int density : {0, 1, 2, 5, 13, 22, 23, 99, 239, 299}) {
+          SCOPED_TRACE(testing::Message() << w << "x" << h << " picture " << pw << "x" << ph
+                                          << " shape " << shape << " density " << density);
+          ShatterMesh mesh;
+          if (!GenerateShatterMesh(shape, density, 0, w, h, &mesh)) continue;
+          ASSERT_EQ(mesh.stillRows, shape == 0 && 2 * density + 2 == h ? h : h - 1);
+          uint32_t* screen = CScreenBuffer::GetBuffer();
+          std::fill_n(screen, area, background);
+          drawPieces(mesh, pic, pw, ph);
+          const std::vector<uint32_t> want(screen, screen + area);
+          std::fill_n(screen, area, background);
+          DrawStillCover(mesh, pic.data(), pw, ph);
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), screen));
+        }
+    }
+  }
+  // Density 299 at 800 x 600 makes one-pixel cells that no jitter moves;
+  // at density 5 the jitter moves vertices.
+  ShatterMesh mesh;
+  ASSERT_TRUE(GenerateShatterMesh(0, 299, 4, 800, 600, &mesh));
+  EXPECT_EQ(mesh.stillRows, 600);
+  for (int shape = 0; shape < 3; ++shape) {
+    ASSERT_TRUE(GenerateShatterMesh(shape, 5, 4, 800, 600, &mesh));
+    EXPECT_EQ(mesh.stillRows, 0) << shape;
+  }
+  EXPECT_EQ(BuiltInShatterMesh(800, 600).stillRows, 0);
 }
 
 TEST_F(ShatterEffectTest, JitterDrawsVertexByVertexXBeforeY) {
