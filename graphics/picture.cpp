@@ -101,7 +101,9 @@ BlockStore& Blocks() {
 // A block a load writes whole is cleared where the load did not write when
 // the load ends (CLoadBlocks). Blocks not kept before come from calloc:
 // fresh pages from the system are zero already, so a large blank picture
-// costs nothing until it is drawn into.
+// costs nothing until it is drawn into; heap memory the game's memory
+// reserve wrote ahead (platform::MemoryReserve) is cleared by the allocator,
+// pages already in memory.
 // Blocks a test has asked to refuse (CPicture::FailAllocations): after
 // g_failAfter more blocks, the next g_failCount cannot be had.
 std::atomic<int> g_failAfter{0};

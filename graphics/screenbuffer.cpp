@@ -56,8 +56,9 @@ CScreenBuffer::CScreenBuffer(int width, int height, int useDIB) : useDIB_(useDIB
     if (bytes > 0xFFFFFFFFull) bytes = 0;
   }
   if (bytes) {
-    // calloc: a frame this large comes as fresh pages from the system, zero
-    // already, with no pass to clear it.
+    // calloc: fresh pages from the system come zero with no pass to clear
+    // them; where the game's memory reserve has already written the heap
+    // (platform::MemoryReserve), the allocator clears pages in memory.
     block_ = static_cast<unsigned char*>(std::calloc(kFront + bytes + kAlign, 1));
     spans_ = static_cast<int32_t*>(
         std::calloc(static_cast<size_t>(height) * kSpanWords, sizeof(int32_t)));

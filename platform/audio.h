@@ -185,7 +185,11 @@ class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
   friend class SoundBuffer;
   AudioDevice() = default;
   void Detach(BufferState* state);
-  void MixBuffer(BufferState& b, float* accumulate, int frames, std::vector<Event*>* fire);
+  // Moves a playing buffer on by `frames` and, with `mix`, mixes it in: the
+  // first `covered` frames of mix hold earlier buffers' sums and are added
+  // to, later ones are written. Returns the frames of mix it wrote or added
+  // to (fewer than `frames` when a one-shot buffer ends in the block).
+  int MixBuffer(BufferState& b, float* mix, int covered, int frames, std::vector<Event*>* fire);
 
   mutable std::mutex mutex_;
   std::vector<BufferState*> buffers_;

@@ -25,8 +25,7 @@ bool HasAck(int command) {
 int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // A cleared block, for buffers a reader may meet before anything is written
-// into them (the captured copies). calloc takes large ones as fresh pages
-// from the system, zero already.
+// into them (the snapshot).
 using Block = std::unique_ptr<uint8_t[], platform::FreeBlock>;
 
 Block Zeroed(size_t size) {
@@ -48,12 +47,12 @@ CBgmStream::CBgmStream(platform::AudioDevice* device, int mode) : device_(device
   buffer_ = device_->CreateBuffer(desc, nullptr);
   // A half is filled whole (decoded sound, then silence) before it is
   // written to the device; the decoder's block holds a batch before it is
-  // taken.
+  // taken; a copy is read only once a half was copied into it.
   fill_ = Uncleared(kBufferSize);
   if (mode_ == 0 || mode_ == 1) {
     snapshot_ = Zeroed(kSnapshotSize);
-    copyA_ = Zeroed(kHalfSize);
-    copyB_ = Zeroed(kHalfSize);
+    copyA_ = Uncleared(kHalfSize);
+    copyB_ = Uncleared(kHalfSize);
   }
   // Every stream decodes into a buffer of its own, so any number of streams
   // of any mode can run side by side.
@@ -518,8 +517,10 @@ int CBgmStream::FillHalf(int half) {
     if (filled_ < kHalfSize) std::memset(fill + filled_, 0, kHalfSize - filled_);
   }
   buffer_->Write(static_cast<uint32_t>(half) * kHalfSize, fill, kHalfSize);
-  if (capture_.load() && copyA_ && copyB_)
+  if (capture_.load() && copyA_ && copyB_) {
     std::memcpy(half == 0 ? copyB_.get() : copyA_.get(), fill, kCaptureSize);
+    (half == 0 ? copiedB_ : copiedA_) = true;
+  }
   if (filled_ > kHalfSize) {
     std::memmove(fill, fill + kHalfSize, filled_ - kHalfSize);
     filled_ -= kHalfSize;
@@ -535,7 +536,10 @@ void CBgmStream::TakeSnapshot() {
   const uint32_t pos = buffer_->GetPosition() % kBufferSize;
   const uint32_t h = pos / kHalfSize;
   const uint32_t offset = std::min((pos % kHalfSize) & ~3u, kSnapshotMaxOffset);
-  std::memcpy(snapshot_.get(), (h == 0 ? copyB_ : copyA_).get() + offset, kSnapshotSize);
+  if (h == 0 ? copiedB_ : copiedA_)
+    std::memcpy(snapshot_.get(), (h == 0 ? copyB_ : copyA_).get() + offset, kSnapshotSize);
+  else
+    std::memset(snapshot_.get(), 0, kSnapshotSize);
 }
 
 void CBgmStream::SetLevel(int64_t hundredths) {

@@ -143,6 +143,10 @@ class CBgmStream {
   std::unique_ptr<COggStreamDecoder> decoder_;
   Block fill_;
   Block snapshot_, copyA_, copyB_;
+  // Whether a half was ever copied into copyA_ / copyB_ (worker thread
+  // only): the copies are not cleared when made, and a snapshot of a copy
+  // never written is silence.
+  bool copiedA_ = false, copiedB_ = false;
   // Loaded by the main thread while the worker has no file open.
   std::unique_ptr<CBgmPlayList> playlist_;
   platform::Thread thread_;

@@ -210,9 +210,9 @@ int AudioDevice::BufferCount() const {
   return static_cast<int>(buffers_.size());
 }
 
-void AudioDevice::MixBuffer(BufferState& b, float* accumulate, int frames,
-                            std::vector<Event*>* fire) {
-  if (!b.playing || frames <= 0) return;
+int AudioDevice::MixBuffer(BufferState& b, float* mix, int covered, int frames,
+                           std::vector<Event*>* fire) {
+  if (!b.playing || frames <= 0) return 0;
   const uint32_t block = static_cast<uint32_t>(b.format.BlockAlign());
   const uint64_t rate = static_cast<uint64_t>(b.frequency != kFrequencyOriginal
                                                   ? b.frequency
@@ -220,8 +220,9 @@ void AudioDevice::MixBuffer(BufferState& b, float* accumulate, int frames,
   const uint32_t startFrame = b.frame;
   uint64_t advanced = 0;  // source frames moved, across loops
   bool ended = false;
+  int mixed = 0;
 
-  if (!accumulate) {
+  if (!mix) {
     // Nobody listens: move the cursor in one step.
     const uint64_t total = b.phase + static_cast<uint64_t>(frames) * rate;
     advanced = total / kMixRate;
@@ -245,9 +246,11 @@ void AudioDevice::MixBuffer(BufferState& b, float* accumulate, int frames,
       for (int c = 0; c < kMixChannels; ++c) {
         const float s0 = SampleAt(b, b.frame, c);
         const float s1 = SampleAt(b, following, c);
-        const float v = b.phase == 0 ? s0 : s0 + (s1 - s0) * t;
-        accumulate[2 * i + c] += v * (c == 0 ? gl : gr);
+        const float v = (b.phase == 0 ? s0 : s0 + (s1 - s0) * t) * (c == 0 ? gl : gr);
+        float& out = mix[2 * i + c];
+        out = i < covered ? out + v : v;
       }
+      mixed = i + 1;
       const uint64_t total = b.phase + rate;
       const uint64_t step = total / kMixRate;
       b.phase = static_cast<uint32_t>(total % kMixRate);
@@ -276,12 +279,13 @@ void AudioDevice::MixBuffer(BufferState& b, float* accumulate, int frames,
     b.frame = 0;
     b.phase = 0;
     FireAt(b, kNotifyOnStop, fire);
-    return;
+    return mixed;
   }
   const uint64_t bytes = advanced * block;
-  if (bytes == 0) return;
+  if (bytes == 0) return mixed;
   for (const Notification& n : b.notes)
     if (n.event && Passed(from, bytes, n.offset, b.size)) fire->push_back(n.event);
+  return mixed;
 }
 
 void AudioDevice::Render(int16_t* out, int frames) {
@@ -291,8 +295,13 @@ void AudioDevice::Render(int16_t* out, int frames) {
     std::lock_guard<std::mutex> lock(mutex_);
     const bool mix = out || capturing_;
     if (mix) {
-      scratch_.assign(static_cast<size_t>(frames) * kMixChannels, 0.0f);
-      for (BufferState* b : buffers_) MixBuffer(*b, scratch_.data(), frames, &fire);
+      // The block is not cleared first: the first buffer to reach a frame
+      // writes it, and only the frames no buffer reached are cleared.
+      scratch_.resize(static_cast<size_t>(frames) * kMixChannels);
+      int covered = 0;
+      for (BufferState* b : buffers_)
+        covered = std::max(covered, MixBuffer(*b, scratch_.data(), covered, frames, &fire));
+      std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(covered) * kMixChannels, scratch_.end(), 0.0f);
       const size_t first = capture_.size();
       if (capturing_) capture_.resize(first + scratch_.size());
       for (size_t i = 0; i < scratch_.size(); ++i) {
@@ -304,7 +313,7 @@ void AudioDevice::Render(int16_t* out, int frames) {
         if (capturing_) capture_[first + i] = s;
       }
     } else {
-      for (BufferState* b : buffers_) MixBuffer(*b, nullptr, frames, &fire);
+      for (BufferState* b : buffers_) MixBuffer(*b, nullptr, 0, frames, &fire);
     }
     // Still under the lock: once a buffer is destroyed (which takes the
     // lock) no notification of it can fire, so its owner may free the

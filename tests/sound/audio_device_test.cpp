@@ -271,6 +271,57 @@ TEST_F(AudioTest, EightBitAndSlowerSoundsAreConvertedAndSummed) {
   }
 }
 
+// The mix block is reused from block to block without being cleared first:
+// what one block held never sounds in the next. Frames a one-shot sound no
+// longer reaches are silent or hold only the sounds still playing, in any
+// order of the buffers.
+TEST_F(AudioTest, ABlockHoldsOnlyTheSoundsThatReachEachFrame) {
+  auto Constant = [](int frames, int16_t level) {
+    std::vector<uint8_t> pcm(static_cast<size_t>(frames) * 2);
+    for (size_t i = 0; i < pcm.size(); i += 2) std::memcpy(&pcm[i], &level, 2);
+    return pcm;
+  };
+  const std::vector<uint8_t> loud = Constant(1000, 20000), shortOne = Constant(100, 1000),
+                             longOne = Constant(300, -3000);
+  struct Case {
+    const char* name;
+    bool shortFirst;  // which of the two one-shot sounds was made first
+  };
+  for (const Case& c : {Case{"short made first", true}, Case{"long made first", false}}) {
+    SCOPED_TRACE(c.name);
+    auto filler = Make({1, 44100, 16}, 2000, false, loud.data());
+    std::unique_ptr<platform::SoundBuffer> a, b;
+    if (c.shortFirst) {
+      a = Make({1, 44100, 16}, 200, false, shortOne.data());
+      b = Make({1, 44100, 16}, 600, false, longOne.data());
+    } else {
+      b = Make({1, 44100, 16}, 600, false, longOne.data());
+      a = Make({1, 44100, 16}, 200, false, shortOne.data());
+    }
+    std::vector<int16_t> out(2 * 500);
+    filler->Play(true);
+    device_->Render(out.data(), 500);
+    EXPECT_EQ(out[998], 20000);
+    filler->Stop();
+
+    // Nothing plays: the whole block is silent.
+    device_->Render(out.data(), 500);
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << "frame " << i / 2;
+
+    filler->Play(true);
+    device_->Render(out.data(), 500);
+    filler->Stop();
+    a->Play(false);
+    b->Play(false);
+    device_->Render(out.data(), 500);
+    for (int i = 0; i < 500; ++i) {
+      const int expected = (i < 100 ? 1000 : 0) + (i < 300 ? -3000 : 0);
+      ASSERT_EQ(out[2 * i], expected) << "frame " << i;
+      ASSERT_EQ(out[2 * i + 1], expected) << "frame " << i;
+    }
+  }
+}
+
 TEST_F(AudioTest, PlaysAreLogged) {
   auto a = Make({1, 22050, 16}, 800);
   a->SetVolume(-300);

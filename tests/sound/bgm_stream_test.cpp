@@ -355,6 +355,28 @@ TEST_F(BgmStreamTest, ARestartAtByteZeroDoesNotSkipASecond) {
   EXPECT_TRUE(Head(mix, 4.0) == Head(p, 4.0));
 }
 
+// The spectrum switched on while music plays: until the stream copies its
+// next half, the snapshot is silence, not what the copies' memory held (a
+// stream that played with the spectrum on was freed first, so that memory
+// likely held music).
+TEST_F(BgmStreamTest, TheSpectrumStartedDuringMusicIsSilentUntilAHalfIsCopied) {
+  musictest::WriteMusic(dir_, "p", Tone({0.3, 0.6, 0.9}, 1.0, 1000.0));
+  {
+    CBgmStream& s = Make();
+    ASSERT_EQ(s.Play("p", 0, 0, 0), 1);
+    Run(s, 200);
+  }
+  stream_.reset();
+  CBgmStream& s = Make();
+  s.StopSpectrum();
+  ASSERT_EQ(s.Play("p", 0, 0, 0), 1);
+  host_->AdvanceClock(100);
+  s.StartSpectrum();
+  std::vector<float> wave(1024, 7.0f);
+  ASSERT_EQ(s.GetWaveFloat(wave.data(), 1024, 0), 1);
+  for (size_t i = 0; i < wave.size(); ++i) ASSERT_EQ(wave[i], 0.0f) << i;
+}
+
 TEST_F(BgmStreamTest, TheSnapshotIsTheMusicAtThePlayCursor) {
   musictest::WriteMusic(dir_, "p", Tone({0.3, 0.6, 0.9}, 1.0, 1000.0));
   const std::vector<int16_t> p = musictest::DecodeMusic("p");
