@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/picture.h"
+#include "modebase/screenpictures.h"
 #include "setup/setuplist.h"
 
 namespace {
@@ -183,7 +184,7 @@ CCardPowerPrint::CCardPowerPrint(CNameList* list) {
   sizeY_ = CardKeyInt(list, "cardPowerSizeY", 16);
   nextX_ = CardKeyInt(list, "cardPowerNextX", sizeX_);
   nextY_ = CardKeyInt(list, "cardPowerNextY", 0);
-  picture_ = LoadSysPicture(list, "filenamecardPowerPic", "ta_cardPower");
+  picture_ = LoadSysPicture(list, screenpictures::kCardPower, screenpictures::kCardPowerDefault);
 }
 
 CCardPowerPrint::~CCardPowerPrint() = default;
@@ -214,7 +215,7 @@ void CCardPowerPrint::Print(int x, int y, int count, int status, int level, int 
 
 CCardBarPrint::CCardBarPrint(CNameList* list) {
   tate_ = CardKeyInt(list, "cardBarTate", 0);
-  picture_ = LoadSysPicture(list, "filenameCardBar", "ta_cardBar");
+  picture_ = LoadSysPicture(list, screenpictures::kCardBar, screenpictures::kCardBarDefault);
   typeNumber_ = std::clamp(CardKeyInt(list, "cardBarTypeNumber", 1), 1, kMaxTypes);
   Type before{CardKeyInt(list, "cardBarSizeX", 100), CardKeyInt(list, "cardBarSizeY", 30),
               CardKeyInt(list, "cardBarPrintX", 0), CardKeyInt(list, "cardBarPrintY", 0)};

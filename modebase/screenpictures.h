@@ -6,6 +6,7 @@
 #pragma once
 
 #include <climits>
+#include <string>
 
 namespace screenpictures {
 
@@ -83,6 +84,65 @@ inline constexpr const char* kLogDownArrow = "downArrowFileName";
 inline constexpr const char* kLogDownArrowDefault = "ta_backlog_down";
 inline constexpr const char* kLogVoice = "filenameVoice";
 
+// printResult: a plate a page ("<tag>1", "<tag>2", ...) and the dialog
+// of a result just got ("<tag>01", "<tag>02", ...; "dialogFlag").
+inline constexpr const char* kResultPlate = "filenameResultsTag";
+inline constexpr const char* kResultPlateDefault = "ta_sys_common_resultPlate";
+inline constexpr const char* kResultDialog = "filenameDialogTag";
+inline constexpr const char* kResultDialogDefault = "ta_sys_common_result_getdialog";
+
+// SelectPlace: the picture of every character, and a character's own
+// ("<base><number>", the number a place's variable holds at play).
+inline constexpr const char* kPlaceAllChara = "fileNameAllChara";
+inline constexpr const char* kPlaceAllCharaDefault = "ta_allchara";
+inline constexpr const char* kPlaceCharaBase = "fileNameCharaBase";
+inline constexpr const char* kPlaceCharaBaseDefault = "ta_chara";
+
+// cardSystem: a seat a card ("<tag>1" .. "<tag>N", N = "cardNumber"), the
+// power marks and the bars.
+inline constexpr const char* kCardSeat = "tagNameCard";
+inline constexpr const char* kCardSeatDefault = "ta_cardseat";
+inline constexpr const char* kCardPower = "filenamecardPowerPic";
+inline constexpr const char* kCardPowerDefault = "ta_cardPower";
+inline constexpr const char* kCardBar = "filenameCardBar";
+inline constexpr const char* kCardBarDefault = "ta_cardBar";
+
+// The galleries' grid (SelectCG, SelectScene): the cover of a cell not
+// seen ("futaPrintFlag"), the cursor of "selectPrintMode,2", the font of
+// the difference counts ("differencePrintFlag" bit 1) and of the total
+// percentage ("totalPercentPrintFlag").
+inline constexpr const char* kGridCover = "fileNameFuta";
+inline constexpr const char* kGridCoverDefault = "ta_futa1";
+inline constexpr const char* kGridCursor = "fileNameCursor";
+inline constexpr const char* kGridCursorDefault = "ta_cg_cur";
+inline constexpr const char* kGridDifferenceFont = "fileNameDifferenceFont";
+inline constexpr const char* kGridDifferenceFontDefault = "ta_sl_font3";
+inline constexpr const char* kGridTotalFont = "fileNameTotalPercent";
+inline constexpr const char* kGridTotalFontDefault = "ta_font_cg1";
+
+// The galleries' character pages (selectcgchara, SelectSceneChara): the
+// characters' picture ("pictureMode"), the cursor ("cursorMode" 2 or
+// more), the percentage fonts ("totalPercentPrintFlag",
+// "charaPercentPrintFlag") and the scene page's hearts.
+inline constexpr const char* kCharaCGPicture = "filenameChara";
+inline constexpr const char* kCharaCGPictureDefault = "ta_cgm_bt";
+inline constexpr const char* kCharaScenePicture = "filenameButton";
+inline constexpr const char* kCharaScenePictureDefault = "ta_scenem_bt";
+inline constexpr const char* kCharaCursor = "filenameCursor";
+inline constexpr const char* kCharaCursorDefault = "ta_cgm_cur";
+inline constexpr const char* kCharaTotalFont = "fileNameTotalPercentPic";
+inline constexpr const char* kCharaFont = "fileNamePercentPic";
+inline constexpr const char* kCharaFontDefault = "ta_font_cgm1";
+inline constexpr const char* kCharaHeart = "filenameHeart";
+inline constexpr const char* kCharaHeartDefault = "ta_heart";
+
+// nameInput: the dialog of the family name ("sei...") and of the given
+// name ("mei...").
+inline constexpr const char* kNameFamilyDialog = "seiDialogFileName";
+inline constexpr const char* kNameFamilyDialogDefault = "ta_sei_dialog";
+inline constexpr const char* kNameGivenDialog = "meiDialogFileName";
+inline constexpr const char* kNameGivenDialogDefault = "ta_mei_dialog";
+
 // When a screen asks for its default.
 enum class Need {
   kRequired,  // whenever the screen is set up (and `when` holds): it draws nothing without it
@@ -102,6 +162,34 @@ struct When {
 inline constexpr When kOwnBackButton{"backButtonType", 0, 0};
 inline constexpr When kOwnBackList{"useCommonBackSetup", 0, 0};
 
+// How the screen makes the names it loads from the key's value.
+enum class Suffix {
+  kNone,       // the value is the name
+  kNumber,     // the value followed by 1 .. N
+  kTwoDigits,  // the value followed by 01 .. N (a number past 99 keeps every digit)
+  kAtPlay,     // the value followed by a number a variable holds at play: the lint cannot know it
+};
+// N: the key's value (or `def`) held to 0..max; with `perRow` and
+// `perColumn` (each at least 1), the pages a grid of that many fills.
+struct Count {
+  const char* key = nullptr;
+  int def = 0;
+  int max = 0;
+  const char* perRow = nullptr;
+  int perRowDefault = 1;
+  const char* perColumn = nullptr;
+  int perColumnDefault = 1;
+};
+
+// The name a suffixed picture is loaded by: `value` with its n-th suffix.
+inline std::string SuffixedName(const char* value, Suffix suffix, int n) {
+  std::string name = value ? value : "";
+  if (suffix == Suffix::kNone) return name;
+  if (suffix == Suffix::kTwoDigits && n >= 0 && n < 10) name += '0';
+  name += std::to_string(n);
+  return name;
+}
+
 // One key of a settings list that names a system picture its screen loads.
 struct PictureKey {
   const char* list;         // the settings list, as the screen loads it
@@ -111,7 +199,17 @@ struct PictureKey {
   Need need;                // whether a missing default is a fault
   When when;                // asked for only when this holds
   When also = {};           // and this
+  Suffix suffix = Suffix::kNone;  // how the names are made from the value
+  Count count = {};               // how many, for kNumber and kTwoDigits
 };
+
+// The results' count and grid, shared by the plates and the dialogs.
+inline constexpr Count kResultPages{"resultsMax", 20, 4096, "resultsNumberX", 5, "resultsNumberY", 2};
+inline constexpr Count kResults{"resultsMax", 20, 4096};
+inline constexpr Suffix kResultPlateSuffix = Suffix::kNumber;
+inline constexpr Suffix kResultDialogSuffix = Suffix::kTwoDigits;
+inline constexpr Suffix kCardSeatSuffix = Suffix::kNumber;
+inline constexpr Suffix kPlaceCharaSuffix = Suffix::kAtPlay;
 
 inline constexpr PictureKey kPictureKeys[] = {
     {"Config", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
@@ -130,6 +228,40 @@ inline constexpr PictureKey kPictureKeys[] = {
     {"SelectMessage", kSelectCursor, kSelectCursorDefault, false, Need::kOptional, {}},
     {"SelectMessage", kSelectBack, kSelectBackDefault, false, Need::kRequired, {"backPrintMode", 0, 1}},
     {"SelectMessage", kSelectTimer, nullptr, false, Need::kOptional, {}},
+    // printResult
+    {"printResult", kResultPlate, kResultPlateDefault, false, Need::kRequired, {}, {}, kResultPlateSuffix, kResultPages},
+    {"printResult", kResultDialog, kResultDialogDefault, false, Need::kRequired, {"dialogFlag", 0}, {},
+     kResultDialogSuffix, kResults},
+    // SelectPlace
+    {"SelectPlace", kPlaceAllChara, kPlaceAllCharaDefault, false, Need::kRequired, {"charaFlag", 0}, {"allCharaFlag", 0}},
+    {"SelectPlace", kPlaceCharaBase, kPlaceCharaBaseDefault, false, Need::kOptional, {}, {}, kPlaceCharaSuffix},
+    // cardSystem
+    {"cardSystem", kCardSeat, kCardSeatDefault, false, Need::kRequired, {}, {}, kCardSeatSuffix,
+     {"cardNumber", 1, 32}},
+    {"cardSystem", kCardPower, kCardPowerDefault, false, Need::kRequired, {}},
+    {"cardSystem", kCardBar, kCardBarDefault, false, Need::kRequired, {}},
+    // SelectCG and SelectScene: the grid
+    {"SelectCG", kGridCover, kGridCoverDefault, false, Need::kRequired, {"futaPrintFlag", 1}},
+    {"SelectCG", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
+    {"SelectCG", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kOptional, {}},
+    {"SelectCG", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    {"SelectScene", kGridCover, kGridCoverDefault, false, Need::kRequired, {"futaPrintFlag", 1}},
+    {"SelectScene", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
+    {"SelectScene", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kOptional, {}},
+    {"SelectScene", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    // selectcgchara and SelectSceneChara: the character pages
+    {"selectcgchara", kCharaCGPicture, kCharaCGPictureDefault, false, Need::kRequired, {"pictureMode", 0}},
+    {"selectcgchara", kCharaCursor, kCharaCursorDefault, false, Need::kOptional, {}},
+    {"selectcgchara", kCharaTotalFont, kCharaFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    {"selectcgchara", kCharaFont, kCharaFontDefault, false, Need::kRequired, {"charaPercentPrintFlag", 1}},
+    {"SelectSceneChara", kCharaScenePicture, kCharaScenePictureDefault, false, Need::kRequired, {"pictureMode", 0}},
+    {"SelectSceneChara", kCharaCursor, kCharaCursorDefault, false, Need::kOptional, {}},
+    {"SelectSceneChara", kCharaTotalFont, kCharaFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    {"SelectSceneChara", kCharaFont, kCharaFontDefault, false, Need::kRequired, {"charaPercentPrintFlag", 1}},
+    {"SelectSceneChara", kCharaHeart, kCharaHeartDefault, false, Need::kRequired, {"heartPrintFlag", 0}},
+    // nameInput
+    {"nameInput", kNameFamilyDialog, kNameFamilyDialogDefault, false, Need::kRequired, {"seiFlag", 1}},
+    {"nameInput", kNameGivenDialog, kNameGivenDialogDefault, false, Need::kRequired, {"meiFlag", 1}},
     {"SystemMenu", kMenuBase, kMenuBaseDefault, false, Need::kOptional, {}},
     {"SystemMenu", kMenuDialog, kMenuDialogDefault, false, Need::kOptional, {}},
     {"SystemMenu", kMenuBackScreen, kMenuBackScreenDefault, false, Need::kRequired, {"backScreenType", 2, 1}},
