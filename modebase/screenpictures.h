@@ -143,6 +143,42 @@ inline constexpr const char* kNameFamilyDialogDefault = "ta_sei_dialog";
 inline constexpr const char* kNameGivenDialog = "meiDialogFileName";
 inline constexpr const char* kNameGivenDialogDefault = "ta_mei_dialog";
 
+// selectchart: the slot atlases ("<tag><chart>_<atlas>"), the back
+// pictures ("<tag><chart>_<n>") and the centre ("<tag><chart>"), whose
+// numbers come from the charts; the layout pictures, the font, the
+// mini-map's base (also a chart's own, "filenameMiniMapBase1", ...) and
+// the warning's dialog ("warningPrintFlag").
+inline constexpr const char* kChartSlotTag = "tagNameChartSlot";
+inline constexpr const char* kChartSlotTagDefault = "ta_chart_button";
+inline constexpr const char* kChartBackTag = "tagNameBack";
+inline constexpr const char* kChartBackTagDefault = "chart_back";
+inline constexpr const char* kChartCenterTag = "tagNameCenter";
+inline constexpr const char* kChartCenterTagDefault = "ta_chart_center";
+inline constexpr const char* kChartCursor = "filenameButtonCursor";
+inline constexpr const char* kChartCursorDefault = "ta_chart_buttoncur";
+inline constexpr const char* kChartNotLook = "filenameNotLook";
+inline constexpr const char* kChartNotLookDefault = "ta_chart_button0";
+inline constexpr const char* kChartComp = "fileNameComp";
+inline constexpr const char* kChartCompDefault = "ta_compmark";
+inline constexpr const char* kChartNow = "filenameNowChart";
+inline constexpr const char* kChartNowDefault = "ta_chartmap_cur01";
+inline constexpr const char* kChartCompletion = "filenameTasseido";
+inline constexpr const char* kChartCompletionDefault = "ta_chart_comp";
+inline constexpr const char* kChartFont = "filenameChartFont";
+inline constexpr const char* kChartFontDefault = "ta_chart_font01";
+inline constexpr const char* kChartDescWindow = "filenameDescWindow";
+inline constexpr const char* kChartDescWindowDefault = "ta_chart_meswin1";
+inline constexpr const char* kChartCapture = "filenameCapturePic";
+inline constexpr const char* kChartCaptureDefault = "ta_capture";
+inline constexpr const char* kChartMiniButton = "filenameMiniMapButton";
+inline constexpr const char* kChartMiniButtonDefault = "ta_chart_minimap01";
+inline constexpr const char* kChartMiniWindow = "filenameMiniMapWindow";
+inline constexpr const char* kChartMiniWindowDefault = "ta_chart_minimap03";
+inline constexpr const char* kChartDialog = "fileNameDialog";
+inline constexpr const char* kChartDialogDefault = "ta_dialog_4";
+inline constexpr const char* kChartMiniBase = "filenameMiniMapBase";
+inline constexpr const char* kChartMiniBaseDefault = "ta_chart_minimap02";
+
 // When a screen asks for its default.
 enum class Need {
   kRequired,  // whenever the screen is set up (and `when` holds): it draws nothing without it
@@ -167,7 +203,8 @@ enum class Suffix {
   kNone,       // the value is the name
   kNumber,     // the value followed by 1 .. N
   kTwoDigits,  // the value followed by 01 .. N (a number past 99 keeps every digit)
-  kAtPlay,     // the value followed by a number a variable holds at play: the lint cannot know it
+  kAtPlay,     // the value followed by numbers known only at play (a variable's value, a chart's size):
+               // the lint does not look for these
 };
 // N: the key's value (or `def`) held to 0..max; with `perRow` and
 // `perColumn` (each at least 1), the pages a grid of that many fills.
@@ -210,6 +247,7 @@ inline constexpr Suffix kResultPlateSuffix = Suffix::kNumber;
 inline constexpr Suffix kResultDialogSuffix = Suffix::kTwoDigits;
 inline constexpr Suffix kCardSeatSuffix = Suffix::kNumber;
 inline constexpr Suffix kPlaceCharaSuffix = Suffix::kAtPlay;
+inline constexpr Suffix kChartTagSuffix = Suffix::kAtPlay;
 
 inline constexpr PictureKey kPictureKeys[] = {
     {"Config", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
@@ -262,6 +300,22 @@ inline constexpr PictureKey kPictureKeys[] = {
     // nameInput
     {"nameInput", kNameFamilyDialog, kNameFamilyDialogDefault, false, Need::kRequired, {"seiFlag", 1}},
     {"nameInput", kNameGivenDialog, kNameGivenDialogDefault, false, Need::kRequired, {"meiFlag", 1}},
+    // selectchart
+    {"selectchart", kChartSlotTag, kChartSlotTagDefault, false, Need::kOptional, {}, {}, kChartTagSuffix},
+    {"selectchart", kChartBackTag, kChartBackTagDefault, false, Need::kOptional, {}, {}, kChartTagSuffix},
+    {"selectchart", kChartCenterTag, kChartCenterTagDefault, false, Need::kOptional, {}, {}, kChartTagSuffix},
+    {"selectchart", kChartCursor, kChartCursorDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartNotLook, kChartNotLookDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartComp, kChartCompDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartNow, kChartNowDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartCompletion, kChartCompletionDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartFont, kChartFontDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartDescWindow, kChartDescWindowDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartCapture, kChartCaptureDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartMiniButton, kChartMiniButtonDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartMiniWindow, kChartMiniWindowDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartDialog, kChartDialogDefault, false, Need::kRequired, {"warningPrintFlag", 1}},
+    {"selectchart", kChartMiniBase, kChartMiniBaseDefault, true, Need::kRequired, {}},
     {"SystemMenu", kMenuBase, kMenuBaseDefault, false, Need::kOptional, {}},
     {"SystemMenu", kMenuDialog, kMenuDialogDefault, false, Need::kOptional, {}},
     {"SystemMenu", kMenuBackScreen, kMenuBackScreenDefault, false, Need::kRequired, {"backScreenType", 2, 1}},
