@@ -133,12 +133,8 @@ void CCardPicture::Load(int level) {
   if (level == -1 && tried_) return;
   // The same level again: its file was read (or failed) already.
   if (tried_ && level == loadedLevel_) return;
-  std::string name = "sys\\" + base_;
-  if (levelMinus1_ != 0) {
-    name += '_';
-    name += std::to_string(static_cast<long long>(level) + 1);
-  }
-  picture_->LoadDWQ(name.c_str());
+  const std::string name = levelMinus1_ != 0 ? screenpictures::LevelName(base_, static_cast<long long>(level) + 1) : base_;
+  picture_->LoadDWQ(("sys\\" + name).c_str());
   loadedLevel_ = level;
   tried_ = true;
 }

@@ -98,8 +98,9 @@ inline constexpr const char* kPlaceAllCharaDefault = "ta_allchara";
 inline constexpr const char* kPlaceCharaBase = "fileNameCharaBase";
 inline constexpr const char* kPlaceCharaBaseDefault = "ta_chara";
 
-// cardSystem: a seat a card ("<tag>1" .. "<tag>N", N = "cardNumber"), the
-// power marks and the bars.
+// cardSystem: a seat a card ("<tag>1" .. "<tag>N", N = "cardNumber"; with
+// "cardLevelMax" over 1, a picture a level: "<tag><n>_<level>"), the power
+// marks and the bars.
 inline constexpr const char* kCardSeat = "tagNameCard";
 inline constexpr const char* kCardSeatDefault = "ta_cardseat";
 inline constexpr const char* kCardPower = "filenamecardPowerPic";
@@ -227,6 +228,13 @@ inline std::string SuffixedName(const char* value, Suffix suffix, int n) {
   return name;
 }
 
+// A name with a level after it ("ta_cardseat1" level 2: "ta_cardseat1_2").
+inline std::string LevelName(std::string name, long long level) {
+  name += '_';
+  name += std::to_string(level);
+  return name;
+}
+
 // One key of a settings list that names a system picture its screen loads.
 struct PictureKey {
   const char* list;         // the settings list, as the screen loads it
@@ -238,6 +246,7 @@ struct PictureKey {
   When also = {};           // and this
   Suffix suffix = Suffix::kNone;  // how the names are made from the value
   Count count = {};               // how many, for kNumber and kTwoDigits
+  When plainWhile = {};           // otherwise each name also carries a level known only at play (not looked for)
 };
 
 // The results' count and grid, shared by the plates and the dialogs.
@@ -275,7 +284,7 @@ inline constexpr PictureKey kPictureKeys[] = {
     {"SelectPlace", kPlaceCharaBase, kPlaceCharaBaseDefault, false, Need::kOptional, {}, {}, kPlaceCharaSuffix},
     // cardSystem
     {"cardSystem", kCardSeat, kCardSeatDefault, false, Need::kRequired, {}, {}, kCardSeatSuffix,
-     {"cardNumber", 1, 32}},
+     {"cardNumber", 1, 32}, {"cardLevelMax", 1, 1}},
     {"cardSystem", kCardPower, kCardPowerDefault, false, Need::kRequired, {}},
     {"cardSystem", kCardBar, kCardBarDefault, false, Need::kRequired, {}},
     // SelectCG and SelectScene: the grid

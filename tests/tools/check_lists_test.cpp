@@ -410,6 +410,8 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
   const Case suffixed[] = {
       {"a seat a card, numbered to cardNumber", with(cardPictures, {{cards, "cardNumber,2\n"}}), {seat2}},
       {"every seat there", with(cardPictures, {{cards, "cardNumber,1\n"}}), {}},
+      {"a seat a level: the levels are known only at play",
+       with(cardPictures, {{cards, "cardNumber,2\ncardLevelMax,2\n"}}), {}},
       {"a plate a page: 7 results 3 a page",
        {{results, plates + "resultsMax,7\n"}, {"dwq/sys/pl1.dwq", picture}, {"dwq/sys/pl2.dwq", picture}},
        {"GAME/init/printResult.xtx: error: \"filenameResultsTag\" names the picture \"pl\" with a number (1 to 3): "

@@ -206,7 +206,7 @@ class FileChecker {
       if (!useDefault || !entry.defaultName || entry.need != screenpictures::Need::kRequired) return false;
       if (Holds(list, entry.when) && Holds(list, entry.also)) name = entry.defaultName;
     }
-    if (!name || !*name) return named;
+    if (!name || !*name || !Holds(list, entry.plainWhile)) return named;
     std::string what = "\"" + std::string(key) + "\"";
     what += named ? " names the picture " : " is not set, so the screen asks for its default picture ";
     using screenpictures::Suffix;
