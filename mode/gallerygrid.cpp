@@ -263,7 +263,7 @@ CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const char* addDefaul
     mode.GetSetupInt(&addSrcNumX_, "addPicSrcNumX");
     addSrcNumX_ = std::max(addSrcNumX_, 1);
     const char* name = addDefault;
-    mode.GetSetupString(&name, "filenameAdd");
+    mode.GetSetupString(&name, screenpictures::kGridAdd);
     addPicture_.reset(NewSysPicture(name));
   }
 }

@@ -120,6 +120,12 @@ inline constexpr const char* kGridDifferenceFont = "fileNameDifferenceFont";
 inline constexpr const char* kGridDifferenceFontDefault = "ta_sl_font3";
 inline constexpr const char* kGridTotalFont = "fileNameTotalPercent";
 inline constexpr const char* kGridTotalFontDefault = "ta_font_cg1";
+// The galleries' added picture ("addPicFlag"), each gallery with its own
+// default; the encyclopedia's seat.
+inline constexpr const char* kGridAdd = "filenameAdd";
+inline constexpr const char* kGridAddCGDefault = "cgbg_title";
+inline constexpr const char* kGridAddSceneDefault = "scene_bg_title";
+inline constexpr const char* kZukanSeat = "filenameSeat";
 
 // The galleries' character pages (selectcgchara, SelectSceneChara): the
 // characters' picture ("pictureMode"), the cursor ("cursorMode" 2 or
@@ -292,10 +298,13 @@ inline constexpr PictureKey kPictureKeys[] = {
     {"SelectCG", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
     {"SelectCG", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kOptional, {}},
     {"SelectCG", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    {"SelectCG", kGridAdd, kGridAddCGDefault, false, Need::kRequired, {"addPicFlag", 0}},
     {"SelectScene", kGridCover, kGridCoverDefault, false, Need::kRequired, {"futaPrintFlag", 1}},
     {"SelectScene", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
     {"SelectScene", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kOptional, {}},
     {"SelectScene", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    {"SelectScene", kGridAdd, kGridAddSceneDefault, false, Need::kRequired, {"addPicFlag", 0}},
+    {"selectzukan", kZukanSeat, nullptr, false, Need::kOptional, {}},
     // selectcgchara and SelectSceneChara: the character pages
     {"selectcgchara", kCharaCGPicture, kCharaCGPictureDefault, false, Need::kRequired, {"pictureMode", 0}},
     {"selectcgchara", kCharaCursor, kCharaCursorDefault, false, Need::kOptional, {}},
