@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "modebase/screenpictures.h"
 #include "services/modeflowservices.h"
 #include "services/variableservices.h"
 #include "graphics/allgeo.h"
@@ -102,11 +103,11 @@ CCommonCardSystem::CCommonCardSystem(const GameRoles& game) : CCommonGeneral(gam
 
   LoadStyleTable();
 
-  const char* tag = "ta_cardseat";
-  GetSetupString(&tag, "tagNameCard");
+  const char* tag = screenpictures::kCardSeatDefault;
+  GetSetupString(&tag, screenpictures::kCardSeat);
   for (int n = 1; n <= cardNumber_; ++n)
     cards_[n - 1].picture = std::make_unique<CCardPicture>(
-        (std::string(tag) + std::to_string(n)).c_str(), cardSizeX_, cardSizeY_, levelMax_ - 1);
+        screenpictures::SuffixedName(tag, screenpictures::kCardSeatSuffix, n).c_str(), cardSizeX_, cardSizeY_, levelMax_ - 1);
 
   // The marks take their defaults from the style table just written.
   power_ = std::make_unique<CCardPowerPrint>(GetSetupList());

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "mode/screensetvars.h"
 #include "services/screenservices.h"
@@ -101,20 +102,20 @@ constexpr StringKey kStringKeys[] = {
     {screensetvars::kChartNewMark, &Settings::newMarkVarName},
     {screensetvars::kChartPercent, &Settings::chartPercentVarName},
     {screensetvars::kChartComplete, &Settings::checkCompVarName},
-    {"tagNameChartSlot", &Settings::tagSlot},
-    {"tagNameBack", &Settings::tagBack},
-    {"tagNameCenter", &Settings::tagCenter},
-    {"filenameButtonCursor", &Settings::fileCursor},
-    {"filenameNotLook", &Settings::fileNotLook},
-    {"fileNameComp", &Settings::fileComp},
-    {"filenameNowChart", &Settings::fileNowChart},
-    {"filenameTasseido", &Settings::fileTasseido},
-    {"filenameChartFont", &Settings::fileChartFont},
-    {"filenameDescWindow", &Settings::fileDescWindow},
-    {"filenameCapturePic", &Settings::fileCapture},
-    {"filenameMiniMapButton", &Settings::fileMiniButton},
-    {"filenameMiniMapWindow", &Settings::fileMiniWindow},
-    {"fileNameDialog", &Settings::fileDialog},
+    {screenpictures::kChartSlotTag, &Settings::tagSlot},
+    {screenpictures::kChartBackTag, &Settings::tagBack},
+    {screenpictures::kChartCenterTag, &Settings::tagCenter},
+    {screenpictures::kChartCursor, &Settings::fileCursor},
+    {screenpictures::kChartNotLook, &Settings::fileNotLook},
+    {screenpictures::kChartComp, &Settings::fileComp},
+    {screenpictures::kChartNow, &Settings::fileNowChart},
+    {screenpictures::kChartCompletion, &Settings::fileTasseido},
+    {screenpictures::kChartFont, &Settings::fileChartFont},
+    {screenpictures::kChartDescWindow, &Settings::fileDescWindow},
+    {screenpictures::kChartCapture, &Settings::fileCapture},
+    {screenpictures::kChartMiniButton, &Settings::fileMiniButton},
+    {screenpictures::kChartMiniWindow, &Settings::fileMiniWindow},
+    {screenpictures::kChartDialog, &Settings::fileDialog},
 };
 
 std::string Numbered(const char* key, int n) {
@@ -176,7 +177,7 @@ void CCommonChartMenu::LoadSettings() {
   GetSetupInt(&m.printY, "miniMapPrintY");
   GetSetupInt(&m.sizeX, "miniMapSizeX");
   GetSetupInt(&m.sizeY, "miniMapSizeY");
-  GetSetupString(&m.fileBase, "filenameMiniMapBase");
+  GetSetupString(&m.fileBase, screenpictures::kChartMiniBase);
   s.mini = m;
 }
 
@@ -214,7 +215,7 @@ void CCommonChartMenu::LoadMiniMapSettings(int c) {
               {"miniMapPrintX%d", &s.mini.printX},    {"miniMapPrintY%d", &s.mini.printY},
               {"miniMapSizeX%d", &s.mini.sizeX},      {"miniMapSizeY%d", &s.mini.sizeY}};
   for (const auto& k : keys) GetSetupInt(k.field, Numbered(k.key, c + 1).c_str());
-  GetSetupString(&s.mini.fileBase, Numbered("filenameMiniMapBase%d", c + 1).c_str());
+  GetSetupString(&s.mini.fileBase, (screenpictures::kChartMiniBase + std::to_string(c + 1)).c_str());
   s.mini.sizeY = std::max(s.mini.sizeY, 1);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mode/chartmenu.h"
+#include "modebase/screenpictures.h"
 
 struct CCommonChartMenu::Settings {
   // Charts and behaviour.
@@ -68,7 +69,7 @@ struct CCommonChartMenu::Settings {
     int baseX = 10, baseY = 300;
     int printX = 0, printY = 30;
     int sizeX = 120, sizeY = 180;
-    const char* fileBase = "ta_chart_minimap02";
+    const char* fileBase = screenpictures::kChartMiniBaseDefault;
   } miniCommon, mini;
   int miniButtonSizeX = 12, miniButtonSizeY = 3;
   int miniButtonTime = 10;
@@ -84,18 +85,18 @@ struct CCommonChartMenu::Settings {
   const char* workVarName2 = "\x83\x8f\x81\x5b\x83\x4e\x83\x58\x83\x8d\x83\x62\x83\x67\x94\xd4\x8d\x86\x82\x51";
   const char* chartOpenVar = "\x83\x60\x83\x83\x81\x5b\x83\x67\x83\x49\x81\x5b\x83\x76\x83\x93\x8f\xee\x95\xf1";
   const char* newMarkVarName = "newchartflag";
-  const char* tagSlot = "ta_chart_button";
-  const char* tagBack = "chart_back";
-  const char* tagCenter = "ta_chart_center";
-  const char* fileCursor = "ta_chart_buttoncur";
-  const char* fileNotLook = "ta_chart_button0";
-  const char* fileComp = "ta_compmark";
-  const char* fileNowChart = "ta_chartmap_cur01";
-  const char* fileTasseido = "ta_chart_comp";
-  const char* fileChartFont = "ta_chart_font01";
-  const char* fileDescWindow = "ta_chart_meswin1";
-  const char* fileCapture = "ta_capture";
-  const char* fileMiniButton = "ta_chart_minimap01";
-  const char* fileMiniWindow = "ta_chart_minimap03";
-  const char* fileDialog = "ta_dialog_4";
+  const char* tagSlot = screenpictures::kChartSlotTagDefault;
+  const char* tagBack = screenpictures::kChartBackTagDefault;
+  const char* tagCenter = screenpictures::kChartCenterTagDefault;
+  const char* fileCursor = screenpictures::kChartCursorDefault;
+  const char* fileNotLook = screenpictures::kChartNotLookDefault;
+  const char* fileComp = screenpictures::kChartCompDefault;
+  const char* fileNowChart = screenpictures::kChartNowDefault;
+  const char* fileTasseido = screenpictures::kChartCompletionDefault;
+  const char* fileChartFont = screenpictures::kChartFontDefault;
+  const char* fileDescWindow = screenpictures::kChartDescWindowDefault;
+  const char* fileCapture = screenpictures::kChartCaptureDefault;
+  const char* fileMiniButton = screenpictures::kChartMiniButtonDefault;
+  const char* fileMiniWindow = screenpictures::kChartMiniWindowDefault;
+  const char* fileDialog = screenpictures::kChartDialogDefault;
 };

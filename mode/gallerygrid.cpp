@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modebase/commongeneral.h"
+#include "modebase/screenpictures.h"
 #include "services/soundservices.h"
 #include "graphics/allgeo.h"
 #include "graphics/picture.h"
@@ -73,8 +74,8 @@ CGalleryGrid::CGalleryGrid(const CCommonGeneral& mode) {
   mode.GetSetupInt(&picMustPrintPercent_, "picMustPrintPercent");
   mode.GetSetupInt(&miniPicTransFlag_, "miniPicTransFlag");
 
-  const char* name = "ta_futa1";
-  mode.GetSetupString(&name, "fileNameFuta");
+  const char* name = screenpictures::kGridCoverDefault;
+  mode.GetSetupString(&name, screenpictures::kGridCover);
   mode.GetSetupInt(&futaPrintFlag_, "futaPrintFlag");
   if (futaPrintFlag_) coverName_ = name;
 
@@ -85,8 +86,8 @@ CGalleryGrid::CGalleryGrid(const CCommonGeneral& mode) {
     mode.GetSetupInt(&cursorG_, "cursorColorG");
     mode.GetSetupInt(&cursorB_, "cursorColorB");
   } else if (selectPrintMode_ == 2) {
-    name = "ta_cg_cur";
-    mode.GetSetupString(&name, "fileNameCursor");
+    name = screenpictures::kGridCursorDefault;
+    mode.GetSetupString(&name, screenpictures::kGridCursor);
     mode.GetSetupInt(&cursorPrintType_, "cursorPrintType");
     cursorName_ = name;
   }
@@ -99,8 +100,8 @@ CGalleryGrid::CGalleryGrid(const CCommonGeneral& mode) {
   differencePrintX_ = font.printX;
   differencePrintY_ = font.printY;
   if (differencePrintFlag_ & 1) {
-    name = "ta_sl_font3";
-    mode.GetSetupString(&name, "fileNameDifferenceFont");
+    name = screenpictures::kGridDifferenceFontDefault;
+    mode.GetSetupString(&name, screenpictures::kGridDifferenceFont);
     differenceFontName_ = name;
     differenceFont_ = std::make_unique<CPicture>();
     differencePrinter_ = std::make_unique<CNumberPrint>(differenceFont_.get(), font.sizeX, font.sizeY, kCountKeta,
@@ -239,8 +240,8 @@ CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const char* addDefaul
   int flag = 1;
   mode.GetSetupInt(&flag, "totalPercentPrintFlag");
   if (flag) {
-    const char* name = "ta_font_cg1";
-    mode.GetSetupString(&name, "fileNameTotalPercent");
+    const char* name = screenpictures::kGridTotalFontDefault;
+    mode.GetSetupString(&name, screenpictures::kGridTotalFont);
     FontKeys font{16, 22, 0, totalX_, totalY_};
     ReadFontKeys(mode, "totalPercent", &font);
     totalNextX_ = font.nextX;
@@ -262,7 +263,7 @@ CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const char* addDefaul
     mode.GetSetupInt(&addSrcNumX_, "addPicSrcNumX");
     addSrcNumX_ = std::max(addSrcNumX_, 1);
     const char* name = addDefault;
-    mode.GetSetupString(&name, "filenameAdd");
+    mode.GetSetupString(&name, screenpictures::kGridAdd);
     addPicture_.reset(NewSysPicture(name));
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mode/screensetvars.h"
+#include "modebase/screenpictures.h"
 #include "services/messagewindowservices.h"
 #include "services/textservices.h"
 #include "services/variableservices.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr char kFixFamily[] = "\x8E\x52\x93\x63";
 constexpr char kFixGiven[] = "\x91\xBE\x98\x59";
 constexpr const char* kPrefixes[2] = {"sei", "mei"};
+// Each field's dialog picture key ("<prefix>DialogFileName").
+constexpr const char* kDialogKeys[2] = {screenpictures::kNameFamilyDialog, screenpictures::kNameGivenDialog};
 
 std::string Key(const char* prefix, const char* suffix) { return std::string(prefix) + suffix; }
 
@@ -39,11 +42,11 @@ CCommonNameInput::CCommonNameInput(const GameRoles& game) : CCommonGeneral(game)
 
   Field family;
   family.fixData = kFixFamily;
-  family.dialog = "ta_sei_dialog";
+  family.dialog = screenpictures::kNameFamilyDialogDefault;
   ReadField(0, "sei", family);
   Field given = fields_[0];
   given.fixData = kFixGiven;
-  given.dialog = "ta_mei_dialog";
+  given.dialog = screenpictures::kNameGivenDialogDefault;
   given.dontPrint = 1;
   given.entered = 1;
   given.fix = 0;
@@ -112,7 +115,7 @@ void CCommonNameInput::ReadField(int i, const char* prefix, const Field& default
     GetSetupInt(&f.color[c], Key(prefix, ("Color" + std::string(rgb[c])).c_str()).c_str());
     GetSetupInt(&f.fixColor[c], Key(prefix, ("FixColor" + std::string(rgb[c])).c_str()).c_str());
   }
-  GetSetupString(&f.dialog, Key(prefix, "DialogFileName").c_str());
+  GetSetupString(&f.dialog, kDialogKeys[i]);
   GetSetupInt(&f.fontSize, Key(prefix, "FontSize").c_str());
   GetSetupInt(&f.spacing, Key(prefix, "FontSukima").c_str());
 }

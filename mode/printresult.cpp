@@ -72,9 +72,7 @@ constexpr int kRecord = 8;
 // Rows of the result table hold result r at row r + 1.
 constexpr int kTableRows = CSaveServices::kResultRows;
 
-std::string SysName(const char* stem, const std::string& suffix) {
-  return std::string("sys\\") + (stem ? stem : "") + suffix;
-}
+std::string SysName(const std::string& name) { return "sys\\" + name; }
 
 }  // namespace
 
@@ -125,9 +123,9 @@ CCommonPrintResult::CCommonPrintResult(const GameRoles& game) : CCommonGeneral(g
   HoldCoordinates({&messageX_, &messageY_, &messageNextY_, &printX_, &printY_, &sizeX_, &sizeY_,
                    &nextX_, &nextY_, &sukima_});
   fontSize_ = std::clamp(fontSize_, 1, 256);
-  GetSetupString(&plateTag_, "filenameResultsTag");
+  GetSetupString(&plateTag_, screenpictures::kResultPlate);
   GetSetupInt(&dialogFlag_, "dialogFlag");
-  GetSetupString(&dialogTag_, "filenameDialogTag");
+  GetSetupString(&dialogTag_, screenpictures::kResultDialog);
   GetSetupInt(&dialogX_, "dialogPrintX");
   GetSetupInt(&dialogY_, "dialogPrintY");
   GetSetupInt(&dialogSizeX_, "dialogSizeX");
@@ -216,10 +214,10 @@ int CCommonPrintResult::AnnounceNext() {
   announced_ = -1;
   for (int r = 0; r < GetResultCount(); ++r) {
     if (results_[r].state != 1) continue;
-    // Tens and units below 100; every digit of larger numbers.
+    // The result's number, two digits at least.
     const int n = r + 1;
     if (workPicture_)
-      workPicture_->LoadDWQ(SysName(dialogTag_, std::to_string(n / 10) + std::to_string(n % 10)).c_str());
+      workPicture_->LoadDWQ(SysName(screenpictures::SuffixedName(dialogTag_, screenpictures::kResultDialogSuffix, n)).c_str());
     SetPage(printresult::CellOf(r, numberX_, numberY_).page);
     announced_ = r;
     return r;
@@ -232,7 +230,8 @@ int CCommonPrintResult::Init() {
   hovered_ = -1;
   announced_ = -1;
   for (int k = 0; k < pages_; ++k)
-    if (CPicture* plate = Plate(k)) plate->LoadDWQ(SysName(plateTag_, std::to_string(k + 1)).c_str());
+    if (CPicture* plate = Plate(k))
+      plate->LoadDWQ(SysName(screenpictures::SuffixedName(plateTag_, screenpictures::kResultPlateSuffix, k + 1)).c_str());
   if (pages_ > 1 && upDownButtons_) {
     SetUpDownButtonPos();
     if (updownBack_) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "modebase/screenpictures.h"
 #include "services/saveservices.h"
 #include "services/screenservices.h"
 #include "services/soundservices.h"
@@ -48,7 +49,7 @@ CCommonSelectCG::CCommonSelectCG(const GameRoles& game) : CCommonGeneral(game) {
     starts.push_back(count);
   }
 
-  header_ = std::make_unique<CGalleryHeader>(*this, "cgbg_title");
+  header_ = std::make_unique<CGalleryHeader>(*this, screenpictures::kGridAddCGDefault);
   pagePrinter_ = std::make_unique<CPagePrint>(GetSetupList(), backScriptFlag_ ? nullptr : screenPicture_);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "modebase/screenpictures.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -30,11 +31,11 @@ constexpr int kHeartCells[] = {2, 0, 1, 3};  // by heart state
 // The default names are loaded as "sys\\<name>" or taken from the system
 // pictures, which live in "sys" already: they carry no folder.
 constexpr CharaPageKind kCGPage = {
-    CCommonSelectCGChara::kModeNumber, modenumber::kSelectCG, "selectcgchara", 256, "cgm_bg", "filenameChara", "ta_cgm_bt",
-    "ta_cgm_cur", 32, 1, true, true, false};
+    CCommonSelectCGChara::kModeNumber, modenumber::kSelectCG, "selectcgchara", 256, "cgm_bg", screenpictures::kCharaCGPicture,
+    screenpictures::kCharaCGPictureDefault, screenpictures::kCharaCursorDefault, 32, 1, true, true, false};
 constexpr CharaPageKind kScenePage = {
-    CCommonSelectSceneChara::kModeNumber, modenumber::kSelectScene, "SelectSceneChara", 256, "scenem_bg", "filenameButton",
-    "ta_scenem_bt", "ta_cgm_cur", 127, 0, false, false, true};
+    CCommonSelectSceneChara::kModeNumber, modenumber::kSelectScene, "SelectSceneChara", 256, "scenem_bg",
+    screenpictures::kCharaScenePicture, screenpictures::kCharaScenePictureDefault, screenpictures::kCharaCursorDefault, 127, 0, false, false, true};
 
 std::string Numbered(const char* key, int n) { return key + std::to_string(n); }
 
@@ -90,7 +91,7 @@ void CGalleryCharaPage::ReadSettings() {
   }
   if (cursorMode_ > 1) {
     cursorName_ = kind_.cursorDefault;
-    GetSetupString(&cursorName_, "filenameCursor");
+    GetSetupString(&cursorName_, screenpictures::kCharaCursor);
   }
   picNumberX_ = charas_;
   GetSetupInt(&picNumberX_, "picNumberX");
@@ -109,10 +110,10 @@ void CGalleryCharaPage::ReadSettings() {
   totalPercentGlyph_ = percentGlyph_ = kind_.percentGlyphDefault;
   GetSetupInt(&totalPercentGlyph_, "totalPercentPercentFlag");
   GetSetupInt(&percentGlyph_, "percentPercentFlag");
-  const char* font = "ta_font_cgm1";
+  const char* font = screenpictures::kCharaFontDefault;
   int fontX = 0, fontY = 0;
   if (totalPercentPrintFlag_) {
-    GetSetupString(&font, "fileNameTotalPercentPic");
+    GetSetupString(&font, screenpictures::kCharaTotalFont);
     GetSetupInt(&totalX_, "totalPercentPrintX");
     GetSetupInt(&totalY_, "totalPercentPrintY");
     GetSetupInt(&fontX, "totalPercentSizeX");
@@ -122,8 +123,8 @@ void CGalleryCharaPage::ReadSettings() {
     totalFont_ = {font, fontX, fontY};
   }
   if (charaPercentPrintFlag_) {
-    font = "ta_font_cgm1";
-    GetSetupString(&font, "fileNamePercentPic");
+    font = screenpictures::kCharaFontDefault;
+    GetSetupString(&font, screenpictures::kCharaFont);
     GetSetupInt(&percentX_, "percentPrintX");
     GetSetupInt(&percentY_, "percentPrintY");
     fontX = fontY = 0;
@@ -150,8 +151,8 @@ void CGalleryCharaPage::ReadSettings() {
     GetSetupInt(&heartY_, "heartPrintY");
     GetSetupInt(&heartSizeX_, "heartSizeX");
     GetSetupInt(&heartSizeY_, "heartSizeY");
-    heartName_ = "ta_heart";
-    GetSetupString(&heartName_, "filenameHeart");
+    heartName_ = screenpictures::kCharaHeartDefault;
+    GetSetupString(&heartName_, screenpictures::kCharaHeart);
   }
   enabled_.assign(n, 1);
   heart_.assign(n, kNoMarked);

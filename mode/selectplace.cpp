@@ -94,8 +94,8 @@ CCommonSelectPlace::CCommonSelectPlace(const GameRoles& game, int variant)
   GetSetupInt(&charaOnlyFlag_, "charaOnlyFlag");
   GetSetupInt(&charaPrintUpper_, "charaPrintUpper");
   GetSetupInt(&allCharaFlag_, "allCharaFlag");
-  GetSetupString(&allCharaName_, "fileNameAllChara");
-  GetSetupString(&charaBase_, "fileNameCharaBase");
+  GetSetupString(&allCharaName_, screenpictures::kPlaceAllChara);
+  GetSetupString(&charaBase_, screenpictures::kPlaceCharaBase);
   int charaX = 0, charaY = 0, custom = 0;
   GetSetupInt(&charaX, "charaX");
   GetSetupInt(&charaY, "charaY");
@@ -209,7 +209,8 @@ int CCommonSelectPlace::Init() {
     p.picture.reset();
     if (charaFlag_ && !allCharaFlag_ && p.chara > 0) {
       p.picture = std::make_unique<CPicture>();
-      p.picture->LoadDWQ((SysName(charaBase_) + std::to_string(p.chara)).c_str());
+      const std::string name = screenpictures::SuffixedName(charaBase_, screenpictures::kPlaceCharaSuffix, p.chara);
+      p.picture->LoadDWQ(SysName(name.c_str()).c_str());
     }
     // Character-only places need a character where a variable names one.
     p.enabled = shown && selectable && !(charaFlag_ && charaOnlyFlag_ && p.charaVar >= 0 && p.chara < 1);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "modebase/screenpictures.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -89,7 +90,7 @@ CCommonSelectScene::CCommonSelectScene(const GameRoles& game) : CCommonGeneral(g
   grid_->HideCounts();
   grid_->KeepCoverTransparent();
 
-  header_ = std::make_unique<CGalleryHeader>(*this, "scene_bg_title");
+  header_ = std::make_unique<CGalleryHeader>(*this, screenpictures::kGridAddSceneDefault);
   pagePrinter_ = std::make_unique<CPagePrint>(GetSetupList(), backScriptFlag_ ? nullptr : screenPicture_);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mode/screensetvars.h"
+#include "modebase/screenpictures.h"
 #include "services/backscriptservices.h"
 #include "services/floatingservices.h"
 #include "services/modeflowservices.h"
@@ -36,7 +37,7 @@ CCommonSelectZukan::CCommonSelectZukan(const GameRoles& game) : CCommonGeneral(g
   // extras menu, never to a mode that does not exist.
   parameter_ = modenumber::kOmake;
 
-  GetSetupString(&seatName_, "filenameSeat");
+  GetSetupString(&seatName_, screenpictures::kZukanSeat);
   GetSetupInt(&printX_, "zukanPrintX");
   GetSetupInt(&printY_, "zukanPrintY");
   GetSetupInt(&sizeX_, "zukanSizeX");

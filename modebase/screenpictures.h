@@ -6,6 +6,7 @@
 #pragma once
 
 #include <climits>
+#include <string>
 
 namespace screenpictures {
 
@@ -83,6 +84,108 @@ inline constexpr const char* kLogDownArrow = "downArrowFileName";
 inline constexpr const char* kLogDownArrowDefault = "ta_backlog_down";
 inline constexpr const char* kLogVoice = "filenameVoice";
 
+// printResult: a plate a page ("<tag>1", "<tag>2", ...) and the dialog
+// of a result just got ("<tag>01", "<tag>02", ...; "dialogFlag").
+inline constexpr const char* kResultPlate = "filenameResultsTag";
+inline constexpr const char* kResultPlateDefault = "ta_sys_common_resultPlate";
+inline constexpr const char* kResultDialog = "filenameDialogTag";
+inline constexpr const char* kResultDialogDefault = "ta_sys_common_result_getdialog";
+
+// SelectPlace: the picture of every character, and a character's own
+// ("<base><number>", the number a place's variable holds at play).
+inline constexpr const char* kPlaceAllChara = "fileNameAllChara";
+inline constexpr const char* kPlaceAllCharaDefault = "ta_allchara";
+inline constexpr const char* kPlaceCharaBase = "fileNameCharaBase";
+inline constexpr const char* kPlaceCharaBaseDefault = "ta_chara";
+
+// cardSystem: a seat a card ("<tag>1" .. "<tag>N", N = "cardNumber"; with
+// "cardLevelMax" over 1, a picture a level: "<tag><n>_<level>"), the power
+// marks and the bars.
+inline constexpr const char* kCardSeat = "tagNameCard";
+inline constexpr const char* kCardSeatDefault = "ta_cardseat";
+inline constexpr const char* kCardPower = "filenamecardPowerPic";
+inline constexpr const char* kCardPowerDefault = "ta_cardPower";
+inline constexpr const char* kCardBar = "filenameCardBar";
+inline constexpr const char* kCardBarDefault = "ta_cardBar";
+
+// The galleries' grid (SelectCG, SelectScene): the cover of a cell not
+// seen ("futaPrintFlag"), the cursor of "selectPrintMode,2", the font of
+// the difference counts ("differencePrintFlag" bit 1) and of the total
+// percentage ("totalPercentPrintFlag").
+inline constexpr const char* kGridCover = "fileNameFuta";
+inline constexpr const char* kGridCoverDefault = "ta_futa1";
+inline constexpr const char* kGridCursor = "fileNameCursor";
+inline constexpr const char* kGridCursorDefault = "ta_cg_cur";
+inline constexpr const char* kGridDifferenceFont = "fileNameDifferenceFont";
+inline constexpr const char* kGridDifferenceFontDefault = "ta_sl_font3";
+inline constexpr const char* kGridTotalFont = "fileNameTotalPercent";
+inline constexpr const char* kGridTotalFontDefault = "ta_font_cg1";
+// The galleries' added picture ("addPicFlag"), each gallery with its own
+// default; the encyclopedia's seat.
+inline constexpr const char* kGridAdd = "filenameAdd";
+inline constexpr const char* kGridAddCGDefault = "cgbg_title";
+inline constexpr const char* kGridAddSceneDefault = "scene_bg_title";
+inline constexpr const char* kZukanSeat = "filenameSeat";
+
+// The galleries' character pages (selectcgchara, SelectSceneChara): the
+// characters' picture ("pictureMode"), the cursor ("cursorMode" 2 or
+// more), the percentage fonts ("totalPercentPrintFlag",
+// "charaPercentPrintFlag") and the scene page's hearts.
+inline constexpr const char* kCharaCGPicture = "filenameChara";
+inline constexpr const char* kCharaCGPictureDefault = "ta_cgm_bt";
+inline constexpr const char* kCharaScenePicture = "filenameButton";
+inline constexpr const char* kCharaScenePictureDefault = "ta_scenem_bt";
+inline constexpr const char* kCharaCursor = "filenameCursor";
+inline constexpr const char* kCharaCursorDefault = "ta_cgm_cur";
+inline constexpr const char* kCharaTotalFont = "fileNameTotalPercentPic";
+inline constexpr const char* kCharaFont = "fileNamePercentPic";
+inline constexpr const char* kCharaFontDefault = "ta_font_cgm1";
+inline constexpr const char* kCharaHeart = "filenameHeart";
+inline constexpr const char* kCharaHeartDefault = "ta_heart";
+
+// nameInput: the dialog of the family name ("sei...") and of the given
+// name ("mei...").
+inline constexpr const char* kNameFamilyDialog = "seiDialogFileName";
+inline constexpr const char* kNameFamilyDialogDefault = "ta_sei_dialog";
+inline constexpr const char* kNameGivenDialog = "meiDialogFileName";
+inline constexpr const char* kNameGivenDialogDefault = "ta_mei_dialog";
+
+// selectchart: the slot atlases ("<tag><chart>_<atlas>"), the back
+// pictures ("<tag><chart>_<n>") and the centre ("<tag><chart>"), whose
+// numbers come from the charts; the layout pictures, the font, the
+// mini-map's base (also a chart's own, "filenameMiniMapBase1", ...) and
+// the warning's dialog ("warningPrintFlag").
+inline constexpr const char* kChartSlotTag = "tagNameChartSlot";
+inline constexpr const char* kChartSlotTagDefault = "ta_chart_button";
+inline constexpr const char* kChartBackTag = "tagNameBack";
+inline constexpr const char* kChartBackTagDefault = "chart_back";
+inline constexpr const char* kChartCenterTag = "tagNameCenter";
+inline constexpr const char* kChartCenterTagDefault = "ta_chart_center";
+inline constexpr const char* kChartCursor = "filenameButtonCursor";
+inline constexpr const char* kChartCursorDefault = "ta_chart_buttoncur";
+inline constexpr const char* kChartNotLook = "filenameNotLook";
+inline constexpr const char* kChartNotLookDefault = "ta_chart_button0";
+inline constexpr const char* kChartComp = "fileNameComp";
+inline constexpr const char* kChartCompDefault = "ta_compmark";
+inline constexpr const char* kChartNow = "filenameNowChart";
+inline constexpr const char* kChartNowDefault = "ta_chartmap_cur01";
+inline constexpr const char* kChartCompletion = "filenameTasseido";
+inline constexpr const char* kChartCompletionDefault = "ta_chart_comp";
+inline constexpr const char* kChartFont = "filenameChartFont";
+inline constexpr const char* kChartFontDefault = "ta_chart_font01";
+inline constexpr const char* kChartDescWindow = "filenameDescWindow";
+inline constexpr const char* kChartDescWindowDefault = "ta_chart_meswin1";
+inline constexpr const char* kChartCapture = "filenameCapturePic";
+inline constexpr const char* kChartCaptureDefault = "ta_capture";
+inline constexpr const char* kChartMiniButton = "filenameMiniMapButton";
+inline constexpr const char* kChartMiniButtonDefault = "ta_chart_minimap01";
+inline constexpr const char* kChartMiniWindow = "filenameMiniMapWindow";
+inline constexpr const char* kChartMiniWindowDefault = "ta_chart_minimap03";
+inline constexpr const char* kChartDialog = "fileNameDialog";
+inline constexpr const char* kChartDialogDefault = "ta_dialog_4";
+inline constexpr const char* kChartMiniBase = "filenameMiniMapBase";
+inline constexpr const char* kChartMiniBaseDefault = "ta_chart_minimap02";
+
 // When a screen asks for its default.
 enum class Need {
   kRequired,  // whenever the screen is set up (and `when` holds): it draws nothing without it
@@ -102,6 +205,42 @@ struct When {
 inline constexpr When kOwnBackButton{"backButtonType", 0, 0};
 inline constexpr When kOwnBackList{"useCommonBackSetup", 0, 0};
 
+// How the screen makes the names it loads from the key's value.
+enum class Suffix {
+  kNone,       // the value is the name
+  kNumber,     // the value followed by 1 .. N
+  kTwoDigits,  // the value followed by 01 .. N (a number past 99 keeps every digit)
+  kAtPlay,     // the value followed by numbers known only at play (a variable's value, a chart's size):
+               // the lint does not look for these
+};
+// N: the key's value (or `def`) held to 0..max; with `perRow` and
+// `perColumn` (each at least 1), the pages a grid of that many fills.
+struct Count {
+  const char* key = nullptr;
+  int def = 0;
+  int max = 0;
+  const char* perRow = nullptr;
+  int perRowDefault = 1;
+  const char* perColumn = nullptr;
+  int perColumnDefault = 1;
+};
+
+// The name a suffixed picture is loaded by: `value` with its n-th suffix.
+inline std::string SuffixedName(const char* value, Suffix suffix, int n) {
+  std::string name = value ? value : "";
+  if (suffix == Suffix::kNone) return name;
+  if (suffix == Suffix::kTwoDigits && n >= 0 && n < 10) name += '0';
+  name += std::to_string(n);
+  return name;
+}
+
+// A name with a level after it ("ta_cardseat1" level 2: "ta_cardseat1_2").
+inline std::string LevelName(std::string name, long long level) {
+  name += '_';
+  name += std::to_string(level);
+  return name;
+}
+
 // One key of a settings list that names a system picture its screen loads.
 struct PictureKey {
   const char* list;         // the settings list, as the screen loads it
@@ -111,7 +250,19 @@ struct PictureKey {
   Need need;                // whether a missing default is a fault
   When when;                // asked for only when this holds
   When also = {};           // and this
+  Suffix suffix = Suffix::kNone;  // how the names are made from the value
+  Count count = {};               // how many, for kNumber and kTwoDigits
+  When plainWhile = {};           // otherwise each name also carries a level known only at play (not looked for)
 };
+
+// The results' count and grid, shared by the plates and the dialogs.
+inline constexpr Count kResultPages{"resultsMax", 20, 4096, "resultsNumberX", 5, "resultsNumberY", 2};
+inline constexpr Count kResults{"resultsMax", 20, 4096};
+inline constexpr Suffix kResultPlateSuffix = Suffix::kNumber;
+inline constexpr Suffix kResultDialogSuffix = Suffix::kTwoDigits;
+inline constexpr Suffix kCardSeatSuffix = Suffix::kNumber;
+inline constexpr Suffix kPlaceCharaSuffix = Suffix::kAtPlay;
+inline constexpr Suffix kChartTagSuffix = Suffix::kAtPlay;
 
 inline constexpr PictureKey kPictureKeys[] = {
     {"Config", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
@@ -130,6 +281,59 @@ inline constexpr PictureKey kPictureKeys[] = {
     {"SelectMessage", kSelectCursor, kSelectCursorDefault, false, Need::kOptional, {}},
     {"SelectMessage", kSelectBack, kSelectBackDefault, false, Need::kRequired, {"backPrintMode", 0, 1}},
     {"SelectMessage", kSelectTimer, nullptr, false, Need::kOptional, {}},
+    // printResult
+    {"printResult", kResultPlate, kResultPlateDefault, false, Need::kRequired, {}, {}, kResultPlateSuffix, kResultPages},
+    {"printResult", kResultDialog, kResultDialogDefault, false, Need::kRequired, {"dialogFlag", 0}, {},
+     kResultDialogSuffix, kResults},
+    // SelectPlace
+    {"SelectPlace", kPlaceAllChara, kPlaceAllCharaDefault, false, Need::kRequired, {"charaFlag", 0}, {"allCharaFlag", 0}},
+    {"SelectPlace", kPlaceCharaBase, kPlaceCharaBaseDefault, false, Need::kOptional, {}, {}, kPlaceCharaSuffix},
+    // cardSystem
+    {"cardSystem", kCardSeat, kCardSeatDefault, false, Need::kRequired, {}, {}, kCardSeatSuffix,
+     {"cardNumber", 1, 32}, {"cardLevelMax", 1, 1}},
+    {"cardSystem", kCardPower, kCardPowerDefault, false, Need::kRequired, {}},
+    {"cardSystem", kCardBar, kCardBarDefault, false, Need::kRequired, {}},
+    // SelectCG and SelectScene: the grid
+    {"SelectCG", kGridCover, kGridCoverDefault, false, Need::kRequired, {"futaPrintFlag", 1}},
+    {"SelectCG", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
+    {"SelectCG", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kOptional, {}},
+    {"SelectCG", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    {"SelectCG", kGridAdd, kGridAddCGDefault, false, Need::kRequired, {"addPicFlag", 0}},
+    {"SelectScene", kGridCover, kGridCoverDefault, false, Need::kRequired, {"futaPrintFlag", 1}},
+    {"SelectScene", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
+    {"SelectScene", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kOptional, {}},
+    {"SelectScene", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    {"SelectScene", kGridAdd, kGridAddSceneDefault, false, Need::kRequired, {"addPicFlag", 0}},
+    {"selectzukan", kZukanSeat, nullptr, false, Need::kOptional, {}},
+    // selectcgchara and SelectSceneChara: the character pages
+    {"selectcgchara", kCharaCGPicture, kCharaCGPictureDefault, false, Need::kRequired, {"pictureMode", 0}},
+    {"selectcgchara", kCharaCursor, kCharaCursorDefault, false, Need::kOptional, {}},
+    {"selectcgchara", kCharaTotalFont, kCharaFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    {"selectcgchara", kCharaFont, kCharaFontDefault, false, Need::kRequired, {"charaPercentPrintFlag", 1}},
+    {"SelectSceneChara", kCharaScenePicture, kCharaScenePictureDefault, false, Need::kRequired, {"pictureMode", 0}},
+    {"SelectSceneChara", kCharaCursor, kCharaCursorDefault, false, Need::kOptional, {}},
+    {"SelectSceneChara", kCharaTotalFont, kCharaFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
+    {"SelectSceneChara", kCharaFont, kCharaFontDefault, false, Need::kRequired, {"charaPercentPrintFlag", 1}},
+    {"SelectSceneChara", kCharaHeart, kCharaHeartDefault, false, Need::kRequired, {"heartPrintFlag", 0}},
+    // nameInput
+    {"nameInput", kNameFamilyDialog, kNameFamilyDialogDefault, false, Need::kRequired, {"seiFlag", 1}},
+    {"nameInput", kNameGivenDialog, kNameGivenDialogDefault, false, Need::kRequired, {"meiFlag", 1}},
+    // selectchart
+    {"selectchart", kChartSlotTag, kChartSlotTagDefault, false, Need::kOptional, {}, {}, kChartTagSuffix},
+    {"selectchart", kChartBackTag, kChartBackTagDefault, false, Need::kOptional, {}, {}, kChartTagSuffix},
+    {"selectchart", kChartCenterTag, kChartCenterTagDefault, false, Need::kOptional, {}, {}, kChartTagSuffix},
+    {"selectchart", kChartCursor, kChartCursorDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartNotLook, kChartNotLookDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartComp, kChartCompDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartNow, kChartNowDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartCompletion, kChartCompletionDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartFont, kChartFontDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartDescWindow, kChartDescWindowDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartCapture, kChartCaptureDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartMiniButton, kChartMiniButtonDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartMiniWindow, kChartMiniWindowDefault, false, Need::kRequired, {}},
+    {"selectchart", kChartDialog, kChartDialogDefault, false, Need::kRequired, {"warningPrintFlag", 1}},
+    {"selectchart", kChartMiniBase, kChartMiniBaseDefault, true, Need::kRequired, {}},
     {"SystemMenu", kMenuBase, kMenuBaseDefault, false, Need::kOptional, {}},
     {"SystemMenu", kMenuDialog, kMenuDialogDefault, false, Need::kOptional, {}},
     {"SystemMenu", kMenuBackScreen, kMenuBackScreenDefault, false, Need::kRequired, {"backScreenType", 2, 1}},

@@ -63,6 +63,10 @@ damage removed_choice_window_picture dwq/sys/ta_win_select.dwq ':'
 damage removed_back_button_picture dwq/sys/ta_backButton.dwq ':'
 damage list_naming_no_picture init/SelectMessage.xtx \
   "{ cat '$game/init/SelectMessage.xtx'; printf 'cursorFileName,ta_nosuch\n'; } > init/SelectMessage.xtx"
+# A picture whose name the screen makes with a number: a result's dialog
+# ("rs_get" with two digits) and a card's seat ("ta_cardseat" 1 to 4).
+damage removed_result_dialog_picture dwq/sys/rs_get02.dwq ':'
+damage removed_card_seat_picture dwq/sys/ta_cardseat3.dwq ':'
 
 # The backgrounds in a pack volume the game reads (dwqPackLevel,1), and
 # Mina's voices in their voice pack, each then damaged.

@@ -390,6 +390,55 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
   };
   for (const Case& c : cases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
 
+  // Pictures whose names the screen makes from the key's value: a number
+  // from 1 to a count key, to the pages a grid fills, or of two digits; a
+  // number a variable holds at play is not checked.
+  const std::string cards = "init/cardSystem.xtx", results = "init/printResult.xtx", place = "init/SelectPlace.xtx";
+  const Files cardPictures = {{"dwq/sys/ta_cardPower.dwq", picture}, {"dwq/sys/ta_cardBar.dwq", picture},
+                              {"dwq/sys/ta_cardseat1.dwq", picture}};
+  const std::string seat2 = "GAME/init/cardSystem.xtx: error: \"tagNameCard\" is not set, so the screen asks for its "
+                            "default picture \"ta_cardseat\" with a number (1 to 2): \"ta_cardseat2\", which the game "
+                            "cannot find: no GAME/dwq/sys/ta_cardseat2.dwq and no pack lists it" + noPicture;
+  const std::string plates = "resultsNumberX,3\nresultsNumberY,1\nfilenameResultsTag,pl\nbackButtonType,1\n";
+  const auto with = [](Files files, const Files& more) {
+    files.insert(more.begin(), more.end());
+    return files;
+  };
+  const std::string dialogs = "GAME/init/printResult.xtx: error: \"filenameDialogTag\" names the picture \"dg\" with a "
+                              "number (01 to 06): ";
+  const std::string notFound = ", which the game cannot find: no GAME/dwq/sys/";
+  const Case suffixed[] = {
+      {"a seat a card, numbered to cardNumber", with(cardPictures, {{cards, "cardNumber,2\n"}}), {seat2}},
+      {"every seat there", with(cardPictures, {{cards, "cardNumber,1\n"}}), {}},
+      {"a seat a level: the levels are known only at play",
+       with(cardPictures, {{cards, "cardNumber,2\ncardLevelMax,2\n"}}), {}},
+      {"a plate a page: 7 results 3 a page",
+       {{results, plates + "resultsMax,7\n"}, {"dwq/sys/pl1.dwq", picture}, {"dwq/sys/pl2.dwq", picture}},
+       {"GAME/init/printResult.xtx: error: \"filenameResultsTag\" names the picture \"pl\" with a number (1 to 3): "
+        "\"pl3\"" + notFound + "pl3.dwq and no pack lists it" + noPicture}},
+      {"two-digit dialogs, one damaged",
+       {{results, plates + "resultsMax,2\ndialogFlag,1\nfilenameDialogTag,dg\n"}, {"dwq/sys/pl1.dwq", picture},
+        {"dwq/sys/dg01.dwq", picture}, {"dwq/sys/dg02.dwq", ""}},
+       {"GAME/init/printResult.xtx: error: \"filenameDialogTag\" names the picture \"dg\" with a number (01 to 02): "
+        "\"dg02\", which the game cannot load (GAME/dwq/sys/dg02.dwq): the file is shorter than its header" +
+        noPicture}},
+      {"the default dialogs not asked for without dialogFlag",
+       {{results, plates + "resultsMax,2\n"}, {"dwq/sys/pl1.dwq", picture}}, {}},
+      {"many missing: three told, the rest counted",
+       {{results, plates + "resultsMax,6\ndialogFlag,1\nfilenameDialogTag,dg\n"}, {"dwq/sys/pl1.dwq", picture},
+        {"dwq/sys/pl2.dwq", picture}},
+       {dialogs + "\"dg01\"" + notFound + "dg01.dwq and no pack lists it" + noPicture,
+        dialogs + "\"dg02\"" + notFound + "dg02.dwq and no pack lists it" + noPicture,
+        dialogs + "\"dg03\"" + notFound + "dg03.dwq and no pack lists it" + noPicture,
+        dialogs + "3 more of these pictures fail the same way"}},
+      {"a character numbered at play is not looked for", {{place, "charaFlag,1\nfileNameCharaBase,nothere\n"}}, {}},
+      {"the place screen's picture of every character",
+       {{place, "charaFlag,1\nallCharaFlag,1\n"}},
+       {"GAME/init/SelectPlace.xtx: error: \"fileNameAllChara\" is not set, so the screen asks for its default picture "
+        "\"ta_allchara\"" + notFound + "ta_allchara.dwq and no pack lists it" + noPicture}},
+  };
+  for (const Case& c : suffixed) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
+
   // With the author's folder the finding names the list's source.
   EXPECT_EQ(Lint({{list, set}, {window, picture}, {"init/SystemMenu.xtx", "backScreenType,1\n"}},
                  {{"init/SystemMenu.txt", "backScreenType,1\n"}}, gamecheck::CheckFiles),

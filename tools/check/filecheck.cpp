@@ -22,6 +22,7 @@
 #include "graphics/packvolume.h"
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
+#include "mode/printresult.h"
 #include "modebase/screenpictures.h"
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -205,28 +206,82 @@ class FileChecker {
       if (!useDefault || !entry.defaultName || entry.need != screenpictures::Need::kRequired) return false;
       if (Holds(list, entry.when) && Holds(list, entry.also)) name = entry.defaultName;
     }
-    if (!name || !*name) return named;
-    const std::string engineName = std::string("sys\\") + name;
-    const fs::path file = input_.game / "dwq" / "sys" / (std::string(name) + ".dwq");
+    if (!name || !*name || !Holds(list, entry.plainWhile)) return named;
     std::string what = "\"" + std::string(key) + "\"";
     what += named ? " names the picture " : " is not set, so the screen asks for its default picture ";
-    what += Quoted(name);
+    using screenpictures::Suffix;
+    switch (entry.suffix) {
+      case Suffix::kNone:
+        CheckSysPicture(shown, what + Quoted(name), name);
+        break;
+      case Suffix::kAtPlay:  // the number is a variable's at play
+        break;
+      case Suffix::kNumber:
+      case Suffix::kTwoDigits: {
+        const int count = Count(list, entry.count);
+        what += Quoted(name);
+        what += " with a number (";
+        what += screenpictures::SuffixedName("", entry.suffix, 1);
+        what += " to ";
+        what += screenpictures::SuffixedName("", entry.suffix, count);
+        what += "): ";
+        // A list asking for many pictures that all fail is told in a few lines.
+        constexpr int kTold = 3;
+        int failed = 0;
+        for (int n = 1; n <= count; ++n) {
+          const std::string made = screenpictures::SuffixedName(name, entry.suffix, n);
+          if (!CheckSysPicture(shown, what + Quoted(made.c_str()), made.c_str(), failed < kTold)) ++failed;
+        }
+        if (failed > kTold) {
+          std::string text = what;
+          text += std::to_string(failed - kTold);
+          text += " more of these pictures fail the same way";
+          Add(shown, text);
+        }
+        break;
+      }
+    }
+    return named;
+  }
+
+  // How many pictures a suffixed key stands for, as its screen counts them.
+  int Count(const CSetupList& list, const screenpictures::Count& count) {
+    const auto read = [&](const char* key, int value) {
+      list.GetSetupInt(&value, key);
+      lines_.Take();
+      return value;
+    };
+    const int n = std::clamp(read(count.key, count.def), 0, count.max);
+    if (!count.perRow) return n;
+    const int perRow = std::clamp(read(count.perRow, count.perRowDefault), 1, count.max);
+    const int perColumn = std::clamp(read(count.perColumn, count.perColumnDefault), 1, std::max(count.max / perRow, 1));
+    return printresult::PageCount(n, perRow, perColumn);
+  }
+
+  // A system picture a screen asks for, looked up in dwq/sys or the "sys"
+  // pack and loaded; `what` says who asks. False when the game cannot load
+  // it; the finding is added when `tell`.
+  bool CheckSysPicture(const fs::path& shown, const std::string& what, const char* name, bool tell = true) {
+    const std::string engineName = std::string("sys\\") + name;
+    const fs::path file = input_.game / "dwq" / "sys" / (std::string(name) + ".dwq");
     int left = 0;
     std::FILE* packed = OpenPackEntry(engineName.c_str(), &left);
     if (packed) std::fclose(packed);
     std::error_code error;
     if (!packed && !fs::exists(file, error)) {
+      if (!tell) return false;
       std::string text = what;
       text += ", which the game cannot find: no ";
       text += file.string();
       text += " and no pack lists it";
       text += kNoPicture;
       Add(shown, text);
-      return named;
+      return false;
     }
-    if (failed_.count(toolsupport::AsciiLower(engineName))) return named;
+    if (failed_.count(toolsupport::AsciiLower(engineName))) return false;
     std::string why;
     if (!LoadPicture(engineName, &why)) {
+      if (!tell) return false;
       std::string text = what;
       text += ", which the game cannot load (";
       text += packed ? "from its pack" : file.string();
@@ -234,8 +289,9 @@ class FileChecker {
       text += why;
       text += kNoPicture;
       Add(shown, text);
+      return false;
     }
-    return named;
+    return true;
   }
 
   // Whether a screen's condition holds over its list (no key: always).
