@@ -62,13 +62,21 @@ TEST(ByteReader, SpanFieldsStopAtTheEnd) {
   EXPECT_FALSE(empty.U8(reinterpret_cast<uint8_t*>(&v)));
 }
 
-TEST(ByteReader, FileRegionsEndAtTheirLimitOrTheFileEnd) {
+// A temporary file holding kBytes with three bytes before them and three
+// after: a pack entry. Null when none can be made.
+FILE* EntryFile() {
   FILE* f = std::tmpfile();
-  ASSERT_NE(f, nullptr);
-  // Three bytes before the region and three after it: a pack entry.
+  if (!f) return nullptr;
   std::fwrite("abc", 1, 3, f);
   std::fwrite(kBytes.data(), 1, kBytes.size(), f);
   std::fwrite("xyz", 1, 3, f);
+  std::fflush(f);
+  return f;
+}
+
+TEST(ByteReader, FileRegionsEndAtTheirLimitOrTheFileEnd) {
+  FILE* f = EntryFile();
+  ASSERT_NE(f, nullptr);
   ASSERT_EQ(std::fseek(f, 3, SEEK_SET), 0);
   platform::ByteReader entry(f, 10);
   ReadsFieldsAndStopsAtTheEnd(entry);
@@ -96,12 +104,8 @@ TEST(ByteReader, FileRegionsEndAtTheirLimitOrTheFileEnd) {
 // the reader works over memory (Take hands out the buffer's bytes); a larger
 // one, or a stream that is not a regular file, is read through the file.
 TEST(ByteReader, ARegionThatFitsTheBufferIsReadIntoItWhole) {
-  FILE* f = std::tmpfile();
+  FILE* f = EntryFile();
   ASSERT_NE(f, nullptr);
-  std::fwrite("abc", 1, 3, f);
-  std::fwrite(kBytes.data(), 1, kBytes.size(), f);
-  std::fwrite("xyz", 1, 3, f);
-  std::fflush(f);
   struct Case {
     int64_t limit;
     size_t capacity;
