@@ -151,10 +151,12 @@ class CPicture : public CPixelTargetOwner {
   void SetBmpGeometry(const LoadPlan& plan);
   int ReadBmpRows(platform::ByteReader& in, const LoadPlan& plan, int keep256);
   int ReadPackedRows(platform::ByteReader& in, const LoadPlan& plan, int keep256);
-  // Empty when the mask was read, else why not.
-  std::string ReadMask(platform::ByteReader& in);
+  // Empty when the mask was read, else why not; with findBox the opaque
+  // box is found from the mask's rows as they are made.
+  std::string ReadMask(platform::ByteReader& in, bool findBox);
   // The mask plane from the loader's PNG reader (after a PNG body).
   int CreateMaskFromPng();
+  // The opaque box from the whole mask (a PNG body's).
   void CalcuBoundingBox();
   void ShowLoadError(const char* name, const std::string& path);
   // The reason goes to stderr every time; the box only with the error flag.

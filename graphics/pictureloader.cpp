@@ -418,35 +418,40 @@ int CPicture::ReadBmpRows(platform::ByteReader& in, const LoadPlan& plan, int) {
   const size_t stride = static_cast<size_t>(plan.stride);
   if (plan.bits == 8) {
     for (int y = 0; y < height_; ++y) {
-      if (!in.Read(buffer, stride)) return 0;
+      const unsigned char* indices = in.TakeOrRead(stride, buffer);
+      if (!indices) return 0;
       if (is256_) {
-        std::memcpy(pixels_ + static_cast<size_t>(y) * width_, buffer, static_cast<size_t>(width_));
+        std::memcpy(pixels_ + static_cast<size_t>(y) * width_, indices, static_cast<size_t>(width_));
       } else {
         uint32_t* row = GetPixelBuffer() + static_cast<size_t>(y) * width_;
-        for (int x = 0; x < width_; ++x) row[x] = plan.colours[buffer[x]];
+        for (int x = 0; x < width_; ++x) row[x] = plan.colours[indices[x]];
       }
     }
     return 1;
   }
-  // 24-bit rows come in chunks as large as the buffer holds; the first byte
-  // of a pixel is red.
-  const int perChunk = std::max(1, std::min(height_, Loader().decodeSize / plan.stride));
+  // 24-bit rows are converted where they lie when the file was read whole,
+  // or read in chunks as large as the buffer holds; the first byte of a
+  // pixel is red.
+  const int perChunk = in.InMemory()
+                           ? height_
+                           : std::max(1, std::min(height_, Loader().decodeSize / plan.stride));
   uint32_t* const pixels = GetPixelBuffer();
   for (int y = 0; y < height_; y += perChunk) {
     const int rows = std::min(perChunk, height_ - y);
-    if (!in.Read(buffer, stride * rows)) return 0;
+    const unsigned char* chunk = in.TakeOrRead(stride * rows, buffer);
+    if (!chunk) return 0;
     for (int r = 0; r < rows; ++r)
-      rowops::RgbToPixels(buffer + stride * r, pixels + static_cast<size_t>(y + r) * width_,
+      rowops::RgbToPixels(chunk + stride * r, pixels + static_cast<size_t>(y + r) * width_,
                           static_cast<size_t>(width_));
   }
   return 1;
 }
 
 int CPicture::ReadPackedRows(platform::ByteReader& in, const LoadPlan& plan, int) {
-  unsigned char* buffer = Loader().decode;
   const size_t coded =
       static_cast<size_t>(plan.bodySize - dwq::kBmpHeadersSize - 4 * plan.paletteCount);
-  if (!in.Read(buffer, coded)) return 0;
+  const unsigned char* buffer = in.TakeOrRead(coded, Loader().decode);
+  if (!buffer) return 0;
   size_t pos = 0;
   if (is256_) {
     // Each row starts as a copy of the one above (zeros above the first).
@@ -467,58 +472,6 @@ int CPicture::ReadPackedRows(platform::ByteReader& in, const LoadPlan& plan, int
     uint32_t* row = GetPixelBuffer() + static_cast<size_t>(y) * width_;
     for (int x = 0; x < width_; ++x) row[x] = plan.colours[indices[x]];
   }
-  return 1;
-}
-
-std::string CPicture::ReadMask(platform::ByteReader& in) {
-  const int64_t count = int64_t{width_} * height_;
-  if (!CreateMask(static_cast<int>(count))) {
-    maskValid_ = 0;
-    return "no memory for the mask";
-  }
-  unsigned char raw[dwq::kBmpHeadersSize];
-  if (!in.Read(raw, sizeof raw)) return "the mask's headers are cut short";
-  const dwq::BitmapInfoHeader info = dwq::ParseInfoHeader(raw + dwq::kFileHeaderSize);
-  const uint32_t entries = dwq::PaletteCount(info);
-  if (entries > 256) return "the mask's palette holds more than 256 entries";
-  unsigned char palette[256 * 4];
-  if (!in.Read(palette, entries * 4)) return "the mask's palette is cut short";
-  // The mask value of an index is the first byte of its entry.
-  unsigned char level[256] = {};
-  for (uint32_t i = 0; i < entries; ++i) level[i] = palette[i * 4];
-  // The coded rows run to the end of the file or entry; the buffer holds
-  // what it can, and rows that lie beyond it count as missing.
-  const int64_t left = in.Remaining();
-  const size_t coded = static_cast<size_t>(std::min<int64_t>(left, Loader().decodeSize));
-  unsigned char* buffer = Loader().decode;
-  if (!in.Read(buffer, coded)) return "the mask's rows are cut short";
-  std::unique_ptr<unsigned char[]> indices(new (std::nothrow) unsigned char[width_]());
-  if (!indices) return "no memory for the mask";
-  // A row starts as a copy of the row above (the level of index 0 for the
-  // first): only the pixels its coded bytes change are looked up again.
-  const size_t w = static_cast<size_t>(width_);
-  size_t pos = 0;
-  for (int y = 0; y < height_; ++y) {
-    unsigned char* row = mask_ + static_cast<size_t>(y) * w;
-    if (y == 0)
-      std::memset(row, level[0], w);
-    else
-      std::memcpy(row, row - w, w);
-    unsigned char* const index = indices.get();
-    if (!UnpackRowTelling(buffer, coded, &pos, index, width_,
-                          [&](int x) { row[x] = level[index[x]]; }))
-      return left > Loader().decodeSize ? BeyondBuffer("the mask's coded rows", left)
-                                        : "the mask's rows are cut short";
-  }
-  maskValid_ = 1;
-  return {};
-}
-
-int CPicture::CreateMaskFromPng() {
-  CPngReader* png = Loader().png;
-  maskValid_ = png ? CreateMask(width_ * height_) : 0;
-  if (!maskValid_) return 0;
-  png->ExtractAlpha(mask_);
   return 1;
 }
 
@@ -550,36 +503,104 @@ int LastSet(const unsigned char* row, int from, int end) {
   return -1;
 }
 
+// The opaque box of a mask, found row by row as the rows are made: the
+// first row with a set byte, and the first and last columns that have one
+// in any row. Each row after the first is searched only left of the first
+// column found so far and right of the last.
+class OpaqueBox {
+ public:
+  explicit OpaqueBox(int width) : width_(width), first_(width) {}
+
+  void Row(const unsigned char* row, int y) {
+    const int x = FirstSet(row, first_);
+    if (x < first_) first_ = x;
+    if (top_ < 0) {
+      if (x == width_) return;
+      top_ = y;
+    }
+    const int right = LastSet(row, last_ + 1, width_);
+    if (right > last_) last_ = right;
+  }
+
+  // The box keeps one spare pixel around the opaque part at the top, left
+  // and right (two at the right); the bottom stays the picture's.
+  void Result(int height, int* top, int* left, int* right) const {
+    const int w = width_;
+    *top = top_ < 0 ? height - 1 : top_ > 0 ? top_ - 1 : 0;
+    *left = first_ == w ? w - 1 : first_ == 0 ? 0 : first_ - 1;
+    const int r = last_ == w - 1 ? w : last_ + 2;
+    *right = r < w - 1 ? r + 1 : r;
+  }
+
+ private:
+  int width_;
+  int top_ = -1, first_, last_ = -1;
+};
+
 }  // namespace
+
+
+std::string CPicture::ReadMask(platform::ByteReader& in, bool findBox) {
+  const int64_t count = int64_t{width_} * height_;
+  if (!CreateMask(static_cast<int>(count))) {
+    maskValid_ = 0;
+    return "no memory for the mask";
+  }
+  unsigned char raw[dwq::kBmpHeadersSize];
+  if (!in.Read(raw, sizeof raw)) return "the mask's headers are cut short";
+  const dwq::BitmapInfoHeader info = dwq::ParseInfoHeader(raw + dwq::kFileHeaderSize);
+  const uint32_t entries = dwq::PaletteCount(info);
+  if (entries > 256) return "the mask's palette holds more than 256 entries";
+  unsigned char palette[256 * 4];
+  if (!in.Read(palette, entries * 4)) return "the mask's palette is cut short";
+  // The mask value of an index is the first byte of its entry.
+  unsigned char level[256] = {};
+  for (uint32_t i = 0; i < entries; ++i) level[i] = palette[i * 4];
+  // The coded rows run to the end of the file or entry; the buffer holds
+  // what it can, and rows that lie beyond it count as missing.
+  const int64_t left = in.Remaining();
+  const size_t coded = static_cast<size_t>(std::min<int64_t>(left, Loader().decodeSize));
+  const unsigned char* buffer = in.TakeOrRead(coded, Loader().decode);
+  if (!buffer) return "the mask's rows are cut short";
+  std::unique_ptr<unsigned char[]> indices(new (std::nothrow) unsigned char[width_]());
+  if (!indices) return "no memory for the mask";
+  // A row starts as a copy of the row above (the level of index 0 for the
+  // first): only the pixels its coded bytes change are looked up again.
+  const size_t w = static_cast<size_t>(width_);
+  size_t pos = 0;
+  OpaqueBox box(width_);
+  for (int y = 0; y < height_; ++y) {
+    unsigned char* row = mask_ + static_cast<size_t>(y) * w;
+    if (y == 0)
+      std::memset(row, level[0], w);
+    else
+      std::memcpy(row, row - w, w);
+    unsigned char* const index = indices.get();
+    if (!UnpackRowTelling(buffer, coded, &pos, index, width_,
+                          [&](int x) { row[x] = level[index[x]]; }))
+      return left > Loader().decodeSize ? BeyondBuffer("the mask's coded rows", left)
+                                        : "the mask's rows are cut short";
+    // The box is found while the row is still in cache.
+    if (findBox) box.Row(row, y);
+  }
+  maskValid_ = 1;
+  if (findBox) box.Result(height_, &boxTop_, &boxLeft_, &boxRight_);
+  return {};
+}
 
 void CPicture::CalcuBoundingBox() {
   if (is256_ || !mask_) return;
-  const int w = width_, h = height_;
-  // One pass over the rows in memory order: the first row with a set byte,
-  // and the first and last columns that have one in any row. Each row after
-  // the first is searched only left of the first column found so far and
-  // right of the last.
-  int top = -1, first = w, last = -1;
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* row = mask_ + static_cast<size_t>(y) * w;
-    const int x = FirstSet(row, first);
-    if (x < first) first = x;
-    if (top < 0) {
-      if (x == w) continue;
-      top = y;
-    }
-    const int right = LastSet(row, last + 1, w);
-    if (right > last) last = right;
-  }
-  // The box keeps one spare pixel around the opaque part at the top, left
-  // and right (two at the right); the bottom stays the picture's.
-  if (top < 0) top = h - 1;
-  else if (top > 0) --top;
-  const int left = first == w ? w - 1 : first == 0 ? 0 : first - 1;
-  const int r = last == w - 1 ? w : last + 2;
-  boxTop_ = top;
-  boxLeft_ = left;
-  boxRight_ = r < w - 1 ? r + 1 : r;
+  OpaqueBox box(width_);
+  for (int y = 0; y < height_; ++y) box.Row(mask_ + static_cast<size_t>(y) * width_, y);
+  box.Result(height_, &boxTop_, &boxLeft_, &boxRight_);
+}
+
+int CPicture::CreateMaskFromPng() {
+  CPngReader* png = Loader().png;
+  maskValid_ = png ? CreateMask(width_ * height_) : 0;
+  if (!maskValid_) return 0;
+  png->ExtractAlpha(mask_);
+  return 1;
 }
 
 const char* CPicture::LoadBody(platform::ByteReader& in, LoadPlan* plan, int keep256) {
@@ -588,9 +609,11 @@ const char* CPicture::LoadBody(platform::ByteReader& in, LoadPlan* plan, int kee
     case Body::kJpeg: {
       CJpegDecoder* jpeg = Loader().jpeg;
       if (!jpeg) return "the JPEG decoder is not started";
-      if (!in.Read(Loader().decode, static_cast<size_t>(plan->bodySize))) return broken;
+      const unsigned char* body =
+          in.TakeOrRead(static_cast<size_t>(plan->bodySize), Loader().decode);
+      if (!body) return broken;
       // The decoder sizes the picture from the JPEG frame.
-      if (!jpeg->Decode(Loader().decode, static_cast<size_t>(plan->bodySize), this))
+      if (!jpeg->Decode(body, static_cast<size_t>(plan->bodySize), this))
         return jpeg->GetError();
       return nullptr;
     }
@@ -758,14 +781,16 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
     return 0;
   }
   std::unique_ptr<FILE, int (*)(FILE*)> closer(file, std::fclose);
-  // A pack entry ends where the next one starts; a loose file at its end.
-  platform::ByteReader in(file, fromPack_ ? bytesLeft_ : -1);
-
   if (!Loader().decode) {
     keepPrevious();
     platform::DebugOutput("LoadDWQ: the picture loader is not started\n");
     return 0;
   }
+  // A pack entry ends where the next one starts; a loose file at its end.
+  // A file that fits the decode buffer is read into it in one call and
+  // decoded from there; a larger one is read piece by piece.
+  platform::ByteReader in(file, fromPack_ ? bytesLeft_ : -1, Loader().decode,
+                          static_cast<size_t>(Loader().decodeSize));
 
   auto plan = std::make_unique<LoadPlan>();
   bool ok = ReadDwqHeader(in, plan.get());
@@ -836,7 +861,7 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
 
   if (hasMask_) {
     const std::string why = isPng_ ? (CreateMaskFromPng() ? "" : "no memory for the mask")
-                                   : ReadMask(in);
+                                   : ReadMask(in, !hasHeaderBox_ && !is256_);
     if (!why.empty()) return fail(why);
     if (hasHeaderBox_) {
       // Box values from the file are kept inside the picture.
@@ -848,7 +873,9 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
       boxRight_ = clamp(int64_t{width_} - dwq::GetI32(h + dwq::kBoxRightMargin), width_);
       boxTop_ = clamp(dwq::GetI32(h + dwq::kBoxTop), height_);
       boxBottom_ = clamp(int64_t{height_} - dwq::GetI32(h + dwq::kBoxBottomMargin), height_);
-    } else {
+    } else if (isPng_) {
+      // The mask reader finds the box as it goes; a PNG's mask is
+      // searched whole.
       CalcuBoundingBox();
     }
   }

@@ -24,11 +24,17 @@ class ByteReader {
   // From the file's current position: at most limit bytes, or up to the end
   // of the file when limit < 0.
   ByteReader(FILE* file, int64_t limit);
+  // The same range, read into buffer in one call when it fits capacity
+  // bytes (the reader then works over memory, and Take copies nothing);
+  // otherwise as above, through the file.
+  ByteReader(FILE* file, int64_t limit, void* buffer, size_t capacity);
 
   int64_t Size() const { return size_; }
   int64_t Position() const { return pos_; }
   int64_t Remaining() const { return size_ - pos_; }
   bool AtEnd() const { return pos_ >= size_; }
+  // True over a span of memory (Take copies nothing), false over a file.
+  bool InMemory() const { return file_ == nullptr; }
 
   bool Read(void* out, size_t n);
   bool Skip(size_t n);
@@ -46,6 +52,12 @@ class ByteReader {
   // Over a file the bytes are read into a buffer the reader keeps until the
   // next Take.
   const uint8_t* Take(size_t n);
+  // The next n bytes (consumed): in place over a span, read into buffer
+  // (at least n bytes long) over a file; null when fewer remain.
+  const uint8_t* TakeOrRead(size_t n, void* buffer) {
+    if (!file_) return Take(n);
+    return Read(buffer, n) ? static_cast<const uint8_t*>(buffer) : nullptr;
+  }
   // The rest of the source into out; false when a file gives fewer bytes
   // than it holds.
   bool ReadRest(std::vector<uint8_t>* out);

@@ -24,6 +24,10 @@
 // settings and the reserve of memory whose pages are written ahead), makes
 // the game, and waits for the reserve, as the logos give it time to finish.
 // With ZOR_BENCH_TRACE set each iteration's times and file names go to stderr.
+// With ZOR_BENCH_PERF set to "CONTROL,ACK", the paths of perf record's
+// control and acknowledgement fifos (perf record -D -1 --control
+// fifo:CONTROL,ACK), perf counts only the entries: the first entry of a
+// process started for one, or the warm entries of the benchmark's own.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -117,6 +121,24 @@ struct Entry {
 
 // Makes a new game, enters the screen once and, with decode set, times
 // decoding each picture file the entry read once more.
+// Sends perf a command through the fifos of ZOR_BENCH_PERF and waits for
+// its answer; nothing when the variable is not set.
+void TellPerf(const char* command) {
+  const char* fifos = std::getenv("ZOR_BENCH_PERF");
+  const char* comma = fifos ? std::strchr(fifos, ',') : nullptr;
+  if (!comma) return;
+  const std::string control(fifos, comma), ack(comma + 1);
+  if (FILE* out = std::fopen(control.c_str(), "w")) {
+    std::fputs(command, out);
+    std::fclose(out);
+  }
+  if (FILE* in = std::fopen(ack.c_str(), "r")) {
+    char line[16];
+    std::fgets(line, sizeof line, in);
+    std::fclose(in);
+  }
+}
+
 Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   Entry out;
   CCommonSystemFile systemFile;
@@ -140,6 +162,11 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   SetPictureLoadObserver(Note, &loads);
   const double faults = Faults();
   const double heapBefore = HeapBytes();
+  // perf counts the first entry of a fresh process, or the warm entries
+  // (all but the first) of the benchmark's own.
+  static int entered = 0;
+  const bool profiled = entered++ > 0 || !decode;
+  if (profiled) TellPerf("enable\n");
   const double a = ThreadSeconds();
   game->Modes().SetNextMode(mode);
   game->Modes().ChangeMode();
@@ -149,6 +176,7 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   screen->GeneralPrint();
   benchmark::ClobberMemory();
   const double b = ThreadSeconds();
+  if (profiled) TellPerf("disable\n");
   out.faults = Faults() - faults;
   out.heap = HeapBytes() - heapBefore;
   SetPictureLoadObserver(nullptr, nullptr);
@@ -270,6 +298,8 @@ void ScreenEntry(benchmark::State& state) {
       state.counters["frame_share"] = last.framePeriod > 0 ? entry / last.framePeriod : 0;
       state.counters["pictures"] = static_cast<double>(last.pictures);
       state.counters["decodes"] = static_cast<double>(last.decodes);
+      // perf profiles the warm entries of this process, not the new ones.
+      ::unsetenv("ZOR_BENCH_PERF");
       std::vector<double> first, firstFaults, firstHeap;
       for (const FreshEntry& e : FreshEntries(mode)) {
         first.push_back(e.seconds);

@@ -1,8 +1,9 @@
 // Pictures on an 800 x 600 screen: the opaque, colour-keyed and masked blits
 // of a full-screen picture and the load of a packed picture file, each
 // beside a memcpy of the same bytes so the ratio can be read. The rows of a
-// 24-bit body (fast and plain) and the load of a 24-bit picture file with
-// its mask are read against a memcpy of the body's bytes.
+// 24-bit body (fast and plain) are read against a memcpy of the body's
+// bytes, and the load of a 24-bit picture file with its mask against a
+// memcpy of the file's bytes timed in turn with it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,6 +17,7 @@
 #include "graphics/bltrows.h"
 #include "graphics/rowops.h"
 #include "bench/support/memcpy_reference.h"
+#include "bench/support/paired_timer.h"
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
 #include "graphics/screenbuffer.h"
@@ -134,7 +136,8 @@ std::string PictureFolder(benchmark::State& state) {
 }
 
 // An 800 x 600 24-bit picture with a mask (an opaque middle, soft edges),
-// read from a file each time.
+// read from a file each time, paired with a memcpy of the file's bytes:
+// "ratio" is the load over that copy, pair by pair in the same run.
 void LoadBmp24Masked800x600(benchmark::State& state) {
   const std::string folder = PictureFolder(state);
   if (folder.empty()) return;
@@ -153,15 +156,26 @@ void LoadBmp24Masked800x600(benchmark::State& state) {
   dwqtool::WriteBytes(folder + "/dwq/cg.dwq", bytes);
   InitPictureLoader(dwq::kDecodeMegabytes);
   CPicture loaded;
-  for (auto _ : state) {
-    loaded.ClearName();
-    if (!loaded.LoadDWQ("cg")) state.SkipWithError("load failed");
-    benchmark::ClobberMemory();
-  }
-  state.SetLabel(kVsBody);
+  std::vector<uint8_t> copy(bytes.size());
+  bool failed = false;
+  benchsupport::TimePair(
+      state,
+      [&] {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+      },
+      [&] {
+        loaded.ClearName();
+        failed |= !loaded.LoadDWQ("cg");
+      });
+  if (failed) state.SkipWithError("load failed");
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(LoadBmp24Masked800x600);
+BENCHMARK(LoadBmp24Masked800x600)
+    ->UseManualTime()
+    ->Repetitions(benchsupport::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
 
 // An 800 x 600 packed picture with its mask, read from a file each time.
 void LoadPacked800x600(benchmark::State& state) {

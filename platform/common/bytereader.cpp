@@ -1,5 +1,9 @@
 #include "platform/bytereader.h"
 
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/bytes.h"
@@ -24,6 +28,32 @@ ByteReader::ByteReader(FILE* file, int64_t limit) : file_(file) {
     return;
   }
   size_ = limit >= 0 && limit < toEnd ? limit : toEnd;
+}
+
+ByteReader::ByteReader(FILE* file, int64_t limit, void* buffer, size_t capacity) {
+  struct stat info {};
+  const int fd = file ? ::fileno(file) : -1;
+  const off_t here = fd >= 0 ? ::ftello(file) : -1;
+  if (here >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    int64_t length = info.st_size > here ? static_cast<int64_t>(info.st_size - here) : 0;
+    if (limit >= 0 && limit < length) length = limit;
+    if (static_cast<uint64_t>(length) <= capacity) {
+      // A file made shorter meanwhile gives what it still holds.
+      auto* out = static_cast<uint8_t*>(buffer);
+      size_t got = 0;
+      while (got < static_cast<size_t>(length)) {
+        const ssize_t n = ::pread(fd, out + got, static_cast<size_t>(length) - got,
+                                  here + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      data_ = out;
+      size_ = static_cast<int64_t>(got);
+      return;
+    }
+  }
+  *this = ByteReader(file, limit);
 }
 
 bool ByteReader::Read(void* out, size_t n) {

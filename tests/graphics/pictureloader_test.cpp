@@ -63,6 +63,27 @@ TEST_F(LoaderTest, EveryBodyTypeGivesThePixelsBack) {
   }
 }
 
+// A file that fits the decode buffer is read into it in one call and each
+// body is decoded from there, masks included.
+TEST_F(LoaderTest, AFileThatFitsTheDecodeBufferIsReadIntoItWhole) {
+  const dwqtool::Picture source = Pattern(9, 6, [](int x, int) { return uint8_t(x * 30); });
+  int n = 0;
+  for (BodyType body : {BodyType::kBmp24, BodyType::kBmp8, BodyType::kPacked, BodyType::kJpeg,
+                        BodyType::kPng}) {
+    dwqtool::Options options;
+    options.body = body;
+    options.mask = true;
+    const std::vector<uint8_t> bytes = Make(source, options);
+    ASSERT_LT(bytes.size(), static_cast<size_t>(GetPictureDecodeBufferSize()));
+    const std::string name = "whole" + std::to_string(n++);
+    WriteDwq(name, bytes);
+    CPicture picture;
+    ASSERT_EQ(picture.LoadDWQ(name.c_str()), 1) << name;
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), GetPictureDecodeBuffer())) << name;
+    EXPECT_EQ(picture.GetMaskFlag(), 1) << name;
+  }
+}
+
 TEST_F(LoaderTest, Keep256KeepsIndicesAndPalette) {
   dwqtool::Indexed source{5, 3, {}, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456}};
   for (int i = 0; i < 15; ++i) source.indices.push_back(static_cast<uint8_t>((i * 7) % 5));

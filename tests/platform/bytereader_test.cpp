@@ -62,13 +62,21 @@ TEST(ByteReader, SpanFieldsStopAtTheEnd) {
   EXPECT_FALSE(empty.U8(reinterpret_cast<uint8_t*>(&v)));
 }
 
-TEST(ByteReader, FileRegionsEndAtTheirLimitOrTheFileEnd) {
+// A temporary file holding kBytes with three bytes before them and three
+// after: a pack entry. Null when none can be made.
+FILE* EntryFile() {
   FILE* f = std::tmpfile();
-  ASSERT_NE(f, nullptr);
-  // Three bytes before the region and three after it: a pack entry.
+  if (!f) return nullptr;
   std::fwrite("abc", 1, 3, f);
   std::fwrite(kBytes.data(), 1, kBytes.size(), f);
   std::fwrite("xyz", 1, 3, f);
+  std::fflush(f);
+  return f;
+}
+
+TEST(ByteReader, FileRegionsEndAtTheirLimitOrTheFileEnd) {
+  FILE* f = EntryFile();
+  ASSERT_NE(f, nullptr);
   ASSERT_EQ(std::fseek(f, 3, SEEK_SET), 0);
   platform::ByteReader entry(f, 10);
   ReadsFieldsAndStopsAtTheEnd(entry);
@@ -90,6 +98,56 @@ TEST(ByteReader, FileRegionsEndAtTheirLimitOrTheFileEnd) {
   EXPECT_FALSE(whole.Read(buffer, 8));
   EXPECT_FALSE(whole.Read(buffer, 1));
   std::fclose(f);
+}
+
+// A region that fits the caller's buffer is read into it in one call and
+// the reader works over memory (Take hands out the buffer's bytes); a larger
+// one, or a stream that is not a regular file, is read through the file.
+TEST(ByteReader, ARegionThatFitsTheBufferIsReadIntoItWhole) {
+  FILE* f = EntryFile();
+  ASSERT_NE(f, nullptr);
+  struct Case {
+    int64_t limit;
+    size_t capacity;
+    bool inMemory;
+  } cases[] = {
+      {10, 10, true},    // a pack entry that just fits
+      {10, 64, true},
+      {-1, 13, true},    // to the end of the file
+      {10, 9, false},    // one byte too many: through the file
+      {1000, 12, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::fseek(f, 3, SEEK_SET), 0);
+    std::vector<uint8_t> buffer(64, 0xAA);
+    platform::ByteReader r(f, c.limit, buffer.data(), c.capacity);
+    EXPECT_EQ(r.InMemory(), c.inMemory) << c.capacity;
+    EXPECT_EQ(r.Size(), c.limit == 10 ? 10 : 13) << c.capacity;
+    const uint8_t* taken = r.TakeOrRead(10, buffer.data());
+    ASSERT_NE(taken, nullptr) << c.capacity;
+    EXPECT_EQ(taken, buffer.data()) << "the bytes are the buffer's";
+    EXPECT_EQ(std::vector<uint8_t>(taken, taken + 10), kBytes) << c.capacity;
+  }
+  // What is read is what the file still holds.
+  ASSERT_EQ(std::fseek(f, 3, SEEK_SET), 0);
+  ASSERT_EQ(::ftruncate(fileno(f), 8), 0);
+  uint8_t buffer[32];
+  platform::ByteReader cut(f, 10, buffer, sizeof buffer);
+  EXPECT_EQ(cut.Size(), 5);
+  EXPECT_EQ(cut.TakeOrRead(6, buffer), nullptr);
+  std::fclose(f);
+
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], kBytes.data(), kBytes.size()), static_cast<ssize_t>(kBytes.size()));
+  ::close(ends[1]);
+  FILE* pipe = ::fdopen(ends[0], "rb");
+  ASSERT_NE(pipe, nullptr);
+  // A stream without positions is not read ahead; as through the file, it
+  // gives nothing.
+  platform::ByteReader stream(pipe, -1, buffer, sizeof buffer);
+  EXPECT_EQ(stream.Size(), 0);
+  std::fclose(pipe);
 }
 
 }  // namespace
