@@ -101,8 +101,7 @@ CDebugPart::Links LinksOf<CDebugPart>(GameParts& p) {
 
 template <>
 CModeFlowPart::Links LinksOf<CModeFlowPart>(GameParts& p) {
-  return {p.screen, p.frame, p.vars, p.sound, p.text, p.saves, p.input, p.messageWindow, p.scripts, p.window,
-          p.systemFile, p.hooks, p.list};
+  return {p.saves, p.input, p.messageWindow, p.scripts, p.window, p.systemFile, p.hooks, p.starts, p.list};
 }
 
 CGameCallBack::CGameCallBack(platform::Window* window, CCommonSystemFile* systemFile, int width, int height,
@@ -127,6 +126,7 @@ void CGameCallBack::MakeParts() {
   p.displaySwitch = this;
   p.varHost = this;
   p.options = this;
+  p.starts = this;
   p.list = setupList_.get();
   p.screen = std::make_unique<CScreenPart>(LinksOf<CScreenPart>(p));
   p.frame = std::make_unique<CFramePart>(LinksOf<CFramePart>(p));

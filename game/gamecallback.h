@@ -39,6 +39,7 @@ class CGameCallBack : public CScriptCallBack,
                       public CGameVarHost,
                       public CDisplaySwitchEvents,
                       public COptionEvents,
+                      private CGameStartEvents,
                       private CGameStateOwners {
  public:
   // The keys of the list "game" the game object itself reads: the window's
@@ -124,6 +125,13 @@ class CGameCallBack : public CScriptCallBack,
   // --- After an option is set ---
   void OptionSet(int id, int value) override;
 
+  // --- Game starts (gamecallback_starts.cpp) ---
+  // Variables 100..199 and 300..999 cleared (or from the initial-value list
+  // for a new game), the effect channels, the skip words and every mode's
+  // new-game step; StartGameScript runs the control script from its start,
+  // StartNewGame (asked through the mode flow) leaves that to the frame.
+  void StartGameScript(int varNumber, int value);
+
   // --- The window-thread handshake (threadhandshake.h) ---
   // Asks the window thread (WM_USER + 555) for a game thread with the three
   // arguments and waits until that thread has ended: 1, or 0 when the
@@ -195,6 +203,12 @@ class CGameCallBack : public CScriptCallBack,
   void ClearPartsState() override;
   void TakeOverlaysOff() override;
   void StorePartsSystemData() override;
+  // --- CGameStartEvents: the starts the mode flow is asked for
+  // (gamecallback_starts.cpp) ---
+  int StartNewGame(int stateFlag, int varNumber, int value) override;
+  void RestartFromLoad() override;
+  // The steps both game starts share after the variables.
+  void ResetForGameStart();
   // Init's steps over the parts, in their order.
   void ReadSettings();
   void MakeObjects();

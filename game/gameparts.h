@@ -22,6 +22,7 @@ class CCommonSystemFile;
 class CDebugPart;
 class CDisplaySwitchEvents;
 class CGameVarHost;
+class CGameStartEvents;
 class COptionEvents;
 class CFloatingPart;
 class CFramePart;
@@ -61,6 +62,8 @@ struct GameParts {
   // The variables' system values and the options' followers: the game.
   CGameVarHost* varHost = nullptr;
   COptionEvents* options = nullptr;
+  // The game starts the mode flow is asked for: the game.
+  CGameStartEvents* starts = nullptr;
   // The settings list "game" (owned by the game; null before Init).
   const CSetupList* list = nullptr;
 

@@ -7,22 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "effect/alleffect.h"
 #include "game/extramodes.h"
-#include "game/floatingpart.h"
-#include "game/framepart.h"
 #include "game/gamehooks.h"
+#include "game/partevents.h"
 #include "game/gameparts.h"
 #include "game/inputpart.h"
 #include "game/keyflagtable.h"
 #include "game/messagewindowpart.h"
 #include "game/savepart.h"
-#include "game/screenpart.h"
 #include "game/scriptpart.h"
 #include "game/settingkeys.h"
-#include "game/soundpart.h"
-#include "game/textpart.h"
-#include "game/variablepart.h"
 #include "graphics/screenbuffer.h"
 #include "graphics/screenpictures.h"
 #include "input/inputstatus.h"
@@ -33,7 +27,6 @@
 #include "platform/system.h"
 #include "platform/types.h"
 #include "savedata/systemfile.h"
-#include "script/script.h"
 #include "setup/setuplist.h"
 #include "widget/buttoncode.h"
 #include "widget/commonbuttonsetup.h"
@@ -314,89 +307,30 @@ void CModeFlowPart::SetSystemMenuSceneMode(int flag) {
 
 // --- Game starts ---
 
-// What both starts do after the variables: the reset words, the effect
-// channels, the skip words and the new-game step of every mode.
-void CModeFlowPart::ResetForGameStart() {
-  SetResetWord(0);
-  SetResetWordB(0);
-  if (CAllEffect* effect = links_.screen->GetEffect()) effect->ResetAll();
-  links_.scripts->RunStopF5(0, nullptr);
-  links_.messageWindow->SetMessageModeFlagWord(0);
-  links_.hooks->OnNewGame(0, 0);
+int CModeFlowPart::StartNewGame(int, int stateFlag, int varNumber, int value) {
+  return links_.starts->StartNewGame(stateFlag, varNumber, value);
+}
+
+void CModeFlowPart::RestartFromLoad() { links_.starts->RestartFromLoad(); }
+
+void CModeFlowPart::NewGameModes() {
   for (int n = 1; n < kModeCount; ++n)
     if (CCommonGeneral* mode = GetMode(n)) mode->NewGame();
 }
 
-int CModeFlowPart::StartNewGame(int, int stateFlag, int varNumber, int value) {
-  CVariablePart& vars = *links_.vars;
-  CMessageWindowPart& story = *links_.messageWindow;
-  CScreenPart& screen = *links_.screen;
-  vars.ClearGameVars(vars.GetSettings().varInitFlag);
-  if (varNumber != -1) vars.SetVar(varNumber, value);
-  story.SetMessageWindowOn(0);
-  story.SetMessageWindowMode(0);
-  links_.scripts->SetBackScriptMode(0);
-  story.SetStoredOption(0);
-  links_.text->ResetTextPosition();
-  for (int channel = 0; channel < CScreenPart::kEffectChannels; ++channel)
-    if (CAllEffect* effect = screen.GetEffect()) effect->SetPrintEnable(channel, 1);
-  screen.SetLayerDisableMask(0);
-  story.Words().cutinNumber = 0;
-  if (CStoryMessageMode* printMessage = GetPrintMessage()) printMessage->SetCutinNumber(0);
-  vars.SetStateVarWord(stateFlag);
-  ResetForGameStart();
-  // The costume mask and the channels' picture-variant variables are the
-  // game's before: a new game starts without them.
-  CScriptPart::PictureWords& pictures = links_.scripts->Pictures();
-  pictures.costumeMask = 0;
-  std::fill(std::begin(pictures.variantVars), std::end(pictures.variantVars), 0);
-  // The frame runs the control script from its start.
-  links_.scripts->RewindControlScript(false);
-  links_.scripts->CheckControlScriptLoaded();
-  if (stateFlag != 0) links_.sound->StopBgm(-1);
-  links_.frame->CalcuWaitCount(-1);
-  story.SetSkipFilmFlag(1);
-  return -1;
-}
-
-void CModeFlowPart::StartGameScript(int varNumber, int value) {
-  CVariablePart& vars = *links_.vars;
-  vars.ClearGameVars(0);
-  links_.scripts->SetScriptStartFlag(1);
-  if (varNumber != -1) vars.SetVar(varNumber, value);
-  links_.messageWindow->SetMessageWindowOn(0);
-  ResetForGameStart();
-  links_.scripts->RewindControlScript(true);
-  if (CScript* control = links_.scripts->GetScript(0)) control->Run(-1);
-  links_.frame->CalcuWaitCount(-1);
-}
-
-void CModeFlowPart::RestartFromLoad() {
-  CMessageWindowPart& story = *links_.messageWindow;
-  SetResetWord(0);
-  SetResetWordB(0);
-  links_.vars->SetStateVarWord(0);
-  story.SetMessageModeFlag(0);
-  links_.scripts->SetBackScriptMode(0);
-  links_.text->ResetTextPosition();
-  // A loaded game starts without the script's automatic message mode and
-  // its click and skip locks, whatever the save held.
-  story.SetProhibitWords(0, 0, 0);
-  // The loaded message words and choice words were handed to the
-  // print-message and choice modes as the save was read, and the cut-in
-  // number with the CUTIN chunk; here the current mode starts again.
+// The loaded message words and choice words were handed to the
+// print-message and choice modes as the save was read, and the cut-in
+// number with the CUTIN chunk; here the current mode starts again.
+void CModeFlowPart::RestartCurrentMode(int savedLineCount) {
   CCommonGeneral* mode = GetMode(GetCurrentMode());
   if (mode) mode->ResetGame();
   if (GetCurrentMode() == modenumber::kPrintMessage)
     if (CStoryMessageMode* printMessage = GetPrintMessage()) {
-      printMessage->SetLineCount(story.Words().savedLineCount);
+      printMessage->SetLineCount(savedLineCount);
       links_.scripts->SetBackScriptMode(0);
     }
   if (mode) mode->Enter();
   if (GetKeyFlagModeWord()) NotifyListedModes();
-  if (CAllEffect* effect = links_.screen->GetEffect()) effect->RestoreEffects();
-  links_.sound->PlayPendingSounds();
-  links_.hooks->OnResetGame();
 }
 
 void CModeFlowPart::KeepStory(int returnMode) {
@@ -441,10 +375,9 @@ int CModeFlowPart::CheckMiniGameStart(int value) {
   CMiniGameHost* host = GetMiniGameHost();
   if (!host) return 0;
   if (host->IsMiniGameRunning()) {
+    // The host plays the pressed button's sound.
     const int32_t code = host->GetMiniGameButtonCode();
     if (code == buttoncode::kNothing) return 0;
-    const int sound = GetButtonCodeSound(code);
-    if (sound >= 1) links_.sound->PlaySystemSe(sound - 1, 0);
     // The decided area button's number is the game's number, so game 0
     // starts like any other.
     const int number = GetButtonCodeNumber(code);

@@ -2,9 +2,10 @@
 // factory fills, the mode switches (the extra modes and "<name>ClassDisable"),
 // the mode stack with the request of each level, the companion modes the
 // keyed flag table lists, the modes' roles the game asks (modebase/
-// moderoles.h), game starts and a loaded game's restart, the system screens
-// a story mode opens, mini-game starts and the play counter. It plays the
-// mode-flow role (CModeFlowServices) for the modes.
+// moderoles.h), the modes' own steps of a game start (the game object
+// carries out the start a mode asks for), the system screens a story mode
+// opens, mini-game starts and the play counter. It plays the mode-flow role
+// (CModeFlowServices) for the modes.
 #pragma once
 
 #include <cstddef>
@@ -20,16 +21,12 @@ class Window;
 }  // namespace platform
 
 class CCommonSystemFile;
-class CFramePart;
 class CGameHooks;
+class CGameStartEvents;
 class CInputPart;
 class CMessageWindowPart;
 class CSavePart;
-class CScreenPart;
 class CScriptPart;
-class CSoundPart;
-class CTextPart;
-class CVariablePart;
 class CCommonButtonSetup;
 class CCommonGeneral;
 class CExtraModeList;
@@ -51,13 +48,8 @@ class CModeFlowPart : public CModeFlowServices {
 
   // What the part uses: the parts it calls (their slots in the game's set,
   // so a part made later or replaced by a test's double is found) and what
-  // the game was given.
+  // the game was given; the game starts go to the game (`starts`).
   struct Links {
-    std::unique_ptr<CScreenPart>& screen;
-    std::unique_ptr<CFramePart>& frame;
-    std::unique_ptr<CVariablePart>& vars;
-    std::unique_ptr<CSoundPart>& sound;
-    std::unique_ptr<CTextPart>& text;
     std::unique_ptr<CSavePart>& saves;
     std::unique_ptr<CInputPart>& input;
     std::unique_ptr<CMessageWindowPart>& messageWindow;
@@ -65,6 +57,7 @@ class CModeFlowPart : public CModeFlowServices {
     platform::Window* window;
     CCommonSystemFile* systemFile;
     CGameHooks* hooks;
+    CGameStartEvents* starts;
     const CSetupList* const& list;  // null before the list loads
   };
 
@@ -91,6 +84,7 @@ class CModeFlowPart : public CModeFlowServices {
   void SetReturnMode(int mode) override { returnMode_ = mode; }
   void CloseGame() override;
   void OnModeEnter(int mode) override;
+  // Both ask the game (CGameStartEvents), which carries the start out.
   int StartNewGame(int ignored, int stateFlag, int varNumber, int value) override;
   void RestartFromLoad() override;
   int StartSceneScript() override;
@@ -209,12 +203,14 @@ class CModeFlowPart : public CModeFlowServices {
   // The keyed flag table of companion modes (null before Init).
   CKeyFlagTable* GetKeyFlagTable() const { return keyFlagTable_.get(); }
 
-  // --- Game starts ---
-  // Variables 100..199 and 300..999 cleared (or from the initial-value list
-  // for a new game), the effect channels, the skip words and every mode's
-  // new-game step; StartGameScript runs the control script from its start,
-  // StartNewGame leaves that to the frame.
-  void StartGameScript(int varNumber, int value);
+  // --- The modes' steps of a game start (the game carries the start out) ---
+  // The new-game step of every mode, in the order of their numbers.
+  void NewGameModes();
+  // A loaded game: the current mode starts again (its reset, the saved
+  // line count to the print-message mode with the back script off, its
+  // enter step, its companions when the keyed flag table's mode word is
+  // set).
+  void RestartCurrentMode(int savedLineCount);
   // The reset words a game start and a restart clear.
   void SetResetWord(int value) { resetWord_ = value; }
   void SetResetWordB(int value) { resetWordB_ = value; }
@@ -227,9 +223,6 @@ class CModeFlowPart : public CModeFlowServices {
   int GetCommonSetupThird() const { return commonSetupThird_; }
 
  private:
-  // The steps both game starts share after the variables.
-  void ResetForGameStart();
-
   const Links links_;
   Settings settings_;
   std::unique_ptr<CExtraModeList> extraModeList_;

@@ -1,7 +1,8 @@
 // Events a part raises and the game object answers, since what follows
 // them belongs to other parts: CDisplaySwitchEvents around the screen
 // part's switch between the window and the full screen, COptionEvents
-// after the variable part sets an option.
+// after the variable part sets an option; CGameStartEvents when a mode asks
+// the mode flow for a game start.
 #pragma once
 
 // What the game does around a switch between the window and the full
@@ -29,4 +30,21 @@ class COptionEvents {
 
  protected:
   ~COptionEvents() = default;
+};
+
+// A game start a mode asks the mode flow for: the game object carries it
+// out, since a start sets the words of most parts in a fixed order (the
+// variables, the message window, the scripts, the text position, the
+// effects and layers, the sound, the frame, the title's hooks and every
+// mode's new-game step).
+class CGameStartEvents {
+ public:
+  // A new game: the control script runs from its start in the next frame;
+  // -1.
+  virtual int StartNewGame(int stateFlag, int varNumber, int value) = 0;
+  // A loaded game goes on from its saved place.
+  virtual void RestartFromLoad() = 0;
+
+ protected:
+  ~CGameStartEvents() = default;
 };

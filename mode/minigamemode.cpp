@@ -20,6 +20,7 @@
 #include "savedata/cglist.h"
 #include "savedata/systemfile.h"
 #include "setup/random.h"
+#include "widget/buttoncode.h"
 #include "widget/buttongroup.h"
 #include "widget/commonbutton.h"
 #include "widget/floatinglayertable.h"
@@ -239,7 +240,14 @@ void CCommonMiniGame::PrintMiniGameButtons() {
 
 int CCommonMiniGame::IsMiniGameRunning() { return areaButtonMode_ ? 1 : 0; }
 
-int CCommonMiniGame::GetMiniGameButtonCode() { return CalcuMiniGameButtons(); }
+// A pressed area button's sound plays here, with the button's code.
+int CCommonMiniGame::GetMiniGameButtonCode() {
+  const int code = CalcuMiniGameButtons();
+  if (code == buttoncode::kNothing || !game_) return code;
+  const int sound = GetButtonCodeSound(code);
+  if (sound >= 1) game_.sound->PlaySystemSe(sound - 1, 0);
+  return code;
+}
 
 int CCommonMiniGame::CheckMiniGameValue(int value) { return CheckArea(value); }
 

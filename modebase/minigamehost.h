@@ -12,7 +12,7 @@ class CMiniGameHost {
   // 1 while a mini-game runs.
   virtual int IsMiniGameRunning() = 0;
   // While a mini-game runs: its buttons' ButtonCode of this frame (-1
-  // nothing).
+  // nothing); the host plays the code's sound.
   virtual int GetMiniGameButtonCode() = 0;
   // The number of the mini-game that `value` starts, -1 for none.
   virtual int CheckMiniGameValue(int value) = 0;

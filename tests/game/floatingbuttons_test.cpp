@@ -580,14 +580,15 @@ TEST_F(FloatingButtonsTest, MiniGameStartAsksTheMiniGameMode) {
   host_->InjectButton(0, true);
   EXPECT_EQ(Frame({}, [&] { return game_->Modes().CModeFlowPart::CheckMiniGameStart(3); }), 1);
   EXPECT_EQ(game_->Modes().GetMiniGameResult(), 7);
-  // With area buttons the buttons answer: the sound plays, a decided
-  // button's number is the game's (game 0 starts too); the answer is 1.
+  // With area buttons the buttons answer: a decided button's number is
+  // the game's (game 0 starts too); the answer is 1. The host plays the
+  // button's sound (MiniGameInGameTest), the mode flow none.
   host->running = 1;
   host->code = MakeButtonCode(buttoncode::kDecided, 3, -1, 0, -1);
   game_->ClearCalls();
   EXPECT_EQ(game_->Modes().CModeFlowPart::CheckMiniGameStart(3), 1);
   EXPECT_EQ(game_->Modes().GetMiniGameResult(), 0);
-  EXPECT_EQ(Calls(), Log{"PlaySystemSe 2 0"});
+  EXPECT_EQ(Calls(), Log{});
   // A hover carries the number too but starts nothing.
   host->code = MakeButtonCode(buttoncode::kEntered, -1, -1, 2, -1);
   EXPECT_EQ(game_->Modes().CModeFlowPart::CheckMiniGameStart(3), 0);

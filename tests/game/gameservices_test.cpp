@@ -582,11 +582,11 @@ TEST_F(GameServicesTest, GameStartsClearTheStoryVariables) {
     EXPECT_EQ(game_->GetVar(299), 7);
 
     fill();
-    game_->Modes().StartGameScript(-1, 0);
+    game_->StartGameScript(-1, 0);
     for (int i : {5, 99, 200, 299}) EXPECT_EQ(game_->GetVar(i), 7) << i;
     for (int i : {100, 150, 199, 300, 999}) EXPECT_EQ(game_->GetVar(i), 0) << i;
     EXPECT_EQ(game_->Modes().GetScriptStartFlag(), 1);
-    game_->Modes().StartGameScript(150, 3);
+    game_->StartGameScript(150, 3);
     EXPECT_EQ(game_->GetVar(150), 3);
     game_.reset();
   }
@@ -605,7 +605,7 @@ TEST_F(GameServicesTest, ANewGameForgetsTheCostumeMaskAndThePictureVariants) {
   set();
   int& cutin = game_->MessageWindow().Words().cutinNumber;
   cutin = 3;
-  game_->Modes().StartGameScript(-1, 0);
+  game_->StartGameScript(-1, 0);
   EXPECT_EQ(words.costumeMask, 0x5);
   EXPECT_EQ(words.variantVars[3], 120);
   EXPECT_EQ(game_->Modes().StartNewGame(0, 0, -1, 0), -1);
