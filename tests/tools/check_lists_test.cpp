@@ -403,7 +403,8 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
 
   // The parts below the screens (setup/systempictures.h): the message
   // window, the print-message screen, the page-end cursor, the notice and
-  // the mouse; and the screens' page buttons.
+  // the mouse; and the screens' page buttons and a flag whose default
+  // asks for the picture.
   const auto notFound = [&](const std::string& list, const std::string& key, const std::string& name) {
     return "GAME/init/" + list + ".xtx: error: \"" + key + "\" is not set, so the screen asks for its default picture \"" +
            name + "\", which the game cannot find: no GAME/dwq/sys/" + name + ".dwq and no pack lists it" + noPicture;
@@ -446,6 +447,9 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
       {"a screen that may turn pages: only a named button is looked up",
        {{"init/Config.xtx", "backButtonType,1\nDownFileName,mine\n"}},
        {namedNotFound("Config", "DownFileName")}},
+      {"the codec error screen's dialog, drawn unless dialogFlag,0",
+       {{"init/CodecError.xtx", "filenameBG,mine\n"}, {"dwq/sys/mine.dwq", picture}},
+       {notFound("CodecError", "filenameDialog", "ta_dialog5")}},
   };
   for (const Case& c : partCases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
 }
