@@ -38,6 +38,7 @@
 #include "platform/types.h"
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
+#include "setup/systempictures.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ bool IsOptionalSystemPicture(const char* name) {
   if (!name) return false;
   std::string_view rest = name;
   if (rest.size() > 4 && platform::EqualNoCase(rest.substr(0, 4), "sys\\")) rest.remove_prefix(4);
-  for (const char* optional : {"ta_sl_font", "spfont24", "mes_cur", "ta_opt_bar", "ta_select01", "ta_congra"})
+  for (const char* optional : screenpictures::kQuietPictures)
     if (platform::EqualNoCase(rest, optional)) return true;
   return false;
 }

@@ -55,13 +55,10 @@ class CNeededPictures {
   const char* was_;
 };
 
-// The system pictures a game may go without, each by the name its screen
-// asks for when the settings name no other: the save slots' digits
-// (ta_sl_font), the special glyphs (spfont24), the page-end cursor
-// (mes_cur), the configuration's bars (ta_opt_bar), the choice window
-// (ta_select01) and the mini-game's congratulation (ta_congra). The screen
-// draws without one; a missing one is not told (a damaged one is). name:
-// "NAME" or "sys\\NAME", any letter case.
+// Whether `name` is one of the system pictures a game may go without
+// (screenpictures::kQuietPictures, setup/systempictures.h): the part draws
+// without one; a missing one is not told (a damaged one is). name: "NAME"
+// or "sys\\NAME", any letter case.
 bool IsOptionalSystemPicture(const char* name);
 
 // Tests: releases the loader and clears the switch and the mode number.

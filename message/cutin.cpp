@@ -10,6 +10,7 @@
 #include "message/textstate.h"
 #include "platform/system.h"
 #include "setup/namelist.h"
+#include "setup/systempictures.h"
 #include "setup/text.h"
 
 namespace {
@@ -32,7 +33,7 @@ int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MI
 // --- CCutinWindow ---
 
 CCutinWindow::CCutinWindow(const char* base, int slots) {
-  base_ = base ? base : "ta_cutinwindow";
+  base_ = base ? base : screenpictures::kCutinDefault;
   if (base_.size() > 255) base_.resize(255);
   if (slots < 1 || slots > kMaxSlots) slots = 1;
   slots_.resize(static_cast<size_t>(slots));

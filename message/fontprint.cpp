@@ -12,6 +12,7 @@
 #include "platform/codec.h"
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
+#include "setup/systempictures.h"
 
 namespace {
 const char kMinchoFaceName[] = "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9";  // ＭＳ 明朝
@@ -42,7 +43,7 @@ CFontPrint::CFontPrint(const char* face) {
   }
   layer_ = std::make_unique<CTextLayer>(settings.rubiFlag);
   special_ = std::make_unique<CPicture>();
-  special_->LoadDWQ("sys\\spfont24");
+  special_->LoadDWQ((std::string("sys\\") + screenpictures::kSpecialGlyphs).c_str());
   // Each size's font is opened when text of that size is first drawn.
   glyphs_ = platform::Glyphs();
 }

@@ -8,13 +8,14 @@
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
 #include "message/syspicture.h"
+#include "setup/systempictures.h"
 
 namespace {
 const std::string kNone;
 }  // namespace
 
 CCommonMessageWindow::CCommonMessageWindow() {
-  LoadSetupFile("messageWindow", 64);
+  LoadSetupFile(screenpictures::kWindowList, 64);
   GetSetupInt(&counts_[0], "windowNumberConfig");
   GetSetupInt(&counts_[1], "windowNumberScript");
   GetSetupInt(&counts_[2], "windowNumberFontSizeType");
@@ -22,19 +23,19 @@ CCommonMessageWindow::CCommonMessageWindow() {
   const int64_t entries = static_cast<int64_t>(counts_[0]) * counts_[1] * counts_[2];
   if (entries > kMaxEntries) counts_[0] = counts_[1] = counts_[2] = 1;
 
-  FillNames(&windowFace_, "filenameWindow", "ta_meswin", "filenameWindow");
+  FillNames(&windowFace_, screenpictures::kWindow, screenpictures::kWindowDefault, screenpictures::kWindow);
   Reload(&windowFace_);
   GetSetupInt(&printX_, "printX");
   GetSetupInt(&printY_, "printY");
   GetSetupInt(&sizeX_, "sizeX");
   GetSetupInt(&sizeY_, "sizeY");
-  GetSetupInt(&nameWindowFlag_, "nameWindowFlag");
+  GetSetupInt(&nameWindowFlag_, screenpictures::kNameWindowShown.key);
   if (nameWindowFlag_) {
     GetSetupInt(&namePrintX_, "namePrintX");
     GetSetupInt(&namePrintY_, "namePrintY");
     GetSetupInt(&nameSizeX_, "nameSizeX");
     GetSetupInt(&nameSizeY_, "nameSizeY");
-    FillNames(&nameFace_, "filenameNameWindow", "ta_namewin", "filenameNameWindow");
+    FillNames(&nameFace_, screenpictures::kNameWindow, screenpictures::kNameWindowDefault, screenpictures::kNameWindow);
     Reload(&nameFace_);
   }
 }

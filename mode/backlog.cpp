@@ -84,7 +84,7 @@ CCommonBackLog::~CCommonBackLog() { Release(); }
 void CCommonBackLog::LoadSettings() {
   const int width = game_ ? game_.screen->GetScreenWidth() : CScreenBuffer::GetWidth();
 
-  GetSetupIntDefault(&bgMode_, "bgMode", kBgColor);
+  GetSetupIntDefault(&bgMode_, screenpictures::kLogBackgroundShown.key, screenpictures::kLogBackgroundShown.whenDefault);
   if (GetBackScriptFlag()) bgMode_ = kBgBackScript;
   GetSetupIntDefault(&backR_, "backColorR", 0);
   GetSetupIntDefault(&backG_, "backColorG", 0);
@@ -119,7 +119,7 @@ void CCommonBackLog::LoadSettings() {
   GetSetupIntDefault(&titlePrintFlag_, "titlePrintFlag", 1);
   titleMessage_ = kTitleMessage;
   GetSetupText(&titleMessage_, "titleMessage");
-  GetSetupIntDefault(&titlePicFlag_, "titlePicPrintFlag", 0);
+  GetSetupIntDefault(&titlePicFlag_, screenpictures::kLogTitleShown.key, screenpictures::kLogTitleShown.whenDefault);
   GetSetupString(&titlePicFileName_, screenpictures::kLogTitle);
   GetSetupIntDefault(&titlePicX_, "titlePicPrintX", 0);
   GetSetupIntDefault(&titlePicY_, "titlePicPrintY", 0);

@@ -29,7 +29,7 @@ CCommonCodecError::CCommonCodecError(const GameRoles& game) : CCommonGeneral(gam
   GetSetupMode("nextMode", &nextMode_);
   GetSetupString(&bgName_, screenpictures::kCodecBackground);
   GetSetupString(&dialogName_, screenpictures::kCodecDialog);
-  GetSetupInt(&dialogFlag_, "dialogFlag");
+  GetSetupInt(&dialogFlag_, screenpictures::kCodecDialogShown.key);
   GetSetupInt(&dialogPrintX_, "dialogPrintX");
   GetSetupInt(&dialogPrintY_, "dialogPrintY");
   buttons_ = std::make_unique<CCommonButtonGroup>(GetSetupList(), kButtons,

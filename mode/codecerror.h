@@ -48,7 +48,7 @@ class CCommonCodecError : public CCommonGeneral {
   int nextMode_ = modenumber::kLogo;
   const char* bgName_ = screenpictures::kCodecBackgroundDefault;
   const char* dialogName_ = screenpictures::kCodecDialogDefault;
-  int dialogFlag_ = 1;
+  int dialogFlag_ = screenpictures::kCodecDialogShown.whenDefault;
   int dialogPrintX_ = kCentred, dialogPrintY_ = kCentred;
   int dialogX_ = 0, dialogY_ = 0;
   int codecLevel_ = 0;

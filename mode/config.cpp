@@ -20,6 +20,7 @@
 #include "message/textprint.h"
 #include "mode/modekeys.h"
 #include "setup/namelist.h"
+#include "setup/systempictures.h"
 #include "widget/backbutton.h"
 #include "widget/commonbuttonsetup.h"
 #include "widget/multistatebutton.h"
@@ -224,7 +225,7 @@ void CCommonConfig::LoadBars() {
     int x = 0, y = k * sizeY;
     GetSetupInt(&x, Key("%sVolumePrintX", name).c_str());
     GetSetupInt(&y, Key("%sVolumePrintY", name).c_str());
-    const char* file = "ta_opt_bar";
+    const char* file = screenpictures::kOptionBar;
     GetSetupString(&file, Key("%sBarFileName", name).c_str());
     int trans = 1;
     GetSetupInt(&trans, Key("%sVolumeTransFlag", name).c_str());

@@ -9,6 +9,7 @@
 #include "message/fontprint.h"
 #include "mode/printmessage.h"
 #include "setup/gamelistnames.h"
+#include "setup/systempictures.h"
 #include "setup/wrap.h"
 
 namespace {
@@ -98,14 +99,15 @@ void CCommonPrintMessage::LoadSettings() {
 
   GetSetupIntDefault(&s.nameColorChangeFlag, "nameColorChangeFlag", 1);
   GetSetupIntDefault(&s.autoNameWindowFlag, "autoNameWindowFlag", 0);
-  GetSetupIntDefault(&s.namePicFlag, "namePicFlag", 0);
+  GetSetupIntDefault(&s.namePicFlag, screenpictures::kNamePictureShown.key,
+                     screenpictures::kNamePictureShown.whenDefault);
   GetSetupIntDefault(&s.namePicSizeX, "namePicSizeX", 64);
   GetSetupIntDefault(&s.namePicSizeY, "namePicSizeY", 16);
   GetSetupIntDefault(&s.namePicDeltaX, "namePicDeltaX", 0);
   GetSetupIntDefault(&s.namePicDeltaY, "namePicDeltaY", 0);
 
   // The full-screen background.
-  GetSetupIntDefault(&s.lPrintBGMode, "LPrintBGMode", 0);
+  GetSetupIntDefault(&s.lPrintBGMode, screenpictures::kFullPageMode, 0);
   GetSetupIntDefault(&s.lPrintBGPrintX, "LPrintBGPrintX", 0);
   GetSetupIntDefault(&s.lPrintBGPrintY, "LPrintBGPrintY", 0);
   GetSetupIntDefault(&s.deltaR, "lprintBGDeltaR", 0);
@@ -166,13 +168,13 @@ void CCommonPrintMessage::LoadSettings() {
   // The name picture and the full-screen background, only where they are
   // drawn.
   if (s.namePicFlag && game_) {
-    const char* name = "ta_namepic";
-    GetSetupString(&name, "filenameNamePic");
+    const char* name = screenpictures::kNamePictureDefault;
+    GetSetupString(&name, screenpictures::kNamePicture);
     namePicture_ = game_.screen->LoadSystemPicture(name, 0);
   }
   if ((s.lPrintBGMode & 1) && game_) {
-    const char* name = "ta_fullMessageWindow";
-    GetSetupString(&name, "lprintBGFileName");
+    const char* name = screenpictures::kFullPageBackDefault;
+    GetSetupString(&name, screenpictures::kFullPageBack);
     lPrintBGPicture_ = game_.screen->LoadSystemPicture(name, 0);
   }
   s.namePicSizeX = Divisor(s.namePicSizeX);
@@ -185,7 +187,7 @@ void CCommonPrintMessage::LoadCutins() {
     int buffers = 4;
     GetSetupInt(&buffers, "cutinWindowBufferNumber");
     const char* file = nullptr;
-    GetSetupString(&file, "filenameCutin");
+    GetSetupString(&file, screenpictures::kCutin);
     cutinWindow_ = std::make_unique<CCutinWindow>(file, buffers);
   }
   GetSetupIntDefault(&s_.cutinNamePrintFlag, "cutinNamePrintFlag", 0);

@@ -87,9 +87,10 @@ void CCommonSelectMessage::LoadSettings() {
   if (backLogOk_ && game_) game_.variables->SetModeFlag(kModeNumber, 1);
 
   // The time-limit window's keys default to the window's.
-  ReadWindowKeys("window", screenpictures::kSelectWindow, &window_);
+  ReadWindowKeys("window", screenpictures::kSelectWindowShown.key, screenpictures::kSelectWindow, &window_);
   timeLimitWindow_ = window_;
-  ReadWindowKeys("timeLimitWindow", screenpictures::kSelectTimeLimitWindow, &timeLimitWindow_);
+  ReadWindowKeys("timeLimitWindow", "timeLimitWindowPrintFlag", screenpictures::kSelectTimeLimitWindow,
+                 &timeLimitWindow_);
 
   GetSetupIntDefault(&firstAppearType_, "firstAppearType", 0);
   GetSetupIntDefault(&firstAppearTime_, "firstAppearTime", 10);
@@ -101,7 +102,7 @@ void CCommonSelectMessage::LoadSettings() {
   GetSetupIntDefault(&anime_.reverse, "animeReverse", 0);
   GetSetupIntDefault(&animePrintType_, "animePrintType", 0);
 
-  GetSetupIntDefault(&backPrintMode_, "backPrintMode", 0);
+  GetSetupIntDefault(&backPrintMode_, screenpictures::kSelectBackShown.key, screenpictures::kSelectBackShown.whenDefault);
   ReadColorKeys("backColor", "", &backColor_);
   GetSetupString(&backFileName_, screenpictures::kSelectBack);
   GetSetupIntDefault(&messagePrintX_, "messagePrintX", 66);
@@ -132,9 +133,10 @@ void CCommonSelectMessage::LoadSettings() {
   cursorPicture_ = cursorFileName_ ? ::LoadSystemPicture(cursorFileName_, 0) : nullptr;
 }
 
-void CCommonSelectMessage::ReadWindowKeys(const char* prefix, const char* fileKey, WindowKeys* w) {
+void CCommonSelectMessage::ReadWindowKeys(const char* prefix, const char* printKey, const char* fileKey,
+                                          WindowKeys* w) {
   const std::string p = prefix;
-  GetSetupInt(&w->print, (p + "PrintFlag").c_str());
+  GetSetupInt(&w->print, printKey);
   GetSetupString(&w->file, fileKey);
   GetSetupInt(&w->x, (p + "PrintX").c_str());
   GetSetupInt(&w->y, (p + "PrintY").c_str());

@@ -159,7 +159,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
     int r = 0, g = 0, b = 0;
   };
   struct WindowKeys {
-    int print = 1;
+    int print = screenpictures::kSelectWindowShown.whenDefault;
     const char* file = screenpictures::kSelectWindowDefault;
     int x = 0, y = 400, w = 800, h = 200;
   };
@@ -192,7 +192,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   void LoadSettings();
   // "<prefix>PrintFlag", fileKey, "<prefix>PrintX", "PrintY", "SizeX", "SizeY"
   // over what *w holds.
-  void ReadWindowKeys(const char* prefix, const char* fileKey, WindowKeys* w);
+  void ReadWindowKeys(const char* prefix, const char* printKey, const char* fileKey, WindowKeys* w);
   // "<prefix>R<suffix>", G, B over what *c holds, each held to 0..255.
   void ReadColorKeys(const char* prefix, const char* suffix, Color* c);
   int OptionsAllowed() const;

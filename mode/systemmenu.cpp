@@ -96,8 +96,8 @@ CCommonSystemMenu::CCommonSystemMenu(const GameRoles& game) : CCommonGeneral(gam
   GetSetupInt(&dialogY_, "dialogY");
   GetSetupInt(&dialogW_, "dialogSizeX");
   GetSetupInt(&dialogH_, "dialogSizeY");
-  backScreenType_ = backScriptFlag_ ? 3 : 2;
-  GetSetupInt(&backScreenType_, "backScreenType");
+  backScreenType_ = backScriptFlag_ ? 3 : screenpictures::kMenuBackScreenShown.whenDefault;
+  GetSetupInt(&backScreenType_, screenpictures::kMenuBackScreenShown.key);
   GetSetupString(&backScreenName_, screenpictures::kMenuBackScreen);
   GetSetupInt(&nega_, "backScreenEffectNega");
   GetSetupInt(&grey_, "backScreenEffectGrey");

@@ -155,13 +155,13 @@ void CCommonGeneral::LoadKeyMoveSetup(int tateYoko, int upDown, int leftRight) {
 // title's game class makes (CGameCallBack::CreateBackButton is empty), so
 // the mode has none here. Other types: none.
 void CCommonGeneral::LoadBackButtonSetup() {
-  GetSetupIntDefault(&backButtonType_, "backButtonType", 0);
+  GetSetupIntDefault(&backButtonType_, screenpictures::kOwnBackButton.key, screenpictures::kOwnBackButton.whenDefault);
   GetSetupIntDefault(&backPrintX_, "backPrintX", 0);
   GetSetupIntDefault(&backPrintY_, "backPrintY", 0);
   backFileName_ = screenpictures::kBackButtonDefault;
   GetSetupString(&backFileName_, screenpictures::kBackButton);
   GetSetupIntDefault(&backButtonBGUse_, "backButtonBGUse", 1);
-  GetSetupIntDefault(&useCommonBackSetup_, "useCommonBackSetup", 0);
+  GetSetupIntDefault(&useCommonBackSetup_, screenpictures::kOwnBackList.key, screenpictures::kOwnBackList.whenDefault);
   if (backButtonType_ != 0 || ownBackButton_) return;
 
   CPicture* background = (backScriptFlag_ || !backButtonBGUse_) ? nullptr : screenPicture_;
@@ -188,7 +188,8 @@ void CCommonGeneral::LoadBackButtonSetup() {
 // pictures 1 (up) and 2 (down). Type 1 names the game's shared pair, which
 // the game object does not make: the mode has none. Other types: none.
 void CCommonGeneral::LoadUpDownButtonSetup() {
-  GetSetupIntDefault(&updownButtonType_, "updownButtonType", 0);
+  GetSetupIntDefault(&updownButtonType_, screenpictures::kOwnPageButtons.key,
+                     screenpictures::kOwnPageButtons.whenDefault);
   GetSetupIntDefault(&upPrintX_, "upPrintX", 0);
   GetSetupIntDefault(&upPrintY_, "upPrintY", 0);
   GetSetupIntDefault(&downPrintX_, "downPrintX", 0);
@@ -197,7 +198,8 @@ void CCommonGeneral::LoadUpDownButtonSetup() {
   downFileName_ = screenpictures::kDownButtonDefault;
   GetSetupString(&upFileName_, screenpictures::kUpButton);
   GetSetupString(&downFileName_, screenpictures::kDownButton);
-  GetSetupIntDefault(&useCommonUpDownSetup_, "useCommonUpDownSetup", 0);
+  GetSetupIntDefault(&useCommonUpDownSetup_, screenpictures::kOwnPageList.key,
+                     screenpictures::kOwnPageList.whenDefault);
   if (updownButtonType_ != 0 || ownUpDownButtons_) return;
 
   CPicture* background = backScriptFlag_ ? nullptr : screenPicture_;

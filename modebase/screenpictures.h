@@ -5,8 +5,7 @@
 // will ask for, as the screen does.
 #pragma once
 
-#include <climits>
-#include <string>
+#include "setup/systempictures.h"
 
 namespace screenpictures {
 
@@ -29,10 +28,12 @@ inline constexpr const char* kSelectWindow = "windowFileName";
 inline constexpr const char* kSelectTimeLimitWindow = "timeLimitWindowFileName";
 inline constexpr const char* kSelectWindowDefault = "ta_win_select";
 inline constexpr const char* kSelectCursor = "cursorFileName";
-inline constexpr const char* kSelectCursorDefault = "ta_select01";
+inline constexpr const char* kSelectCursorDefault = kChoiceCursor;
 inline constexpr const char* kSelectBack = "backFileName";
 inline constexpr const char* kSelectBackDefault = "sel_bg";
 inline constexpr const char* kSelectTimer = "fileNameTimer";
+inline constexpr When kSelectWindowShown{"windowPrintFlag", 1};
+inline constexpr When kSelectBackShown{"backPrintMode", 0, 1};
 
 // SystemMenu: the menu's base, the exit warning's dialog, the background
 // of "backScreenType,1" and the two buttons of a scene replay.
@@ -44,13 +45,14 @@ inline constexpr const char* kMenuBackScreen = "backScreenFileName";
 inline constexpr const char* kMenuBackScreenDefault = "bg_sysmenu";
 inline constexpr const char* kMenuSceneBack = "systemMenuSceneBackFileName";
 inline constexpr const char* kMenuSceneEnd = "systemMenuSceneEndFileName";
+inline constexpr When kMenuBackScreenShown{"backScreenType", 2, 1};
 
 // ListenBGM: the background, the volume bar, the track numbers' font and
 // the cursor.
 inline constexpr const char* kMusicBackground = "fileNameBG";
 inline constexpr const char* kMusicBackgroundDefault = "bgm_bg";
 inline constexpr const char* kMusicVolume = "fileNameVolume";
-inline constexpr const char* kMusicVolumeDefault = "ta_opt_bar";
+inline constexpr const char* kMusicVolumeDefault = kOptionBar;
 inline constexpr const char* kMusicNumber = "filenameNumber";
 inline constexpr const char* kMusicNumberDefault = "ta_bgm_num1";
 inline constexpr const char* kMusicCursor = "filenameCursor";
@@ -59,7 +61,7 @@ inline constexpr const char* kMusicCursorDefault = "ta_bgm_selc";
 // miniGame: the picture shown when a game is won, and the one a locked
 // game's place shows.
 inline constexpr const char* kMiniGameCongra = "congraFileName";
-inline constexpr const char* kMiniGameCongraDefault = "ta_congra";
+inline constexpr const char* kMiniGameCongraDefault = kCongratulation;
 inline constexpr const char* kMiniGameNoCG = "noCGFileName";
 inline constexpr const char* kMiniGameNoCGDefault = "nnnlogo";
 
@@ -68,6 +70,7 @@ inline constexpr const char* kCodecBackground = "filenameBG";
 inline constexpr const char* kCodecBackgroundDefault = "CodecError";
 inline constexpr const char* kCodecDialog = "filenameDialog";
 inline constexpr const char* kCodecDialogDefault = "ta_dialog5";
+inline constexpr When kCodecDialogShown{"dialogFlag", 1};
 
 // BackLog: the background of "bgMode,1", the title picture
 // ("titlePicPrintFlag"), the arrows ("updownArrowPicFlag": one picture, or
@@ -83,6 +86,8 @@ inline constexpr const char* kLogUpArrowDefault = "ta_backlog_up";
 inline constexpr const char* kLogDownArrow = "downArrowFileName";
 inline constexpr const char* kLogDownArrowDefault = "ta_backlog_down";
 inline constexpr const char* kLogVoice = "filenameVoice";
+inline constexpr When kLogBackgroundShown{"bgMode", 0, 1};
+inline constexpr When kLogTitleShown{"titlePicPrintFlag", 0};
 
 // printResult: a plate a page ("<tag>1", "<tag>2", ...) and the dialog
 // of a result just got ("<tag>01", "<tag>02", ...; "dialogFlag").
@@ -186,74 +191,12 @@ inline constexpr const char* kChartDialogDefault = "ta_dialog_4";
 inline constexpr const char* kChartMiniBase = "filenameMiniMapBase";
 inline constexpr const char* kChartMiniBaseDefault = "ta_chart_minimap02";
 
-// When a screen asks for its default.
-enum class Need {
-  kRequired,  // whenever the screen is set up (and `when` holds): it draws nothing without it
-  kOptional,  // the screen does without it, or asks only on a path the lint cannot see
-};
-
-// The integer key on which asking for the picture depends: the picture is
-// asked for when the key's value (or `whenDefault`) equals `whenValue`
-// (kNonZero: is not 0). A null key: always.
-inline constexpr int kNonZero = INT_MIN;
-struct When {
-  const char* key = nullptr;
-  int whenDefault = 0;
-  int whenValue = kNonZero;
-};
-// The back button's conditions: its own button, from the screen's own list.
+// The back button's conditions: its own button, from the screen's own list;
+// the page pair's the same.
 inline constexpr When kOwnBackButton{"backButtonType", 0, 0};
 inline constexpr When kOwnBackList{"useCommonBackSetup", 0, 0};
-
-// How the screen makes the names it loads from the key's value.
-enum class Suffix {
-  kNone,       // the value is the name
-  kNumber,     // the value followed by 1 .. N
-  kTwoDigits,  // the value followed by 01 .. N (a number past 99 keeps every digit)
-  kAtPlay,     // the value followed by numbers known only at play (a variable's value, a chart's size):
-               // the lint does not look for these
-};
-// N: the key's value (or `def`) held to 0..max; with `perRow` and
-// `perColumn` (each at least 1), the pages a grid of that many fills.
-struct Count {
-  const char* key = nullptr;
-  int def = 0;
-  int max = 0;
-  const char* perRow = nullptr;
-  int perRowDefault = 1;
-  const char* perColumn = nullptr;
-  int perColumnDefault = 1;
-};
-
-// The name a suffixed picture is loaded by: `value` with its n-th suffix.
-inline std::string SuffixedName(const char* value, Suffix suffix, int n) {
-  std::string name = value ? value : "";
-  if (suffix == Suffix::kNone) return name;
-  if (suffix == Suffix::kTwoDigits && n >= 0 && n < 10) name += '0';
-  name += std::to_string(n);
-  return name;
-}
-
-// A name with a level after it ("ta_cardseat1" level 2: "ta_cardseat1_2").
-inline std::string LevelName(std::string name, long long level) {
-  name += '_';
-  name += std::to_string(level);
-  return name;
-}
-
-// One key of a settings list that names a system picture its screen loads.
-struct PictureKey {
-  const char* list;         // the settings list, as the screen loads it
-  const char* key;
-  const char* defaultName;  // the picture loaded when the key is missing; null: none
-  bool numbered;            // the key also stands with 1, 2, ... after it
-  Need need;                // whether a missing default is a fault
-  When when;                // asked for only when this holds
-  When also = {};           // and this
-  Suffix suffix = Suffix::kNone;  // how the names are made from the value
-  Count count = {};               // how many, for kNumber and kTwoDigits
-  When plainWhile = {};           // otherwise each name also carries a level known only at play (not looked for)
-};
+inline constexpr When kOwnPageButtons{"updownButtonType", 0, 0};
+inline constexpr When kOwnPageList{"useCommonUpDownSetup", 0, 0};
 
 // The results' count and grid, shared by the plates and the dialogs.
 inline constexpr Count kResultPages{"resultsMax", 20, 4096, "resultsNumberX", 5, "resultsNumberY", 2};
@@ -275,11 +218,33 @@ inline constexpr PictureKey kPictureKeys[] = {
     {"SelectScene", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
     {"SelectSceneChara", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
     {"selectzukan", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"SelectMessage", kSelectWindow, kSelectWindowDefault, false, Need::kRequired, {"windowPrintFlag", 1}},
+    // The page pair: asked for on entry by the screens that always turn
+    // pages; the others (a configuration or result screen of one page, the
+    // save screens' page mode, a scrolling choice) ask on a path the lint
+    // cannot see, so only a named picture is looked up there.
+    {"SelectCG", kUpButton, kUpButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
+    {"SelectCG", kDownButton, kDownButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
+    {"SelectScene", kUpButton, kUpButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
+    {"SelectScene", kDownButton, kDownButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
+    {"ListenBGM", kUpButton, kUpButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
+    {"ListenBGM", kDownButton, kDownButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
+    {"Config", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"Config", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"printResult", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"printResult", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"load", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"load", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"save", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"save", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"SelectHeroin", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"SelectHeroin", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"SelectMessage", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"SelectMessage", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
+    {"SelectMessage", kSelectWindow, kSelectWindowDefault, false, Need::kRequired, kSelectWindowShown},
     // The time-limit window takes the window's keys as its defaults.
     {"SelectMessage", kSelectTimeLimitWindow, nullptr, false, Need::kOptional, {}},
     {"SelectMessage", kSelectCursor, kSelectCursorDefault, false, Need::kOptional, {}},
-    {"SelectMessage", kSelectBack, kSelectBackDefault, false, Need::kRequired, {"backPrintMode", 0, 1}},
+    {"SelectMessage", kSelectBack, kSelectBackDefault, false, Need::kRequired, kSelectBackShown},
     {"SelectMessage", kSelectTimer, nullptr, false, Need::kOptional, {}},
     // printResult
     {"printResult", kResultPlate, kResultPlateDefault, false, Need::kRequired, {}, {}, kResultPlateSuffix, kResultPages},
@@ -336,7 +301,7 @@ inline constexpr PictureKey kPictureKeys[] = {
     {"selectchart", kChartMiniBase, kChartMiniBaseDefault, true, Need::kRequired, {}},
     {"SystemMenu", kMenuBase, kMenuBaseDefault, false, Need::kOptional, {}},
     {"SystemMenu", kMenuDialog, kMenuDialogDefault, false, Need::kOptional, {}},
-    {"SystemMenu", kMenuBackScreen, kMenuBackScreenDefault, false, Need::kRequired, {"backScreenType", 2, 1}},
+    {"SystemMenu", kMenuBackScreen, kMenuBackScreenDefault, false, Need::kRequired, kMenuBackScreenShown},
     {"SystemMenu", kMenuSceneBack, nullptr, false, Need::kOptional, {}},
     {"SystemMenu", kMenuSceneEnd, nullptr, false, Need::kOptional, {}},
     {"ListenBGM", kMusicBackground, kMusicBackgroundDefault, false, Need::kRequired, {}},
@@ -345,15 +310,15 @@ inline constexpr PictureKey kPictureKeys[] = {
     {"ListenBGM", kMusicCursor, kMusicCursorDefault, false, Need::kRequired, {}},
     {"miniGame", kMiniGameCongra, kMiniGameCongraDefault, false, Need::kOptional, {}},
     {"miniGame", kMiniGameNoCG, kMiniGameNoCGDefault, false, Need::kOptional, {}},
-    {"BackLog", kLogBackground, kLogBackgroundDefault, false, Need::kRequired, {"bgMode", 0, 1}},
-    {"BackLog", kLogTitle, kLogTitleDefault, false, Need::kRequired, {"titlePicPrintFlag", 0}},
+    {"BackLog", kLogBackground, kLogBackgroundDefault, false, Need::kRequired, kLogBackgroundShown},
+    {"BackLog", kLogTitle, kLogTitleDefault, false, Need::kRequired, kLogTitleShown},
     // The arrows hang on two flags together: only a named picture is looked up.
     {"BackLog", kLogArrows, kLogArrowsDefault, false, Need::kOptional, {}},
     {"BackLog", kLogUpArrow, kLogUpArrowDefault, false, Need::kOptional, {}},
     {"BackLog", kLogDownArrow, kLogDownArrowDefault, false, Need::kOptional, {}},
     {"BackLog", kLogVoice, nullptr, false, Need::kOptional, {}},
     {"CodecError", kCodecBackground, kCodecBackgroundDefault, false, Need::kRequired, {}},
-    {"CodecError", kCodecDialog, kCodecDialogDefault, false, Need::kRequired, {"dialogFlag", 0}},
+    {"CodecError", kCodecDialog, kCodecDialogDefault, false, Need::kRequired, kCodecDialogShown},
 };
 
 }  // namespace screenpictures

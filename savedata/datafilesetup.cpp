@@ -4,13 +4,14 @@
 
 #include "graphics/picture.h"
 #include "setup/setuplist.h"
+#include "setup/systempictures.h"
 #include "widget/animepart.h"
 #include "widget/dateprint.h"
 #include "widget/numberprint.h"
 
 namespace {
 constexpr int kListPairs = 64;
-constexpr const char* kDefaultFont = "ta_sl_font";
+constexpr const char* kDefaultFont = screenpictures::kSlotDigits;
 }  // namespace
 
 CDataFileSetup::CDataFileSetup() : list_(std::make_unique<CSetupList>()) {

@@ -6,16 +6,17 @@
 
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "setup/systempictures.h"
 
 CNotice::CNotice(CFloatingLayerTable* table, int firstSlot, CNameList* list)
-    : CFloatingLayer(table, firstSlot, 1, "notice", list) {
+    : CFloatingLayer(table, firstSlot, 1, screenpictures::kNoticeList, list) {
   int n = 1;
   GetSetupInt(&n, "noticeNumber");
   if (n < 1 || n > kMaxNotices) n = 1;
   GetSetupInt(&sameDontSet_, "sameDontSetFlag");
   notices_.resize(n);
   for (int i = 0; i < n; ++i) ReadNotice(i);
-  GetSetupString(&tag_, "filenameNoticeTag");
+  GetSetupString(&tag_, screenpictures::kNoticeTag);
   GetSetupInt(&sizeX_, "sizeX");
   GetSetupInt(&sizeY_, "sizeY");
   GetSetupInt(&blockX_, "blockX");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "setup/systempictures.h"
 #include "widget/floatinglayer.h"
 
 class CPicture;
@@ -55,7 +56,7 @@ class CNotice : public CFloatingLayer {
   int phase_ = 0;
   int sizeX_ = 160, sizeY_ = 80;
   std::unique_ptr<CPicture> picture_;
-  const char* tag_ = "ta_notice";
+  const char* tag_ = screenpictures::kNoticeTagDefault;
   int loaded_ = -1;
   int blockX_ = 1, blockY_ = 1;
   int bufferMax_ = 1;

@@ -67,6 +67,13 @@ damage list_naming_no_picture init/SelectMessage.xtx \
 # ("rs_get" with two digits) and a card's seat ("ta_cardseat" 1 to 4).
 damage removed_result_dialog_picture dwq/sys/rs_get02.dwq ':'
 damage removed_card_seat_picture dwq/sys/ta_cardseat3.dwq ':'
+# The parts' pictures: the message window, the mouse pointer, the notice's
+# plates removed, and a page-end cursor kind naming a picture the game lacks.
+damage removed_message_window_picture dwq/sys/ta_meswin.dwq ':'
+damage removed_mouse_pointer dwq/sys/ta_mouse.dwq ':'
+damage removed_notice_plates dwq/sys/ta_notice.dwq ':'
+damage cursor_list_naming_no_picture init/messageCursor.xtx \
+  "{ cat '$game/init/messageCursor.xtx'; printf 'filenameCursor3,ta_nosuch\n'; } > init/messageCursor.xtx"
 
 # The backgrounds in a pack volume the game reads (dwqPackLevel,1), and
 # Mina's voices in their voice pack, each then damaged.

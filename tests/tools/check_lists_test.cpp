@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -10,8 +11,11 @@
 #include <vector>
 
 #include "dwqwriter.h"
+#include "graphics/pictureloader.h"
+#include "modebase/screenpictures.h"
 #include "packwriter.h"
 #include "platform/headless/headless.h"
+#include "setup/systempictures.h"
 #include "soundwriter.h"
 #include "support/temp_dir.h"
 #include "tools/asm/assembler.h"
@@ -445,6 +449,86 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
             (std::vector<std::string>{"SRC/init/SystemMenu.txt: error: \"backScreenFileName\" is not set, so the screen "
                                       "asks for its default picture \"bg_sysmenu\", which the game cannot find: no "
                                       "GAME/dwq/sys/bg_sysmenu.dwq and no pack lists it" + noPicture}));
+
+  // The parts below the screens (setup/systempictures.h): the message
+  // window, the print-message screen, the page-end cursor, the notice and
+  // the mouse; and the screens' page buttons and a flag whose default
+  // asks for the picture.
+  const auto defaultNotFound = [&](const std::string& list, const std::string& key, const std::string& name) {
+    return "GAME/init/" + list + ".xtx: error: \"" + key + "\" is not set, so the screen asks for its default picture \"" +
+           name + "\", which the game cannot find: no GAME/dwq/sys/" + name + ".dwq and no pack lists it" + noPicture;
+  };
+  const auto namedNotFound = [&](const std::string& list, const std::string& key) {
+    return "GAME/init/" + list + ".xtx: error: \"" + key + "\" names the picture \"mine\", which the game cannot find: "
+           "no GAME/dwq/sys/mine.dwq and no pack lists it" + noPicture;
+  };
+  const std::string meswin = "dwq/sys/ta_meswin.dwq", windowList = "init/messageWindow.xtx";
+  // A gallery without the grid's cover and total, which need pictures of their own.
+  const std::string grid = "futaPrintFlag,0\ntotalPercentPrintFlag,0\n";
+  const Case partCases[] = {
+      {"the message window's default missing", {{windowList, "printX,30\n"}},
+       {defaultNotFound("messageWindow", "filenameWindow", "ta_meswin")}},
+      {"the message window's default empty",
+       {{windowList, "printX,30\n"}, {meswin, ""}},
+       {"GAME/init/messageWindow.xtx: error: \"filenameWindow\" is not set, so the screen asks for its default "
+        "picture \"ta_meswin\", which the game cannot load (GAME/dwq/sys/ta_meswin.dwq): the file is shorter than "
+        "its header" + noPicture}},
+      {"a window design's key naming a picture the game lacks",
+       {{windowList, "printX,30\nfilenameWindow2_1_Font1,mine\n"}, {meswin, picture}},
+       {namedNotFound("messageWindow", "filenameWindow2_1_Font1")}},
+      {"the name window, asked for with nameWindowFlag,1",
+       {{windowList, "nameWindowFlag,1\n"}, {meswin, picture}},
+       {defaultNotFound("messageWindow", "filenameNameWindow", "ta_namewin")}},
+      {"the page-end cursor's default missing is quiet", {{"init/messageCursor.xtx", "fullFixX,0\n"}}, {}},
+      {"a cursor kind naming a picture the game lacks", {{"init/messageCursor.xtx", "filenameCursor3,mine\n"}},
+       {namedNotFound("messageCursor", "filenameCursor3")}},
+      {"the notice's plates", {{"init/notice.xtx", "noticeNumber,2\n"}},
+       {defaultNotFound("notice", "filenameNoticeTag", "ta_notice")}},
+      {"the mouse pointer and a design's pointer",
+       {{"init/gameMouse.xtx", "sizeX,16\nfilenameMouse1_2,mine\n"}},
+       {defaultNotFound("gameMouse", "fileNameMouse", "ta_mouse"), namedNotFound("gameMouse", "filenameMouse1_2")}},
+      {"the name picture with namePicFlag,1; a cut-in base the scripts complete is not looked up",
+       {{"init/PrintMessage.xtx", "namePicFlag,1\nfilenameCutin,mine\n"}},
+       {defaultNotFound("PrintMessage", "filenameNamePic", "ta_namepic")}},
+      {"the page buttons of a screen that always turns pages",
+       {{"init/SelectCG.xtx", grid + "backButtonType,1\n"}},
+       {defaultNotFound("SelectCG", "UpFileName", "ta_upButton"), defaultNotFound("SelectCG", "DownFileName", "ta_downButton")}},
+      {"no page buttons of its own: updownButtonType,2", {{"init/SelectCG.xtx", grid + "backButtonType,1\nupdownButtonType,2\n"}},
+       {}},
+      {"a screen that may turn pages: only a named button is looked up",
+       {{"init/Config.xtx", "backButtonType,1\nDownFileName,mine\n"}},
+       {namedNotFound("Config", "DownFileName")}},
+      {"the codec error screen's dialog, drawn unless dialogFlag,0",
+       {{"init/CodecError.xtx", "filenameBG,mine\n"}, {"dwq/sys/mine.dwq", picture}},
+       {defaultNotFound("CodecError", "filenameDialog", "ta_dialog5")}},
+  };
+  for (const Case& c : partCases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
+}
+
+// The pictures the loader does not report missing are the table's quiet
+// pictures, and no row requires one: every default a row names is quiet to
+// the loader exactly when the table lists it as such.
+TEST(ScreenPictureTableTest, TheLoadersQuietPicturesAreTheTables) {
+  const auto quiet = [](const char* name) {
+    return std::any_of(std::begin(screenpictures::kQuietPictures), std::end(screenpictures::kQuietPictures),
+                       [&](const char* q) { return std::string(q) == name; });
+  };
+  for (const char* name : screenpictures::kQuietPictures) {
+    EXPECT_TRUE(IsOptionalSystemPicture(name)) << name;
+    std::string upper = "SYS\\";
+    for (const char* c = name; *c; ++c) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    EXPECT_TRUE(IsOptionalSystemPicture(upper.c_str())) << name;
+  }
+  const auto row = [&](const char* list, const char* key, const char* name, screenpictures::Need need) {
+    if (!name) return;
+    SCOPED_TRACE(std::string(list) + " " + key);
+    EXPECT_EQ(IsOptionalSystemPicture(name), quiet(name)) << name;
+    if (quiet(name)) {
+      EXPECT_EQ(need, screenpictures::Need::kOptional) << name;
+    }
+  };
+  for (const auto& r : screenpictures::kPictureKeys) row(r.list, r.key, r.defaultName, r.need);
+  for (const auto& r : screenpictures::kPartPictureKeys) row(r.list, r.key, r.defaultName, r.need);
 }
 
 // zor-check's command line: its status and what it prints.

@@ -9,6 +9,7 @@
 #include "tools/check/filecheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "platform/headless/headless.h"
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
+#include "setup/systempictures.h"
 #include "sound/musicfile.h"
 #include "sound/playlist.h"
 #include "sound/wavebuffer.h"
@@ -194,9 +196,35 @@ class FileChecker {
         if (!CheckScreenPicture(list, shown, entry, key.c_str(), false)) break;
       }
     }
+    for (const screenpictures::PictureKey& entry : screenpictures::kPartPictureKeys) CheckPartPictures(entry);
   }
 
-  // One key of a screen's list; false when the list has no such key.
+  // One key of a part's list and, for a numbered key, every key of the
+  // list that is that key with a number after it ("filenameWindow2",
+  // "filenameMouse1_2").
+  void CheckPartPictures(const screenpictures::PictureKey& entry) {
+    const fs::path shown = ListFile(entry.list);
+    if (shown.empty()) return;
+    CSetupList list;
+    if (!list.LoadSetupFile(entry.list, 256)) return;
+    lines_.Take();
+    const CNameList* pairs = list.GetList();
+    const bool setUp = pairs && pairs->GetCount() > 0;
+    CheckScreenPicture(list, shown, entry, entry.key, setUp);
+    if (!entry.numbered || !pairs) return;
+    const std::string stem = toolsupport::AsciiLower(entry.key);
+    std::set<std::string> seen;
+    for (int i = 0; i + 1 < pairs->GetCount(); i += 2) {
+      const std::string key = pairs->GetName(i);
+      const std::string lower = toolsupport::AsciiLower(key);
+      if (lower.size() <= stem.size() || !lower.starts_with(stem) || !std::isdigit(static_cast<unsigned char>(lower[stem.size()])))
+        continue;
+      if (seen.insert(lower).second) CheckScreenPicture(list, shown, entry, key.c_str(), false);
+    }
+  }
+
+  // One key of a screen's or a part's list; false when the list has no
+  // such key.
   bool CheckScreenPicture(const CSetupList& list, const fs::path& shown, const screenpictures::PictureKey& entry,
                           const char* key, bool useDefault) {
     const char* name = nullptr;
