@@ -85,7 +85,7 @@ CFloatingPart::Links LinksOf<CFloatingPart>(GameParts& p) {
 
 template <>
 CMessageWindowPart::Links LinksOf<CMessageWindowPart>(GameParts& p) {
-  return {p.screen, p.vars, p.input, p.floating, p.scripts, p.modes, p.systemFile, p.hooks, p.list};
+  return {p.vars, p.scripts, p.modes, p.systemFile, p.hooks, p.list};
 }
 
 template <>

@@ -178,6 +178,8 @@ struct Handlers {
     CMessageWindowPart& story = *p.messageWindow;
     if (!allowed || p.modes->GetCurrentMode() != modenumber::kPrintMessage || story.GetMessageModeFlag()) return;
     story.SkipByKey(kind);
+    if (kind == 1)
+      if (CAllEffect* effect = p.screen->GetEffect()) effect->ResetAll();
   }
 
   // Numeric minus hides the game behind the boss-coming screen and shows it

@@ -61,7 +61,7 @@ class CInputPart : public CInputServices {
   void GuardStall();
   // The frame's end: the wheel pause of a screen switch counts down.
   void EndFrame();
-  int IsBackLogDisabled() const { return backLogDisableCountdown_ > 0 ? 1 : 0; }
+  int IsBackLogDisabled() const override { return backLogDisableCountdown_ > 0 ? 1 : 0; }
   int GetBackLogCountdown() const { return backLogDisableCountdown_; }
   // After a screen switch wheel turns are ignored for `frames` frames.
   void PauseWheel(int frames) { wheelCountdown_ = frames; }

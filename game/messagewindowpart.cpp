@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "effect/alleffect.h"
-#include "game/floatingpart.h"
 #include "game/gamehooks.h"
 #include "game/gameparts.h"
-#include "game/inputpart.h"
 #include "game/modeflowpart.h"
-#include "game/screenpart.h"
 #include "game/scriptpart.h"
 #include "game/settingkeys.h"
 #include "game/variablepart.h"
@@ -152,14 +148,6 @@ void CMessageWindowPart::OnMessageClick() { links_.hooks->OnMessageClick(); }
 
 void CMessageWindowPart::OnMessageCursor(int a) { links_.hooks->OnMessageCursor(a); }
 
-void CMessageWindowPart::SetMessageCursorKind(int kind) { links_.floating->SetMessageCursorKind(kind); }
-
-void CMessageWindowPart::SetMessageCursor(int x, int y, int kind) {
-  links_.floating->SetMessageCursor(x, y, kind);
-}
-
-int CMessageWindowPart::IsBackLogDisabled() const { return links_.input->IsBackLogDisabled(); }
-
 // --- The back log: the lines go to mode 7's store when the mode exists ---
 
 void CMessageWindowPart::AddBackLog(const char* text, int r, int g, int b) {
@@ -208,8 +196,6 @@ void CMessageWindowPart::SkipByKey(int kind) {
   SetMessageReadFlag(words_.messageKey, -1);
   skipKind_[0] = kind == 0 ? 1 : 0;
   skipKind_[1] = kind == 1 ? 1 : 0;
-  if (kind == 1)
-    if (CAllEffect* effect = links_.screen->GetEffect()) effect->ResetAll();
   SetSkipFilmFlag(1);
 }
 

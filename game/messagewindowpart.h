@@ -12,11 +12,8 @@
 #include "services/messagewindowservices.h"
 
 class CCommonSystemFile;
-class CFloatingPart;
 class CGameHooks;
-class CInputPart;
 class CModeFlowPart;
-class CScreenPart;
 class CScriptPart;
 class CSetupList;
 class CVariablePart;
@@ -57,10 +54,7 @@ class CMessageWindowPart : public CMessageWindowServices {
   // so a part made later or replaced by a test's double is found) and what
   // the game was given.
   struct Links {
-    std::unique_ptr<CScreenPart>& screen;
     std::unique_ptr<CVariablePart>& vars;
-    std::unique_ptr<CInputPart>& input;
-    std::unique_ptr<CFloatingPart>& floating;
     std::unique_ptr<CScriptPart>& scripts;
     std::unique_ptr<CModeFlowPart>& modes;
     CCommonSystemFile* systemFile;
@@ -100,15 +94,12 @@ class CMessageWindowPart : public CMessageWindowServices {
   int CheckMessageWindow(int show, int showName, const platform::Point& position) override;
   int PrintMessageWindowIfShown(int show, int showName, const platform::Point* offset) override;
   void OnMessageCursor(int a) override;
-  void SetMessageCursorKind(int kind) override;
-  void SetMessageCursor(int x, int y, int kind) override;
   void ShowMessageWindow(int flag) override;
   int GetAutoMessageCheckFlag() override { return autoMessageCheckFlag_; }
   int GetMessageSwitch() override { return messageSwitch_; }
   int GetCannotSkipFlag() override { return cannotSkipFlag_; }
   void ClearBackLog() override;
   int GetWindowOffMouseButton() const override { return settings_.windowOffMouseButton; }
-  int IsBackLogDisabled() const override;
   int CheckMessageWindowHit(int x, int y) override;
   void SetWindowNumberConfig(int n) override;
   int GetWindowNumberConfig() const override;
@@ -153,8 +144,8 @@ class CMessageWindowPart : public CMessageWindowServices {
   int GetSkipFilmWord(int i) const { return i >= 0 && i < 5 ? skipFilm_[i] : 0; }
   // The script released (a message mode's click lets it run on).
   int GetSkipFilmFlag() const { return skipFilmStarted_; }
-  // F4 (0) and F5 (1) over the shown message: read, the skip kinds set, F5
-  // also resets the effects, and the script released.
+  // F4 (0) and F5 (1) over the shown message: read, the skip kinds set and
+  // the script released (the game also resets the effects on F5).
   void SkipByKey(int kind);
   // The skip kind F4 (0) or F5 (1) set: 1 after that key, 0 after the other.
   int GetSkipKind(int i) const { return i == 0 || i == 1 ? skipKind_[i] : 0; }

@@ -168,7 +168,7 @@ int CCommonPrintMessage::CalcuText(int button) {
     CScreenBuffer::SetFullRedraw(0);
   } else {
     // The wheel opens the back log.
-    if (mouse_ && mouse_->GetWheel() > 0 && !game_.messageWindow->IsBackLogDisabled() && FloatingAllowed()) {
+    if (mouse_ && mouse_->GetWheel() > 0 && !game_.input->IsBackLogDisabled() && FloatingAllowed()) {
       game_.saves->KeepGameState();
       if (s_.backlogSound > 0) game_.sound->PlaySystemSe(s_.backlogSound - 1, 0);
       game_.modeFlow->NotifyMode(modenumber::kBackLog, kModeNumber);

@@ -219,13 +219,13 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
 void CCommonPrintMessage::PlaceCursor(int code) {
   game_.messageWindow->OnMessageCursor(1);
   if (code == kCodeWindow) {
-    game_.messageWindow->SetMessageCursorKind(0);
+    game_.floating->SetMessageCursorKind(0);
     return;
   }
   const int last = lineCount_ > 0 ? std::max(total_[lineCount_ - 1], 0) : 0;
   const int64_t x = static_cast<int64_t>(cur_.fontSize + cur_.space) * last + s_.lPrintX;
   const int64_t y = static_cast<int64_t>(std::max(lineCount_ - 1, 0)) * s_.lNextY + s_.lPrintY;
-  game_.messageWindow->SetMessageCursor(static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
+  game_.floating->SetMessageCursor(static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
                           static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), 2);
 }
 

@@ -500,7 +500,7 @@ int CCommonSelectMessage::Calcu() {
   }
   const int wheel = mouse_ ? mouse_->GetWheel() : 0;
   if (wheel >= 1 && backLogOk_ && options && !onScrollButton_ && !keyMoved &&
-      !game_.messageWindow->IsBackLogDisabled()) {
+      !game_.input->IsBackLogDisabled()) {
     game_.saves->KeepGameState();
     if (backlogSound_ > 0) game_.sound->PlaySystemSe(backlogSound_ - 1, 0);
     game_.modeFlow->NotifyMode(modenumber::kBackLog, kModeNumber);

@@ -329,7 +329,7 @@ int CCommonSelectPlace::Calcu() {
   }
 
   // The wheel opens the back log.
-  if (backLogOk_ && mouse_ && mouse_->GetWheel() > 0 && !game_.messageWindow->IsBackLogDisabled())
+  if (backLogOk_ && mouse_ && mouse_->GetWheel() > 0 && !game_.input->IsBackLogDisabled())
     return LeaveFor(modenumber::kBackLog);
 
   // Short-cut keys.

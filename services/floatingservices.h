@@ -24,6 +24,10 @@ class CFloatingServices {
   // The 16 option-button off flags; an index outside 0..15 is ignored (0).
   virtual void SetOptionButtonOff(int index, int flag) = 0;
   virtual int CheckShortCut(int mode) = 0;
+  // The message cursor's place and kind, acted on by the next frame; kinds 2
+  // and up follow the text's end. The kind alone keeps the place.
+  virtual void SetMessageCursor(int x, int y, int kind) = 0;
+  virtual void SetMessageCursorKind(int kind) = 0;
   // Type 5 quick load: 0 when the load mode loaded its quick slot, else -1.
   // Type 6 quick save: -1 once the save mode saved. Any other type, or a
   // switch that is off or a mode that is missing: GetAutoSaveType (type).

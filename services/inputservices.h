@@ -13,6 +13,8 @@ class CInputServices {
   // Up, Down; 26 and 27 Page Down and Page Up; every code is also tested as
   // a virtual-key code of its own.
   virtual int CheckKeyTrig(int code) = 0;
+  // 1 while a stalled frame keeps the back log from opening.
+  virtual int IsBackLogDisabled() const = 0;
 
  protected:
   ~CInputServices() = default;

@@ -1,6 +1,6 @@
 // CMessageWindowServices: the message window and the story's text: drawing
-// and hit-testing the window, faces, the back log, the message cursor, the
-// read marks and the skip and auto words.
+// and hit-testing the window, faces, the back log, the read marks and the
+// skip and auto words.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +32,6 @@ class CMessageWindowServices {
   virtual int CheckMessageWindow(int show, int showName, const platform::Point& position) = 0;
   virtual int PrintMessageWindowIfShown(int show, int showName, const platform::Point* offset) = 0;
   virtual void OnMessageCursor(int a) = 0;
-  virtual void SetMessageCursorKind(int kind) = 0;
-  virtual void SetMessageCursor(int x, int y, int kind) = 0;
   virtual void ShowMessageWindow(int flag) = 0;
   virtual int GetAutoMessageCheckFlag() = 0;
   virtual int GetMessageSwitch() = 0;
@@ -41,7 +39,6 @@ class CMessageWindowServices {
   // Empties the back log down to its first message and bar line.
   virtual void ClearBackLog() = 0;
   virtual int GetWindowOffMouseButton() const = 0;
-  virtual int IsBackLogDisabled() const = 0;
   // The message window's hit test of a point relative to its print
   // position; 0 without a message window.
   virtual int CheckMessageWindowHit(int x, int y) = 0;

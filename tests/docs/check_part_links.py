@@ -9,7 +9,10 @@ after the tree's root), then checks that:
   parts its record names, no more and no fewer;
 - every pair of parts that call each other has its line "- a-b: why" in the
   list of pairs (a pair of the list that no longer calls both ways is named
-  too).
+  too);
+- no part's record names more than four parts, but those of
+  PARTS_OVER_THE_LIMIT, each with its line on the page (a part of that list
+  back within the limit is named too).
 
 Prints each fault with the file and exits 1; 0 otherwise.
 """
@@ -25,6 +28,12 @@ NAMES = {
     "CFloatingPart": "floating", "CMessageWindowPart": "message window", "CScriptPart": "scripts",
     "CDebugPart": "debug", "CModeFlowPart": "modes",
 }
+LIMIT = 4
+PARTS_OVER_THE_LIMIT = {
+    "floating": "- floating: five (variables, sound, input, message window, modes); the short",
+    "modes": "- modes: nine; the game starts are a sequence over seven parts.",
+    "scripts": "- scripts: eight; the back-script runner, results, notices, the system file",
+}
 CLASS = re.compile(r"^class (C\w+)\b[^;]*$", re.M)
 LINKS = re.compile(r"struct Links \{(.*?)\};", re.S)
 SLOT = re.compile(r"std::unique_ptr<(C\w+)>&")
@@ -34,7 +43,7 @@ ROW = re.compile(r"^\| `(C\w+)` \| ([^|]*) \|$")
 def main():
     root = sys.argv[1]
     page = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "game", "README.md")
-    calls = {}
+    calls, headers = {}, {}
     for path in sorted(glob.glob(os.path.join(root, "game", "*.h"))):
         with open(path, encoding="utf-8") as f:
             text = f.read()
@@ -42,12 +51,14 @@ def main():
             owner = [c for c in CLASS.findall(text[:m.start()]) if c in NAMES]
             if owner:
                 calls[NAMES[owner[-1]]] = {NAMES[c] for c in SLOT.findall(m.group(1)) if c in NAMES}
+                headers[NAMES[owner[-1]]] = os.path.relpath(path, root)
     faults = []
     if len(calls) != len(NAMES):
         faults.append("game/*.h: Links records found for %d of %d parts" % (len(calls), len(NAMES)))
-    table, listed = {}, set()
+    table, listed, lines = {}, set(), set()
     with open(page, encoding="utf-8") as f:
         for line in f:
+            lines.add(line.rstrip("\n"))
             row = ROW.match(line.rstrip("\n"))
             if row and row.group(1) in NAMES and "." not in row.group(2):
                 cell = row.group(2).strip()
@@ -66,6 +77,15 @@ def main():
         faults.append("%s: %s call each other and no line gives the reason" % (page, " and ".join(sorted(pair))))
     for pair in sorted(listed - mutual, key=sorted):
         faults.append("%s: %s is listed as a pair but no longer calls both ways" % (page, "-".join(sorted(pair))))
+    for part, names in sorted(calls.items()):
+        if len(names) > LIMIT and part not in PARTS_OVER_THE_LIMIT:
+            faults.append("%s: the Links of %s name %d parts, more than %d" % (headers[part], part, len(names), LIMIT))
+    for part, line in sorted(PARTS_OVER_THE_LIMIT.items()):
+        if part in calls and len(calls[part]) <= LIMIT:
+            faults.append("%s: %s is listed over the limit but its Links name %d parts" % (
+                headers[part], part, len(calls[part])))
+        elif line not in lines:
+            faults.append("%s: %s is over the limit and the page lacks its line \"%s\"" % (page, part, line))
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "effect/alleffect.h"
 #include "game/debugpart.h"
 #include "game/floatingpart.h"
 #include "game/framepart.h"
@@ -603,6 +604,17 @@ TEST_F(FrameDriverTest, TheWindowsMessagesAndKeys) {
        skip(1, 0, 1, {"SetMessageReadFlag 7 -1"})},
       {"F5 in the text mode", {}, mode(10), {Key(VK_F5)},
        skip(0, 1, 1, {"SetMessageReadFlag 7 -1"})},
+      {"F5 resets the effects; F4 leaves them", {},
+       [](TraceGame& g) {
+         g.Modes().SetCurrentMode(10);
+         g.Screen().GetEffect()->GetChannel(3)->Active() = 1;
+       },
+       {Key(VK_F4)},
+       [](TraceGame& g) {
+         EXPECT_EQ(g.Screen().GetEffect()->GetChannel(3)->Active(), 1);
+         g.WindowProc(g.Screen().GetWindowHandle(), WM_KEYDOWN, VK_F5, 0);
+         EXPECT_EQ(g.Screen().GetEffect()->GetChannel(3)->Active(), 0);
+       }},
       {"F4 outside the text mode", {}, mode(12), {Key(VK_F4)}, skip(0, 0, 0, {})},
       {"F4 with the message-mode flag", {},
        [](TraceGame& g) {

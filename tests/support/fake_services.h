@@ -319,15 +319,12 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int CheckMessageWindow(int, int, const platform::Point&) override { return 0; }
   int PrintMessageWindowIfShown(int, int, const platform::Point*) override { return 0; }
   void OnMessageCursor(int) override {}
-  void SetMessageCursorKind(int) override {}
-  void SetMessageCursor(int, int, int) override {}
   void ShowMessageWindow(int) override {}
   int GetAutoMessageCheckFlag() override { return 0; }
   int GetMessageSwitch() override { return 0; }
   int GetCannotSkipFlag() override { return 0; }
   void ClearBackLog() override {}
   int GetWindowOffMouseButton() const override { return settings_.windowOffMouseButton; }
-  int IsBackLogDisabled() const override { return 0; }
   int CheckMessageWindowHit(int, int) override { return 0; }
   void SetWindowNumberConfig(int n) override { windowNumberConfig_ = n; }
   int GetWindowNumberConfig() const override { return windowNumberConfig_; }
@@ -344,6 +341,7 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   CMouseStatus* GetMouseStatus() override { return mouse_.get(); }
   CInputStatus* GetInputStatus() override { return input_.get(); }
   int CheckKeyTrig(int code) override;
+  int IsBackLogDisabled() const override { return 0; }
   int CallScriptLabel(int) override { return 0; }
   void SetReturnMode(int mode) override { returnMode_ = mode; }
   void CloseGame() override { ++closes_; }
@@ -353,6 +351,8 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int GetScriptStartFlag() override { return scriptStartFlag_; }
   void SetScriptStartFlag(int flag) override { scriptStartFlag_ = flag; }
   int CheckShortCut(int) override { return -1; }
+  void SetMessageCursorKind(int) override {}
+  void SetMessageCursor(int, int, int) override {}
   int PrepareSystemMode(int result, int returnMode) override;
   int RegistSystemFunction(int mode, const char* name, int value) override;
   int SetNextMode(int n) override { return nextMode_ = n; }
