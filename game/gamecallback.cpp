@@ -90,8 +90,7 @@ CMessageWindowPart::Links LinksOf<CMessageWindowPart>(GameParts& p) {
 
 template <>
 CScriptPart::Links LinksOf<CScriptPart>(GameParts& p) {
-  return {p.screen, p.frame, p.lists, p.vars, p.saves, p.floating, p.messageWindow, p.modes, p.hooks, p.callback,
-          p.list};
+  return {p.lists, p.saves, p.messageWindow, p.modes, p.hooks, p.scriptEvents, p.callback, p.list};
 }
 
 template <>
@@ -127,6 +126,7 @@ void CGameCallBack::MakeParts() {
   p.displaySwitch = this;
   p.varHost = this;
   p.options = this;
+  p.scriptEvents = this;
   p.list = setupList_.get();
   p.screen = std::make_unique<CScreenPart>(LinksOf<CScreenPart>(p));
   p.frame = std::make_unique<CFramePart>(LinksOf<CFramePart>(p));
@@ -212,12 +212,6 @@ void CGameCallBack::CommandNotice(int code, int, const char* text) {
   if (code != script::CommandCode("voice")) return;
   CSoundPart::ScriptSounds& sounds = Sound().GetScriptSounds();
   setup::CopyCp932Cut(sounds.noticedVoice, text, CSoundPart::ScriptSounds::kNameSize - 2);
-}
-
-void CGameCallBack::SystemCall(int code, int count, const int* values) { Scripts().SystemCall(code, count, values); }
-
-int CGameCallBack::SystemFunction(int code, int count, const int* values) {
-  return Scripts().SystemFunction(code, count, values);
 }
 
 // --- The window-thread handshake ---

@@ -39,6 +39,7 @@ class CGameCallBack : public CScriptCallBack,
                       public CGameVarHost,
                       public CDisplaySwitchEvents,
                       public COptionEvents,
+                      public CScriptEvents,
                       private CGameStateOwners {
  public:
   // The keys of the list "game" the game object itself reads: the window's
@@ -123,6 +124,13 @@ class CGameCallBack : public CScriptCallBack,
   void SetEffectLayerHidden(int layer, bool hidden) override;
   // --- After an option is set ---
   void OptionSet(int id, int value) override;
+
+  // --- What the scripts start over several parts (gamecallback_script.cpp) ---
+  // The end of the game a script reached: the floating layers back, the
+  // screen captured, the names and kept variables stored, every mode's
+  // ExitGame, the system file saved, the skip film ended, the title
+  // requested.
+  void GameEnded() override;
 
   // --- The window-thread handshake (threadhandshake.h) ---
   // Asks the window thread (WM_USER + 555) for a game thread with the three

@@ -34,6 +34,7 @@ class CModeFlowPart;
 class CSavePart;
 class CScreenPart;
 class CScriptCallBack;
+class CScriptEvents;
 class CScriptPart;
 class CSetupList;
 class CSoundPart;
@@ -61,6 +62,8 @@ struct GameParts {
   // The variables' system values and the options' followers: the game.
   CGameVarHost* varHost = nullptr;
   COptionEvents* options = nullptr;
+  // What the game does when a script ends the game: the game.
+  CScriptEvents* scriptEvents = nullptr;
   // The settings list "game" (owned by the game; null before Init).
   const CSetupList* list = nullptr;
 
