@@ -16,6 +16,7 @@
 #include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
 #include "game/screenpart.h"
+#include "game/scriptpart.h"
 #include "game/soundpart.h"
 #include "game_test.h"
 #include "graphics/picture.h"
@@ -207,6 +208,36 @@ TEST_F(FrameServicesTest, AHiddenLayerIsNotDrawn) {
   std::fill_n(screen, pixels, 0x123456u);
   manager->Print(0, 1);
   EXPECT_EQ(screen[0], 0x123456u);
+}
+
+// The frame hands the back-script mode to the screen before the modes draw:
+// while it is on, the effects show a hidden layer too.
+TEST_F(FrameServicesTest, WhileTheBackScriptModeIsOnAHiddenLayerIsDrawn) {
+  ASSERT_NE(game_->Screen().GetEffect(), nullptr);
+  CEffectManager* manager = game_->Screen().GetEffect()->GetManager();
+  uint32_t* screen = CScreenBuffer::GetBuffer();
+  ASSERT_NE(screen, nullptr);
+  const size_t pixels = static_cast<size_t>(CScreenBuffer::GetWidth()) * CScreenBuffer::GetHeight();
+  std::fill_n(screen, pixels, 0xFF0000u);
+  ASSERT_EQ(manager->GetPicture(0)->GetScreen(), 1);
+  manager->SetPicture(0, 0);
+  const int values[1] = {20};
+  ASSERT_EQ(manager->StartEffect(0, 0, 1, values), 1);
+  game_->Screen().CalcuEffect();
+  game_->Screen().SwitchEffectLayer(0, 0);
+
+  struct Case {
+    int backScriptMode;
+    uint32_t seen;
+  } cases[] = {{1, 0xFF0000u}, {0, 0x123456u}, {2, 0xFF0000u}};
+  for (const Case& c : cases) {
+    game_->Scripts().SetBackScriptMode(c.backScriptMode);
+    game_->Frame(50);
+    std::fill_n(screen, pixels, 0x123456u);
+    CScreenBuffer::SetFullRedraw(0);
+    game_->Screen().RefreshEffect(0);
+    EXPECT_EQ(screen[0], c.seen) << c.backScriptMode;
+  }
 }
 
 TEST_F(FrameServicesTest, WithoutAMessageWindowNothingIsDrawnOrHit) {
