@@ -2,7 +2,9 @@
 // list "game" and the interpreter's callback. Initialisation is in
 // gamecallback_init.cpp, the frame in gamecallback_frame.cpp, the window's
 // messages in gamecallback_window.cpp, the window-thread handshake in
-// threadhandshake.cpp and the mode factory in gamecallback_modes.cpp.
+// threadhandshake.cpp, the mode factory in gamecallback_modes.cpp, and a
+// script call, the built-in script functions and the end of the game in
+// gamecallback_script.cpp.
 #include "game/gamecallback.h"
 
 #include "game/debugpart.h"

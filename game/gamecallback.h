@@ -95,6 +95,8 @@ class CGameCallBack : public CScriptCallBack,
   // --- The interpreter's callback ---
   void SystemCommand(int code, int param, const void* data, int extra) override;
   void CommandNotice(int code, int param, const char* text) override;
+  // A script call and a script function (gamecallback_script.cpp): the
+  // modes the script part registered, the built-in functions, the title.
   void SystemCall(int code, int count, const int* values) override;
   int SystemFunction(int code, int count, const int* values) override;
   int GetVar(int number) override;

@@ -5,9 +5,9 @@
 // the built-in functions, and the words the script's picture commands keep
 // per effect channel. It plays the back-script role (CBackScriptServices)
 // for the modes over the back-script runner the game hands it. The script's
-// commands and built-in functions are handled by game/scriptcommands*.cpp
-// over the game's parts; a script call and the end of the game are the
-// game's (CGameCallBack::SystemCall, CScriptEvents).
+// commands are handled by game/scriptcommands*.cpp over the game's parts; a
+// script call, the built-in functions and the end of the game are the
+// game's (game/gamecallback_script.cpp, CScriptEvents).
 #pragma once
 
 #include <cstdint>
@@ -123,8 +123,8 @@ class CScriptPart : public CBackScriptServices {
   // registered for `code`, in their order (the first that exists takes it).
   std::vector<int> SystemCallModes(int code) const;
   // A script function no built-in took (the built-ins are the game's,
-  // scriptcommand::RunBuiltinFunctions): the registered modes' Function;
-  // what nothing takes goes to the title.
+  // CGameCallBack::SystemFunction): the registered modes' Function; what
+  // nothing takes goes to the title.
   int SystemFunction(int code, int count, const int* values);
   int RegistSystemCall(int mode, const char* name);
   int RegistSystemFunction(int mode, const char* name, int value);
