@@ -13,10 +13,7 @@
 #include "script/script.h"
 #include "setup/namelist.h"
 
-CBackScriptRunner::CBackScriptRunner(const Links& links)
-    : links_(links), script_(std::make_unique<CScript>(links.callback, kCapacity)) {
-  script_->SetStepLimit(kRecordsPerRun);
-}
+CBackScriptRunner::CBackScriptRunner(const Links& links) : links_(links) {}
 
 CBackScriptRunner::~CBackScriptRunner() = default;
 
@@ -26,6 +23,11 @@ int CBackScriptRunner::Load(const char* name) {
   if (n < 0) {
     platform::MessageBox(nullptr, name ? name : "", "LOAD BACK SCRIPT ERROR", MB_OK);
     return 0;
+  }
+  // The script's memory is taken when a back script is first loaded.
+  if (!script_) {
+    script_ = std::make_unique<CScript>(links_.callback, kCapacity);
+    script_->SetStepLimit(kRecordsPerRun);
   }
   if (n != project_) {
     script_->Load(("spt\\" + std::string(projects->GetName(n)) + ".spt").c_str());

@@ -22,7 +22,8 @@ class CBackScriptRunner {
   static constexpr int kRecordsPerRun = 100000;
   enum Mode { kCountDown = 0, kTransition = 1 };
 
-  // What the runner uses: the script part that owns it, the frame's wait
+  // What the runner uses (the game makes it and hands it to the script
+  // part, which owns it): the script part, the frame's wait
   // count, the screen's effects and the project list, and the interpreter's
   // callback for its script.
   struct Links {

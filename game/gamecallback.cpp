@@ -2,7 +2,9 @@
 // list "game" and the interpreter's callback. Initialisation is in
 // gamecallback_init.cpp, the frame in gamecallback_frame.cpp, the window's
 // messages in gamecallback_window.cpp, the window-thread handshake in
-// threadhandshake.cpp and the mode factory in gamecallback_modes.cpp.
+// threadhandshake.cpp, the mode factory in gamecallback_modes.cpp, and a
+// script call, the built-in script functions and the end of the game in
+// gamecallback_script.cpp.
 #include "game/gamecallback.h"
 
 #include "game/debugpart.h"
@@ -90,8 +92,7 @@ CMessageWindowPart::Links LinksOf<CMessageWindowPart>(GameParts& p) {
 
 template <>
 CScriptPart::Links LinksOf<CScriptPart>(GameParts& p) {
-  return {p.screen, p.frame, p.lists, p.vars, p.saves, p.floating, p.messageWindow, p.modes, p.hooks, p.callback,
-          p.list};
+  return {p.lists, p.saves, p.messageWindow, p.modes, p.hooks, p.scriptEvents, p.callback, p.list};
 }
 
 template <>
@@ -127,6 +128,7 @@ void CGameCallBack::MakeParts() {
   p.varHost = this;
   p.options = this;
   p.starts = this;
+  p.scriptEvents = this;
   p.list = setupList_.get();
   p.screen = std::make_unique<CScreenPart>(LinksOf<CScreenPart>(p));
   p.frame = std::make_unique<CFramePart>(LinksOf<CFramePart>(p));
@@ -212,12 +214,6 @@ void CGameCallBack::CommandNotice(int code, int, const char* text) {
   if (code != script::CommandCode("voice")) return;
   CSoundPart::ScriptSounds& sounds = Sound().GetScriptSounds();
   setup::CopyCp932Cut(sounds.noticedVoice, text, CSoundPart::ScriptSounds::kNameSize - 2);
-}
-
-void CGameCallBack::SystemCall(int code, int count, const int* values) { Scripts().SystemCall(code, count, values); }
-
-int CGameCallBack::SystemFunction(int code, int count, const int* values) {
-  return Scripts().SystemFunction(code, count, values);
 }
 
 // --- The window-thread handshake ---

@@ -40,6 +40,7 @@ class CGameCallBack : public CScriptCallBack,
                       public CDisplaySwitchEvents,
                       public COptionEvents,
                       private CGameStartEvents,
+                      public CScriptEvents,
                       private CGameStateOwners {
  public:
   // The keys of the list "game" the game object itself reads: the window's
@@ -95,6 +96,8 @@ class CGameCallBack : public CScriptCallBack,
   // --- The interpreter's callback ---
   void SystemCommand(int code, int param, const void* data, int extra) override;
   void CommandNotice(int code, int param, const char* text) override;
+  // A script call and a script function (gamecallback_script.cpp): the
+  // modes the script part registered, the built-in functions, the title.
   void SystemCall(int code, int count, const int* values) override;
   int SystemFunction(int code, int count, const int* values) override;
   int GetVar(int number) override;
@@ -131,6 +134,13 @@ class CGameCallBack : public CScriptCallBack,
   // new-game step; StartGameScript runs the control script from its start,
   // StartNewGame (asked through the mode flow) leaves that to the frame.
   void StartGameScript(int varNumber, int value);
+
+  // --- What the scripts start over several parts (gamecallback_script.cpp) ---
+  // The end of the game a script reached: the floating layers back, the
+  // screen captured, the names and kept variables stored, every mode's
+  // ExitGame, the system file saved, the skip film ended, the title
+  // requested.
+  void GameEnded() override;
 
   // --- The window-thread handshake (threadhandshake.h) ---
   // Asks the window thread (WM_USER + 555) for a game thread with the three

@@ -110,6 +110,9 @@ int CGameCallBack::Frame(int elapsed) {
   // The effects advance, then the modes draw: the lower stack levels
   // first, then the current mode.
   if (effect) effect->Tick();
+  // While the back-script mode is on, the effects drawn show the hidden
+  // layers too.
+  screen.SetHiddenLayersDrawn(p.scripts->GetBackScriptMode() != 0);
   OnBeforePrint();
   modes.PrintLowerModes();
   if (mode) mode->GeneralPrint();

@@ -4,6 +4,7 @@
 #include "game/gamecallback.h"
 
 #include "game/debugpart.h"
+#include "game/backscriptrunner.h"
 #include "game/floatingpart.h"
 #include "game/framepart.h"
 #include "game/gamelists.h"
@@ -71,7 +72,7 @@ void CGameCallBack::ReadSettings() {
   p.input->ReadSettings();
   p.floating->ReadSettings();
   p.messageWindow->ReadSettings();
-  p.scripts->ReadSettings();
+  p.scripts->ReadSettings(p.frame->GetSettings().maxSkipFrame);
   p.modes->ReadSettings();
 }
 
@@ -106,8 +107,10 @@ void CGameCallBack::MakeObjects() {
   p.saves->MakeLists();
   p.screen->MakeEffects();
   // The four script levels with the control script, the starting game
-  // state kept.
-  p.scripts->Init();
+  // state kept; the back-script runner.
+  if (p.scripts->Init()) p.saves->KeepGameState();
+  p.scripts->SetBackScriptRunner(std::make_unique<CBackScriptRunner>(
+      CBackScriptRunner::Links{*p.scripts, *p.frame, *p.screen, *p.lists, p.callback}));
   // The variables and their names, the data lists, the face control, the
   // script functions and calls, the variables the keys name.
   p.vars->InitVariables();
@@ -117,7 +120,7 @@ void CGameCallBack::MakeObjects() {
   p.messageWindow->InitFaceControl(p.lists->GetFaceList());
   if (CFaceControl* face = p.messageWindow->GetFaceControl())
     p.saves->SetExtSaveObject(CExtDataNameTable().SearchName("face"), face);
-  p.scripts->InitFunctionNumbers();
+  p.scripts->InitFunctionNumbers(p.floating->GetSettings().noticeFlag != 0, p.saves->GetSettings().resultFlag != 0);
   p.scripts->RegistExtraModeCalls();
   p.vars->InitFlagVars();
   p.vars->InitSystemVarNumbers();

@@ -35,6 +35,7 @@ class CModeFlowPart;
 class CSavePart;
 class CScreenPart;
 class CScriptCallBack;
+class CScriptEvents;
 class CScriptPart;
 class CSetupList;
 class CSoundPart;
@@ -64,6 +65,8 @@ struct GameParts {
   COptionEvents* options = nullptr;
   // The game starts the mode flow is asked for: the game.
   CGameStartEvents* starts = nullptr;
+  // What the game does when a script ends the game: the game.
+  CScriptEvents* scriptEvents = nullptr;
   // The settings list "game" (owned by the game; null before Init).
   const CSetupList* list = nullptr;
 

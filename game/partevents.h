@@ -1,8 +1,8 @@
 // Events a part raises and the game object answers, since what follows
 // them belongs to other parts: CDisplaySwitchEvents around the screen
 // part's switch between the window and the full screen, COptionEvents
-// after the variable part sets an option; CGameStartEvents when a mode asks
-// the mode flow for a game start.
+// after the variable part sets an option, CGameStartEvents when a mode asks
+// the mode flow for a game start, CScriptEvents when a script ends the game.
 #pragma once
 
 // What the game does around a switch between the window and the full
@@ -47,4 +47,16 @@ class CGameStartEvents {
 
  protected:
   ~CGameStartEvents() = default;
+};
+
+// The script part met the end of the game (the story's end, a script that
+// could not be loaded or ran off its end): the game saves the system file
+// and goes back to the title, over the floating layers, the screen, the
+// variables, the modes, the saves and the message window.
+class CScriptEvents {
+ public:
+  virtual void GameEnded() = 0;
+
+ protected:
+  ~CScriptEvents() = default;
 };

@@ -104,7 +104,7 @@ class CScreenPart : public CScreenServices {
   void AddEffectFrame(int frames) override;
   void RefreshEffect(int pass) override;
   // While a back script runs every channel is drawn, the hidden layers too
-  // (the script part says when one starts and ends).
+  // (the frame driver hands the back-script mode in before the modes draw).
   void SetHiddenLayersDrawn(bool drawn) { hiddenLayersDrawn_ = drawn; }
   CPicture* GetBufferPicture(int n) override;
   void PrintWipe(int progress) override;

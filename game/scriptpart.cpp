@@ -7,25 +7,19 @@
 
 #include "game/backscriptrunner.h"
 #include "game/extramodes.h"
-#include "game/floatingpart.h"
-#include "game/framepart.h"
 #include "game/gamehooks.h"
 #include "game/gamelists.h"
-#include "game/gameparts.h"
 #include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
+#include "game/partevents.h"
 #include "game/savepart.h"
-#include "game/screenpart.h"
 #include "game/settingkeys.h"
-#include "game/variablepart.h"
-#include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "modebase/commongeneral.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
 #include "platform/system.h"
 #include "platform/types.h"
-#include "savedata/inttablefile.h"
 #include "savedata/scenedata.h"
 #include "script/codes.h"
 #include "script/script.h"
@@ -37,7 +31,6 @@ namespace {
 // Results acted on per frame; what is left goes on in the next frame.
 constexpr int kResultsPerFrame = 64;
 constexpr int kMaxLevel = 3;
-constexpr int kResultRows = CSaveServices::kResultRows;
 // Capacities a settings list may give a script, in words.
 constexpr int kMaxScriptWords = 1 << 24;
 // The boxes of a call below level 3 and of a scene the script does not have.
@@ -73,14 +66,11 @@ CScriptPart::~CScriptPart() {
   for (int i = kLevels - 1; i >= 0; --i) scripts_[i].reset();
 }
 
-void CScriptPart::SetBackScriptMode(int mode) {
-  backScriptMode_ = mode;
-  links_.screen->SetHiddenLayersDrawn(mode != 0);
-}
+void CScriptPart::SetBackScriptMode(int mode) { backScriptMode_ = mode; }
 
-void CScriptPart::ReadSettings() {
+void CScriptPart::ReadSettings(int frameMaxSkip) {
   Settings& s = settings_;
-  s.maxSkipFrameBackScript = links_.frame->GetSettings().maxSkipFrame;
+  s.maxSkipFrameBackScript = frameMaxSkip;
   ReadIntKeys(links_.list, &s, kScriptKeys);
   const Settings defaults;
   int* sizes[kLevels] = {&s.controlScriptSize, &s.execScriptSize, &s.subScriptSize, &s.subSubScriptSize};
@@ -90,27 +80,32 @@ void CScriptPart::ReadSettings() {
     if (*sizes[i] < 1 || *sizes[i] > kMaxScriptWords) *sizes[i] = kept[i];
 }
 
-void CScriptPart::Init() {
-  if (settings_.noScriptFlag) return;
+bool CScriptPart::Init() {
+  if (settings_.noScriptFlag) return false;
   const int sizes[kLevels] = {settings_.controlScriptSize, settings_.execScriptSize, settings_.subScriptSize,
                               settings_.subSubScriptSize};
   for (int i = 0; i < kLevels; ++i) scripts_[i] = std::make_unique<CScript>(links_.callback, sizes[i]);
   // A missing file goes to the script's error ring.
   scripts_[0]->Load(kControlScriptPath);
-  links_.saves->KeepGameState();
+  return true;
 }
 
-void CScriptPart::InitFunctionNumbers() {
+void CScriptPart::SetBackScriptRunner(std::unique_ptr<CBackScriptRunner> runner) {
+  backScript_ = std::move(runner);
+  backScriptLoaded_ = 0;
+}
+
+void CScriptPart::InitFunctionNumbers(bool notices, bool results) {
   const CGameLists& lists = *links_.lists;
   functions_.adjustDate = lists.FunctionRow("adjustdate");
   functions_.setScene = lists.FunctionRow("setscene");
   functions_.saveSystemFile = lists.FunctionRow("savesystemfile");
   functions_.layer = lists.FunctionRow("layer");
   functions_.stopF5 = lists.FunctionRow("stopf5");
-  if (links_.floating->GetSettings().noticeFlag) functions_.notice = lists.FunctionRow("notice");
+  if (notices) functions_.notice = lists.FunctionRow("notice");
   // "getresult" is the built-in even without a variable for its answer;
   // it then does nothing.
-  if (links_.saves->GetSettings().resultFlag) {
+  if (results) {
     functions_.setResult = lists.FunctionRow("setresult");
     functions_.getResult = lists.FunctionRow("getresult");
   }
@@ -175,46 +170,17 @@ void CScriptPart::RegistExtraModeCalls() {
 
 // --- Calls and functions ---
 
-void CScriptPart::SystemCall(int code, int count, const int* values) {
-  if (!values) count = 0;
-  links_.messageWindow->ClearSkipFilm();
-  CModeFlowPart& modes = *links_.modes;
-  for (int i = 0; i < systemCallCount_; ++i) {
-    if (systemCalls_[i][0] != code) continue;
-    CCommonGeneral* mode = modes.GetMode(systemCalls_[i][1]);
-    if (!mode) continue;
-    links_.floating->PrintFloatingLayers();
-    const int args[2] = {count > 0 ? values[0] : 0, count > 1 ? values[1] : 0};
-    mode->SetCallArgs(2, args);
-    modes.SetNextMode(systemCalls_[i][1]);
-    return;
-  }
-  links_.hooks->OnSystemCall(code, count, values);
+std::vector<int> CScriptPart::SystemCallModes(int code) const {
+  std::vector<int> modes;
+  for (int i = 0; i < systemCallCount_; ++i)
+    if (systemCalls_[i][0] == code) modes.push_back(systemCalls_[i][1]);
+  return modes;
 }
 
 int CScriptPart::SystemFunction(int code, int count, const int* values) {
   if (count < 0 || !values) count = 0;
-  // Each built-in whose number matches is applied, in this order.
-  using Builtin = int (CScriptPart::*)(int, const int*);
-  const struct {
-    int number;
-    Builtin run;
-  } builtins[] = {
-      {functions_.stopF5, &CScriptPart::RunStopF5},
-      {functions_.saveSystemFile, &CScriptPart::RunSaveSystemFile},
-      {functions_.layer, &CScriptPart::RunLayer},
-      {functions_.notice, &CScriptPart::RunNotice},
-      {functions_.setResult, &CScriptPart::RunSetResult},
-      {functions_.getResult, &CScriptPart::RunGetResult},
-  };
   bool matched = false;
   int result = 0;
-  for (const auto& b : builtins) {
-    if (b.number < 0 || b.number != code) continue;
-    matched = true;
-    result = (this->*b.run)(count, values);
-  }
-  if (matched) return result;
   for (int i = 0; i < systemFunctionCount_; ++i) {
     if (systemFunctions_[i][0] != code) continue;
     CCommonGeneral* mode = links_.modes->GetMode(systemFunctions_[i][1]);
@@ -227,47 +193,6 @@ int CScriptPart::SystemFunction(int code, int count, const int* values) {
 
 int CScriptPart::RunStopF5(int, const int*) {
   links_.messageWindow->ClearSkipFilm();
-  return 0;
-}
-
-int CScriptPart::RunSaveSystemFile(int, const int*) {
-  links_.saves->SaveSystemFile();
-  return 0;
-}
-
-int CScriptPart::RunLayer(int count, const int* values) {
-  if (count < 1) return 0;
-  links_.screen->SwitchEffectLayer(values[0], count > 1 ? values[1] : 1);
-  return 0;
-}
-
-// Notice n (from 1); without the notice object nothing shows.
-int CScriptPart::RunNotice(int count, const int* values) {
-  if (count >= 1) links_.floating->SetNotice(values[0] - 1);
-  return 0;
-}
-
-int CScriptPart::RunSetResult(int count, const int* values) {
-  CIntTableFile* table = links_.saves->GetResultTable();
-  if (count < 1 || !table) return 0;
-  const int row = values[0];
-  if (row < 0 || row >= kResultRows || table->GetValue(row, 0) != 0) return 0;
-  table->SetValue(row, count > 1 ? values[1] : 1, 0);
-  // With "autoResultNotice" notice row + autoResultNotice - 2 follows.
-  const int autoNotice = links_.saves->GetSettings().autoResultNotice;
-  const int64_t notice = int64_t{row} + autoNotice - 2;
-  if (autoNotice >= 1 && notice <= INT32_MAX) links_.floating->SetNotice(static_cast<int>(notice));
-  return 0;
-}
-
-int CScriptPart::RunGetResult(int count, const int* values) {
-  const CIntTableFile* table = links_.saves->GetResultTable();
-  const int var = links_.saves->GetResultVar();
-  if (count < 1 || !table || var < 0) return 0;
-  const int row = values[0];
-  const int threshold = count > 1 ? values[1] : 1;
-  const int entry = row >= 0 && row < kResultRows ? table->GetValue(row, 0) : 0;
-  links_.vars->SetVar(var, entry >= threshold ? 1 : 0);
   return 0;
 }
 
@@ -498,15 +423,7 @@ void CScriptPart::ReportRanOffEnd() {
 }
 
 void CScriptPart::EndOfGame() {
-  links_.floating->RestoreFloatingLayers();
-  if (CPicture* screen = links_.screen->GetScreenPicture()) screen->GetScreen();
-  links_.vars->StoreNamesAndKeptVars();
-  CModeFlowPart& modes = *links_.modes;
-  for (int n = 1; n < modenumber::kModeCount; ++n)
-    if (CCommonGeneral* mode = modes.GetMode(n)) mode->ExitGame();
-  links_.saves->SaveSystemFile();
-  links_.messageWindow->EndSkipFilm();
-  modes.SetNextMode(modenumber::kTitle);
+  links_.events->GameEnded();
   fastForward_[kReplayRunning] = 0;
 }
 
@@ -576,23 +493,30 @@ int CScriptPart::CallNextSceneItem() {
 // --- The back-script runner ---
 
 void CScriptPart::ResetBackScript() {
-  if (backScript_) backScript_->Restart();
+  if (CBackScriptRunner* runner = GetBackScriptRunner()) runner->Restart();
 }
 
 int CScriptPart::LoadBackScript(const char* name) {
-  if (!backScript_) backScript_ = std::make_unique<CBackScriptRunner>(
-        CBackScriptRunner::Links{*this, *links_.frame, *links_.screen, *links_.lists, links_.callback});
+  if (!backScript_) {
+    platform::ErrorOutput((std::string("the back script \"") + (name ? name : "") +
+                           "\" cannot run: the game has not made its runner").c_str());
+    return 0;
+  }
+  backScriptLoaded_ = 1;
   return backScript_->Load(name);
 }
 
-int CScriptPart::CalcuBackScript(int loop) { return backScript_ ? backScript_->Calcu(loop) : 0; }
+int CScriptPart::CalcuBackScript(int loop) {
+  CBackScriptRunner* runner = GetBackScriptRunner();
+  return runner ? runner->Calcu(loop) : 0;
+}
 
 void CScriptPart::PrintBackScript() {
-  if (backScript_) backScript_->Print();
+  if (CBackScriptRunner* runner = GetBackScriptRunner()) runner->Print();
 }
 
 void CScriptPart::PrintBackScriptRange(int first, int last) {
-  if (backScript_) backScript_->PrintRange(first, last);
+  if (CBackScriptRunner* runner = GetBackScriptRunner()) runner->PrintRange(first, last);
 }
 
 // --- Its share of the saved game ---

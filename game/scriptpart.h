@@ -1,11 +1,13 @@
 // CScriptPart: running the scripts: the four script levels (the control
 // script "spt\sys.spt" and three levels of sub-scripts) with their project
 // numbers, the frame's run of the released script, replays and scene
-// replays, the script calls and functions the modes register, the built-in
-// functions, the back-script runner, and the words the script's picture
-// commands keep per effect channel. It plays the back-script role
-// (CBackScriptServices) for the modes. The script's commands are handled
-// by game/scriptcommands*.cpp over the game's parts.
+// replays, the script calls and functions the modes register, the rows of
+// the built-in functions, and the words the script's picture commands keep
+// per effect channel. It plays the back-script role (CBackScriptServices)
+// for the modes over the back-script runner the game hands it. The script's
+// commands are handled by game/scriptcommands*.cpp over the game's parts; a
+// script call, the built-in functions and the end of the game are the
+// game's (game/gamecallback_script.cpp, CScriptEvents).
 #pragma once
 
 #include <cstdint>
@@ -17,17 +19,14 @@
 #include "savedata/gamestatus.h"
 #include "services/backscriptservices.h"
 
-class CFloatingPart;
-class CFramePart;
 class CGameHooks;
 class CGameLists;
 class CMessageWindowPart;
 class CModeFlowPart;
 class CSavePart;
-class CScreenPart;
 class CScriptCallBack;
+class CScriptEvents;
 class CSetupList;
-class CVariablePart;
 class CBackScriptRunner;
 class CScript;
 
@@ -71,15 +70,12 @@ class CScriptPart : public CBackScriptServices {
   // so a part made later or replaced by a test's double is found) and what
   // the game was given.
   struct Links {
-    std::unique_ptr<CScreenPart>& screen;
-    std::unique_ptr<CFramePart>& frame;
     std::unique_ptr<CGameLists>& lists;
-    std::unique_ptr<CVariablePart>& vars;
     std::unique_ptr<CSavePart>& saves;
-    std::unique_ptr<CFloatingPart>& floating;
     std::unique_ptr<CMessageWindowPart>& messageWindow;
     std::unique_ptr<CModeFlowPart>& modes;
     CGameHooks* hooks;
+    CScriptEvents* events;
     CScriptCallBack* callback;
     const CSetupList* const& list;  // null before the list loads
   };
@@ -92,13 +88,18 @@ class CScriptPart : public CBackScriptServices {
   Settings& GetSettings() { return settings_; }
 
   // The keys; a capacity outside 1..2^24 words keeps its default, the back
-  // script's maximum skip defaults to the frame's.
-  void ReadSettings();
-  // The four levels, the control script loaded and the starting game state
-  // kept (unless "noScriptFlag").
-  void Init();
-  // The rows of the built-in functions in the function list.
-  void InitFunctionNumbers();
+  // script's maximum skip defaults to the frame's (`frameMaxSkip`).
+  void ReadSettings(int frameMaxSkip);
+  // The four levels and the control script loaded (unless "noScriptFlag";
+  // then false); the game then keeps the starting game state.
+  bool Init();
+  // The runner of the back script, made by the game (it draws on the screen
+  // and counts the frame's waits); the back-script role runs over it.
+  void SetBackScriptRunner(std::unique_ptr<CBackScriptRunner> runner);
+  // The rows of the built-in functions in the function list: "notice" only
+  // with the floating part's notices, "setresult" and "getresult" only with
+  // the result table.
+  void InitFunctionNumbers(bool notices, bool results);
   // Each extra mode left on as a script call under its name.
   void RegistExtraModeCalls();
 
@@ -110,18 +111,20 @@ class CScriptPart : public CBackScriptServices {
   int CalcuBackScript(int loop) override;
   void PrintBackScript() override;
   void PrintBackScriptRange(int first, int last) override;
-  CBackScriptRunner* GetBackScriptRunner() const { return backScript_.get(); }
+  // The runner once a back script was asked for (null before).
+  CBackScriptRunner* GetBackScriptRunner() const { return backScriptLoaded_ ? backScript_.get() : nullptr; }
   // 1 while the back-script runner runs its script (its waits and
   // transitions go to the runner, not to the print-message mode).
   int IsBackScriptRunning() const { return backScriptRunning_; }
   void SetBackScriptRunning(int running) { backScriptRunning_ = running; }
 
   // --- Calls and functions ---
-  // A script call: the skip-film words cleared, the first registered mode
-  // that exists requested with (a, b); what none takes goes to the title.
-  void SystemCall(int code, int count, const int* values);
-  // The built-ins whose numbers match, in their order; else the registered
-  // modes' Function; what nothing takes goes to the title.
+  // A script call (the game's, as the interpreter's callback): the modes
+  // registered for `code`, in their order (the first that exists takes it).
+  std::vector<int> SystemCallModes(int code) const;
+  // A script function no built-in took (the built-ins are the game's,
+  // CGameCallBack::SystemFunction): the registered modes' Function; what
+  // nothing takes goes to the title.
   int SystemFunction(int code, int count, const int* values);
   int RegistSystemCall(int mode, const char* name);
   int RegistSystemFunction(int mode, const char* name, int value);
@@ -221,7 +224,8 @@ class CScriptPart : public CBackScriptServices {
   // and a replay StartFastForward began runs on; both take a bounded number
   // of results per frame and go on in the next one.
   void RunScriptStep();
-  // The end of the game: the system file saved, the title requested.
+  // The end of the game (the game's CScriptEvents::GameEnded: the system
+  // file saved, the title requested); the replay stops.
   void EndOfGame();
   void ReportNoControlScript();
   void ReportScriptStop(int result);
@@ -232,17 +236,12 @@ class CScriptPart : public CBackScriptServices {
   void CountBusyFrame(bool busy);
   // A replay that cannot go on: its words cleared, skipping stopped.
   void EndFastForward();
-  // The built-in script functions, in the order they are applied.
-  int RunSaveSystemFile(int count, const int* values);
-  int RunLayer(int count, const int* values);
-  int RunNotice(int count, const int* values);
-  int RunSetResult(int count, const int* values);
-  int RunGetResult(int count, const int* values);
 
   const Links links_;
   Settings settings_;
   std::unique_ptr<CScript> scripts_[kLevels];
   std::unique_ptr<CBackScriptRunner> backScript_;
+  int backScriptLoaded_ = 0;
   int scriptNumber_[kLevels] = {};
   int scriptLevel_ = 0;
   int scriptStartFlag_ = 0;

@@ -31,8 +31,6 @@ NAMES = {
 LIMIT = 4
 PARTS_OVER_THE_LIMIT = {
     "floating": "- floating: five (variables, sound, input, message window, modes); the short",
-    "modes": "- modes: nine; the game starts are a sequence over seven parts.",
-    "scripts": "- scripts: eight; the back-script runner, results, notices, the system file",
 }
 CLASS = re.compile(r"^class (C\w+)\b[^;]*$", re.M)
 LINKS = re.compile(r"struct Links \{(.*?)\};", re.S)

@@ -16,6 +16,7 @@
 #include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
 #include "game/screenpart.h"
+#include "game/scriptpart.h"
 #include "game/soundpart.h"
 #include "game_test.h"
 #include "graphics/picture.h"
@@ -57,6 +58,23 @@ class FrameServicesTest : public GameTest {
   void TearDown() override {
     game_.reset();
     GameTest::TearDown();
+  }
+
+  // Effect channel 0 shows a red picture of the screen's size; the
+  // channel's manager.
+  CEffectManager* ShowRedOnChannel0() {
+    CEffectManager* manager = game_->Screen().GetEffect()->GetManager();
+    FillScreen(0xFF0000u);
+    EXPECT_EQ(manager->GetPicture(0)->GetScreen(), 1);
+    manager->SetPicture(0, 0);
+    const int values[1] = {20};
+    EXPECT_EQ(manager->StartEffect(0, 0, 1, values), 1);
+    game_->Screen().CalcuEffect();
+    return manager;
+  }
+  static void FillScreen(uint32_t colour) {
+    const size_t pixels = static_cast<size_t>(CScreenBuffer::GetWidth()) * CScreenBuffer::GetHeight();
+    std::fill_n(CScreenBuffer::GetBuffer(), pixels, colour);
   }
 
   CCommonSystemFile systemFile_;
@@ -180,33 +198,48 @@ TEST_F(FrameServicesTest, TheLayerMaskIsKept) {
 
 TEST_F(FrameServicesTest, AHiddenLayerIsNotDrawn) {
   ASSERT_NE(game_->Screen().GetEffect(), nullptr);
-  CEffectManager* manager = game_->Screen().GetEffect()->GetManager();
-  uint32_t* screen = CScreenBuffer::GetBuffer();
+  const uint32_t* screen = CScreenBuffer::GetBuffer();
   ASSERT_NE(screen, nullptr);
-  const size_t pixels = static_cast<size_t>(CScreenBuffer::GetWidth()) * CScreenBuffer::GetHeight();
-  // Channel 0 shows a red picture of the screen's size.
-  std::fill_n(screen, pixels, 0xFF0000u);
-  ASSERT_EQ(manager->GetPicture(0)->GetScreen(), 1);
-  manager->SetPicture(0, 0);
-  const int values[1] = {20};
-  ASSERT_EQ(manager->StartEffect(0, 0, 1, values), 1);
-  game_->Screen().CalcuEffect();
+  CEffectManager* manager = ShowRedOnChannel0();
 
   struct Case {
     int mask;
     uint32_t seen;
   } cases[] = {{1, 0x123456u}, {0, 0xFF0000u}, {0x8001, 0x123456u}, {0x8000, 0xFF0000u}};
   for (const Case& c : cases) {
-    std::fill_n(screen, pixels, 0x123456u);
+    FillScreen(0x123456u);
     game_->Screen().SetLayerDisableMask(c.mask);
     manager->Print(0, 1);
     EXPECT_EQ(screen[0], c.seen) << c.mask;
   }
   // "layer" and the layer-off variables take the same way.
   game_->Screen().SwitchEffectLayer(0, 0);
-  std::fill_n(screen, pixels, 0x123456u);
+  FillScreen(0x123456u);
   manager->Print(0, 1);
   EXPECT_EQ(screen[0], 0x123456u);
+}
+
+// The frame hands the back-script mode to the screen before the modes draw:
+// while it is on, the effects show a hidden layer too.
+TEST_F(FrameServicesTest, WhileTheBackScriptModeIsOnAHiddenLayerIsDrawn) {
+  ASSERT_NE(game_->Screen().GetEffect(), nullptr);
+  const uint32_t* screen = CScreenBuffer::GetBuffer();
+  ASSERT_NE(screen, nullptr);
+  ShowRedOnChannel0();
+  game_->Screen().SwitchEffectLayer(0, 0);
+
+  struct Case {
+    int backScriptMode;
+    uint32_t seen;
+  } cases[] = {{1, 0xFF0000u}, {0, 0x123456u}, {2, 0xFF0000u}};
+  for (const Case& c : cases) {
+    game_->Scripts().SetBackScriptMode(c.backScriptMode);
+    game_->Frame(50);
+    FillScreen(0x123456u);
+    CScreenBuffer::SetFullRedraw(0);
+    game_->Screen().RefreshEffect(0);
+    EXPECT_EQ(screen[0], c.seen) << c.backScriptMode;
+  }
 }
 
 TEST_F(FrameServicesTest, WithoutAMessageWindowNothingIsDrawnOrHit) {
