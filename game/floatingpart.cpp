@@ -11,7 +11,6 @@
 #include "game/modeflowpart.h"
 #include "game/settingkeys.h"
 #include "game/soundpart.h"
-#include "game/variablepart.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "input/inputstatus.h"
@@ -252,12 +251,12 @@ void CFloatingPart::SetMessageCursor(int x, int y, int kind) {
 
 // Kind 1 (from 0) while system setting 6 is on; two more while the printed
 // message continues.
-void CFloatingPart::ServeMessageCursor() {
+void CFloatingPart::ServeMessageCursor(bool systemSetting6) {
   if (!messageCursorRequest_) return;
   messageCursorRequest_ = 0;
   if (!messageCursor_) return;
   const CStoryMessageMode* printMessage = links_.modes->GetPrintMessage();
-  const int kind = (links_.vars->GetSystemSetting(6) ? 1 : 0) +
+  const int kind = (systemSetting6 ? 1 : 0) +
                    (printMessage && printMessage->CheckContinue() ? 2 : 0);
   messageCursor_->Print(kind, 1);
   messageCursor_->Calcu(1);
@@ -510,7 +509,9 @@ int CFloatingPart::OpenByShortCut(int target, int mode, int sound, bool keepRetu
 
 void CFloatingPart::PrepareQuickSave(int mode) { links_.modes->KeepStory(mode); }
 
-int CFloatingPart::CheckShortCut(int mode) {
+static_assert(CFloatingServices::ModeEnables().size() == modenumber::kModeCount);
+
+int CFloatingPart::CheckShortCut(int mode, const ModeEnables& enabled) {
   const Settings& s = settings_;
   CModeFlowPart& modes = *links_.modes;
   CInputPart& input = *links_.input;
@@ -525,7 +526,7 @@ int CFloatingPart::CheckShortCut(int mode) {
   if (!messageMode) {
     for (const ShortCutRow& row : shortCutTable_) {
       if (row.key < 1 || !input.CheckKeyTrig(row.key)) continue;
-      if (row.target >= 1 && row.target < modenumber::kModeCount && links_.vars->CheckEnableVar(row.target)) {
+      if (row.target >= 1 && row.target < modenumber::kModeCount && enabled[row.target]) {
         // The row's sound comes before the state is kept.
         PlaySettingSound(row.sound);
         return OpenByShortCut(row.target, mode, 0, false);

@@ -27,7 +27,6 @@ class CModeFlowPart;
 class CPicture;
 class CSetupList;
 class CSoundPart;
-class CVariablePart;
 class CFloatingLayerTable;
 class CGameMouse;
 class CMessageCursor;
@@ -93,7 +92,6 @@ class CFloatingPart : public CFloatingServices {
   // so a part made later or replaced by a test's double is found) and what
   // the game was given.
   struct Links {
-    std::unique_ptr<CVariablePart>& vars;
     std::unique_ptr<CSoundPart>& sound;
     std::unique_ptr<CInputPart>& input;
     std::unique_ptr<CMessageWindowPart>& messageWindow;
@@ -130,7 +128,7 @@ class CFloatingPart : public CFloatingServices {
   int GetFloatingButtonOffFlag() override { return floatingButtonOffFlag_; }
   void GetGameMousePos(int* x, int* y) const override;
   void SetOptionButtonOff(int index, int flag) override;
-  int CheckShortCut(int mode) override;
+  int CheckShortCut(int mode, const ModeEnables& enabled) override;
   int QuickLoadSave(int type) override;
   int IsQuickLoadEnable() const override { return settings_.quickLoadEnable; }
   int GetQuickSaveEnable() const override { return settings_.quickSaveEnable; }
@@ -154,9 +152,10 @@ class CFloatingPart : public CFloatingServices {
   // A quick load the keys left for the frame.
   void RunDelayedQuickLoad();
   // The notices (their phase sounds play), the message cursor when asked
-  // for, the game mouse inside the screen.
+  // for (its kind counts `systemSetting6`, the player's system setting 6),
+  // the game mouse inside the screen.
   void ServeNotice();
-  void ServeMessageCursor();
+  void ServeMessageCursor(bool systemSetting6);
   void ServeGameMouse();
 
   // --- Buttons ---

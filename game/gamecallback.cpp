@@ -82,7 +82,7 @@ CInputPart::Links LinksOf<CInputPart>(GameParts& p) {
 
 template <>
 CFloatingPart::Links LinksOf<CFloatingPart>(GameParts& p) {
-  return {p.vars, p.sound, p.input, p.messageWindow, p.modes, p.systemFile, p.hooks, p.list};
+  return {p.sound, p.input, p.messageWindow, p.modes, p.systemFile, p.hooks, p.list};
 }
 
 template <>

@@ -15,6 +15,7 @@
 #include "game/screenpart.h"
 #include "game/scriptpart.h"
 #include "game/soundpart.h"
+#include "game/variablepart.h"
 #include "graphics/screenbuffer.h"
 #include "input/inputstatus.h"
 #include "modebase/commongeneral.h"
@@ -138,7 +139,7 @@ int CGameCallBack::Frame(int elapsed) {
     floating.ShowRequestedButtons();
     // The one-shot and hold words of the game mouse are never set:
     // it is drawn once, at the mouse position.
-    floating.ServeMessageCursor();
+    floating.ServeMessageCursor(p.vars->GetSystemSetting(6) != 0);
     floating.ServeGameMouse();
   }
   // A requested exit runs the mode's leave hooks.

@@ -387,7 +387,7 @@ int CCommonChartMenu::StepTabs() {
 }
 
 int CCommonChartMenu::StepShortCut() {
-  const int mode = game_.floating->CheckShortCut(kModeNumber);
+  const int mode = game_.floating->CheckShortCut(kModeNumber, CFloatingServices::EnabledModes(game_.variables));
   if (mode == modenumber::kSystemMenu) return game_.modeFlow->PrepareSystemMode(modenumber::kSystemMenu, kModeNumber);
   if (mode != -1) return ExitToMode(mode);
   return kGoOn;

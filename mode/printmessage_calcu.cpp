@@ -200,7 +200,7 @@ int CCommonPrintMessage::CalcuText(int button) {
       // 'A' starts auto mode; the shortcut keys leave for their mode.
       if (game_.input->CheckKeyTrig(kKeyA) && FloatingAllowed()) game_.variables->SetSystemSetting(kOptionAuto, 1);
       if (button == -1 && FloatingAllowed()) {
-        const int m = game_.floating->CheckShortCut(kModeNumber);
+        const int m = game_.floating->CheckShortCut(kModeNumber, CFloatingServices::EnabledModes(game_.variables));
         if (m != -1) {
           game_.variables->SetSystemSetting(kOptionAuto, 0);
           if (m == modenumber::kSystemMenu && game_.messageWindow->GetMessageModeFlag()) game_.modeFlow->SetSystemMenuSceneMode(1);

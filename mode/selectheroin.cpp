@@ -266,7 +266,7 @@ int CCommonSelectHeroin::Calcu() {
   // Next.
   if (nextOffered_ && CheckButtonResult(nextButton_->Calcu(input_)) == 0) return Choose(1);
   // Short-cut keys.
-  const int shortcut = game_.floating->CheckShortCut(kModeNumber);
+  const int shortcut = game_.floating->CheckShortCut(kModeNumber, CFloatingServices::EnabledModes(game_.variables));
   if (shortcut != -1) {
     chosen_ = 0;
     return ExitToMode(shortcut);

@@ -508,7 +508,7 @@ int CCommonSelectMessage::Calcu() {
     return ExitToMode(modenumber::kBackLog);
   }
   if (optionOk_ && options) {
-    const int m = game_.floating->CheckShortCut(kModeNumber);
+    const int m = game_.floating->CheckShortCut(kModeNumber, CFloatingServices::EnabledModes(game_.variables));
     if (m != -1) {
       deliver_ = 0;
       return ExitToMode(m);

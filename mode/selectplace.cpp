@@ -333,7 +333,7 @@ int CCommonSelectPlace::Calcu() {
     return LeaveFor(modenumber::kBackLog);
 
   // Short-cut keys.
-  const int shortcut = game_.floating->CheckShortCut(modeNumber_);
+  const int shortcut = game_.floating->CheckShortCut(modeNumber_, CFloatingServices::EnabledModes(game_.variables));
   if (shortcut != -1) {
     chosenFlag_ = 0;
     return ExitToMode(shortcut);

@@ -4,11 +4,28 @@
 // screens.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
+#include "services/variableservices.h"
+
 class CFloatingServices {
  public:
+  // Bit n: whether the enable table lets a short cut open mode n now (one
+  // bit for each of the 100 mode numbers).
+  using ModeEnables = std::bitset<100>;
+  // The enable table's answers the caller of CheckShortCut hands in, read
+  // at the call; without the variables (a mode test's roles) every mode is
+  // enabled, as the table is where it names no variable.
+  static ModeEnables EnabledModes(CVariableServices* vars) {
+    ModeEnables enabled;
+    enabled.set();
+    if (vars)
+      for (std::size_t n = 0; n < enabled.size(); ++n) enabled[n] = vars->CheckEnableVar(static_cast<int>(n)) != 0;
+    return enabled;
+  }
+
   virtual void RestoreFloatingLayers() = 0;
   virtual void RestoreFirstFloatingLayer() = 0;
   virtual int CheckFloatingButtons() = 0;
@@ -23,7 +40,9 @@ class CFloatingServices {
   virtual void GetGameMousePos(int* x, int* y) const = 0;
   // The 16 option-button off flags; an index outside 0..15 is ignored (0).
   virtual void SetOptionButtonOff(int index, int flag) = 0;
-  virtual int CheckShortCut(int mode) = 0;
+  // The short-cut keys from mode `mode`: the mode they open (-1 none);
+  // a row opens its target only where `enabled` allows it.
+  virtual int CheckShortCut(int mode, const ModeEnables& enabled) = 0;
   // The message cursor's place and kind, acted on by the next frame; kinds 2
   // and up follow the text's end. The kind alone keeps the place.
   virtual void SetMessageCursor(int x, int y, int kind) = 0;

@@ -29,9 +29,7 @@ NAMES = {
     "CDebugPart": "debug", "CModeFlowPart": "modes",
 }
 LIMIT = 4
-PARTS_OVER_THE_LIMIT = {
-    "floating": "- floating: five (variables, sound, input, message window, modes); the short",
-}
+PARTS_OVER_THE_LIMIT = {}
 CLASS = re.compile(r"^class (C\w+)\b[^;]*$", re.M)
 LINKS = re.compile(r"struct Links \{(.*?)\};", re.S)
 SLOT = re.compile(r"std::unique_ptr<(C\w+)>&")

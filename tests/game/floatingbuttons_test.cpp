@@ -190,7 +190,10 @@ class FloatingButtonsTest : public GameTest {
     return Frame(keys, [&] { return game_->Floating().CheckFloatingButtons(); });
   }
   int ShortCut(const std::vector<int>& keys, int mode = 10) {
-    return Frame(keys, [&] { return game_->Floating().CheckShortCut(mode); });
+    // The enable table's answers, as a mode hands them in.
+    return Frame(keys, [&] {
+      return game_->Floating().CheckShortCut(mode, CFloatingServices::EnabledModes(&game_->Vars()));
+    });
   }
 
   // The calls of interest: sounds, notified modes and the stand-ins' notes.

@@ -163,7 +163,7 @@ TEST_F(LayersTest, SetResultShowsItsNoticeOnce) {
 
 TEST_F(LayersTest, MessageCursorRequestIsServedOnce) {
   WriteList("messageCursor", {{"sizeX1", "4"}, {"sizeY1", "4"}, {"printX1", "30"}, {"printY1", "40"},
-                              {"printX3", "2"}, {"printY3", "3"}, {"cursorNumberConfig", "2"}});
+                              {"printX2", "50"}, {"printY2", "60"}, {"printX3", "2"}, {"printY3", "3"}, {"cursorNumberConfig", "2"}});
   WritePicture("mes_cur", 4, 4, 0xFF0000);
   Make();
   ASSERT_NE(game_->Floating().GetMessageCursor(), nullptr);
@@ -175,6 +175,14 @@ TEST_F(LayersTest, MessageCursorRequestIsServedOnce) {
   game_->RunFrame();
   EXPECT_EQ(At(30, 40), 0u);
   EXPECT_EQ(game_->Floating().GetFloatingLayerTable()->IsSaved(2), 0);
+  // The player's system setting 6 draws kind 1 (from 0).
+  game_->Vars().SetSystemSetting(6, 1);
+  game_->Floating().SetMessageCursor(100, 200, 0);
+  game_->RunFrame();
+  EXPECT_EQ(At(50, 60), 0xFF0000u);
+  EXPECT_EQ(At(30, 40), 0u);
+  game_->Vars().SetSystemSetting(6, 0);
+  game_->RunFrame();
   // Kinds 2 and 3 (from 0) pass the text end on.
   game_->Floating().SetMessageCursor(100, 200, 2);
   game_->Floating().GetMessageCursor()->Print(2, 0);

@@ -370,7 +370,7 @@ TEST_F(GameTest, ServicesWithoutTheirObjectsAnswerNothing) {
   };
   for (const Case& c : std::vector<Case>{
            {"CallScriptLabel", game.Modes().CallScriptLabel(3), -1},
-           {"CheckShortCut", game.Floating().CheckShortCut(10), -1},
+           {"CheckShortCut", game.Floating().CheckShortCut(10, CFloatingServices::EnabledModes(&game.Vars())), -1},
            {"CheckFloatingButtons", game.Floating().CheckFloatingButtons(), -1},
            {"CheckSceneButton", game.Floating().CheckSceneButton(), -1},
            {"CheckSkipFilmButton", game.Floating().CheckSkipFilmButton(), 0},

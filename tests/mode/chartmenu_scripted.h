@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "services/floatingservices.h"
+
 namespace chartmenu_test {
 
 template <typename Base>
@@ -13,7 +15,9 @@ class ScriptedChartGame : public Base {
  public:
   using Base::Base;
   int CheckFloatingButtons() override { return scripted_ ? floating_ : Base::CheckFloatingButtons(); }
-  int CheckShortCut(int mode) override { return scripted_ ? shortCut_ : Base::CheckShortCut(mode); }
+  int CheckShortCut(int mode, const CFloatingServices::ModeEnables& enabled) override {
+    return scripted_ ? shortCut_ : Base::CheckShortCut(mode, enabled);
+  }
   int PrepareSystemMode(int target, int caller) override {
     if (!scripted_) return Base::PrepareSystemMode(target, caller);
     this->Note("PrepareSystemMode " + std::to_string(target) + " " + std::to_string(caller));

@@ -57,7 +57,15 @@ class MessageGame : public testsupport::FakeServices {
   int GetVoiceFlag() override { return voiceFlag; }
   int GetVoiceWaitTime() override { return voiceTime; }
   int CheckFloatingButtons() override { return floatingAnswer; }
-  int CheckShortCut(int) override { return shortCut; }
+  // The enable table's answers the mode hands to the short-cut check;
+  // mode `enableOff` is disabled.
+  int CheckShortCut(int, const ModeEnables& enabled) override {
+    handedEnables = enabled;
+    return shortCut;
+  }
+  int CheckEnableVar(int n) override { return n == enableOff ? 0 : 1; }
+  int enableOff = -1;
+  ModeEnables handedEnables;
   void KeepGameState() override { Note("KeepGameState"); }
   void SetMessageCursorKind(int kind) override { cursor.push_back("kind " + std::to_string(kind)); }
   void SetMessageCursor(int x, int y, int kind) override {

@@ -285,7 +285,10 @@ TEST_F(PrintMessageTest, FloatingButtonsAndShortcutsLeaveForTheirModes) {
   Run();
   ASSERT_EQ(mode.IsTyping(), 0);
   Game().shortCut = 6;
+  Game().enableOff = 31;
   EXPECT_EQ(Run(), 6);
+  EXPECT_EQ(Game().handedEnables.count(), Game().handedEnables.size() - 1) << "the enable table's answers";
+  EXPECT_FALSE(Game().handedEnables[31]);
   Game().shortCut = -1;
   // A hover code is ignored.
   Game().floatingAnswer = static_cast<int>(0xF8000000u);

@@ -49,7 +49,7 @@ class ChoiceGame : public testsupport::FakeServices {
   }
   void SetSkipFilmFlag(int value) override { Note("SetSkipFilmFlag " + std::to_string(value)); }
   int CheckFloatingButtons() override { return floating_; }
-  int CheckShortCut(int) override { return shortCut_; }
+  int CheckShortCut(int, const ModeEnables&) override { return shortCut_; }
   void KeepGameState() override { Note("KeepGameState"); }
 
   // Only the recorded lines starting with `prefix`.

@@ -33,7 +33,7 @@ class ScreensGame : public testsupport::FakeServices {
     return static_cast<M*>(PutMode(number, std::unique_ptr<M>(make(this))));
   }
   int CheckFloatingButtons() override { return floating_; }
-  int CheckShortCut(int) override { return shortCut_; }
+  int CheckShortCut(int, const ModeEnables&) override { return shortCut_; }
   void SetSkipFilmFlag(int value) override { Note("SetSkipFilmFlag " + std::to_string(value)); }
   void KeepGameState() override { Note("KeepGameState"); }
   void MakeMiniCG() override { Note("MakeMiniCG"); }

@@ -149,12 +149,14 @@ TEST(SdlBoxXvfb, RealBoxShowsTheJapaneseCaptionAndTakesTheAnswer) {
   // The game has hidden the cursor over its window; over the box the
   // player sees one (read from the X server once the pointer is on the box)
   // and the game's hidden cursor comes back with the answer.
+  // The search's own X errors (a window that closed while it looked) are not
+  // the title: they go nowhere.
   const std::string x = std::to_string((no.left + no.right) / 2);
   const std::string y = std::to_string((no.top + no.bottom) / 2);
   SDL_ShowCursor(SDL_DISABLE);
   const std::string player =
       "timeout 30 sh -c 'w=; for i in $(seq 25); do "
-      "for c in $(xdotool search --sync --onlyvisible --classname test_platform_sdl); do "
+      "for c in $(xdotool search --sync --onlyvisible --classname test_platform_sdl 2>/dev/null); do "
       "t=$(xdotool getwindowname $c 2>/dev/null) && { w=$c; break 2; }; done; sleep 0.2; done; "
       "[ -n \"$w\" ] || exit 3; echo \"$t\"; "
       "xdotool mousemove --window $w 1 1; sleep 0.3; echo on-the-box; sleep 0.5; n=0; "

@@ -350,7 +350,7 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int StartSceneScript() override { return 0; }
   int GetScriptStartFlag() override { return scriptStartFlag_; }
   void SetScriptStartFlag(int flag) override { scriptStartFlag_ = flag; }
-  int CheckShortCut(int) override { return -1; }
+  int CheckShortCut(int, const ModeEnables&) override { return -1; }
   void SetMessageCursorKind(int) override {}
   void SetMessageCursor(int, int, int) override {}
   int PrepareSystemMode(int result, int returnMode) override;
