@@ -182,14 +182,10 @@ class FileChecker {
   // picture whose own check has failed is told there, once.
   void CheckScreenPictures() {
     for (const screenpictures::PictureKey& entry : screenpictures::kPictureKeys) {
-      const std::string listName = entry.list;
-      const fs::path shown = ListFile(listName);
-      if (shown.empty()) continue;
       CSetupList list;
-      if (!list.LoadSetupFile(entry.list, 256)) continue;
-      lines_.Take();
-      // A list left empty sets up no screen: its defaults are not asked for.
-      const bool setUp = list.GetList() && list.GetList()->GetCount() > 0;
+      fs::path shown;
+      bool setUp = false;
+      if (!OpenPictureList(entry, list, shown, setUp)) continue;
       CheckScreenPicture(list, shown, entry, entry.key, setUp);
       for (int n = 1; entry.numbered && n <= 999; ++n) {
         const std::string key = entry.key + std::to_string(n);
@@ -199,17 +195,27 @@ class FileChecker {
     for (const screenpictures::PictureKey& entry : screenpictures::kPartPictureKeys) CheckPartPictures(entry);
   }
 
+  // The list a picture row reads, loaded as the game loads it (what the
+  // loader says about it is told by the lists' check). False when the game
+  // has no such list or it cannot be read. A list left empty sets up no
+  // screen or part, so `setUp` is false and its defaults are not asked for.
+  bool OpenPictureList(const screenpictures::PictureKey& entry, CSetupList& list, fs::path& shown, bool& setUp) {
+    shown = ListFile(entry.list);
+    if (shown.empty() || !list.LoadSetupFile(entry.list, 256)) return false;
+    lines_.Take();
+    setUp = list.GetList() && list.GetList()->GetCount() > 0;
+    return true;
+  }
+
   // One key of a part's list and, for a numbered key, every key of the
   // list that is that key with a number after it ("filenameWindow2",
   // "filenameMouse1_2").
   void CheckPartPictures(const screenpictures::PictureKey& entry) {
-    const fs::path shown = ListFile(entry.list);
-    if (shown.empty()) return;
     CSetupList list;
-    if (!list.LoadSetupFile(entry.list, 256)) return;
-    lines_.Take();
+    fs::path shown;
+    bool setUp = false;
+    if (!OpenPictureList(entry, list, shown, setUp)) return;
     const CNameList* pairs = list.GetList();
-    const bool setUp = pairs && pairs->GetCount() > 0;
     CheckScreenPicture(list, shown, entry, entry.key, setUp);
     if (!entry.numbered || !pairs) return;
     const std::string stem = toolsupport::AsciiLower(entry.key);
