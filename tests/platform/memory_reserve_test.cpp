@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -70,6 +71,44 @@ TEST(MemoryReserve, TheNextBlocksOfTheGameFindTheirPagesInMemory) {
   }
   for (void* b : blocks) std::free(b);
   EXPECT_EQ(missing, 0u);
+}
+
+// With the game's allocator settings calloc clears only what the heap held
+// before: a zeroed block past the heap's end keeps its fresh pages out of
+// memory until something writes them, and still reads zero; a block taken
+// again after it was written and freed reads zero too.
+TEST(MemoryReserve, AZeroedBlockIsClearedOnlyWhereTheHeapHeldItBefore) {
+  platform::InstallHeadless();
+  platform::MemoryReserve settings(0);
+  if (!settings.SettingsTaken())
+    GTEST_SKIP() << "this allocator keeps no reserve";
+  // Larger than anything this process freed: the first grows the heap past
+  // all earlier blocks, the second starts where the first growth ended.
+  constexpr size_t kBytes = 160u << 20;
+  auto* first = static_cast<unsigned char*>(std::calloc(kBytes, 1));
+  auto* second = static_cast<unsigned char*>(std::calloc(kBytes, 1));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const size_t pages = kBytes / PageSize();
+  EXPECT_GE(PagesNotInMemory(second, kBytes), pages - 2);
+  bool zero = true;
+  for (size_t i = 0; i < (1u << 20); ++i) zero = zero && second[i] == 0;
+  for (size_t i = 0; i < kBytes; i += 61 * PageSize() + 13) zero = zero && second[i] == 0;
+  EXPECT_TRUE(zero);
+
+  // Both freed go back to the heap's end, where the next blocks start.
+  constexpr size_t kReused = 4u << 20;
+  std::memset(first, 0xA5, 2 * kReused + PageSize());
+  std::free(second);
+  std::free(first);
+  std::vector<unsigned char*> again;
+  for (int i = 0; i < 2; ++i) {
+    again.push_back(static_cast<unsigned char*>(std::calloc(kReused, 1)));
+    ASSERT_NE(again.back(), nullptr);
+    const unsigned char* at = again.back();
+    EXPECT_TRUE(std::all_of(at, at + kReused, [](unsigned char c) { return c == 0; })) << "block " << i;
+  }
+  for (unsigned char* b : again) std::free(b);
 }
 
 }  // namespace
