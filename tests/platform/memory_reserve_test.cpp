@@ -73,6 +73,14 @@ TEST(MemoryReserve, TheNextBlocksOfTheGameFindTheirPagesInMemory) {
   EXPECT_EQ(missing, 0u);
 }
 
+// True when the allocator fills the blocks it hands out and frees (the whole
+// runs of the test binaries ask it to): calloc then clears every block.
+bool AllocatorFillsBlocks() {
+  const char* perturb = std::getenv("MALLOC_PERTURB_");
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  return (perturb && std::atoi(perturb) % 256 != 0) || (tunables && std::strstr(tunables, "perturb"));
+}
+
 // With the game's allocator settings calloc clears only what the heap held
 // before: a zeroed block past the heap's end keeps its fresh pages out of
 // memory until something writes them, and still reads zero; a block taken
@@ -82,33 +90,38 @@ TEST(MemoryReserve, AZeroedBlockIsClearedOnlyWhereTheHeapHeldItBefore) {
   platform::MemoryReserve settings(0);
   if (!settings.SettingsTaken())
     GTEST_SKIP() << "this allocator keeps no reserve";
-  // Larger than anything this process freed: the first grows the heap past
-  // all earlier blocks, the second starts where the first growth ended.
-  constexpr size_t kBytes = 160u << 20;
-  auto* first = static_cast<unsigned char*>(std::calloc(kBytes, 1));
-  auto* second = static_cast<unsigned char*>(std::calloc(kBytes, 1));
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  const size_t pages = kBytes / PageSize();
-  EXPECT_GE(PagesNotInMemory(second, kBytes), pages - 2);
-  bool zero = true;
-  for (size_t i = 0; i < (1u << 20); ++i) zero = zero && second[i] == 0;
-  for (size_t i = 0; i < kBytes; i += 61 * PageSize() + 13) zero = zero && second[i] == 0;
-  EXPECT_TRUE(zero);
-
-  // Both freed go back to the heap's end, where the next blocks start.
   constexpr size_t kReused = 4u << 20;
-  std::memset(first, 0xA5, 2 * kReused + PageSize());
-  std::free(second);
-  std::free(first);
-  std::vector<unsigned char*> again;
-  for (int i = 0; i < 2; ++i) {
-    again.push_back(static_cast<unsigned char*>(std::calloc(kReused, 1)));
-    ASSERT_NE(again.back(), nullptr);
-    const unsigned char* at = again.back();
-    EXPECT_TRUE(std::all_of(at, at + kReused, [](unsigned char c) { return c == 0; })) << "block " << i;
+  auto* written = static_cast<unsigned char*>(std::calloc(kReused, 1));
+  ASSERT_NE(written, nullptr);
+  std::memset(written, 0xA5, kReused);
+  std::free(written);
+  auto* again = static_cast<unsigned char*>(std::calloc(kReused, 1));
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(std::all_of(again, again + kReused, [](unsigned char c) { return c == 0; }));
+  std::free(again);
+  if (AllocatorFillsBlocks()) GTEST_SKIP() << "the allocator fills every block it hands out";
+
+  // Blocks until one lies past all the heap has ever held: below that line
+  // the allocator clears what it hands out, as memory that may have been
+  // written (what this process freed before, or gave back and took again).
+  // Pages of such a block the allocator may write: a few at its start (with
+  // the allocator's usual pad, 128 KB of fresh pages were cleared).
+  constexpr size_t kWrittenAtMost = 16;
+  constexpr size_t kBytes = 64u << 20;
+  const size_t pages = kBytes / PageSize();
+  std::vector<unsigned char*> blocks;
+  unsigned char* block = nullptr;
+  for (int i = 0; i < 24 && !block; ++i) {
+    blocks.push_back(static_cast<unsigned char*>(std::calloc(kBytes, 1)));
+    ASSERT_NE(blocks.back(), nullptr);
+    if (PagesNotInMemory(blocks.back(), kBytes) >= pages - kWrittenAtMost) block = blocks.back();
   }
-  for (unsigned char* b : again) std::free(b);
+  ASSERT_NE(block, nullptr) << "every zeroed block was written by the allocator";
+  bool zero = true;
+  for (size_t i = 0; i < (1u << 20); ++i) zero = zero && block[i] == 0;
+  for (size_t i = 0; i < kBytes; i += 61 * PageSize() + 13) zero = zero && block[i] == 0;
+  EXPECT_TRUE(zero);
+  for (unsigned char* b : blocks) std::free(b);
 }
 
 }  // namespace
