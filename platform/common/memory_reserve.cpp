@@ -23,9 +23,10 @@ constexpr int kTrimThreshold = 512 << 20;
 // not, and only the pages the heap grows by come known zero; the allocator's
 // usual pad (128 KB) made each calloc that grows the heap write the pad's
 // fresh pages, the first touch of each page, on the caller's thread. With no
-// pad a block past the heap's end is cleared in its first page at most, and
-// its other pages come in when something writes them. The heap then grows
-// in more, smaller steps (about 300 instead of 70 in the sample's story).
+// pad a block past the heap's end is cleared in a few pages at its start at
+// most, and its other pages come in when something writes them. The heap
+// then grows in more, smaller steps (about 300 instead of 70 in the
+// sample's story).
 constexpr int kTopPad = 0;
 // The worker writes pages this many bytes at a time, and looks at the
 // stop request between two steps.
