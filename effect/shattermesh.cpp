@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "graphics/blendrows.h"
 #include "graphics/screenbuffer.h"
@@ -43,6 +44,17 @@ const std::initializer_list<int> kBuiltInPieces[32] = {
     {47, 46, 59, 48},           {48, 60, 61},
     {40, 48, 61, 62, 49, 41},   {49, 62, 63},
     {42, 41, 49, 63, 64, 50},   {50, 64, 65, 51}};
+
+// How far down an edge dy lines high line `down` lies, held to 0..1.
+float EdgeT(int down, int dy) {
+  return std::clamp(static_cast<float>(down) / static_cast<float>(dy), 0.0f, 1.0f);
+}
+
+// The x at `t` of the way along an edge from xa to xb, rounded half up.
+int EdgeXAt(int xa, int xb, float t) {
+  return static_cast<int>(
+      std::floor(static_cast<float>(xa) + static_cast<float>(xb - xa) * t + 0.5f));
+}
 
 // The grid in the making: cell size, jitter reach per axis.
 struct Grid {
@@ -193,6 +205,10 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   out->pieces.clear();
   out->stride = shape == 0 ? 4 : 5;
   out->stillColumns = out->stillRows = 0;
+  out->stillGrid = {};
+  out->coverRuns.clear();
+  out->coverLines.clear();
+  out->coverCounted = out->coverUsable = false;
   // Sized once for the shape's vertices and pieces: the densest grids hold
   // close to a million pieces, and growing into them would copy each
   // several times over.
@@ -209,6 +225,7 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   if (j == 0 || (g.reachX == 0 && g.reachY == 0)) {
     out->stillColumns = w;
     out->stillRows = shape == 0 && rows == h ? h : h - 1;
+    out->stillGrid = {shape, g.rows, g.columns, w, h};
   }
   return true;
 }
@@ -270,8 +287,7 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
   auto edgeX = [&](int a, int b, int y) {
     const int dy = vy(b) - vy(a);
     if (dy == 0) return vx(a);
-    const float t = std::clamp(static_cast<float>(y - vy(a)) / static_cast<float>(dy), 0.0f, 1.0f);
-    return static_cast<int>(std::floor(static_cast<float>(vx(a)) + static_cast<float>(vx(b) - vx(a)) * t + 0.5f));
+    return EdgeXAt(vx(a), vx(b), EdgeT(y - vy(a), dy));
   };
   // The left walk goes forward from vertex 0, the right one backward from
   // its copy at n; neither passes the other, whatever order the corners
@@ -301,14 +317,209 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
   }
 }
 
-void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int ph) {
+namespace {
+
+// The cover counts in the making: a line's spans are added as they are
+// found, then the line's counts become its runs.
+class CoverCounter {
+ public:
+  CoverCounter(ShatterMesh* mesh)
+      : m_(*mesh), w_(mesh->stillGrid.w), h_(mesh->stillGrid.h),
+        diff_(static_cast<size_t>(w_) + 1, 0), counted_(static_cast<size_t>(h_), 0) {
+    m_.coverRuns.clear();
+    m_.coverLines.assign(2 * static_cast<size_t>(h_), 0);
+  }
+  int X(int v) const { return m_.xy[2 * static_cast<size_t>(v)]; }
+  int Y(int v) const { return m_.xy[2 * static_cast<size_t>(v) + 1]; }
+
+  // A piece's span on a line, as FillShatterPiece keeps it: at least one
+  // pixel wide before it is clipped to the screen.
+  void Span(int l, int r) {
+    if (r - l < 1) return;
+    l = std::max(l, 0);
+    r = std::min(r, w_ - 1);
+    if (l > r) return;
+    ++diff_[static_cast<size_t>(l)];
+    --diff_[static_cast<size_t>(r) + 1];
+  }
+  // Ends line y's spans: its runs of pixels under more than one piece.
+  // Every pixel of a line of the still cover must lie under a piece, and
+  // none below it.
+  void EndLine(int y) {
+    if (y < 0 || y >= h_ || counted_[static_cast<size_t>(y)]) {
+      ok_ = false;
+      return;
+    }
+    counted_[static_cast<size_t>(y)] = 1;
+    const bool covered = y < m_.stillRows;
+    m_.coverLines[2 * static_cast<size_t>(y)] = static_cast<int>(m_.coverRuns.size());
+    int c = 0;
+    for (int x = 0; x < w_; ++x) {
+      c += diff_[static_cast<size_t>(x)];
+      diff_[static_cast<size_t>(x)] = 0;
+      if (covered ? c < 1 : c != 0) ok_ = false;
+      if (c < 2) continue;
+      if (!m_.coverRuns.empty() &&
+          static_cast<int>(m_.coverRuns.size()) > m_.coverLines[2 * static_cast<size_t>(y)]) {
+        ShatterMesh::CoverRun& last = m_.coverRuns.back();
+        if (last.count == c && last.x + last.length == x) {
+          ++last.length;
+          continue;
+        }
+      }
+      m_.coverRuns.push_back({x, 1, c});
+    }
+    diff_[static_cast<size_t>(w_)] = 0;
+    m_.coverLines[2 * static_cast<size_t>(y) + 1] = static_cast<int>(m_.coverRuns.size());
+  }
+  // Line y takes line `from`'s runs.
+  void SameAs(int y, int from) {
+    if (y < 0 || y >= h_ || counted_[static_cast<size_t>(y)]) {
+      ok_ = false;
+      return;
+    }
+    counted_[static_cast<size_t>(y)] = 1;
+    m_.coverLines[2 * static_cast<size_t>(y)] = m_.coverLines[2 * static_cast<size_t>(from)];
+    m_.coverLines[2 * static_cast<size_t>(y) + 1] = m_.coverLines[2 * static_cast<size_t>(from) + 1];
+  }
+
+  // A band of cells between two rows of vertices whose lines each piece
+  // crosses from one edge to the next: the edges (top vertex, bottom
+  // vertex) left to right, every two neighbours a piece's left and right
+  // edges. The pieces draw the lines from the top row down to the one
+  // above the bottom row, where each narrows to nothing.
+  void Band(const std::vector<std::pair<int, int>>& edges) {
+    if (edges.empty()) return;
+    const int top = Y(edges[0].first), bottom = Y(edges[0].second);
+    bool upright = true;
+    for (const auto& [a, b] : edges) {
+      if (Y(a) != top || Y(b) != bottom || bottom <= top) {
+        ok_ = false;
+        return;
+      }
+      upright = upright && X(a) == X(b);
+    }
+    xs_.resize(edges.size());
+    for (int y = top; y < bottom; ++y) {
+      // Upright edges give every line of the band the same spans.
+      if (upright && y > top) {
+        SameAs(y, top);
+        continue;
+      }
+      const float t = EdgeT(y - top, bottom - top);
+      for (size_t i = 0; i < edges.size(); ++i)
+        xs_[i] = EdgeXAt(X(edges[i].first), X(edges[i].second), t);
+      for (size_t i = 0; i + 1 < xs_.size(); ++i) Span(xs_[i], xs_[i + 1]);
+      EndLine(y);
+    }
+  }
+  // Pieces `first` .. `last` - 1 lying flat on one line: each spans from
+  // its last corner to its first, as the walk down its corners leaves it.
+  void FlatPieces(int first, int last) {
+    if (first >= last) return;
+    const int y = Y(m_.PieceData(first)[1]);
+    for (int i = first; i < last; ++i) {
+      const int* piece = m_.PieceData(i);
+      for (int k = 1; k <= piece[0]; ++k)
+        if (Y(piece[k]) != y) ok_ = false;
+      Span(X(piece[piece[0]]), X(piece[1]));
+    }
+    EndLine(y);
+  }
+  // Lines no piece drew: none of them may lie in the still cover.
+  bool Finish() {
+    for (int y = 0; y < h_; ++y)
+      if (!counted_[static_cast<size_t>(y)]) {
+        if (y < m_.stillRows) ok_ = false;
+        m_.coverLines[2 * static_cast<size_t>(y)] = m_.coverLines[2 * static_cast<size_t>(y) + 1] = 0;
+      }
+    return ok_;
+  }
+
+ private:
+  ShatterMesh& m_;
+  int w_, h_;
+  std::vector<int> diff_;
+  std::vector<char> counted_;
+  std::vector<int> xs_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+bool CountStillCover(ShatterMesh* mesh) {
+  if (mesh->coverCounted) return mesh->coverUsable;
+  mesh->coverCounted = true;
+  const ShatterMesh::StillGrid g = mesh->stillGrid;
+  if (mesh->stillRows <= 0 || g.shape < 0 || g.w < 1 || g.h < 1) return false;
+  CoverCounter counter(mesh);
+  const int d = g.columns;
+  std::vector<std::pair<int, int>> edges;
+  for (int b = 0; b < g.rows; ++b) {
+    edges.clear();
+    int first = 0, last = 0;  // the band's pieces
+    if (g.shape == 0) {
+      // Triangles: on even bands each cell's edges lean right, on odd
+      // ones (whose top row is shifted) left.
+      const int top = b * (d + 2), bottom = top + d + 2;
+      for (int i = 0; i <= d; ++i) {
+        edges.push_back({top + i, bottom + i});
+        edges.push_back(b & 1 ? std::pair{top + i + 1, bottom + i} : std::pair{top + i, bottom + i + 1});
+      }
+      first = b * (2 * d + 1);
+      last = first + 2 * d + 1;
+    } else if (g.shape == 1) {
+      const int top = b * (d + 1), bottom = top + d + 1;
+      for (int i = 0; i <= d; ++i) edges.push_back({top + i, bottom + i});
+      first = b * d;
+      last = first + d;
+    } else {
+      // Bricks: each row keeps its own vertices, a top and a bottom one
+      // for each of d + 2 columns; odd rows hold one brick more.
+      const int base = 2 * (d + 2) * b;
+      for (int k = 0; k <= d + (b & 1); ++k) edges.push_back({base + 2 * k, base + 2 * k + 1});
+      first = b * d + b / 2;
+      last = first + d + (b & 1);
+    }
+    if (counter.Y(edges[0].first) == counter.Y(edges[0].second))
+      counter.FlatPieces(first, last);
+    else
+      counter.Band(edges);
+  }
+  mesh->coverUsable = counter.Finish();
+  if (!mesh->coverUsable) {
+    mesh->coverRuns.clear();
+    mesh->coverLines.clear();
+  }
+  return mesh->coverUsable;
+}
+
+void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int ph,
+                    int opacity) {
   uint32_t* screen = CScreenBuffer::GetBuffer();
   const int sw = CScreenBuffer::GetWidth(), sh = CScreenBuffer::GetHeight();
   if (!screen || !pixels) return;
   const int columns = std::min({mesh.stillColumns, sw, pw});
   const int rows = std::min({mesh.stillRows, sh, ph});
   if (columns <= 0) return;
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(screen + static_cast<size_t>(y) * sw, pixels + static_cast<size_t>(y) * pw,
-                static_cast<size_t>(columns) * sizeof(uint32_t));
+  const bool blend = opacity < 256;
+  if (blend && (!mesh.coverUsable || mesh.coverLines.size() < 2 * static_cast<size_t>(rows)))
+    return;
+  for (int y = 0; y < rows; ++y) {
+    uint32_t* dst = screen + static_cast<size_t>(y) * sw;
+    const uint32_t* src = pixels + static_cast<size_t>(y) * pw;
+    if (!blend) {
+      std::memcpy(dst, src, static_cast<size_t>(columns) * sizeof(uint32_t));
+      continue;
+    }
+    blendrows::TransLucent(dst, src, static_cast<size_t>(columns), opacity);
+    const size_t line = 2 * static_cast<size_t>(y);
+    for (int i = mesh.coverLines[line]; i < mesh.coverLines[line + 1]; ++i) {
+      const ShatterMesh::CoverRun& run = mesh.coverRuns[static_cast<size_t>(i)];
+      if (run.x >= columns) break;
+      const size_t n = static_cast<size_t>(std::min(run.length, columns - run.x));
+      for (int k = 1; k < run.count; ++k)
+        blendrows::TransLucent(dst + run.x, src + run.x, n, opacity);
+    }
+  }
 }
