@@ -1,6 +1,7 @@
 #include "effect/shattermesh.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -51,9 +52,10 @@ float EdgeT(int down, int dy) {
 }
 
 // The x at `t` of the way along an edge from xa to xb, rounded half up.
+// A sum not below 0 (any edge on the screen) is floored by truncation.
 int EdgeXAt(int xa, int xb, float t) {
-  return static_cast<int>(
-      std::floor(static_cast<float>(xa) + static_cast<float>(xb - xa) * t + 0.5f));
+  const float v = static_cast<float>(xa) + static_cast<float>(xb - xa) * t + 0.5f;
+  return v >= 0 && v < 2147483648.0f ? static_cast<int>(v) : static_cast<int>(std::floor(v));
 }
 
 // The grid in the making: cell size, jitter reach per axis.
@@ -64,6 +66,8 @@ struct Grid {
   // rand() % (2f + 1) - f, drawn only while jitter is on.
   static int Jitter(int v, int reach, bool on) {
     if (!on) return v;
+    // A reach of 0 still draws, so the sequence moves on as it would.
+    if (reach == 0) return crt::rand(), v;
     return v + crt::rand() % (2 * reach + 1) - reach;
   }
   // Held to the screen: with cells of a few pixels the last column of a
@@ -81,11 +85,16 @@ struct Grid {
 // c), jittered x before y, then pinned to the screen's edges. `perRow`
 // vertices a row: d + 1 for quads, d + 2 for triangles.
 void GridVertices(Grid& g, int perRow, bool shift, bool jitter) {
+  // Every row's columns lie at the same x: worked out once.
+  std::vector<int> columnX(static_cast<size_t>(perRow));
+  for (int k = 0; k < perRow; ++k)
+    columnX[static_cast<size_t>(k)] = static_cast<int>(int64_t{g.w} * k / g.columns);
   for (int r = 0; r <= g.rows; ++r) {
     const bool odd = shift && (r & 1);
+    const int rowY = static_cast<int>(int64_t{g.h} * r / g.rows);
     for (int k = 0; k < perRow; ++k) {
-      int x = static_cast<int>(int64_t{g.w} * k / g.columns) - (odd ? g.cellW / 2 : 0);
-      int y = static_cast<int>(int64_t{g.h} * r / g.rows);
+      int x = columnX[static_cast<size_t>(k)] - (odd ? g.cellW / 2 : 0);
+      int y = rowY;
       x = Grid::Jitter(x, g.reachX, jitter);
       y = Grid::Jitter(y, g.reachY, jitter);
       if (r == 0) y = 0;
@@ -319,11 +328,13 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
 
 namespace {
 
-// The cover counts in the making: a line's spans are added as they are
-// found, then the line's counts become its runs.
+// The cover counts in the making, a line at a time: each line's spans, as
+// FillShatterPiece keeps them, become its runs of pixels under two or more
+// pieces. Every pixel of a line of the still cover must lie under a piece,
+// and none below it; any other count makes the counts unusable.
 class CoverCounter {
  public:
-  CoverCounter(ShatterMesh* mesh)
+  explicit CoverCounter(ShatterMesh* mesh)
       : m_(*mesh), w_(mesh->stillGrid.w), h_(mesh->stillGrid.h),
         diff_(static_cast<size_t>(w_) + 1, 0), counted_(static_cast<size_t>(h_), 0) {
     m_.coverRuns.clear();
@@ -332,84 +343,46 @@ class CoverCounter {
   int X(int v) const { return m_.xy[2 * static_cast<size_t>(v)]; }
   int Y(int v) const { return m_.xy[2 * static_cast<size_t>(v) + 1]; }
 
-  // A piece's span on a line, as FillShatterPiece keeps it: at least one
-  // pixel wide before it is clipped to the screen.
-  void Span(int l, int r) {
-    if (r - l < 1) return;
-    l = std::max(l, 0);
-    r = std::min(r, w_ - 1);
-    if (l > r) return;
-    ++diff_[static_cast<size_t>(l)];
-    --diff_[static_cast<size_t>(r) + 1];
-  }
-  // Ends line y's spans: its runs of pixels under more than one piece.
-  // Every pixel of a line of the still cover must lie under a piece, and
-  // none below it.
-  void EndLine(int y) {
-    if (y < 0 || y >= h_ || counted_[static_cast<size_t>(y)]) {
-      ok_ = false;
-      return;
-    }
-    counted_[static_cast<size_t>(y)] = 1;
-    const bool covered = y < m_.stillRows;
-    m_.coverLines[2 * static_cast<size_t>(y)] = static_cast<int>(m_.coverRuns.size());
-    int c = 0;
-    for (int x = 0; x < w_; ++x) {
-      c += diff_[static_cast<size_t>(x)];
-      diff_[static_cast<size_t>(x)] = 0;
-      if (covered ? c < 1 : c != 0) ok_ = false;
-      if (c < 2) continue;
-      if (!m_.coverRuns.empty() &&
-          static_cast<int>(m_.coverRuns.size()) > m_.coverLines[2 * static_cast<size_t>(y)]) {
-        ShatterMesh::CoverRun& last = m_.coverRuns.back();
-        if (last.count == c && last.x + last.length == x) {
-          ++last.length;
-          continue;
-        }
-      }
-      m_.coverRuns.push_back({x, 1, c});
-    }
-    diff_[static_cast<size_t>(w_)] = 0;
-    m_.coverLines[2 * static_cast<size_t>(y) + 1] = static_cast<int>(m_.coverRuns.size());
-  }
-  // Line y takes line `from`'s runs.
-  void SameAs(int y, int from) {
-    if (y < 0 || y >= h_ || counted_[static_cast<size_t>(y)]) {
-      ok_ = false;
-      return;
-    }
-    counted_[static_cast<size_t>(y)] = 1;
-    m_.coverLines[2 * static_cast<size_t>(y)] = m_.coverLines[2 * static_cast<size_t>(from)];
-    m_.coverLines[2 * static_cast<size_t>(y) + 1] = m_.coverLines[2 * static_cast<size_t>(from) + 1];
-  }
-
   // A band of cells between two rows of vertices whose lines each piece
   // crosses from one edge to the next: the edges (top vertex, bottom
-  // vertex) left to right, every two neighbours a piece's left and right
-  // edges. The pieces draw the lines from the top row down to the one
-  // above the bottom row, where each narrows to nothing.
-  void Band(const std::vector<std::pair<int, int>>& edges) {
+  // vertex, as offsets from `base`) left to right, every two neighbours a
+  // piece's left and right edges. The pieces draw the lines from the top
+  // row down to the one above the bottom row, where each narrows to
+  // nothing.
+  void Band(int base, const std::vector<std::pair<int, int>>& edges) {
     if (edges.empty()) return;
-    const int top = Y(edges[0].first), bottom = Y(edges[0].second);
+    const int top = Y(base + edges[0].first), bottom = Y(base + edges[0].second);
     bool upright = true;
     for (const auto& [a, b] : edges) {
-      if (Y(a) != top || Y(b) != bottom || bottom <= top) {
+      if (Y(base + a) != top || Y(base + b) != bottom || bottom <= top) {
         ok_ = false;
         return;
       }
-      upright = upright && X(a) == X(b);
+      upright = upright && X(base + a) == X(base + b);
     }
     xs_.resize(edges.size());
     for (int y = top; y < bottom; ++y) {
       // Upright edges give every line of the band the same spans.
       if (upright && y > top) {
-        SameAs(y, top);
+        if (!BeginLine(y)) return;
+        m_.coverLines[2 * static_cast<size_t>(y)] = m_.coverLines[2 * static_cast<size_t>(top)];
+        m_.coverLines[2 * static_cast<size_t>(y) + 1] =
+            m_.coverLines[2 * static_cast<size_t>(top) + 1];
         continue;
       }
       const float t = EdgeT(y - top, bottom - top);
-      for (size_t i = 0; i < edges.size(); ++i)
-        xs_[i] = EdgeXAt(X(edges[i].first), X(edges[i].second), t);
-      for (size_t i = 0; i + 1 < xs_.size(); ++i) Span(xs_[i], xs_[i + 1]);
+      for (size_t i = 0; i < edges.size(); ++i) {
+        const int xa = X(base + edges[i].first);
+        // On the top row an edge's x is its top vertex's, exactly.
+        xs_[i] = y == top && xa >= 0 && xa < (1 << 22) ? xa
+                                                       : EdgeXAt(xa, X(base + edges[i].second), t);
+      }
+      if (!BeginLine(y)) return;
+      if (!ChainLine()) {
+        m_.coverRuns.resize(static_cast<size_t>(lineStart_));
+        for (size_t i = 0; i + 1 < xs_.size(); ++i) Span(xs_[i], xs_[i + 1]);
+        CountLine();
+      }
       EndLine(y);
     }
   }
@@ -424,24 +397,106 @@ class CoverCounter {
         if (Y(piece[k]) != y) ok_ = false;
       Span(X(piece[piece[0]]), X(piece[1]));
     }
+    if (!BeginLine(y)) return;
+    CountLine();
     EndLine(y);
   }
   // Lines no piece drew: none of them may lie in the still cover.
   bool Finish() {
     for (int y = 0; y < h_; ++y)
-      if (!counted_[static_cast<size_t>(y)]) {
-        if (y < m_.stillRows) ok_ = false;
-        m_.coverLines[2 * static_cast<size_t>(y)] = m_.coverLines[2 * static_cast<size_t>(y) + 1] = 0;
-      }
+      if (!counted_[static_cast<size_t>(y)] && y < m_.stillRows) ok_ = false;
     return ok_;
   }
 
  private:
+  bool BeginLine(int y) {
+    if (y < 0 || y >= h_ || counted_[static_cast<size_t>(y)]) {
+      ok_ = false;
+      return false;
+    }
+    counted_[static_cast<size_t>(y)] = 1;
+    least_ = y < m_.stillRows ? 1 : 0;
+    most_ = y < m_.stillRows ? INT_MAX : 0;
+    lineStart_ = static_cast<int>(m_.coverRuns.size());
+    return true;
+  }
+  void EndLine(int y) {
+    m_.coverLines[2 * static_cast<size_t>(y)] = lineStart_;
+    m_.coverLines[2 * static_cast<size_t>(y) + 1] = static_cast<int>(m_.coverRuns.size());
+  }
+  // Pixels from .. to - 1 of the line under c pieces; two or more make a
+  // run, joined to the line's last one where it goes on with the same
+  // count.
+  void Run(int from, int to, int c) {
+    if (from >= to) return;
+    if (c < least_ || c > most_) ok_ = false;
+    if (c < 2) return;
+    if (static_cast<int>(m_.coverRuns.size()) > lineStart_) {
+      ShatterMesh::CoverRun& last = m_.coverRuns.back();
+      if (last.count == c && last.x + last.length == from) {
+        last.length += to - from;
+        return;
+      }
+    }
+    m_.coverRuns.push_back({from, to - from, c});
+  }
+  // A piece's span on a line, as FillShatterPiece keeps it: at least one
+  // pixel wide before it is clipped to the screen. False when it is not.
+  bool Clip(int* l, int* r) const {
+    if (*r - *l < 1) return false;
+    *l = std::max(*l, 0);
+    *r = std::min(*r, w_ - 1);
+    return *l <= *r;
+  }
+  // The spans between neighbouring x's of xs_ in one pass, when each
+  // starts where the last one ended (that pixel under both) or after it,
+  // and is more than a pixel wide. False (the runs so far to be dropped)
+  // for any other order.
+  bool ChainLine() {
+    int end = -1;  // the last pixel covered so far, not yet counted
+    for (size_t i = 0; i + 1 < xs_.size(); ++i) {
+      int l = xs_[i], r = xs_[i + 1];
+      if (!Clip(&l, &r)) continue;
+      if (l < end || l == r) return false;
+      if (l == end) {
+        Run(l, l + 1, 2);
+      } else {
+        if (end >= 0) Run(end, end + 1, 1);
+        Run(end + 1, l, 0);
+        Run(l, l + 1, 1);
+      }
+      Run(l + 1, r, 1);
+      end = r;
+    }
+    if (end >= 0) Run(end, end + 1, 1);
+    Run(end + 1, w_, 0);
+    return true;
+  }
+  // Spans in any order: counted through the changes they make.
+  void Span(int l, int r) {
+    if (!Clip(&l, &r)) return;
+    ++diff_[static_cast<size_t>(l)];
+    --diff_[static_cast<size_t>(r) + 1];
+  }
+  void CountLine() {
+    int* diff = diff_.data();
+    int c = 0, from = 0;
+    for (int x = 0; x <= w_; ++x) {
+      if (diff[x] == 0) continue;
+      Run(from, x, c);
+      c += diff[x];
+      diff[x] = 0;
+      from = x;
+    }
+    Run(from, w_, c);
+  }
+
   ShatterMesh& m_;
   int w_, h_;
   std::vector<int> diff_;
   std::vector<char> counted_;
   std::vector<int> xs_;
+  int least_ = 0, most_ = 0, lineStart_ = 0;
   bool ok_ = true;
 };
 
@@ -454,37 +509,35 @@ bool CountStillCover(ShatterMesh* mesh) {
   if (mesh->stillRows <= 0 || g.shape < 0 || g.w < 1 || g.h < 1) return false;
   CoverCounter counter(mesh);
   const int d = g.columns;
-  std::vector<std::pair<int, int>> edges;
-  for (int b = 0; b < g.rows; ++b) {
-    edges.clear();
-    int first = 0, last = 0;  // the band's pieces
+  // Each band's edges left to right from its first vertex, the same for
+  // every even band and every odd one.
+  std::vector<std::pair<int, int>> edges[2];
+  for (int odd = 0; odd < 2; ++odd) {
     if (g.shape == 0) {
-      // Triangles: on even bands each cell's edges lean right, on odd
-      // ones (whose top row is shifted) left.
-      const int top = b * (d + 2), bottom = top + d + 2;
+      // Triangles: on even bands each cell's inner edge leans right, on
+      // odd ones (whose top row is shifted) left.
       for (int i = 0; i <= d; ++i) {
-        edges.push_back({top + i, bottom + i});
-        edges.push_back(b & 1 ? std::pair{top + i + 1, bottom + i} : std::pair{top + i, bottom + i + 1});
+        edges[odd].push_back({i, d + 2 + i});
+        edges[odd].push_back(odd ? std::pair{i + 1, d + 2 + i} : std::pair{i, d + 2 + i + 1});
       }
-      first = b * (2 * d + 1);
-      last = first + 2 * d + 1;
     } else if (g.shape == 1) {
-      const int top = b * (d + 1), bottom = top + d + 1;
-      for (int i = 0; i <= d; ++i) edges.push_back({top + i, bottom + i});
-      first = b * d;
-      last = first + d;
+      for (int i = 0; i <= d; ++i) edges[odd].push_back({i, d + 1 + i});
     } else {
       // Bricks: each row keeps its own vertices, a top and a bottom one
       // for each of d + 2 columns; odd rows hold one brick more.
-      const int base = 2 * (d + 2) * b;
-      for (int k = 0; k <= d + (b & 1); ++k) edges.push_back({base + 2 * k, base + 2 * k + 1});
-      first = b * d + b / 2;
-      last = first + d + (b & 1);
+      for (int k = 0; k <= d + odd; ++k) edges[odd].push_back({2 * k, 2 * k + 1});
     }
-    if (counter.Y(edges[0].first) == counter.Y(edges[0].second))
+  }
+  for (int b = 0; b < g.rows; ++b) {
+    const int base = g.shape == 0 ? b * (d + 2) : g.shape == 1 ? b * (d + 1) : 2 * (d + 2) * b;
+    // The band's pieces.
+    const int first = g.shape == 0 ? b * (2 * d + 1) : g.shape == 1 ? b * d : b * d + b / 2;
+    const int last = first + (g.shape == 0 ? 2 * d + 1 : g.shape == 1 ? d : d + (b & 1));
+    const auto& band = edges[b & 1];
+    if (counter.Y(base + band[0].first) == counter.Y(base + band[0].second))
       counter.FlatPieces(first, last);
     else
-      counter.Band(edges);
+      counter.Band(base, band);
   }
   mesh->coverUsable = counter.Finish();
   if (!mesh->coverUsable) {
