@@ -58,6 +58,26 @@ int EdgeXAt(int xa, int xb, float t) {
   return v >= 0 && v < 2147483648.0f ? static_cast<int>(v) : static_cast<int>(std::floor(v));
 }
 
+// Where piece i of a mesh, lying flat on one line, draws on it: from its
+// last corner to its first, as the walk down its corners leaves it.
+std::pair<int, int> FlatSpan(const ShatterMesh& mesh, int i) {
+  const int* piece = mesh.PieceData(i);
+  return {mesh.xy[2 * static_cast<size_t>(piece[piece[0]])],
+          mesh.xy[2 * static_cast<size_t>(piece[1])]};
+}
+
+// Whether the pieces from `first` on, lying flat on one line, draw all of
+// its w pixels.
+bool FlatPiecesFillTheLine(const ShatterMesh& mesh, int first, int w) {
+  std::vector<char> drawn(static_cast<size_t>(w), 0);
+  for (int i = first; i < mesh.PieceCount(); ++i) {
+    const auto [l, r] = FlatSpan(mesh, i);
+    if (r - l < 1) continue;
+    for (int x = std::max(l, 0); x <= std::min(r, w - 1); ++x) drawn[static_cast<size_t>(x)] = 1;
+  }
+  return std::find(drawn.begin(), drawn.end(), 0) == drawn.end();
+}
+
 // The grid in the making: cell size, jitter reach per axis.
 struct Grid {
   int w, h, rows, columns, cellW, cellH, reachX, reachY;
@@ -231,9 +251,16 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   if (shape == 0) Triangles(g, j > 0);
   if (shape == 1) Quads(g, j > 0);
   if (shape == 2) Bricks(g, j > 0);
-  if (j == 0 || (g.reachX == 0 && g.reachY == 0)) {
+  // Triangles in rows a line high draw the last line with the last row of
+  // flat pieces, whole only while the cells are narrow (as at the densest):
+  // wider ones leave gaps between the shifted row's pieces there, and such
+  // a mesh has no still cover.
+  const bool flatLastLine = shape == 0 && rows == h;
+  if ((j == 0 || (g.reachX == 0 && g.reachY == 0)) &&
+      (!flatLastLine ||
+       FlatPiecesFillTheLine(*out, static_cast<int>((rows - 1) * (2 * columns + 1)), w))) {
     out->stillColumns = w;
-    out->stillRows = shape == 0 && rows == h ? h : h - 1;
+    out->stillRows = flatLastLine ? h : h - 1;
     out->stillGrid = {shape, g.rows, g.columns, w, h};
   }
   return true;
@@ -395,7 +422,8 @@ class CoverCounter {
       const int* piece = m_.PieceData(i);
       for (int k = 1; k <= piece[0]; ++k)
         if (Y(piece[k]) != y) ok_ = false;
-      Span(X(piece[piece[0]]), X(piece[1]));
+      const auto [l, r] = FlatSpan(m_, i);
+      Span(l, r);
     }
     if (!BeginLine(y)) return;
     CountLine();

@@ -35,7 +35,8 @@ struct ShatterMesh {
   // Known for generated grids whose vertices the jitter leaves in place:
   // their pieces tile the screen, and the last line is every piece's
   // zero-width bottom, but for triangles in rows a line high (whose last
-  // row of one-line pieces draws it). 0 rows elsewhere.
+  // row of one-line pieces draws it; where those leave gaps, as cells four
+  // pixels and wider, the mesh has no still cover). 0 rows elsewhere.
   int stillColumns = 0, stillRows = 0;
   // The grid a mesh with a still cover was generated as (shape 0..2, its
   // rows and columns of cells, the screen's size), from which

@@ -260,8 +260,9 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
 // its still cover: the same pixels as every piece drawn on its own, on
 // screens of several sizes, against a smaller and a larger picture, opaque
 // and blended (where each pixel is blended once for each piece over it, so
-// a wrong count shows). A jitter that moves vertices leaves the mesh
-// without one.
+// a wrong count shows). Triangles in rows a line high whose cells are too
+// wide for the last line's flat pieces to fill it, and a jitter that moves
+// vertices, leave the mesh without one.
 TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
   auto background = [](size_t i) { return static_cast<uint32_t>(i * 0x9E3779B1u) & 0x00FFFFFFu; };
   auto drawPieces = [](const ShatterMesh& m, const std::vector<uint32_t>& pic, int pw, int ph,
@@ -282,7 +283,7 @@ TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
     }
   };
   for (const auto& [w, h] : {std::pair{64, 48}, std::pair{800, 600}, std::pair{101, 77},
-                             std::pair{37, 53}, std::pair{640, 480}}) {
+                             std::pair{37, 53}, std::pair{640, 480}, std::pair{32, 6}}) {
     screen_.reset();
     screen_ = std::make_unique<CScreenBuffer>(w, h, 0);
     const size_t area = static_cast<size_t>(w) * h;
@@ -293,13 +294,25 @@ TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
         for (int density : {0, 1, 2, 5, 13, 22, 23, 99, 239, 299}) {
           ShatterMesh mesh;
           if (!GenerateShatterMesh(shape, density, 0, w, h, &mesh)) continue;
-          ASSERT_EQ(mesh.stillRows, shape == 0 && 2 * density + 2 == h ? h : h - 1);
+          const bool flatLastLine = shape == 0 && 2 * density + 2 == h;
+          uint32_t* screen = CScreenBuffer::GetBuffer();
+          if (flatLastLine && mesh.stillRows == 0) {
+            // The pieces leave a gap in the last line (32 x 6, cells 4
+            // pixels wide).
+            ASSERT_EQ(w, 32);
+            std::fill_n(screen, area, 0u);
+            drawPieces(mesh, pic, pw, ph, 256);
+            if (ph >= h) {
+              EXPECT_NE(std::find(screen + area - std::min(w, pw), screen + area, 0u), screen + area);
+            }
+            continue;
+          }
+          ASSERT_EQ(mesh.stillRows, flatLastLine ? h : h - 1);
           ASSERT_TRUE(CountStillCover(&mesh));
           for (int opacity : {256, 1, 128, 255}) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " picture " << pw << "x" << ph
                                             << " shape " << shape << " density " << density
                                             << " opacity " << opacity);
-            uint32_t* screen = CScreenBuffer::GetBuffer();
             for (size_t i = 0; i < area; ++i) screen[i] = background(i);
             drawPieces(mesh, pic, pw, ph, opacity);
             const std::vector<uint32_t> want(screen, screen + area);
