@@ -405,7 +405,9 @@ class CoverCounter {
                                                        : EdgeXAt(xa, X(base + edges[i].second), t);
       }
       if (!BeginLine(y)) return;
+      const bool okBefore = ok_;
       if (!ChainLine()) {
+        ok_ = okBefore;
         m_.coverRuns.resize(static_cast<size_t>(lineStart_));
         for (size_t i = 0; i + 1 < xs_.size(); ++i) Span(xs_[i], xs_[i + 1]);
         CountLine();
@@ -418,6 +420,7 @@ class CoverCounter {
   void FlatPieces(int first, int last) {
     if (first >= last) return;
     const int y = Y(m_.PieceData(first)[1]);
+    if (!BeginLine(y)) return;
     for (int i = first; i < last; ++i) {
       const int* piece = m_.PieceData(i);
       for (int k = 1; k <= piece[0]; ++k)
@@ -425,7 +428,6 @@ class CoverCounter {
       const auto [l, r] = FlatSpan(m_, i);
       Span(l, r);
     }
-    if (!BeginLine(y)) return;
     CountLine();
     EndLine(y);
   }
@@ -488,12 +490,12 @@ class CoverCounter {
       if (l < end || l == r) return false;
       if (l == end) {
         Run(l, l + 1, 2);
+        Run(l + 1, r, 1);
       } else {
         if (end >= 0) Run(end, end + 1, 1);
         Run(end + 1, l, 0);
-        Run(l, l + 1, 1);
+        Run(l, r, 1);
       }
-      Run(l + 1, r, 1);
       end = r;
     }
     if (end >= 0) Run(end, end + 1, 1);

@@ -92,7 +92,8 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
 // Works out, once for the mesh, how many of its pieces cover each pixel of
 // its still cover, from the grid's rows of cells rather than piece by
 // piece, with the same edge rounding and fill rule as FillShatterPiece.
-// False for a mesh without a still cover (then nothing is kept).
+// False for a mesh without a still cover, or whose pieces would not draw
+// it whole (then nothing is kept, and the pieces are drawn one by one).
 bool CountStillCover(ShatterMesh* mesh);
 
 // Draws the mesh's still cover (stillRows > 0) of the picture (`pixels`,
