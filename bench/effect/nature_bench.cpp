@@ -272,12 +272,23 @@ BENCHMARK(ShatterDensestCoverBlend)
 // screen pictures, its pages written before the game's first frame; see
 // game/gamememory.h), as the game meets the effect. Run alone in a process
 // (--benchmark_filter=ShatterDensestFramesReserved) for "process_first_ms".
-void ShatterDensestFramesReserved(benchmark::State& state) {
+void DensestFramesReserved(benchmark::State& state, int startOpacity) {
   static platform::MemoryReserve reserve(size_t{800} * 600 * 4 * 32);
   reserve.Wait();
-  DensestFrames(state, 100);
+  DensestFrames(state, startOpacity);
 }
+void ShatterDensestFramesReserved(benchmark::State& state) { DensestFramesReserved(state, 100); }
 BENCHMARK(ShatterDensestFramesReserved)
+    ->ArgName("shape")
+    ->Arg(0)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void ShatterDensestFramesReservedHalfOpacity(benchmark::State& state) {
+  DensestFramesReserved(state, 50);
+}
+BENCHMARK(ShatterDensestFramesReservedHalfOpacity)
     ->ArgName("shape")
     ->Arg(0)
     ->Iterations(7)
