@@ -229,9 +229,11 @@ void CEffectHahen::Print(EffectChannel* record, int) {
   const ShatterMesh& mesh = meshes_[index];
   const FlightStep step = StepAt(r, t, gravity_);
   const bool still = step.Still();
-  // Unmoved and opaque, a grid's pieces together are its still cover.
-  if (still && opacity >= 256 && mesh.stillRows > 0) {
-    DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph);
+  // Unmoved, a grid's pieces together are its still cover: copied when
+  // opaque, else blended as often as pieces overlap on each pixel (counted
+  // once for the mesh).
+  if (still && mesh.stillRows > 0 && (opacity >= 256 || CountStillCover(&meshes_[index]))) {
+    DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph, opacity);
     return;
   }
   // Unmoved pieces need no velocities: their count is what the waiting

@@ -1,9 +1,11 @@
 #include "effect/shattermesh.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "graphics/blendrows.h"
 #include "graphics/screenbuffer.h"
@@ -44,6 +46,38 @@ const std::initializer_list<int> kBuiltInPieces[32] = {
     {40, 48, 61, 62, 49, 41},   {49, 62, 63},
     {42, 41, 49, 63, 64, 50},   {50, 64, 65, 51}};
 
+// How far down an edge dy lines high line `down` lies, held to 0..1.
+float EdgeT(int down, int dy) {
+  return std::clamp(static_cast<float>(down) / static_cast<float>(dy), 0.0f, 1.0f);
+}
+
+// The x at `t` of the way along an edge from xa to xb, rounded half up.
+// A sum not below 0 (any edge on the screen) is floored by truncation.
+int EdgeXAt(int xa, int xb, float t) {
+  const float v = static_cast<float>(xa) + static_cast<float>(xb - xa) * t + 0.5f;
+  return v >= 0 && v < 2147483648.0f ? static_cast<int>(v) : static_cast<int>(std::floor(v));
+}
+
+// Where piece i of a mesh, lying flat on one line, draws on it: from its
+// last corner to its first, as the walk down its corners leaves it.
+std::pair<int, int> FlatSpan(const ShatterMesh& mesh, int i) {
+  const int* piece = mesh.PieceData(i);
+  return {mesh.xy[2 * static_cast<size_t>(piece[piece[0]])],
+          mesh.xy[2 * static_cast<size_t>(piece[1])]};
+}
+
+// Whether the pieces from `first` on, lying flat on one line, draw all of
+// its w pixels.
+bool FlatPiecesFillTheLine(const ShatterMesh& mesh, int first, int w) {
+  std::vector<char> drawn(static_cast<size_t>(w), 0);
+  for (int i = first; i < mesh.PieceCount(); ++i) {
+    const auto [l, r] = FlatSpan(mesh, i);
+    if (r - l < 1) continue;
+    for (int x = std::max(l, 0); x <= std::min(r, w - 1); ++x) drawn[static_cast<size_t>(x)] = 1;
+  }
+  return std::find(drawn.begin(), drawn.end(), 0) == drawn.end();
+}
+
 // The grid in the making: cell size, jitter reach per axis.
 struct Grid {
   int w, h, rows, columns, cellW, cellH, reachX, reachY;
@@ -52,6 +86,8 @@ struct Grid {
   // rand() % (2f + 1) - f, drawn only while jitter is on.
   static int Jitter(int v, int reach, bool on) {
     if (!on) return v;
+    // A reach of 0 still draws, so the sequence moves on as it would.
+    if (reach == 0) return crt::rand(), v;
     return v + crt::rand() % (2 * reach + 1) - reach;
   }
   // Held to the screen: with cells of a few pixels the last column of a
@@ -69,11 +105,16 @@ struct Grid {
 // c), jittered x before y, then pinned to the screen's edges. `perRow`
 // vertices a row: d + 1 for quads, d + 2 for triangles.
 void GridVertices(Grid& g, int perRow, bool shift, bool jitter) {
+  // Every row's columns lie at the same x: worked out once.
+  std::vector<int> columnX(static_cast<size_t>(perRow));
+  for (int k = 0; k < perRow; ++k)
+    columnX[static_cast<size_t>(k)] = static_cast<int>(int64_t{g.w} * k / g.columns);
   for (int r = 0; r <= g.rows; ++r) {
     const bool odd = shift && (r & 1);
+    const int rowY = static_cast<int>(int64_t{g.h} * r / g.rows);
     for (int k = 0; k < perRow; ++k) {
-      int x = static_cast<int>(int64_t{g.w} * k / g.columns) - (odd ? g.cellW / 2 : 0);
-      int y = static_cast<int>(int64_t{g.h} * r / g.rows);
+      int x = columnX[static_cast<size_t>(k)] - (odd ? g.cellW / 2 : 0);
+      int y = rowY;
       x = Grid::Jitter(x, g.reachX, jitter);
       y = Grid::Jitter(y, g.reachY, jitter);
       if (r == 0) y = 0;
@@ -193,6 +234,10 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   out->pieces.clear();
   out->stride = shape == 0 ? 4 : 5;
   out->stillColumns = out->stillRows = 0;
+  out->stillGrid = {};
+  out->coverRuns.clear();
+  out->coverLines.clear();
+  out->coverCounted = out->coverUsable = false;
   // Sized once for the shape's vertices and pieces: the densest grids hold
   // close to a million pieces, and growing into them would copy each
   // several times over.
@@ -206,9 +251,17 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   if (shape == 0) Triangles(g, j > 0);
   if (shape == 1) Quads(g, j > 0);
   if (shape == 2) Bricks(g, j > 0);
-  if (j == 0 || (g.reachX == 0 && g.reachY == 0)) {
+  // Triangles in rows a line high draw the last line with the last row of
+  // flat pieces, whole only while the cells are narrow (as at the densest):
+  // wider ones leave gaps between the shifted row's pieces there, and such
+  // a mesh has no still cover.
+  const bool flatLastLine = shape == 0 && rows == h;
+  if ((j == 0 || (g.reachX == 0 && g.reachY == 0)) &&
+      (!flatLastLine ||
+       FlatPiecesFillTheLine(*out, static_cast<int>((rows - 1) * (2 * columns + 1)), w))) {
     out->stillColumns = w;
-    out->stillRows = shape == 0 && rows == h ? h : h - 1;
+    out->stillRows = flatLastLine ? h : h - 1;
+    out->stillGrid = {shape, g.rows, g.columns, w, h};
   }
   return true;
 }
@@ -270,8 +323,7 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
   auto edgeX = [&](int a, int b, int y) {
     const int dy = vy(b) - vy(a);
     if (dy == 0) return vx(a);
-    const float t = std::clamp(static_cast<float>(y - vy(a)) / static_cast<float>(dy), 0.0f, 1.0f);
-    return static_cast<int>(std::floor(static_cast<float>(vx(a)) + static_cast<float>(vx(b) - vx(a)) * t + 0.5f));
+    return EdgeXAt(vx(a), vx(b), EdgeT(y - vy(a), dy));
   };
   // The left walk goes forward from vertex 0, the right one backward from
   // its copy at n; neither passes the other, whatever order the corners
@@ -301,14 +353,256 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
   }
 }
 
-void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int ph) {
+namespace {
+
+// The cover counts in the making, a line at a time: each line's spans, as
+// FillShatterPiece keeps them, become its runs of pixels under two or more
+// pieces. Every pixel of a line of the still cover must lie under a piece,
+// and none below it; any other count makes the counts unusable.
+class CoverCounter {
+ public:
+  explicit CoverCounter(ShatterMesh* mesh)
+      : m_(*mesh), w_(mesh->stillGrid.w), h_(mesh->stillGrid.h),
+        diff_(static_cast<size_t>(w_) + 1, 0), counted_(static_cast<size_t>(h_), 0) {
+    m_.coverRuns.clear();
+    m_.coverLines.assign(2 * static_cast<size_t>(h_), 0);
+  }
+  int X(int v) const { return m_.xy[2 * static_cast<size_t>(v)]; }
+  int Y(int v) const { return m_.xy[2 * static_cast<size_t>(v) + 1]; }
+
+  // A band of cells between two rows of vertices whose lines each piece
+  // crosses from one edge to the next: the edges (top vertex, bottom
+  // vertex, as offsets from `base`) left to right, every two neighbours a
+  // piece's left and right edges. The pieces draw the lines from the top
+  // row down to the one above the bottom row, where each narrows to
+  // nothing.
+  void Band(int base, const std::vector<std::pair<int, int>>& edges) {
+    if (edges.empty()) return;
+    const int top = Y(base + edges[0].first), bottom = Y(base + edges[0].second);
+    bool upright = true;
+    for (const auto& [a, b] : edges) {
+      if (Y(base + a) != top || Y(base + b) != bottom || bottom <= top) {
+        ok_ = false;
+        return;
+      }
+      upright = upright && X(base + a) == X(base + b);
+    }
+    xs_.resize(edges.size());
+    for (int y = top; y < bottom; ++y) {
+      // Upright edges give every line of the band the same spans.
+      if (upright && y > top) {
+        if (!BeginLine(y)) return;
+        m_.coverLines[2 * static_cast<size_t>(y)] = m_.coverLines[2 * static_cast<size_t>(top)];
+        m_.coverLines[2 * static_cast<size_t>(y) + 1] =
+            m_.coverLines[2 * static_cast<size_t>(top) + 1];
+        continue;
+      }
+      const float t = EdgeT(y - top, bottom - top);
+      for (size_t i = 0; i < edges.size(); ++i) {
+        const int xa = X(base + edges[i].first);
+        // On the top row an edge's x is its top vertex's, exactly.
+        xs_[i] = y == top && xa >= 0 && xa < (1 << 22) ? xa
+                                                       : EdgeXAt(xa, X(base + edges[i].second), t);
+      }
+      if (!BeginLine(y)) return;
+      const bool okBefore = ok_;
+      if (!ChainLine()) {
+        ok_ = okBefore;
+        m_.coverRuns.resize(static_cast<size_t>(lineStart_));
+        for (size_t i = 0; i + 1 < xs_.size(); ++i) Span(xs_[i], xs_[i + 1]);
+        CountLine();
+      }
+      EndLine(y);
+    }
+  }
+  // Pieces `first` .. `last` - 1 lying flat on one line: each spans from
+  // its last corner to its first, as the walk down its corners leaves it.
+  void FlatPieces(int first, int last) {
+    if (first >= last) return;
+    const int y = Y(m_.PieceData(first)[1]);
+    if (!BeginLine(y)) return;
+    for (int i = first; i < last; ++i) {
+      const int* piece = m_.PieceData(i);
+      for (int k = 1; k <= piece[0]; ++k)
+        if (Y(piece[k]) != y) ok_ = false;
+      const auto [l, r] = FlatSpan(m_, i);
+      Span(l, r);
+    }
+    CountLine();
+    EndLine(y);
+  }
+  // Lines no piece drew: none of them may lie in the still cover.
+  bool Finish() {
+    for (int y = 0; y < h_; ++y)
+      if (!counted_[static_cast<size_t>(y)] && y < m_.stillRows) ok_ = false;
+    return ok_;
+  }
+
+ private:
+  bool BeginLine(int y) {
+    if (y < 0 || y >= h_ || counted_[static_cast<size_t>(y)]) {
+      ok_ = false;
+      return false;
+    }
+    counted_[static_cast<size_t>(y)] = 1;
+    least_ = y < m_.stillRows ? 1 : 0;
+    most_ = y < m_.stillRows ? INT_MAX : 0;
+    lineStart_ = static_cast<int>(m_.coverRuns.size());
+    return true;
+  }
+  void EndLine(int y) {
+    m_.coverLines[2 * static_cast<size_t>(y)] = lineStart_;
+    m_.coverLines[2 * static_cast<size_t>(y) + 1] = static_cast<int>(m_.coverRuns.size());
+  }
+  // Pixels from .. to - 1 of the line under c pieces; two or more make a
+  // run, joined to the line's last one where it goes on with the same
+  // count.
+  void Run(int from, int to, int c) {
+    if (from >= to) return;
+    if (c < least_ || c > most_) ok_ = false;
+    if (c < 2) return;
+    if (static_cast<int>(m_.coverRuns.size()) > lineStart_) {
+      ShatterMesh::CoverRun& last = m_.coverRuns.back();
+      if (last.count == c && last.x + last.length == from) {
+        last.length += to - from;
+        return;
+      }
+    }
+    m_.coverRuns.push_back({from, to - from, c});
+  }
+  // A piece's span on a line, as FillShatterPiece keeps it: at least one
+  // pixel wide before it is clipped to the screen. False when it is not.
+  bool Clip(int* l, int* r) const {
+    if (*r - *l < 1) return false;
+    *l = std::max(*l, 0);
+    *r = std::min(*r, w_ - 1);
+    return *l <= *r;
+  }
+  // The spans between neighbouring x's of xs_ in one pass, when each
+  // starts where the last one ended (that pixel under both) or after it,
+  // and is more than a pixel wide. False (the runs so far to be dropped)
+  // for any other order.
+  bool ChainLine() {
+    int end = -1;  // the last pixel covered so far, not yet counted
+    for (size_t i = 0; i + 1 < xs_.size(); ++i) {
+      int l = xs_[i], r = xs_[i + 1];
+      if (!Clip(&l, &r)) continue;
+      if (l < end || l == r) return false;
+      if (l == end) {
+        Run(l, l + 1, 2);
+        Run(l + 1, r, 1);
+      } else {
+        if (end >= 0) Run(end, end + 1, 1);
+        Run(end + 1, l, 0);
+        Run(l, r, 1);
+      }
+      end = r;
+    }
+    if (end >= 0) Run(end, end + 1, 1);
+    Run(end + 1, w_, 0);
+    return true;
+  }
+  // Spans in any order: counted through the changes they make.
+  void Span(int l, int r) {
+    if (!Clip(&l, &r)) return;
+    ++diff_[static_cast<size_t>(l)];
+    --diff_[static_cast<size_t>(r) + 1];
+  }
+  void CountLine() {
+    int* diff = diff_.data();
+    int c = 0, from = 0;
+    for (int x = 0; x <= w_; ++x) {
+      if (diff[x] == 0) continue;
+      Run(from, x, c);
+      c += diff[x];
+      diff[x] = 0;
+      from = x;
+    }
+    Run(from, w_, c);
+  }
+
+  ShatterMesh& m_;
+  int w_, h_;
+  std::vector<int> diff_;
+  std::vector<char> counted_;
+  std::vector<int> xs_;
+  int least_ = 0, most_ = 0, lineStart_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+bool CountStillCover(ShatterMesh* mesh) {
+  if (mesh->coverCounted) return mesh->coverUsable;
+  mesh->coverCounted = true;
+  const ShatterMesh::StillGrid g = mesh->stillGrid;
+  if (mesh->stillRows <= 0 || g.shape < 0 || g.w < 1 || g.h < 1) return false;
+  CoverCounter counter(mesh);
+  const int d = g.columns;
+  // Each band's edges left to right from its first vertex, the same for
+  // every even band and every odd one.
+  std::vector<std::pair<int, int>> edges[2];
+  for (int odd = 0; odd < 2; ++odd) {
+    if (g.shape == 0) {
+      // Triangles: on even bands each cell's inner edge leans right, on
+      // odd ones (whose top row is shifted) left.
+      for (int i = 0; i <= d; ++i) {
+        edges[odd].push_back({i, d + 2 + i});
+        edges[odd].push_back(odd ? std::pair{i + 1, d + 2 + i} : std::pair{i, d + 2 + i + 1});
+      }
+    } else if (g.shape == 1) {
+      for (int i = 0; i <= d; ++i) edges[odd].push_back({i, d + 1 + i});
+    } else {
+      // Bricks: each row keeps its own vertices, a top and a bottom one
+      // for each of d + 2 columns; odd rows hold one brick more.
+      for (int k = 0; k <= d + odd; ++k) edges[odd].push_back({2 * k, 2 * k + 1});
+    }
+  }
+  for (int b = 0; b < g.rows; ++b) {
+    const int base = g.shape == 0 ? b * (d + 2) : g.shape == 1 ? b * (d + 1) : 2 * (d + 2) * b;
+    // The band's pieces.
+    const int first = g.shape == 0 ? b * (2 * d + 1) : g.shape == 1 ? b * d : b * d + b / 2;
+    const int last = first + (g.shape == 0 ? 2 * d + 1 : g.shape == 1 ? d : d + (b & 1));
+    const auto& band = edges[b & 1];
+    if (counter.Y(base + band[0].first) == counter.Y(base + band[0].second))
+      counter.FlatPieces(first, last);
+    else
+      counter.Band(base, band);
+  }
+  mesh->coverUsable = counter.Finish();
+  if (!mesh->coverUsable) {
+    mesh->coverRuns.clear();
+    mesh->coverLines.clear();
+  }
+  return mesh->coverUsable;
+}
+
+void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int ph,
+                    int opacity) {
   uint32_t* screen = CScreenBuffer::GetBuffer();
   const int sw = CScreenBuffer::GetWidth(), sh = CScreenBuffer::GetHeight();
   if (!screen || !pixels) return;
   const int columns = std::min({mesh.stillColumns, sw, pw});
   const int rows = std::min({mesh.stillRows, sh, ph});
   if (columns <= 0) return;
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(screen + static_cast<size_t>(y) * sw, pixels + static_cast<size_t>(y) * pw,
-                static_cast<size_t>(columns) * sizeof(uint32_t));
+  const bool blend = opacity < 256;
+  if (blend && (!mesh.coverUsable || mesh.coverLines.size() < 2 * static_cast<size_t>(rows)))
+    return;
+  for (int y = 0; y < rows; ++y) {
+    uint32_t* dst = screen + static_cast<size_t>(y) * sw;
+    const uint32_t* src = pixels + static_cast<size_t>(y) * pw;
+    if (!blend) {
+      std::memcpy(dst, src, static_cast<size_t>(columns) * sizeof(uint32_t));
+      continue;
+    }
+    blendrows::TransLucent(dst, src, static_cast<size_t>(columns), opacity);
+    const size_t line = 2 * static_cast<size_t>(y);
+    for (int i = mesh.coverLines[line]; i < mesh.coverLines[line + 1]; ++i) {
+      const ShatterMesh::CoverRun& run = mesh.coverRuns[static_cast<size_t>(i)];
+      if (run.x >= columns) break;
+      const size_t n = static_cast<size_t>(std::min(run.length, columns - run.x));
+      for (int k = 1; k < run.count; ++k)
+        blendrows::TransLucent(dst + run.x, src + run.x, n, opacity);
+    }
+  }
 }

@@ -35,8 +35,26 @@ struct ShatterMesh {
   // Known for generated grids whose vertices the jitter leaves in place:
   // their pieces tile the screen, and the last line is every piece's
   // zero-width bottom, but for triangles in rows a line high (whose last
-  // row of one-line pieces draws it). 0 rows elsewhere.
+  // row of one-line pieces draws it; where those leave gaps, as cells four
+  // pixels and wider, the mesh has no still cover). 0 rows elsewhere.
   int stillColumns = 0, stillRows = 0;
+  // The grid a mesh with a still cover was generated as (shape 0..2, its
+  // rows and columns of cells, the screen's size), from which
+  // CountStillCover works out how many pieces cover each pixel.
+  struct StillGrid {
+    int shape = -1, rows = 0, columns = 0, w = 0, h = 0;
+  } stillGrid;
+  // How many pieces cover each pixel of the still cover, once
+  // CountStillCover has worked it out (coverUsable): line y's pixels that
+  // more than one piece covers are the runs coverRuns[coverLines[2 y] ..
+  // coverLines[2 y + 1]); every other pixel of the cover has one piece.
+  // Lines of a band of quads or bricks share their runs.
+  struct CoverRun {
+    int x, length, count;
+  };
+  std::vector<CoverRun> coverRuns;
+  std::vector<int> coverLines;
+  bool coverCounted = false, coverUsable = false;
 
   int VertexCount() const { return static_cast<int>(xy.size() / 2); }
   int PieceCount() const {
@@ -68,10 +86,21 @@ bool ReadShatterMesh(const CNameList& tokens, int w, int h, ShatterMesh* out);
 // end) in picture coordinates, `lines` the lines from the first vertex
 // down. Spans are clipped to the screen and to the picture; opacity 256
 // copies, lower values blend (src x a + dst x (256 - a)) >> 8.
-// Draws the mesh's still cover (stillRows > 0) of the picture (`pixels`,
-// pw x ph) in place, opaque: what drawing every piece unmoved at opacity
-// 256 gives, clipped the same way, one row copy a line.
-void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int ph);
-
 void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int oy, int lines,
                       const int* corners, int opacity);
+
+// Works out, once for the mesh, how many of its pieces cover each pixel of
+// its still cover, from the grid's rows of cells rather than piece by
+// piece, with the same edge rounding and fill rule as FillShatterPiece.
+// False for a mesh without a still cover, or whose pieces would not draw
+// it whole (then nothing is kept, and the pieces are drawn one by one).
+bool CountStillCover(ShatterMesh* mesh);
+
+// Draws the mesh's still cover (stillRows > 0) of the picture (`pixels`,
+// pw x ph) in place: what drawing every piece unmoved at `opacity` gives,
+// clipped the same way. Opaque, one row copy a line; below 256 (which
+// needs CountStillCover to have returned true) each line blended once,
+// then its pixels under more than one piece blended again once for each
+// further piece.
+void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int ph,
+                    int opacity);

@@ -207,26 +207,88 @@ BENCHMARK(ShatterDensestFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Triangles starting at half opacity: the unmoved frame blends piece by
-// piece (overlapping edges blend twice).
+// The same starting at half opacity: the unmoved frame blends each pixel
+// once for each piece over it (shared edges twice), from the cover counts
+// the first such frame makes for the mesh.
 void ShatterDensestFramesHalfOpacity(benchmark::State& state) { DensestFrames(state, 50); }
 BENCHMARK(ShatterDensestFramesHalfOpacity)
     ->ArgName("shape")
     ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Iterations(7)
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The parts of that first blended frame on the densest mesh at 800 x 600
+// (density 299, jitter 4): counting how many pieces cover each pixel on a
+// freshly made mesh ("count", each iteration a new mesh, made untimed) and
+// blending the counted cover at half opacity ("blend", warm).
+void ShatterDensestCoverCount(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  CScreenBuffer screen(800, 600, 0);
+  for (auto _ : state) {
+    ShatterMesh mesh;
+    if (!GenerateShatterMesh(static_cast<int>(state.range(0)), 299, 4, 800, 600, &mesh)) {
+      state.SkipWithError("no mesh");
+      return;
+    }
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(CountStillCover(&mesh));
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+BENCHMARK(ShatterDensestCoverCount)
+    ->ArgName("shape")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void ShatterDensestCoverBlend(benchmark::State& state) {
+  CScreenBuffer screen(800, 600, 0);
+  ShatterMesh mesh;
+  if (!GenerateShatterMesh(static_cast<int>(state.range(0)), 299, 4, 800, 600, &mesh) ||
+      !CountStillCover(&mesh)) {
+    state.SkipWithError("no counted cover");
+    return;
+  }
+  std::vector<uint32_t> picture(size_t{800} * 600, 0xF0F0FFu);
+  CAllGraphics::FillScreen(0x40, 0x80, 0xC0);
+  for (auto _ : state) {
+    DrawStillCover(mesh, picture.data(), 800, 600, 128);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(ShatterDensestCoverBlend)
+    ->ArgName("shape")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
 // The same after the reserve the program makes at start at 800 x 600 (32
 // screen pictures, its pages written before the game's first frame; see
 // game/gamememory.h), as the game meets the effect. Run alone in a process
 // (--benchmark_filter=ShatterDensestFramesReserved) for "process_first_ms".
-void ShatterDensestFramesReserved(benchmark::State& state) {
+void DensestFramesReserved(benchmark::State& state, int startOpacity) {
   static platform::MemoryReserve reserve(size_t{800} * 600 * 4 * 32);
   reserve.Wait();
-  DensestFrames(state, 100);
+  DensestFrames(state, startOpacity);
 }
+void ShatterDensestFramesReserved(benchmark::State& state) { DensestFramesReserved(state, 100); }
 BENCHMARK(ShatterDensestFramesReserved)
+    ->ArgName("shape")
+    ->Arg(0)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void ShatterDensestFramesReservedHalfOpacity(benchmark::State& state) {
+  DensestFramesReserved(state, 50);
+}
+BENCHMARK(ShatterDensestFramesReservedHalfOpacity)
     ->ArgName("shape")
     ->Arg(0)
     ->Iterations(7)

@@ -1,6 +1,7 @@
 // The shatter mesh reader on any tokens for any small screen, and every
 // piece of an accepted mesh drawn at offsets from the input; then a
-// generated mesh of the shape, density and jitter the input names.
+// generated mesh of the shape, density and jitter the input names, and
+// when it has a still cover, that cover against its pieces drawn unmoved.
 // Input: screen width byte, height byte, an offset byte, the shape,
 // density and jitter bytes, then the mesh file's text.
 #include <algorithm>
@@ -23,9 +24,10 @@ uint8_t TakeByte(const uint8_t*& data, size_t& size) {
   return *data++;
 }
 
-// Checks every piece of a mesh against its vertex list, then draws it.
-void DrawMesh(const ShatterMesh& mesh, int w, int h, int shift, const std::vector<uint32_t>& picture,
-              int pw, int ph) {
+// Checks every piece of a mesh against its vertex list, then draws it
+// moved by (ox, oy) at `opacity`.
+void DrawMesh(const ShatterMesh& mesh, int w, int h, int ox, int oy, int opacity,
+              const std::vector<uint32_t>& picture, int pw, int ph) {
   for (int i = 0; i < mesh.PieceCount(); ++i) {
     const ShatterMesh::Piece piece = mesh.PieceAt(i);
     const int n = piece[0];
@@ -42,8 +44,7 @@ void DrawMesh(const ShatterMesh& mesh, int w, int h, int shift, const std::vecto
       minY = std::min(minY, corners[2 * k + 1]);
       maxY = std::max(maxY, corners[2 * k + 1]);
     }
-    FillShatterPiece(picture.data(), pw, ph, n, shift - 64, 64 - shift, maxY - minY + 1, corners,
-                     shift * 2);
+    FillShatterPiece(picture.data(), pw, ph, n, ox, oy, maxY - minY + 1, corners, opacity);
   }
 }
 
@@ -76,10 +77,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShatterMesh mesh;
   if (ReadShatterMesh(tokens, w, h, &mesh)) {
     fuzzsupport::Check(mesh.PieceCount() > 0 && mesh.VertexCount() > 0, "an accepted mesh");
-    DrawMesh(mesh, w, h, shift, picture, pw, ph);
+    DrawMesh(mesh, w, h, shift - 64, 64 - shift, shift * 2, picture, pw, ph);
   }
   crt::srand(static_cast<uint32_t>(shift));
   ShatterMesh grid;
-  if (GenerateShatterMesh(shape, density, jitter, w, h, &grid)) DrawMesh(grid, w, h, shift, picture, pw, ph);
+  if (!GenerateShatterMesh(shape, density, jitter, w, h, &grid)) return 0;
+  DrawMesh(grid, w, h, shift - 64, 64 - shift, shift * 2, picture, pw, ph);
+  // Unmoved, a grid with a still cover draws as its pieces do, copied or
+  // blended by its cover counts.
+  if (grid.stillRows > 0) {
+    fuzzsupport::Check(CountStillCover(&grid), "a still grid's cover counts");
+    std::vector<uint32_t> varied(picture.size());
+    for (size_t i = 0; i < varied.size(); ++i) varied[i] = static_cast<uint32_t>(i * 0x9E3779B1u);
+    const int opacity = std::max(shift * 2, 1);
+    uint32_t* pixels = CScreenBuffer::GetBuffer();
+    const size_t area = static_cast<size_t>(w) * h;
+    for (size_t i = 0; i < area; ++i) pixels[i] = ~static_cast<uint32_t>(i * 0x85EBCA6Bu);
+    DrawMesh(grid, w, h, 0, 0, opacity, varied, pw, ph);
+    const std::vector<uint32_t> want(pixels, pixels + area);
+    for (size_t i = 0; i < area; ++i) pixels[i] = ~static_cast<uint32_t>(i * 0x85EBCA6Bu);
+    DrawStillCover(grid, varied.data(), pw, ph, opacity);
+    fuzzsupport::Check(std::equal(want.begin(), want.end(), pixels), "the still cover as its pieces");
+  }
   return 0;
 }

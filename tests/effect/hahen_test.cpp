@@ -134,6 +134,8 @@ TEST_F(ShatterEffectTest, AnUnmovedBlendedFrameDrawsEveryPieceBeforeTheVelocitie
       ASSERT_EQ(Hahen()->Pieces().size(), 16u * 12u);
     }
     Frame();
+    // The grid's cover counts, made by the first such frame, drew it.
+    EXPECT_TRUE(MeshOf(5).coverUsable);
     screens[asked].assign(CScreenBuffer::GetBuffer(), CScreenBuffer::GetBuffer() + kW * kH);
   }
   EXPECT_EQ(screens[0], screens[1]);
@@ -254,13 +256,17 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
   EXPECT_EQ(bricks.xy[2 * (odd + 2) + 1], kH / 4);
 }
 
-// A grid whose vertices stay where the grid puts them is drawn unmoved and
-// opaque as its still cover: the same pixels as every piece drawn on its
-// own, on screens of several sizes, against a smaller and a larger picture.
-// A jitter that moves vertices leaves the mesh without one.
+// A grid whose vertices stay where the grid puts them is drawn unmoved as
+// its still cover: the same pixels as every piece drawn on its own, on
+// screens of several sizes, against a smaller and a larger picture, opaque
+// and blended (where each pixel is blended once for each piece over it, so
+// a wrong count shows). Triangles in rows a line high whose cells are too
+// wide for the last line's flat pieces to fill it, and a jitter that moves
+// vertices, leave the mesh without one.
 TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
-  const uint32_t background = 0xFF00FFu;
-  auto drawPieces = [](const ShatterMesh& m, const std::vector<uint32_t>& pic, int pw, int ph) {
+  auto background = [](size_t i) { return static_cast<uint32_t>(i * 0x9E3779B1u) & 0x00FFFFFFu; };
+  auto drawPieces = [](const ShatterMesh& m, const std::vector<uint32_t>& pic, int pw, int ph,
+                       int opacity) {
     for (int i = 0; i < m.PieceCount(); ++i) {
       const int* p = m.PieceData(i);
       const int n = p[0];
@@ -273,31 +279,47 @@ TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
         minY = std::min(minY, corners[2 * k + 1]);
         maxY = std::max(maxY, corners[2 * k + 1]);
       }
-      FillShatterPiece(pic.data(), pw, ph, n, 0, 0, maxY - minY + 1, corners, 256);
+      FillShatterPiece(pic.data(), pw, ph, n, 0, 0, maxY - minY + 1, corners, opacity);
     }
   };
   for (const auto& [w, h] : {std::pair{64, 48}, std::pair{800, 600}, std::pair{101, 77},
-                             std::pair{37, 53}, std::pair{640, 480}}) {
+                             std::pair{37, 53}, std::pair{640, 480}, std::pair{32, 6}}) {
     screen_.reset();
     screen_ = std::make_unique<CScreenBuffer>(w, h, 0);
     const size_t area = static_cast<size_t>(w) * h;
     for (const auto& [pw, ph] : {std::pair{w, h}, std::pair{w - 5, h / 2}, std::pair{w + 3, h + 2}}) {
       std::vector<uint32_t> pic(static_cast<size_t>(pw) * ph);
-      for (size_t i = 0; i < pic.size(); ++i) pic[i] = static_cast<uint32_t>(i + 1);
+      for (size_t i = 0; i < pic.size(); ++i) pic[i] = ~background(i);
       for (int shape = 0; shape < 3; ++shape)
         for (int density : {0, 1, 2, 5, 13, 22, 23, 99, 239, 299}) {
-          SCOPED_TRACE(testing::Message() << w << "x" << h << " picture " << pw << "x" << ph
-                                          << " shape " << shape << " density " << density);
           ShatterMesh mesh;
           if (!GenerateShatterMesh(shape, density, 0, w, h, &mesh)) continue;
-          ASSERT_EQ(mesh.stillRows, shape == 0 && 2 * density + 2 == h ? h : h - 1);
+          const bool flatLastLine = shape == 0 && 2 * density + 2 == h;
           uint32_t* screen = CScreenBuffer::GetBuffer();
-          std::fill_n(screen, area, background);
-          drawPieces(mesh, pic, pw, ph);
-          const std::vector<uint32_t> want(screen, screen + area);
-          std::fill_n(screen, area, background);
-          DrawStillCover(mesh, pic.data(), pw, ph);
-          ASSERT_TRUE(std::equal(want.begin(), want.end(), screen));
+          if (flatLastLine && mesh.stillRows == 0) {
+            // The pieces leave a gap in the last line (32 x 6, cells 4
+            // pixels wide).
+            ASSERT_EQ(w, 32);
+            std::fill_n(screen, area, 0u);
+            drawPieces(mesh, pic, pw, ph, 256);
+            if (ph >= h) {
+              EXPECT_NE(std::find(screen + area - std::min(w, pw), screen + area, 0u), screen + area);
+            }
+            continue;
+          }
+          ASSERT_EQ(mesh.stillRows, flatLastLine ? h : h - 1);
+          ASSERT_TRUE(CountStillCover(&mesh));
+          for (int opacity : {256, 1, 128, 255}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " picture " << pw << "x" << ph
+                                            << " shape " << shape << " density " << density
+                                            << " opacity " << opacity);
+            for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+            drawPieces(mesh, pic, pw, ph, opacity);
+            const std::vector<uint32_t> want(screen, screen + area);
+            for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+            DrawStillCover(mesh, pic.data(), pw, ph, opacity);
+            ASSERT_TRUE(std::equal(want.begin(), want.end(), screen));
+          }
         }
     }
   }
@@ -311,6 +333,10 @@ TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
     EXPECT_EQ(mesh.stillRows, 0) << shape;
   }
   EXPECT_EQ(BuiltInShatterMesh(800, 600).stillRows, 0);
+  // Without a still cover there is nothing to count.
+  EXPECT_FALSE(CountStillCover(&mesh));
+  ShatterMesh builtIn = BuiltInShatterMesh(800, 600);
+  EXPECT_FALSE(CountStillCover(&builtIn));
 }
 
 TEST_F(ShatterEffectTest, JitterDrawsVertexByVertexXBeforeY) {
