@@ -6,7 +6,7 @@
 // not fail the run.
 //
 // In console output, a table of ratios follows the runs: each benchmark's
-// CPU time against the memcpy of one 800 x 600 screen of the same run
+// CPU time (the time it gives, for a benchmark that times itself) against the memcpy of one 800 x 600 screen of the same run
 // (`Memcpy/1920000`), or against the benchmark its label names after
 // "vs:" (a benchmark with its own reference). With repetitions the medians
 // are compared; ratios over 20 against the memcpy, and over 3 against a
@@ -52,8 +52,11 @@ class ErrorKeepingReporter : public benchmark::BenchmarkReporter {
       if (!run.error_occurred) {
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         if (run.run_type == Run::RT_Iteration || median) {
-          const double seconds =
-              run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+          // A benchmark that times itself is read by the time it gives: the
+          // CPU time of its loop also counts the work it leaves untimed.
+          const bool own = run.run_name.time_type == "manual_time";
+          const double seconds = (own ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                                 benchmark::GetTimeUnitMultiplier(run.time_unit);
           times_.push_back({run.run_name.str(), run.report_label, median, seconds});
           if (median) hasMedians_ = true;
         }
