@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_overlay.h"
+#include "platform/sdl/sdl_shownframe.h"
 
 namespace platform::sdl {
 
@@ -70,6 +71,9 @@ class SdlWindow : public Window {
   bool HasRenderer() const { return renderer_ != nullptr; }
   // Frames presented so far (an input script's frame numbers count these).
   long long PresentCount() const { return presents_; }
+  // Frames drawn into the window so far: a present that changes nothing on
+  // screen is not drawn.
+  long long DrawCount() const { return draws_; }
   // How the frame's texture is sampled when drawn into the window.
   SDL_ScaleMode TextureScaleMode() const { return scaleMode_; }
 
@@ -79,8 +83,6 @@ class SdlWindow : public Window {
   void DestroyRenderer();
   // Makes the frame's texture and fills it with the whole frame.
   bool CreateTexture(const FrameView& frame);
-  // Copies one (clipped) rectangle of the frame into the kept copy.
-  void CopyRect(const FrameView& frame, const SDL_Rect& r);
   // The frame as presented: read back from the texture, or the kept copy.
   bool ReadFrame(std::vector<uint32_t>* out);
   void DropOverlayTextures();
@@ -88,24 +90,32 @@ class SdlWindow : public Window {
   void DrawOverlay(const Viewport& view);
   void ApplyTextInputRect();
   // Uploads the changed rectangles (all after a resize or a loss) and shows
-  // the frame.
-  PresentResult ShowFrame(const FrameView& frame, bool resized, bool lost);
+  // the frame, unless nothing on screen would change: no pixel, no overlay,
+  // the same place in the same window, and the picture not lost.
+  PresentResult ShowFrame(const FrameView& frame, bool fresh, bool lost, bool changed);
 
   SdlBackend* owner_;
   SDL_Window* window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
-  // The presented frame is kept here only when the renderer cannot give it
-  // back (no renderer, or one without render targets).
+  // Screenshots read the frame back from the texture, or from the kept copy
+  // when the renderer cannot give it back (no renderer, or one without
+  // render targets).
   bool keepCopy_ = true;
-  std::vector<SDL_Rect> changed_;  // the rectangles of the present under way
+  // A copy of what the texture holds: the same frame again is not uploaded.
+  ShownFrame shown_;
+  std::vector<Rect> changedRects_;  // the rows of the present under way that changed
+  std::vector<SDL_Rect> changed_;   // the same as SDL rectangles
+  // Where the frame was last drawn in the window (valid once shown).
+  Viewport shownView_;
+  bool viewShown_ = false;
   std::string title_;
   bool fullScreen_ = false;
   int gameW_, gameH_;
-  std::vector<uint32_t> frame_;
   int frameW_ = 0, frameH_ = 0;
   long long presents_ = 0;
+  long long draws_ = 0;
 
   struct OverlayLine {
     SDL_Texture* texture = nullptr;

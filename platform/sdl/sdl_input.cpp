@@ -165,6 +165,12 @@ bool InputTranslator::TakeDeviceReset() {
   return reset;
 }
 
+bool InputTranslator::TakeRepaint() {
+  bool repaint = repaint_;
+  repaint_ = false;
+  return repaint;
+}
+
 void InputTranslator::Emit(std::vector<Message>* out, uint32_t message, uintptr_t wParam,
                            intptr_t lParam) const {
   Put(out, window_, message, wParam, lParam);
@@ -263,6 +269,22 @@ void InputTranslator::Translate(const SDL_Event& event, std::vector<Message>* ou
       return;
     }
     case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          // The window's picture may be gone or elsewhere: the next frame is
+          // drawn again even when it did not change.
+          repaint_ = true;
+          break;
+        default:
+          break;
+      }
       switch (event.window.event) {
         case SDL_WINDOWEVENT_MOVED:
           Emit(out, WM_MOVE, 0, MakeLParam(event.window.data1, event.window.data2));

@@ -59,6 +59,9 @@ class InputTranslator {
   bool TakeTargetLost();
   // True once after the renderer reported a lost device (all textures gone).
   bool TakeDeviceReset();
+  // True once after the window was shown, exposed, restored, resized, moved
+  // or taken to another display: its picture is drawn again.
+  bool TakeRepaint();
 
  private:
   void Emit(std::vector<Message>* out, uint32_t message, uintptr_t wParam, intptr_t lParam) const;
@@ -74,6 +77,7 @@ class InputTranslator {
   uintptr_t buttons_ = 0;
   bool targetLost_ = false;
   bool deviceReset_ = false;
+  bool repaint_ = false;
 };
 
 }  // namespace platform::sdl

@@ -104,9 +104,8 @@ bool SdlWindow::CreateTexture(const FrameView& frame) {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                frameW_, frameH_);
   if (!texture_) {
-    // Nothing to read the frame back from: the window keeps it itself.
+    // Nothing to read the frame back from: screenshots read the kept copy.
     keepCopy_ = true;
-    CopyRect(frame, SDL_Rect{0, 0, frameW_, frameH_});
     return false;
   }
   // The top byte of a frame pixel is not alpha.
@@ -114,19 +113,7 @@ bool SdlWindow::CreateTexture(const FrameView& frame) {
   scaleMode_ = SDL_ScaleModeNearest;
   SDL_SetTextureScaleMode(texture_, scaleMode_);
   // A new texture holds nothing yet: it takes the whole frame.
-  if (keepCopy_) CopyRect(frame, SDL_Rect{0, 0, frameW_, frameH_});
   return SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitch) == 0;
-}
-
-void SdlWindow::CopyRect(const FrameView& frame, const SDL_Rect& r) {
-  const size_t size = static_cast<size_t>(frameW_) * frameH_;
-  if (frame_.size() != size) frame_.assign(size, 0);
-  const auto* base = static_cast<const uint8_t*>(static_cast<const void*>(frame.pixels));
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    std::memcpy(&frame_[static_cast<size_t>(y) * frameW_ + r.x],
-                base + static_cast<size_t>(y) * frame.pitch + static_cast<size_t>(r.x) * 4,
-                static_cast<size_t>(r.w) * 4);
-  }
 }
 
 std::vector<uint32_t> SdlWindow::FrameCopy() {
@@ -138,7 +125,7 @@ std::vector<uint32_t> SdlWindow::FrameCopy() {
 bool SdlWindow::ReadFrame(std::vector<uint32_t>* out) {
   if (frameW_ <= 0 || frameH_ <= 0) return false;
   if (keepCopy_ || !texture_) {
-    *out = frame_;
+    *out = shown_.Pixels();
     return !out->empty();
   }
   // The texture drawn 1:1 into a frame-sized target and read back.
@@ -163,6 +150,7 @@ bool SdlWindow::ReadFrame(std::vector<uint32_t>* out) {
 
 void SdlWindow::Show(bool show) {
   if (show) {
+    shown_.Invalidate();
     SDL_ShowWindow(window_);
   } else {
     SDL_HideWindow(window_);
@@ -200,6 +188,7 @@ bool SdlWindow::SetIcon(const std::string& path) {
 }
 
 void SdlWindow::Move(int x, int y, int clientWidth, int clientHeight) {
+  shown_.Invalidate();
   SDL_SetWindowPosition(window_, x, y);
   if (clientWidth > 0 && clientHeight > 0) SDL_SetWindowSize(window_, clientWidth, clientHeight);
 }
@@ -220,10 +209,14 @@ bool SdlWindow::SetFullScreen(bool on) {
   if (on == fullScreen_) return true;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   fullScreen_ = on;
+  shown_.Invalidate();
   return true;
 }
 
-void SdlWindow::SetBorderless(bool on) { SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE); }
+void SdlWindow::SetBorderless(bool on) {
+  shown_.Invalidate();
+  SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
+}
 
 void SdlWindow::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
@@ -274,44 +267,42 @@ PresentResult SdlWindow::Present(const FrameView& frame, const Rect* rects, int 
     DestroyRenderer();
     CreateRenderer();
   }
+  // The window lost or moved its picture: it is drawn again even unchanged.
+  if (owner_->Input().TakeRepaint()) shown_.Invalidate();
   bool resized = frame.width != frameW_ || frame.height != frameH_;
   if (resized) {
     frameW_ = frame.width;
     frameH_ = frame.height;
     gameW_ = frameW_;
     gameH_ = frameH_;
-    frame_.clear();
   }
 
-  // Exactly the given rectangles, each copied once into the texture; a
-  // window that keeps its own copy of the frame copies them there too.
+  // A new or lost texture takes the whole frame. Otherwise only the rows of
+  // the given rectangles that differ from what the texture holds are
+  // uploaded, each once.
+  const bool fresh = resized || lost || (renderer_ && !texture_);
+  const bool changed = shown_.Take(frame, rects, count, fresh, &changedRects_);
   changed_.clear();
-  for (int i = 0; rects && i < count; ++i) {
-    int left = std::max(rects[i].left, 0), top = std::max(rects[i].top, 0);
-    int right = std::min(rects[i].right, frameW_), bottom = std::min(rects[i].bottom, frameH_);
-    if (right <= left || bottom <= top) continue;
-    changed_.push_back(SDL_Rect{left, top, right - left, bottom - top});
-  }
-  if (keepCopy_) {
-    for (const SDL_Rect& r : changed_) CopyRect(frame, r);
-  }
-  const PresentResult result = ShowFrame(frame, resized, lost);
+  for (const Rect& r : changedRects_) changed_.push_back(SDL_Rect{r.left, r.top, r.Width(), r.Height()});
+  const PresentResult result = ShowFrame(frame, fresh, lost, changed);
   ++presents_;
   owner_->DeliverScriptEvents(presents_);
   return result;
 }
 
-PresentResult SdlWindow::ShowFrame(const FrameView& frame, bool resized, bool lost) {
+PresentResult SdlWindow::ShowFrame(const FrameView& frame, bool fresh, bool lost, bool changed) {
   if (!renderer_) return lost ? PresentResult::kLost : PresentResult::kOk;
-  if (resized || lost || !texture_) {
+  if (fresh || !texture_) {
     if (!CreateTexture(frame)) return PresentResult::kLost;
   } else {
     const auto* base = static_cast<const uint8_t*>(static_cast<const void*>(frame.pixels));
     for (const SDL_Rect& r : changed_) {
       const uint8_t* from = base + static_cast<size_t>(r.y) * frame.pitch + static_cast<size_t>(r.x) * 4;
       if (SDL_UpdateTexture(texture_, &r, from, frame.pitch) != 0) {
-        // A texture that refuses its pixels is treated like a lost one.
+        // A texture that refuses its pixels is treated like a lost one: the
+        // new one and the copy take the whole frame.
         lost = true;
+        shown_.Take(frame, nullptr, 0, true, &changedRects_);
         if (!CreateTexture(frame)) return PresentResult::kLost;
         break;
       }
@@ -323,6 +314,11 @@ PresentResult SdlWindow::ShowFrame(const FrameView& frame, bool resized, bool lo
     SDL_GetWindowSize(window_, &outW, &outH);
   }
   Viewport view = FitFrame(outW, outH, frameW_, frameH_);
+  // The same frame at the same place, with the same overlay, is on screen
+  // already.
+  if (!changed && !lost && !overlayDirty_ && viewShown_ && view == shownView_) return PresentResult::kOk;
+  shownView_ = view;
+  viewShown_ = true;
   const SDL_ScaleMode mode = ScaleModeFor(view, frameW_, frameH_);
   if (mode != scaleMode_ && SDL_SetTextureScaleMode(texture_, mode) == 0) scaleMode_ = mode;
   SDL_Rect dst{view.x, view.y, view.w, view.h};
@@ -330,6 +326,7 @@ PresentResult SdlWindow::ShowFrame(const FrameView& frame, bool resized, bool lo
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   DrawOverlay(view);
   SDL_RenderPresent(renderer_);
+  ++draws_;
   return lost ? PresentResult::kLost : PresentResult::kOk;
 }
 

@@ -254,6 +254,69 @@ TEST_F(SdlBackendTest, PresentUploadsOnlyTheRectanglesAndScreenshotShowsThem) {
   EXPECT_EQ(png[0], 0x102030u);
 }
 
+// A present that changes nothing on screen is not drawn; every change is,
+// and so is the same frame once the window lost or moved its picture.
+TEST_F(SdlBackendTest, TheSameFrameIsDrawnOnlyWhenTheWindowNeedsIt) {
+  SdlWindow* window = MakeWindow(16, 8);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->HasRenderer()) << SDL_GetError();
+  std::vector<uint32_t> px(16 * 8, 0x00405060);
+  FrameView frame{px.data(), 16, 8, 16 * 4};
+  Rect all{0, 0, 16, 8};
+  auto draws = [&] {
+    const long long before = window->DrawCount();
+    EXPECT_EQ(window->Present(frame, &all, 1, false), PresentResult::kOk);
+    return window->DrawCount() - before;
+  };
+  auto windowEvent = [&](Uint8 type) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = type;
+    e.window.windowID = SDL_GetWindowID(window->Handle());
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Drain();
+  };
+  EXPECT_EQ(draws(), 1);
+  EXPECT_EQ(draws(), 0);
+  EXPECT_EQ(window->PresentCount(), 2);  // an input script's frames count presents
+
+  px[5 * 16 + 7] = 0x00FF0000;
+  EXPECT_EQ(draws(), 1);
+  EXPECT_EQ(window->FrameCopy()[5 * 16 + 7], 0xFF0000u);
+  EXPECT_EQ(draws(), 0);
+
+  for (Uint8 type : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED,
+                     SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_SIZE_CHANGED,
+                     SDL_WINDOWEVENT_DISPLAY_CHANGED}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    windowEvent(type);
+    EXPECT_EQ(draws(), 1);
+    EXPECT_EQ(draws(), 0);
+  }
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(draws(), 0);
+
+  window->SetOverlay({OverlayText{1, 1, "x", 0xFFFFFF, 8}});
+  EXPECT_EQ(draws(), 1);
+  window->SetOverlay({OverlayText{1, 1, "x", 0xFFFFFF, 8}});
+  EXPECT_EQ(draws(), 0);
+  window->SetOverlay({});
+  EXPECT_EQ(draws(), 1);
+
+  window->Move(0, 0, 32, 16);
+  Drain();
+  EXPECT_EQ(draws(), 1);
+  EXPECT_EQ(draws(), 0);
+
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  ASSERT_EQ(SDL_PushEvent(&reset), 1);
+  Drain();
+  const long long before = window->DrawCount();
+  EXPECT_EQ(window->Present(frame, &all, 1, false), PresentResult::kLost);
+  EXPECT_EQ(window->DrawCount() - before, 1);
+}
+
 TEST_F(SdlBackendTest, ScreenshotBeforeAnyFrameFails) {
   testsupport::TempDir dir;
   SdlWindow* window = MakeWindow();
