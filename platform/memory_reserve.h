@@ -1,13 +1,11 @@
 // Fresh memory costs a page fault on its first touch (tens of microseconds a
 // page on a loaded machine), and a screen entered for the first time takes
 // megabytes of it for its pictures. A MemoryReserve moves that cost to a
-// moment without player input: it makes the allocator keep freed memory,
-// serve large blocks from its heap instead of new mappings and grow the
-// heap by no more than a request needs (so that calloc does not clear pages
-// the system has just given, zero already), and has a worker thread take a
-// block of the given size from the heap, write each of its pages and free
-// it. Allocations made after that which fit inside take pages already in
-// place.
+// moment without player input: it makes the allocator keep freed memory and
+// serve large blocks from its heap instead of new mappings, and has a worker
+// thread take a block of the given size from the heap, write each of its
+// pages and free it. Allocations made after that which fit inside take pages
+// already in place.
 #pragma once
 
 #include <atomic>

@@ -18,16 +18,6 @@ constexpr int kMmapThreshold = 256 << 20;
 // Free memory at the heap's end kept, not given back to the system, up to
 // this size: more than any reserve, so freeing it keeps its pages.
 constexpr int kTrimThreshold = 512 << 20;
-// Bytes the heap grows by beyond what a request needs: none. calloc clears
-// every byte of a block that lay in the heap before the request, written or
-// not, and only the pages the heap grows by come known zero; the allocator's
-// usual pad (128 KB) made each calloc that grows the heap write the pad's
-// fresh pages, the first touch of each page, on the caller's thread. With no
-// pad a block past the heap's end is cleared in a few pages at its start at
-// most, and its other pages come in when something writes them. The heap
-// then grows in more, smaller steps (about 300 instead of 70 in the
-// sample's story).
-constexpr int kTopPad = 0;
 // The worker writes pages this many bytes at a time, and looks at the
 // stop request between two steps.
 constexpr size_t kStep = size_t{1} << 20;
@@ -36,7 +26,7 @@ constexpr size_t kStep = size_t{1} << 20;
 
 MemoryReserve::MemoryReserve(size_t bytes) {
   settingsTaken_ = ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 &&
-                   ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1 && ::mallopt(M_TOP_PAD, kTopPad) == 1;
+                   ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
   if (!settingsTaken_) {
     DebugOutput("memory reserve: the allocator refused its settings; none is made\n");
     return;

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -71,57 +70,6 @@ TEST(MemoryReserve, TheNextBlocksOfTheGameFindTheirPagesInMemory) {
   }
   for (void* b : blocks) std::free(b);
   EXPECT_EQ(missing, 0u);
-}
-
-// True when the allocator fills the blocks it hands out and frees (the whole
-// runs of the test binaries ask it to): calloc then clears every block.
-bool AllocatorFillsBlocks() {
-  const char* perturb = std::getenv("MALLOC_PERTURB_");
-  const char* tunables = std::getenv("GLIBC_TUNABLES");
-  return (perturb && std::atoi(perturb) % 256 != 0) || (tunables && std::strstr(tunables, "perturb"));
-}
-
-// With the game's allocator settings calloc clears only what the heap held
-// before: a zeroed block past the heap's end keeps its fresh pages out of
-// memory until something writes them, and still reads zero; a block taken
-// again after it was written and freed reads zero too.
-TEST(MemoryReserve, AZeroedBlockIsClearedOnlyWhereTheHeapHeldItBefore) {
-  platform::InstallHeadless();
-  platform::MemoryReserve settings(0);
-  if (!settings.SettingsTaken())
-    GTEST_SKIP() << "this allocator keeps no reserve";
-  constexpr size_t kReused = 4u << 20;
-  auto* written = static_cast<unsigned char*>(std::calloc(kReused, 1));
-  ASSERT_NE(written, nullptr);
-  std::memset(written, 0xA5, kReused);
-  std::free(written);
-  auto* again = static_cast<unsigned char*>(std::calloc(kReused, 1));
-  ASSERT_NE(again, nullptr);
-  EXPECT_TRUE(std::all_of(again, again + kReused, [](unsigned char c) { return c == 0; }));
-  std::free(again);
-  if (AllocatorFillsBlocks()) GTEST_SKIP() << "the allocator fills every block it hands out";
-
-  // Blocks until one lies past all the heap has ever held: below that line
-  // the allocator clears what it hands out, as memory that may have been
-  // written (what this process freed before, or gave back and took again).
-  // Pages of such a block the allocator may write: a few at its start (with
-  // the allocator's usual pad, 128 KB of fresh pages were cleared).
-  constexpr size_t kWrittenAtMost = 16;
-  constexpr size_t kBytes = 64u << 20;
-  const size_t pages = kBytes / PageSize();
-  std::vector<unsigned char*> blocks;
-  unsigned char* block = nullptr;
-  for (int i = 0; i < 24 && !block; ++i) {
-    blocks.push_back(static_cast<unsigned char*>(std::calloc(kBytes, 1)));
-    ASSERT_NE(blocks.back(), nullptr);
-    if (PagesNotInMemory(blocks.back(), kBytes) >= pages - kWrittenAtMost) block = blocks.back();
-  }
-  ASSERT_NE(block, nullptr) << "every zeroed block was written by the allocator";
-  bool zero = true;
-  for (size_t i = 0; i < (1u << 20); ++i) zero = zero && block[i] == 0;
-  for (size_t i = 0; i < kBytes; i += 61 * PageSize() + 13) zero = zero && block[i] == 0;
-  EXPECT_TRUE(zero);
-  for (unsigned char* b : blocks) std::free(b);
 }
 
 }  // namespace
