@@ -248,9 +248,15 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   if (shape == 2) vertices = r * (c + 2) * 2, pieces = r * c + r / 2;
   out->xy.reserve(2 * vertices);
   out->pieces.reserve(pieces * static_cast<size_t>(out->stride));
-  if (shape == 0) Triangles(g, j > 0);
-  if (shape == 1) Quads(g, j > 0);
-  if (shape == 2) Bricks(g, j > 0);
+  // Jitter whose reach is 0 both ways moves no vertex: its draws (two a
+  // vertex; a brick row's bottom and one for each of its columns) only
+  // move the sequence on, done here in one step.
+  const bool idleJitter = j > 0 && g.reachX == 0 && g.reachY == 0;
+  const bool jitterOn = j > 0 && !idleJitter;
+  if (shape == 0) Triangles(g, jitterOn);
+  if (shape == 1) Quads(g, jitterOn);
+  if (shape == 2) Bricks(g, jitterOn);
+  if (idleJitter) crt::SkipRandom(shape == 2 ? r * (c + 3) : 2 * vertices);
   // Triangles in rows a line high draw the last line with the last row of
   // flat pieces, whole only while the cells are narrow (as at the densest):
   // wider ones leave gaps between the shifted row's pieces there, and such

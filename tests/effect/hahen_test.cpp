@@ -256,6 +256,33 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
   EXPECT_EQ(bricks.xy[2 * (odd + 2) + 1], kH / 4);
 }
 
+// Jitter too small to move a vertex (cells of a pixel or two) still moves
+// the game's generator on as its draws would: two a vertex, and for bricks
+// one a row and one a column of each row. The mesh is the unjittered one.
+TEST_F(ShatterEffectTest, JitterThatMovesNothingDrawsAsItWould) {
+  struct Case {
+    int shape, w, h, density;
+  };
+  for (const Case& c : {Case{0, 40, 30, 7}, Case{1, 40, 30, 7}, Case{2, 40, 30, 7},
+                        Case{0, 60, 44, 10}, Case{2, 33, 18, 8}}) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << ", " << c.w << "x" << c.h);
+    ShatterMesh still, idle;
+    ASSERT_TRUE(GenerateShatterMesh(c.shape, c.density, 0, c.w, c.h, &still));
+    crt::srand(77);
+    ASSERT_TRUE(GenerateShatterMesh(c.shape, c.density, 4, c.w, c.h, &idle));
+    const int after = crt::rand();
+    EXPECT_EQ(idle.xy, still.xy);
+    EXPECT_EQ(idle.pieces, still.pieces);
+    EXPECT_GT(idle.stillRows, 0);
+    const int rows = 2 * c.density + 2, columns = rows * 4 / 3;
+    const int draws = c.shape == 2 ? rows * (columns + 3) : 2 * still.VertexCount();
+    crt::srand(77);
+    for (int i = 0; i < draws; ++i) crt::rand();
+    EXPECT_EQ(after, crt::rand());
+  }
+  crt::ResetRandom();
+}
+
 // A grid whose vertices stay where the grid puts them is drawn unmoved as
 // its still cover: the same pixels as every piece drawn on its own, on
 // screens of several sizes, against a smaller and a larger picture, opaque
