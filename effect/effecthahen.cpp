@@ -126,7 +126,8 @@ ShatterMesh CEffectHahen::CreateMesh(const Key& key) const {
   const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
   if (key.kind == 1) {
     ShatterMesh mesh;
-    if (GenerateShatterMesh(key.a, key.b, key.c, w, h, &mesh)) return mesh;
+    // An unmoved grid's first frames need only its still cover.
+    if (GenerateShatterMesh(key.a, key.b, key.c, w, h, &mesh, true)) return mesh;
   }
   if (key.kind == 2) return ReadMeshFile(key.a, w, h);
   return meshes_[0];
@@ -154,6 +155,7 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
 
 void CEffectHahen::SetVelocities() const {
   if (pending_.mesh < 0) return;
+  MakeShatterPieces(&meshes_[pending_.mesh]);
   const ShatterMesh& mesh = meshes_[pending_.mesh];
   const PendingStart start = pending_;
   pending_.mesh = -1;
@@ -239,6 +241,7 @@ void CEffectHahen::Print(EffectChannel* record, int) {
   // Unmoved pieces need no velocities: their count is what the waiting
   // start will leave.
   if (!still) SetVelocities();
+  MakeShatterPieces(&meshes_[index]);
   const int waiting = pending_.mesh >= 0 ? meshes_[pending_.mesh].PieceCount() : 0;
   const int count =
       std::min(mesh.PieceCount(), std::max(static_cast<int>(pieces_.size()), waiting));

@@ -64,7 +64,11 @@ class CEffectHahen : public CTableStartEffect {
   int FindMesh(const Key& key) const;
   // The mesh of a key, made when missing.
   int GetMesh(const Key& key);
-  const ShatterMesh& Mesh(int index) const { return meshes_[index]; }
+  // Made whole first when its pieces were waiting.
+  const ShatterMesh& Mesh(int index) const {
+    MakeShatterPieces(&meshes_[index]);
+    return meshes_[index];
+  }
   int GetMeshCount() const { return static_cast<int>(meshes_.size()); }
   int GetMeshCapacity() const { return meshCapacity_; }
   const std::vector<PieceState>& Pieces() const {
@@ -93,7 +97,8 @@ class CEffectHahen : public CTableStartEffect {
   };
 
   std::vector<Key> keys_;
-  std::vector<ShatterMesh> meshes_;
+  // Mutable: a generated grid's pieces are made when first read.
+  mutable std::vector<ShatterMesh> meshes_;
   int meshCapacity_ = 10;
   mutable PendingStart pending_;
   mutable std::vector<PieceState> pieces_;

@@ -78,6 +78,32 @@ bool FlatPiecesFillTheLine(const ShatterMesh& mesh, int first, int w) {
   return std::find(drawn.begin(), drawn.end(), 0) == drawn.end();
 }
 
+// For unjittered triangles in rows a line high: whether the flat pieces of
+// the last band (the shifted row above the bottom one) draw all of the last
+// line, worked out from where the grid puts those two rows' vertices.
+bool FlatTrianglesFillTheLastLine(int w, int columns, int cellW) {
+  auto columnX = [&](int k) { return static_cast<int>(int64_t{w} * k / columns); };
+  // The shifted row's vertex k and the bottom row's, pinned to the screen.
+  auto shifted = [&](int k) {
+    const int x = k == 0 ? 0 : k == columns + 1 ? w - 1 : columnX(k) - cellW / 2;
+    return std::clamp(x, 0, w - 1);
+  };
+  auto bottom = [&](int k) {
+    return std::clamp(k == 0 ? 0 : k >= columns ? w - 1 : columnX(k), 0, w - 1);
+  };
+  std::vector<char> drawn(static_cast<size_t>(w), 0);
+  auto span = [&](int l, int r) {
+    if (r - l < 1) return;
+    for (int x = std::max(l, 0); x <= std::min(r, w - 1); ++x) drawn[static_cast<size_t>(x)] = 1;
+  };
+  for (int k = 0; k < columns; ++k) {
+    span(bottom(k), shifted(k + 1));
+    span(bottom(k + 1), shifted(k + 1));
+  }
+  span(bottom(columns), shifted(columns + 1));
+  return std::find(drawn.begin(), drawn.end(), 0) == drawn.end();
+}
+
 // The grid in the making: cell size, jitter reach per axis.
 struct Grid {
   int w, h, rows, columns, cellW, cellH, reachX, reachY;
@@ -219,7 +245,8 @@ ShatterMesh BuiltInShatterMesh(int w, int h) {
   return mesh;
 }
 
-bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, ShatterMesh* out) {
+bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, ShatterMesh* out,
+                         bool deferPieces) {
   if (shape < 0 || shape > 2 || density < 0 || w < 1 || h < 1) return false;
   const int64_t rows = 2 * int64_t{density} + 2, columns = rows * 4 / 3;
   // Cells under a pixel would stack vertices on each other.
@@ -238,6 +265,7 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   out->coverRuns.clear();
   out->coverLines.clear();
   out->coverCounted = out->coverUsable = false;
+  out->deferredPieces = 0;
   // Sized once for the shape's vertices and pieces: the densest grids hold
   // close to a million pieces, and growing into them would copy each
   // several times over.
@@ -246,16 +274,33 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   if (shape == 0) vertices = (r + 1) * (c + 2), pieces = r / 2 * (4 * c + 2);
   if (shape == 1) vertices = (r + 1) * (c + 1), pieces = r * c;
   if (shape == 2) vertices = r * (c + 2) * 2, pieces = r * c + r / 2;
-  out->xy.reserve(2 * vertices);
-  out->pieces.reserve(pieces * static_cast<size_t>(out->stride));
-  if (shape == 0) Triangles(g, j > 0);
-  if (shape == 1) Quads(g, j > 0);
-  if (shape == 2) Bricks(g, j > 0);
+  // Jitter whose reach is 0 both ways moves no vertex: its draws (two a
+  // vertex; a brick row's bottom and one for each of its columns) only
+  // move the sequence on, done here in one step.
+  const bool idleJitter = j > 0 && g.reachX == 0 && g.reachY == 0;
+  const bool jitterOn = j > 0 && !idleJitter;
   // Triangles in rows a line high draw the last line with the last row of
   // flat pieces, whole only while the cells are narrow (as at the densest):
   // wider ones leave gaps between the shifted row's pieces there, and such
   // a mesh has no still cover.
   const bool flatLastLine = shape == 0 && rows == h;
+  // Unmoved vertices make the same grid whenever it is made: it waits,
+  // unless the still cover needs its pieces to be known.
+  if (deferPieces && !jitterOn &&
+      (!flatLastLine || FlatTrianglesFillTheLastLine(w, g.columns, g.cellW))) {
+    if (idleJitter) crt::SkipRandom(shape == 2 ? r * (c + 3) : 2 * vertices);
+    out->deferredPieces = static_cast<int>(pieces);
+    out->stillColumns = w;
+    out->stillRows = flatLastLine ? h : h - 1;
+    out->stillGrid = {shape, g.rows, g.columns, w, h};
+    return true;
+  }
+  out->xy.reserve(2 * vertices);
+  out->pieces.reserve(pieces * static_cast<size_t>(out->stride));
+  if (shape == 0) Triangles(g, jitterOn);
+  if (shape == 1) Quads(g, jitterOn);
+  if (shape == 2) Bricks(g, jitterOn);
+  if (idleJitter) crt::SkipRandom(shape == 2 ? r * (c + 3) : 2 * vertices);
   if ((j == 0 || (g.reachX == 0 && g.reachY == 0)) &&
       (!flatLastLine ||
        FlatPiecesFillTheLine(*out, static_cast<int>((rows - 1) * (2 * columns + 1)), w))) {
@@ -264,6 +309,18 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
     out->stillGrid = {shape, g.rows, g.columns, w, h};
   }
   return true;
+}
+
+void MakeShatterPieces(ShatterMesh* mesh) {
+  if (mesh->deferredPieces <= 0) return;
+  const ShatterMesh::StillGrid g = mesh->stillGrid;
+  // The grid's rows give its density back; unjittered, it draws nothing.
+  ShatterMesh made;
+  GenerateShatterMesh(g.shape, (g.rows - 2) / 2, 0, g.w, g.h, &made);
+  mesh->xy = std::move(made.xy);
+  mesh->pieces = std::move(made.pieces);
+  mesh->stride = made.stride;
+  mesh->deferredPieces = 0;
 }
 
 bool ReadShatterMesh(const CNameList& tokens, int w, int h, ShatterMesh* out) {
@@ -535,6 +592,7 @@ class CoverCounter {
 bool CountStillCover(ShatterMesh* mesh) {
   if (mesh->coverCounted) return mesh->coverUsable;
   mesh->coverCounted = true;
+  MakeShatterPieces(mesh);
   const ShatterMesh::StillGrid g = mesh->stillGrid;
   if (mesh->stillRows <= 0 || g.shape < 0 || g.w < 1 || g.h < 1) return false;
   CoverCounter counter(mesh);

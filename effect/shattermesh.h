@@ -56,9 +56,16 @@ struct ShatterMesh {
   std::vector<int> coverLines;
   bool coverCounted = false, coverUsable = false;
 
+  // A generated grid whose vertices and pieces wait to be made until first
+  // needed (MakeShatterPieces): the pieces it will have; 0 once made or for
+  // any other mesh. Until then xy and pieces are empty.
+  int deferredPieces = 0;
+
   int VertexCount() const { return static_cast<int>(xy.size() / 2); }
   int PieceCount() const {
-    return static_cast<int>(pieces.size() / static_cast<std::size_t>(stride));
+    return deferredPieces > 0
+               ? deferredPieces
+               : static_cast<int>(pieces.size() / static_cast<std::size_t>(stride));
   }
   // Piece i's record: n, then its n vertex indices.
   const int* PieceData(int i) const { return pieces.data() + static_cast<std::size_t>(i) * stride; }
@@ -74,8 +81,15 @@ ShatterMesh BuiltInShatterMesh(int w, int h);
 // 2n + 2 rows of cells, 4 / 3 as many columns; jitter 0..4 (held there)
 // moves vertices by up to a tenth of a cell per step, drawing from
 // crt::rand. False (nothing drawn) for another shape, a negative density or
-// cells under a pixel.
-bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, ShatterMesh* out);
+// cells under a pixel. With `deferPieces`, a grid whose vertices the jitter
+// leaves in place (its draws still taken) keeps only its counts and still
+// cover until MakeShatterPieces makes the same vertices and pieces.
+bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, ShatterMesh* out,
+                         bool deferPieces = false);
+
+// Makes a deferred grid's vertices and pieces (no draw of crt::rand);
+// nothing for any other mesh.
+void MakeShatterPieces(ShatterMesh* mesh);
 
 // The mesh a list of tokens describes for a w x h screen; false when the
 // tokens do not make a valid mesh file.

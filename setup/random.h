@@ -9,6 +9,8 @@ namespace crt {
 // 0..32767.
 int rand();
 void srand(uint32_t seed);
+// Moves the generator on as n calls of rand() would, in O(log n) steps.
+void SkipRandom(uint64_t n);
 // Back to the state a fresh process starts with (1).
 void ResetRandom();
 

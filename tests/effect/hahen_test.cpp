@@ -142,6 +142,45 @@ TEST_F(ShatterEffectTest, AnUnmovedBlendedFrameDrawsEveryPieceBeforeTheVelocitie
   EXPECT_NE(screens[0][static_cast<size_t>(kH - 2) * kW + kW - 2], 0u);  // the last piece
 }
 
+// Grids whose pieces wait until a frame moves them give the same numbers to
+// every later user of the game's generator, and the same frames, as grids
+// made whole at their start: starts, draws of rand, unmoved and moving
+// frames, and a second start of a mesh already made.
+TEST_F(ShatterEffectTest, GridsMadeWhenNeededDrawAsGridsMadeAtOnce) {
+  // Triangles and quads whose cells are too small for the jitter to move.
+  const std::vector<int> triangles = {12, 100, 100, 32, 24, 0, 12, 0, 0, 100, 100, 0, 0, 1, 0, 20, 4, 0};
+  const std::vector<int> quads = {12, 100, 100, 10, 40, 2, 12, 0, 0, 60, 100, 0, 0, 1, 1, 10, 4, 0};
+  std::vector<int> numbers[2];
+  std::vector<uint32_t> frames[2];
+  for (int atOnce = 0; atOnce < 2; ++atOnce) {
+    manager_ = std::make_unique<CEffectManager>(kExtra);
+    ChannelPicture(5, kW, kH, Coordinates);
+    ChannelPicture(6, kW, kH, Coordinates);
+    Clear(0);
+    crt::srand(3);
+    auto start = [&](int channel, const std::vector<int>& values) {
+      ASSERT_EQ(Start(channel, 81, values), 1);
+      if (atOnce) MeshOf(channel);
+      numbers[atOnce].push_back(crt::rand());
+    };
+    auto frame = [&] {
+      Frame();
+      frames[atOnce].insert(frames[atOnce].end(), CScreenBuffer::GetBuffer(),
+                            CScreenBuffer::GetBuffer() + kW * kH);
+    };
+    start(5, triangles);
+    frame();
+    start(6, quads);
+    // Both fly from their thirteenth frame.
+    for (int i = 0; i < 14; ++i) frame();
+    start(5, triangles);
+    for (int i = 0; i < 14; ++i) frame();
+    numbers[atOnce].push_back(crt::rand());
+  }
+  EXPECT_EQ(numbers[0], numbers[1]);
+  EXPECT_TRUE(frames[0] == frames[1]);
+}
+
 TEST_F(ShatterEffectTest, PiecesCreepThenFlyAndFall) {
   ASSERT_EQ(Start(5, 81, {100, 100, 100, kW / 2, kH / 2, 10, 100}), 1);
   const EffectChannel& record = *manager_->GetChannel(5);
@@ -254,6 +293,70 @@ TEST_F(ShatterEffectTest, GeneratedShapesHaveTheirCountsAndEdges) {
   const int odd = 2 * 7;  // first vertex of row 1
   EXPECT_EQ(bricks.xy[2 * (odd + 2)], kW / 5 - kW / 5 / 2);
   EXPECT_EQ(bricks.xy[2 * (odd + 2) + 1], kH / 4);
+}
+
+// Jitter too small to move a vertex (cells of a pixel or two) still moves
+// the game's generator on as its draws would: two a vertex, and for bricks
+// one a row and one a column of each row. The mesh is the unjittered one.
+TEST_F(ShatterEffectTest, JitterThatMovesNothingDrawsAsItWould) {
+  struct Case {
+    int shape, w, h, density;
+  };
+  for (const Case& c : {Case{0, 40, 30, 7}, Case{1, 40, 30, 7}, Case{2, 40, 30, 7},
+                        Case{0, 60, 44, 10}, Case{2, 33, 18, 8}}) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << ", " << c.w << "x" << c.h);
+    ShatterMesh still, idle;
+    ASSERT_TRUE(GenerateShatterMesh(c.shape, c.density, 0, c.w, c.h, &still));
+    crt::srand(77);
+    ASSERT_TRUE(GenerateShatterMesh(c.shape, c.density, 4, c.w, c.h, &idle));
+    const int after = crt::rand();
+    EXPECT_EQ(idle.xy, still.xy);
+    EXPECT_EQ(idle.pieces, still.pieces);
+    EXPECT_GT(idle.stillRows, 0);
+    const int rows = 2 * c.density + 2, columns = rows * 4 / 3;
+    const int draws = c.shape == 2 ? rows * (columns + 3) : 2 * still.VertexCount();
+    crt::srand(77);
+    for (int i = 0; i < draws; ++i) crt::rand();
+    EXPECT_EQ(after, crt::rand());
+  }
+  crt::ResetRandom();
+}
+
+// A grid made with its pieces deferred has the counts and still cover the
+// grid made at once has, takes the same draws of the generator, and once
+// made the same vertices and pieces: every screen up to 40 x 30 (rows a
+// line high with wide cells among them), each shape, densities 0-14,
+// jitter 0 and 4 (which moves nothing at these cell sizes, or moves them).
+TEST_F(ShatterEffectTest, ADeferredGridIsTheGridMadeAtOnce) {
+  int deferred = 0;
+  for (int w = 1; w <= 40; ++w)
+    for (int h = 1; h <= 30; ++h)
+      for (int shape = 0; shape < 3; ++shape)
+        for (int density = 0; density < 15; ++density)
+          for (int jitter : {0, 4}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " shape " << shape << " density "
+                                            << density << " jitter " << jitter);
+            ShatterMesh now, later;
+            crt::srand(5);
+            const bool made = GenerateShatterMesh(shape, density, jitter, w, h, &now);
+            const int next = crt::rand();
+            crt::srand(5);
+            ASSERT_EQ(GenerateShatterMesh(shape, density, jitter, w, h, &later, true), made);
+            ASSERT_EQ(crt::rand(), next);
+            if (!made) continue;
+            deferred += later.deferredPieces > 0;
+            ASSERT_EQ(later.PieceCount(), now.PieceCount());
+            ASSERT_EQ(later.stillRows, now.stillRows);
+            ASSERT_EQ(later.stillColumns, now.stillColumns);
+            ASSERT_EQ(later.stillGrid.shape, now.stillGrid.shape);
+            MakeShatterPieces(&later);
+            ASSERT_EQ(later.deferredPieces, 0);
+            ASSERT_EQ(later.stride, now.stride);
+            ASSERT_EQ(later.xy, now.xy);
+            ASSERT_EQ(later.pieces, now.pieces);
+          }
+  EXPECT_GT(deferred, 1000);
+  crt::ResetRandom();
 }
 
 // A grid whose vertices stay where the grid puts them is drawn unmoved as
