@@ -21,14 +21,13 @@ namespace platform {
 void WritePages(void* begin, size_t bytes);
 
 // WritePages, then has the system write zeros over [begin, begin + bytes)
-// (a read of /dev/zero), for a buffer that file reads fill. A virtual
-// machine that keeps separate tables for the kernel's view of the
-// program's memory (shadow page tables with the kernel's and the program's
-// page tables apart) maps a page in each of them on the first access from
-// that side: the program's writes leave the kernel's first read into the
-// page costing a host fault of 10-30 us a page here, inside the frame that
-// reads the file. Without /dev/zero, one debug-output line and only the
-// program's writes.
+// (a read of /dev/zero), for a buffer that file reads fill. On a virtual
+// machine whose host keeps the kernel's and the program's views of memory
+// apart, the first access to a page from each side costs a fault on the
+// host (tens of microseconds a page): after the program's writes alone, the
+// kernel's first read of a file into the buffer still pays it for every
+// page, inside the frame that reads the file. Without /dev/zero, one
+// debug-output line and only the program's writes.
 void WritePagesForReads(void* begin, size_t bytes);
 
 class MemoryReserve {
