@@ -166,9 +166,11 @@ int InitPictureLoader(int megabytes) {
   const int size = dwq::DecodeBufferBytes(megabytes);
   s.decode = new (std::nothrow) unsigned char[static_cast<size_t>(size)];
   s.decodeSize = s.decode ? size : 0;
-  // The buffer is written once here, a byte a page, so the first picture a
-  // screen loads does not fault its pages in during the player's frame.
-  if (s.decode) platform::WritePages(s.decode, static_cast<size_t>(s.decodeSize));
+  // The buffer is written once here, a byte a page by the loader and whole
+  // by the system, so the first picture a screen loads neither faults its
+  // pages in nor maps them for the kernel's file read during the player's
+  // frame.
+  if (s.decode) platform::WritePagesForReads(s.decode, static_cast<size_t>(s.decodeSize));
   // Pack indexes are read once, here: volumes changed later are not seen.
   LoadPackVolumes();
   // The JPEG path follows the game's "jpegMMX", read here and set again by

@@ -1,5 +1,7 @@
 #include "platform/memory_reserve.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -65,6 +67,24 @@ void WritePages(void* begin, size_t bytes) {
   static const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   volatile unsigned char* at = static_cast<unsigned char*>(begin);
   for (size_t i = 0; i < bytes; i += page) at[i] = 0;
+}
+
+void WritePagesForReads(void* begin, size_t bytes) {
+  WritePages(begin, bytes);
+  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  if (zero < 0) {
+    DebugOutput("memory pages: no /dev/zero; a file's first read into a buffer maps its pages\n");
+    return;
+  }
+  auto* at = static_cast<unsigned char*>(begin);
+  size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::read(zero, at + done, bytes - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(zero);
 }
 
 void MemoryReserve::Fault(unsigned char* begin, size_t bytes) {

@@ -7,6 +7,7 @@
 #include "graphics/picture.h"
 #include "message/textlayer.h"
 #include "message_fixture.h"
+#include "support/resident_pages.h"
 #include "support/text.h"
 
 namespace message_test {
@@ -49,6 +50,22 @@ TEST_F(TextLayerTest, A600RowScreenHolds37LinesAndThe38thEvictsTheOldest) {
   EXPECT_EQ(Find(layer, "line0"), -1);
   EXPECT_GE(Find(layer, "line1"), 0);
   EXPECT_GE(Find(layer, "line37"), 0);
+}
+
+// The bands' blocks of both layers are in memory once the layer may be
+// used, still blank: the first lines drawn fault no page in.
+TEST_F(TextLayerTest, TheLayersBlocksAreInMemoryAndBlankWhenFirstUsed) {
+  MakeScreen(1920, 1080);
+  CTextLayer layer(1);
+  const size_t pixels = size_t{1920} * 1080;
+  for (const CPicture* picture : {layer.GetLayer(), layer.GetAnnotationLayer()}) {
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(testsupport::PagesNotInMemory(picture->GetPixelBuffer(), pixels * 4), 0u);
+    EXPECT_EQ(testsupport::PagesNotInMemory(picture->GetMask(), pixels), 0u);
+    const std::vector<unsigned char> zeros(pixels, 0);
+    EXPECT_EQ(std::memcmp(picture->GetMask(), zeros.data(), pixels), 0);
+  }
+  EXPECT_GE(Store(layer, "first", 24), 0);
 }
 
 TEST_F(TextLayerTest, BandsWrapToTheTopWhenTheBottomIsTooSmall) {

@@ -50,6 +50,21 @@ TEST(MemoryReserve, FaultsInARegionKeepingItsContentsAndStopsWhenDropped) {
   EXPECT_GT(PagesNotInMemory(large.at, large.bytes), 0u);
 }
 
+// A buffer that file reads fill: every byte of it is written by the system
+// (zeros over what it held) and every page is in memory.
+TEST(MemoryReserve, WritePagesForReadsHasTheSystemWriteTheWholeBuffer) {
+  platform::InstallHeadless();
+  Region region(1u << 20);
+  ASSERT_NE(region.at, MAP_FAILED);
+  std::memset(region.at, 0xAB, region.bytes);
+  platform::WritePagesForReads(region.at + 3, region.bytes - 5);
+  EXPECT_EQ(region.at[2], 0xAB);
+  EXPECT_EQ(region.at[region.bytes - 2], 0xAB);
+  const std::vector<unsigned char> zeros(region.bytes - 5, 0);
+  EXPECT_EQ(std::memcmp(region.at + 3, zeros.data(), zeros.size()), 0);
+  EXPECT_EQ(PagesNotInMemory(region.at, region.bytes), 0u);
+}
+
 // The game's reserve: a block the game takes afterwards finds its pages in
 // memory. The sanitizers' allocators refuse the settings: nothing to see
 // there.
