@@ -304,9 +304,11 @@ void AudioDevice::Render(int16_t* out, int frames) {
       std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(covered) * kMixChannels, scratch_.end(), 0.0f);
       // The capture grows by appending the block's samples as the loop
       // below makes them: each is written once, where a resize would first
-      // clear what the loop then overwrites whole.
+      // clear what the loop then overwrites whole. Its room grows as a
+      // resize would grow it (to the size plus the larger of the size and
+      // the block), so the same blocks and pages are taken.
       if (capturing_ && capture_.capacity() - capture_.size() < scratch_.size())
-        capture_.reserve(std::max(capture_.capacity() * 2, capture_.size() + scratch_.size()));
+        capture_.reserve(capture_.size() + std::max(capture_.size(), scratch_.size()));
       for (size_t i = 0; i < scratch_.size(); ++i) {
         const float wave = static_cast<float>(waveVolume_[i % kMixChannels]) /
                            static_cast<float>(kWaveVolumeFull);
