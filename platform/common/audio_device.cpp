@@ -302,15 +302,20 @@ void AudioDevice::Render(int16_t* out, int frames) {
       for (BufferState* b : buffers_)
         covered = std::max(covered, MixBuffer(*b, scratch_.data(), covered, frames, &fire));
       std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(covered) * kMixChannels, scratch_.end(), 0.0f);
-      const size_t first = capture_.size();
-      if (capturing_) capture_.resize(first + scratch_.size());
+      // The capture grows by appending the block's samples as the loop
+      // below makes them: each is written once, where a resize would first
+      // clear what the loop then overwrites whole. Its room grows as a
+      // resize would grow it (to the size plus the larger of the size and
+      // the block), so the same blocks and pages are taken.
+      if (capturing_ && capture_.capacity() - capture_.size() < scratch_.size())
+        capture_.reserve(capture_.size() + std::max(capture_.size(), scratch_.size()));
       for (size_t i = 0; i < scratch_.size(); ++i) {
         const float wave = static_cast<float>(waveVolume_[i % kMixChannels]) /
                            static_cast<float>(kWaveVolumeFull);
         const float v = std::floor(scratch_[i] * wave + 0.5f);
         const int16_t s = static_cast<int16_t>(v > 32767.0f ? 32767 : v < -32768.0f ? -32768 : v);
         if (out) out[i] = s;
-        if (capturing_) capture_[first + i] = s;
+        if (capturing_) capture_.push_back(s);
       }
     } else {
       for (BufferState* b : buffers_) MixBuffer(*b, nullptr, 0, frames, &fire);

@@ -29,10 +29,16 @@ void ShownFrame::CopyBand(const FrameView& frame, const Rect& band) {
 bool ShownFrame::Take(const FrameView& frame, const Rect* rects, int count, bool whole,
                       std::vector<Rect>* changed) {
   changed->clear();
-  if (whole || frame.width != width_ || frame.height != height_ || pixels_.empty()) {
+  if (whole || frame.width != width_ || frame.height != height_ || count_ == 0) {
     width_ = frame.width;
     height_ = frame.height;
-    pixels_.resize(static_cast<size_t>(width_) * height_);
+    const size_t count = static_cast<size_t>(width_) * height_;
+    // Not cleared: the whole frame is copied in below before any compare
+    // or read of the copy.
+    if (count != count_) {
+      pixels_ = std::make_unique_for_overwrite<uint32_t[]>(count);
+      count_ = count;
+    }
     const Rect all{0, 0, width_, height_};
     CopyBand(frame, all);
     changed->push_back(all);

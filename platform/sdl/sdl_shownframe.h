@@ -4,7 +4,10 @@
 // without a display.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/backend.h"
@@ -31,7 +34,7 @@ class ShownFrame {
 
   // The copy (0x00RRGGBB as presented, width * height); empty before the
   // first frame.
-  const std::vector<uint32_t>& Pixels() const { return pixels_; }
+  std::span<const uint32_t> Pixels() const { return {pixels_.get(), count_}; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -40,7 +43,8 @@ class ShownFrame {
   void CopyBand(const FrameView& frame, const Rect& band);
   bool RowDiffers(const FrameView& frame, const Rect& r, int y) const;
 
-  std::vector<uint32_t> pixels_;
+  std::unique_ptr<uint32_t[]> pixels_;
+  size_t count_ = 0;
   int width_ = 0, height_ = 0;
   bool stale_ = true;
 };

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "platform/codec.h"
@@ -125,7 +126,8 @@ std::vector<uint32_t> SdlWindow::FrameCopy() {
 bool SdlWindow::ReadFrame(std::vector<uint32_t>* out) {
   if (frameW_ <= 0 || frameH_ <= 0) return false;
   if (keepCopy_ || !texture_) {
-    *out = shown_.Pixels();
+    const std::span<const uint32_t> copy = shown_.Pixels();
+    out->assign(copy.begin(), copy.end());
     return !out->empty();
   }
   // The texture drawn 1:1 into a frame-sized target and read back.

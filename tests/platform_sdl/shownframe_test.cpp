@@ -106,6 +106,19 @@ TEST(ShownFrame, AnInvalidatedCopyAWholeTakeAndANewSizeAreShown) {
   EXPECT_EQ(changed, (std::vector<Rect>{Rect{0, 0, 8, 4}}));
   EXPECT_EQ(shown.Width(), 8);
   EXPECT_EQ(shown.Pixels().size(), 32u);
+
+  // Turned on its side (as many pixels, other rows): every pixel is taken
+  // again, and a row that then changes is compared with the new rows.
+  std::vector<uint32_t> tall(4 * 8);
+  for (size_t i = 0; i < tall.size(); ++i) tall[i] = 0x00010000u * static_cast<uint32_t>(i + 1);
+  FrameView turned{tall.data(), 4, 8, 4 * 4};
+  EXPECT_TRUE(shown.Take(turned, &none, 1, false, &changed));
+  EXPECT_EQ(changed, (std::vector<Rect>{Rect{0, 0, 4, 8}}));
+  EXPECT_EQ(std::vector<uint32_t>(shown.Pixels().begin(), shown.Pixels().end()), tall);
+  tall[4 * 7 + 2] = 0x00FFFFFF;
+  EXPECT_TRUE(shown.Take(turned, &kAll, 1, false, &changed));
+  EXPECT_EQ(changed, (std::vector<Rect>{Rect{0, 7, 4, 8}}));
+  EXPECT_EQ(shown.Pixels()[4 * 7 + 2], 0x00FFFFFFu);
 }
 
 }  // namespace
