@@ -125,6 +125,38 @@ struct Grid {
   }
   int Y(int i) const { return mesh->xy[2 * static_cast<size_t>(i) + 1]; }
   void Piece(std::initializer_list<int> corners) { mesh->AddPiece(corners); }
+  // Appends the last `records` pieces `times` times more, each time with
+  // their corners `shift` vertices further on than the time before: a band
+  // of an unjittered grid is the one two rows of vertices above moved
+  // down. A block at a time, not a value at a time.
+  void RepeatPieces(size_t records, int shift, int times) {
+    std::vector<int>& pieces = mesh->pieces;
+    const size_t stride = static_cast<size_t>(mesh->stride), n = records * stride;
+    std::vector<int> block(pieces.end() - static_cast<std::ptrdiff_t>(n), pieces.end());
+    std::vector<int> add(n, 0);
+    for (size_t i = 0; i < n; i += stride)
+      for (size_t k = 1; k < stride && static_cast<int>(k) <= block[i]; ++k) add[i + k] = shift;
+    for (int t = 0; t < times; ++t) {
+      for (size_t j = 0; j < n; ++j) block[j] += add[j];
+      pieces.insert(pieces.end(), block.begin(), block.end());
+    }
+  }
+  // Appends a row of unjittered vertices: the x's given, each at line y,
+  // or for bricks each at `y` then at `bottom`.
+  void Row(const std::vector<int>& xs, int y, int bottom = -1) {
+    const size_t each = bottom < 0 ? 2 : 4;
+    std::vector<int> row(each * xs.size());
+    for (size_t k = 0; k < xs.size(); ++k) {
+      int* to = row.data() + each * k;
+      to[0] = xs[k];
+      to[1] = y;
+      if (bottom >= 0) {
+        to[2] = xs[k];
+        to[3] = bottom;
+      }
+    }
+    mesh->xy.insert(mesh->xy.end(), row.begin(), row.end());
+  }
 };
 
 // Rows of vertices at (w k / d [- cell / 2 on odd rows when `shift`], h r /
@@ -135,6 +167,26 @@ void GridVertices(Grid& g, int perRow, bool shift, bool jitter) {
   std::vector<int> columnX(static_cast<size_t>(perRow));
   for (int k = 0; k < perRow; ++k)
     columnX[static_cast<size_t>(k)] = static_cast<int>(int64_t{g.w} * k / g.columns);
+  if (!jitter) {
+    // Unjittered, the rows of a parity share their x's, pinned as below.
+    std::vector<int> rowX[2];
+    for (int parity = 0; parity < 2; ++parity) {
+      const bool odd = shift && parity;
+      for (int k = 0; k < perRow; ++k) {
+        int x = columnX[static_cast<size_t>(k)] - (odd ? g.cellW / 2 : 0);
+        if (k == 0) x = 0;
+        if (odd ? k == g.columns + 1 : k >= g.columns) x = g.w - 1;
+        rowX[parity].push_back(std::clamp(x, 0, g.w - 1));
+      }
+    }
+    for (int r = 0; r <= g.rows; ++r) {
+      int y = static_cast<int>(int64_t{g.h} * r / g.rows);
+      if (r == 0) y = 0;
+      if (r == g.rows) y = g.h - 1;
+      g.Row(rowX[r & 1], std::clamp(y, 0, g.h - 1));
+    }
+    return;
+  }
   for (int r = 0; r <= g.rows; ++r) {
     const bool odd = shift && (r & 1);
     const int rowY = static_cast<int>(int64_t{g.h} * r / g.rows);
@@ -156,6 +208,12 @@ void Triangles(Grid& g, bool jitter) {
   const int d = g.columns, stride = d + 2;
   GridVertices(g, stride, true, jitter);
   for (int r = 0; r < g.rows; r += 2) {
+    if (!jitter && r == 2 && g.rows >= 4) {
+      const int times = (g.rows - 2) / 2;
+      g.RepeatPieces(2 * (2 * static_cast<size_t>(d) + 1), 2 * stride, times);
+      r += 2 * times - 2;
+      continue;
+    }
     const int r0 = r * stride, r1 = (r + 1) * stride, r2 = (r + 2) * stride;
     for (int k = 0; k < d; ++k) {
       if (g.Y(r0 + k) < g.Y(r0 + k + 1))
@@ -182,7 +240,12 @@ void Triangles(Grid& g, bool jitter) {
 void Quads(Grid& g, bool jitter) {
   const int d = g.columns, stride = d + 1;
   GridVertices(g, stride, false, jitter);
-  for (int r = 0; r < g.rows; ++r)
+  for (int r = 0; r < g.rows; ++r) {
+    if (!jitter && r == 1) {
+      g.RepeatPieces(static_cast<size_t>(d), stride, g.rows - 1);
+      r += g.rows - 2;
+      continue;
+    }
     for (int k = 0; k < d; ++k) {
       const int tl = r * stride + k, tr = tl + 1, bl = tl + stride, br = bl + 1;
       if (g.Y(tl) < g.Y(tr))
@@ -190,13 +253,30 @@ void Quads(Grid& g, bool jitter) {
       else
         g.Piece({tr, tl, bl, br});
     }
+  }
 }
 
 void Bricks(Grid& g, bool jitter) {
   const int d = g.columns;
   int top = 0;
+  // Unjittered, the rows of a parity share their x's, pinned as below.
+  std::vector<int> rowX[2];
+  if (!jitter)
+    for (int parity = 0; parity < 2; ++parity)
+      for (int k = 0; k <= d + 1; ++k) {
+        int x = k * g.cellW - (parity ? g.cellW / 2 : 0);
+        if (k == 0) x = 0;
+        if (parity ? k == d + 1 : k >= d) x = g.w - 1;
+        rowX[parity].push_back(std::clamp(x, 0, g.w - 1));
+      }
   for (int r = 0; r < g.rows; ++r) {
     const bool odd = r & 1;
+    if (!jitter) {
+      const int bottom = r == g.rows - 1 ? g.h - 1 : (r + 1) * g.cellH;
+      g.Row(rowX[r & 1], std::clamp(top, 0, g.h - 1), std::clamp(bottom, 0, g.h - 1));
+      top = bottom;
+      continue;
+    }
     int bottom = Grid::Jitter((r + 1) * g.cellH, g.reachY, jitter);
     if (r == g.rows - 1) bottom = g.h - 1;
     for (int k = 0; k <= d + 1; ++k) {
@@ -208,11 +288,20 @@ void Bricks(Grid& g, bool jitter) {
     }
     top = bottom;
   }
-  for (int r = 0; r < g.rows; ++r)
+  for (int r = 0; r < g.rows; ++r) {
+    // Each two rows of bricks are the two above, their vertices 4 (d + 2)
+    // on.
+    if (r == 2 && g.rows >= 4) {
+      const int times = (g.rows - 2) / 2;
+      g.RepeatPieces(2 * static_cast<size_t>(d) + 1, 4 * (d + 2), times);
+      r += 2 * times - 1;
+      continue;
+    }
     for (int q = 0; q < d + (r & 1); ++q) {
       const int m = (d + 2) * r + q;
       g.Piece({2 * m, 2 * m + 1, 2 * m + 3, 2 * m + 2});
     }
+  }
 }
 
 }  // namespace
