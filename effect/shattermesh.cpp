@@ -125,6 +125,38 @@ struct Grid {
   }
   int Y(int i) const { return mesh->xy[2 * static_cast<size_t>(i) + 1]; }
   void Piece(std::initializer_list<int> corners) { mesh->AddPiece(corners); }
+  // Appends the last `records` pieces `times` times more, each time with
+  // their corners `shift` vertices further on than the time before: a band
+  // of an unjittered grid is the one two rows of vertices above moved
+  // down. A block at a time, not a value at a time.
+  void RepeatPieces(size_t records, int shift, int times) {
+    std::vector<int>& pieces = mesh->pieces;
+    const size_t stride = static_cast<size_t>(mesh->stride), n = records * stride;
+    std::vector<int> block(pieces.end() - static_cast<std::ptrdiff_t>(n), pieces.end());
+    std::vector<int> add(n, 0);
+    for (size_t i = 0; i < n; i += stride)
+      for (size_t k = 1; k < stride && static_cast<int>(k) <= block[i]; ++k) add[i + k] = shift;
+    for (int t = 0; t < times; ++t) {
+      for (size_t j = 0; j < n; ++j) block[j] += add[j];
+      pieces.insert(pieces.end(), block.begin(), block.end());
+    }
+  }
+  // Appends a row of unjittered vertices: the x's given, each at line y,
+  // or for bricks each at `y` then at `bottom`.
+  void Row(const std::vector<int>& xs, int y, int bottom = -1) {
+    const size_t each = bottom < 0 ? 2 : 4;
+    std::vector<int> row(each * xs.size());
+    for (size_t k = 0; k < xs.size(); ++k) {
+      int* to = row.data() + each * k;
+      to[0] = xs[k];
+      to[1] = y;
+      if (bottom >= 0) {
+        to[2] = xs[k];
+        to[3] = bottom;
+      }
+    }
+    mesh->xy.insert(mesh->xy.end(), row.begin(), row.end());
+  }
 };
 
 // Rows of vertices at (w k / d [- cell / 2 on odd rows when `shift`], h r /
@@ -135,6 +167,26 @@ void GridVertices(Grid& g, int perRow, bool shift, bool jitter) {
   std::vector<int> columnX(static_cast<size_t>(perRow));
   for (int k = 0; k < perRow; ++k)
     columnX[static_cast<size_t>(k)] = static_cast<int>(int64_t{g.w} * k / g.columns);
+  if (!jitter) {
+    // Unjittered, the rows of a parity share their x's, pinned as below.
+    std::vector<int> rowX[2];
+    for (int parity = 0; parity < 2; ++parity) {
+      const bool odd = shift && parity;
+      for (int k = 0; k < perRow; ++k) {
+        int x = columnX[static_cast<size_t>(k)] - (odd ? g.cellW / 2 : 0);
+        if (k == 0) x = 0;
+        if (odd ? k == g.columns + 1 : k >= g.columns) x = g.w - 1;
+        rowX[parity].push_back(std::clamp(x, 0, g.w - 1));
+      }
+    }
+    for (int r = 0; r <= g.rows; ++r) {
+      int y = static_cast<int>(int64_t{g.h} * r / g.rows);
+      if (r == 0) y = 0;
+      if (r == g.rows) y = g.h - 1;
+      g.Row(rowX[r & 1], std::clamp(y, 0, g.h - 1));
+    }
+    return;
+  }
   for (int r = 0; r <= g.rows; ++r) {
     const bool odd = shift && (r & 1);
     const int rowY = static_cast<int>(int64_t{g.h} * r / g.rows);
@@ -156,6 +208,12 @@ void Triangles(Grid& g, bool jitter) {
   const int d = g.columns, stride = d + 2;
   GridVertices(g, stride, true, jitter);
   for (int r = 0; r < g.rows; r += 2) {
+    if (!jitter && r == 2 && g.rows >= 4) {
+      const int times = (g.rows - 2) / 2;
+      g.RepeatPieces(2 * (2 * static_cast<size_t>(d) + 1), 2 * stride, times);
+      r += 2 * times - 2;
+      continue;
+    }
     const int r0 = r * stride, r1 = (r + 1) * stride, r2 = (r + 2) * stride;
     for (int k = 0; k < d; ++k) {
       if (g.Y(r0 + k) < g.Y(r0 + k + 1))
@@ -182,7 +240,12 @@ void Triangles(Grid& g, bool jitter) {
 void Quads(Grid& g, bool jitter) {
   const int d = g.columns, stride = d + 1;
   GridVertices(g, stride, false, jitter);
-  for (int r = 0; r < g.rows; ++r)
+  for (int r = 0; r < g.rows; ++r) {
+    if (!jitter && r == 1) {
+      g.RepeatPieces(static_cast<size_t>(d), stride, g.rows - 1);
+      r += g.rows - 2;
+      continue;
+    }
     for (int k = 0; k < d; ++k) {
       const int tl = r * stride + k, tr = tl + 1, bl = tl + stride, br = bl + 1;
       if (g.Y(tl) < g.Y(tr))
@@ -190,13 +253,30 @@ void Quads(Grid& g, bool jitter) {
       else
         g.Piece({tr, tl, bl, br});
     }
+  }
 }
 
 void Bricks(Grid& g, bool jitter) {
   const int d = g.columns;
   int top = 0;
+  // Unjittered, the rows of a parity share their x's, pinned as below.
+  std::vector<int> rowX[2];
+  if (!jitter)
+    for (int parity = 0; parity < 2; ++parity)
+      for (int k = 0; k <= d + 1; ++k) {
+        int x = k * g.cellW - (parity ? g.cellW / 2 : 0);
+        if (k == 0) x = 0;
+        if (parity ? k == d + 1 : k >= d) x = g.w - 1;
+        rowX[parity].push_back(std::clamp(x, 0, g.w - 1));
+      }
   for (int r = 0; r < g.rows; ++r) {
     const bool odd = r & 1;
+    if (!jitter) {
+      const int bottom = r == g.rows - 1 ? g.h - 1 : (r + 1) * g.cellH;
+      g.Row(rowX[r & 1], std::clamp(top, 0, g.h - 1), std::clamp(bottom, 0, g.h - 1));
+      top = bottom;
+      continue;
+    }
     int bottom = Grid::Jitter((r + 1) * g.cellH, g.reachY, jitter);
     if (r == g.rows - 1) bottom = g.h - 1;
     for (int k = 0; k <= d + 1; ++k) {
@@ -208,11 +288,20 @@ void Bricks(Grid& g, bool jitter) {
     }
     top = bottom;
   }
-  for (int r = 0; r < g.rows; ++r)
+  for (int r = 0; r < g.rows; ++r) {
+    // Each two rows of bricks are the two above, their vertices 4 (d + 2)
+    // on.
+    if (r == 2 && g.rows >= 4) {
+      const int times = (g.rows - 2) / 2;
+      g.RepeatPieces(2 * static_cast<size_t>(d) + 1, 4 * (d + 2), times);
+      r += 2 * times - 1;
+      continue;
+    }
     for (int q = 0; q < d + (r & 1); ++q) {
       const int m = (d + 2) * r + q;
       g.Piece({2 * m, 2 * m + 1, 2 * m + 3, 2 * m + 2});
     }
+  }
 }
 
 }  // namespace
@@ -412,6 +501,104 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
 
 namespace {
 
+// Where an unmoved generated grid puts its vertices, worked out from its
+// rows and columns alone, as GridVertices and Bricks place and pin them.
+class StillGridGeometry {
+ public:
+  explicit StillGridGeometry(const ShatterMesh::StillGrid& g)
+      : g_(g), cellW_(g.w / g.columns), cellH_(g.h / g.rows) {}
+
+  // Band b's top and bottom lines: the grid's rows b and b + 1, or for
+  // bricks row b's own top and bottom.
+  int Top(int b) const { return g_.shape == 2 ? BrickBottom(b - 1) : RowY(b); }
+  int Bottom(int b) const { return g_.shape == 2 ? BrickBottom(b) : RowY(b + 1); }
+
+  // Band b's edges (x on its top row, x on its bottom row) left to right,
+  // every two neighbours a piece's left and right edges; the same for
+  // every band of b's parity.
+  std::vector<std::pair<int, int>> Edges(int b) const {
+    const int d = g_.columns, odd = b & 1;
+    std::vector<std::pair<int, int>> edges;
+    if (g_.shape == 0) {
+      // Triangles: on even bands each cell's inner edge leans right, on
+      // odd ones (whose top row is shifted) left.
+      for (int i = 0; i <= d; ++i) {
+        edges.push_back({TriangleX(b, i), TriangleX(b + 1, i)});
+        edges.push_back(odd ? std::pair{TriangleX(b, i + 1), TriangleX(b + 1, i)}
+                            : std::pair{TriangleX(b, i), TriangleX(b + 1, i + 1)});
+      }
+    } else if (g_.shape == 1) {
+      for (int i = 0; i <= d; ++i) edges.push_back({QuadX(i), QuadX(i)});
+    } else {
+      // Bricks: odd rows hold one brick more.
+      for (int k = 0; k <= d + odd; ++k) edges.push_back({BrickX(b, k), BrickX(b, k)});
+    }
+    return edges;
+  }
+
+  // Where band b's pieces draw when it lies flat on one line: each from
+  // its last corner's x to its first's, as the walk down its corners
+  // leaves it (the corners in the order the grid lists them).
+  std::vector<std::pair<int, int>> FlatSpans(int b) const {
+    const int d = g_.columns, odd = b & 1;
+    std::vector<std::pair<int, int>> spans;
+    auto top = [&](int k) { return TriangleX(b, k); };
+    auto bottom = [&](int k) { return TriangleX(b + 1, k); };
+    if (g_.shape == 0) {
+      for (int k = 0; k < d; ++k) {
+        if (odd) {
+          spans.push_back({bottom(k), top(k + 1)});
+          spans.push_back({bottom(k + 1), top(k + 1)});
+        } else {
+          spans.push_back({bottom(k + 1), top(k + 1)});
+          spans.push_back({bottom(k + 1), top(k)});
+        }
+      }
+      spans.push_back(odd ? std::pair{bottom(d), top(d + 1)} : std::pair{bottom(d + 1), top(d)});
+    } else if (g_.shape == 1) {
+      for (int k = 0; k < d; ++k) spans.push_back({QuadX(k + 1), QuadX(k + 1)});
+    } else {
+      for (int q = 0; q < d + odd; ++q) spans.push_back({BrickX(b, q + 1), BrickX(b, q)});
+    }
+    return spans;
+  }
+
+ private:
+  int PinX(int x) const { return std::clamp(x, 0, g_.w - 1); }
+  int PinY(int y) const { return std::clamp(y, 0, g_.h - 1); }
+  int ColumnX(int k) const { return static_cast<int>(int64_t{g_.w} * k / g_.columns); }
+  // Row r of triangles and quads.
+  int RowY(int r) const {
+    if (r == 0) return 0;
+    if (r == g_.rows) return g_.h - 1;
+    return PinY(static_cast<int>(int64_t{g_.h} * r / g_.rows));
+  }
+  // Vertex k of triangle row r (odd rows shifted half a cell left).
+  int TriangleX(int r, int k) const {
+    const bool odd = r & 1;
+    if (k == 0) return 0;
+    if (odd ? k == g_.columns + 1 : k >= g_.columns) return g_.w - 1;
+    return PinX(ColumnX(k) - (odd ? cellW_ / 2 : 0));
+  }
+  int QuadX(int k) const { return k == 0 ? 0 : k >= g_.columns ? g_.w - 1 : PinX(ColumnX(k)); }
+  // Brick row r's bottom (its top is the row above's bottom, 0 for the
+  // first) and vertex k.
+  int BrickBottom(int r) const {
+    if (r < 0) return 0;
+    if (r == g_.rows - 1) return g_.h - 1;
+    return PinY((r + 1) * cellH_);
+  }
+  int BrickX(int r, int k) const {
+    const bool odd = r & 1;
+    if (k == 0) return 0;
+    if (odd ? k == g_.columns + 1 : k >= g_.columns) return g_.w - 1;
+    return PinX(k * cellW_ - (odd ? cellW_ / 2 : 0));
+  }
+
+  ShatterMesh::StillGrid g_;
+  int cellW_, cellH_;
+};
+
 // The cover counts in the making, a line at a time: each line's spans, as
 // FillShatterPiece keeps them, become its runs of pixels under two or more
 // pieces. Every pixel of a line of the still cover must lie under a piece,
@@ -424,42 +611,33 @@ class CoverCounter {
     m_.coverRuns.clear();
     m_.coverLines.assign(2 * static_cast<size_t>(h_), 0);
   }
-  int X(int v) const { return m_.xy[2 * static_cast<size_t>(v)]; }
-  int Y(int v) const { return m_.xy[2 * static_cast<size_t>(v) + 1]; }
 
-  // A band of cells between two rows of vertices whose lines each piece
-  // crosses from one edge to the next: the edges (top vertex, bottom
-  // vertex, as offsets from `base`) left to right, every two neighbours a
-  // piece's left and right edges. The pieces draw the lines from the top
-  // row down to the one above the bottom row, where each narrows to
-  // nothing.
-  void Band(int base, const std::vector<std::pair<int, int>>& edges) {
+  // A band of cells from line `top` down to `bottom`, whose lines each
+  // piece crosses from one edge to the next: the edges (x on the top line,
+  // x on the bottom line) left to right, every two neighbours a piece's
+  // left and right edges. The pieces draw the lines from the top down to
+  // the one above the bottom, where each narrows to nothing.
+  void Band(int top, int bottom, const std::vector<std::pair<int, int>>& edges) {
     if (edges.empty()) return;
-    const int top = Y(base + edges[0].first), bottom = Y(base + edges[0].second);
-    bool upright = true;
-    for (const auto& [a, b] : edges) {
-      if (Y(base + a) != top || Y(base + b) != bottom || bottom <= top) {
-        ok_ = false;
-        return;
-      }
-      upright = upright && X(base + a) == X(base + b);
+    if (bottom <= top) {
+      ok_ = false;
+      return;
     }
+    bool upright = true;
+    for (const auto& [a, b] : edges) upright = upright && a == b;
     xs_.resize(edges.size());
     for (int y = top; y < bottom; ++y) {
       // Upright edges give every line of the band the same spans.
       if (upright && y > top) {
         if (!BeginLine(y)) return;
-        m_.coverLines[2 * static_cast<size_t>(y)] = m_.coverLines[2 * static_cast<size_t>(top)];
-        m_.coverLines[2 * static_cast<size_t>(y) + 1] =
-            m_.coverLines[2 * static_cast<size_t>(top) + 1];
+        ShareLine(y, top);
         continue;
       }
       const float t = EdgeT(y - top, bottom - top);
       for (size_t i = 0; i < edges.size(); ++i) {
-        const int xa = X(base + edges[i].first);
-        // On the top row an edge's x is its top vertex's, exactly.
-        xs_[i] = y == top && xa >= 0 && xa < (1 << 22) ? xa
-                                                       : EdgeXAt(xa, X(base + edges[i].second), t);
+        const int xa = edges[i].first;
+        // On the top line an edge's x is its top vertex's, exactly.
+        xs_[i] = y == top && xa >= 0 && xa < (1 << 22) ? xa : EdgeXAt(xa, edges[i].second, t);
       }
       if (!BeginLine(y)) return;
       const bool okBefore = ok_;
@@ -472,19 +650,19 @@ class CoverCounter {
       EndLine(y);
     }
   }
-  // Pieces `first` .. `last` - 1 lying flat on one line: each spans from
-  // its last corner to its first, as the walk down its corners leaves it.
-  void FlatPieces(int first, int last) {
-    if (first >= last) return;
-    const int y = Y(m_.PieceData(first)[1]);
-    if (!BeginLine(y)) return;
-    for (int i = first; i < last; ++i) {
-      const int* piece = m_.PieceData(i);
-      for (int k = 1; k <= piece[0]; ++k)
-        if (Y(piece[k]) != y) ok_ = false;
-      const auto [l, r] = FlatSpan(m_, i);
-      Span(l, r);
+  // A band that draws as an earlier one whose top is line `from`, `bottom`
+  // - `top` lines high like it: its lines take that band's runs. Both lie
+  // in the still cover.
+  void RepeatBand(int top, int bottom, int from) {
+    for (int y = top; y < bottom; ++y) {
+      if (!BeginLine(y)) return;
+      ShareLine(y, from + (y - top));
     }
+  }
+  // Pieces lying flat on line y, each drawing the span (l, r) it is given.
+  void FlatLine(int y, const std::vector<std::pair<int, int>>& spans) {
+    if (!BeginLine(y)) return;
+    for (const auto& [l, r] : spans) Span(l, r);
     CountLine();
     EndLine(y);
   }
@@ -510,6 +688,12 @@ class CoverCounter {
   void EndLine(int y) {
     m_.coverLines[2 * static_cast<size_t>(y)] = lineStart_;
     m_.coverLines[2 * static_cast<size_t>(y) + 1] = static_cast<int>(m_.coverRuns.size());
+  }
+  // Line y's runs are line `from`'s.
+  void ShareLine(int y, int from) {
+    m_.coverLines[2 * static_cast<size_t>(y)] = m_.coverLines[2 * static_cast<size_t>(from)];
+    m_.coverLines[2 * static_cast<size_t>(y) + 1] =
+        m_.coverLines[2 * static_cast<size_t>(from) + 1];
   }
   // Pixels from .. to - 1 of the line under c pieces; two or more make a
   // run, joined to the line's last one where it goes on with the same
@@ -592,40 +776,36 @@ class CoverCounter {
 bool CountStillCover(ShatterMesh* mesh) {
   if (mesh->coverCounted) return mesh->coverUsable;
   mesh->coverCounted = true;
-  MakeShatterPieces(mesh);
   const ShatterMesh::StillGrid g = mesh->stillGrid;
-  if (mesh->stillRows <= 0 || g.shape < 0 || g.w < 1 || g.h < 1) return false;
+  if (mesh->stillRows <= 0 || g.shape < 0 || g.shape > 2 || g.w < 1 || g.h < 1 || g.rows < 1 ||
+      g.columns < 1)
+    return false;
+  const StillGridGeometry grid(g);
   CoverCounter counter(mesh);
-  const int d = g.columns;
-  // Each band's edges left to right from its first vertex, the same for
-  // every even band and every odd one.
-  std::vector<std::pair<int, int>> edges[2];
-  for (int odd = 0; odd < 2; ++odd) {
-    if (g.shape == 0) {
-      // Triangles: on even bands each cell's inner edge leans right, on
-      // odd ones (whose top row is shifted) left.
-      for (int i = 0; i <= d; ++i) {
-        edges[odd].push_back({i, d + 2 + i});
-        edges[odd].push_back(odd ? std::pair{i + 1, d + 2 + i} : std::pair{i, d + 2 + i + 1});
-      }
-    } else if (g.shape == 1) {
-      for (int i = 0; i <= d; ++i) edges[odd].push_back({i, d + 1 + i});
-    } else {
-      // Bricks: each row keeps its own vertices, a top and a bottom one
-      // for each of d + 2 columns; odd rows hold one brick more.
-      for (int k = 0; k <= d + odd; ++k) edges[odd].push_back({2 * k, 2 * k + 1});
-    }
-  }
+  // Every band of a parity has the same edges; those of the same height
+  // as one counted before draw its lines again, lower down.
+  std::vector<std::pair<int, int>> edges[2] = {grid.Edges(0), grid.Edges(1)};
+  struct Counted {
+    int odd, height, top;
+  };
+  std::vector<Counted> counted;
   for (int b = 0; b < g.rows; ++b) {
-    const int base = g.shape == 0 ? b * (d + 2) : g.shape == 1 ? b * (d + 1) : 2 * (d + 2) * b;
-    // The band's pieces.
-    const int first = g.shape == 0 ? b * (2 * d + 1) : g.shape == 1 ? b * d : b * d + b / 2;
-    const int last = first + (g.shape == 0 ? 2 * d + 1 : g.shape == 1 ? d : d + (b & 1));
-    const auto& band = edges[b & 1];
-    if (counter.Y(base + band[0].first) == counter.Y(base + band[0].second))
-      counter.FlatPieces(first, last);
-    else
-      counter.Band(base, band);
+    const int odd = b & 1, top = grid.Top(b), bottom = grid.Bottom(b);
+    if (top == bottom) {
+      counter.FlatLine(top, grid.FlatSpans(b));
+      continue;
+    }
+    // Only bands wholly in the still cover are checked alike.
+    const bool inCover = top < bottom && bottom <= mesh->stillRows;
+    const auto same = std::find_if(counted.begin(), counted.end(), [&](const Counted& c) {
+      return c.odd == odd && c.height == bottom - top;
+    });
+    if (inCover && same != counted.end()) {
+      counter.RepeatBand(top, bottom, same->top);
+      continue;
+    }
+    counter.Band(top, bottom, edges[odd]);
+    if (inCover) counted.push_back({odd, bottom - top, top});
   }
   mesh->coverUsable = counter.Finish();
   if (!mesh->coverUsable) {

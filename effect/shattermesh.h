@@ -48,7 +48,8 @@ struct ShatterMesh {
   // CountStillCover has worked it out (coverUsable): line y's pixels that
   // more than one piece covers are the runs coverRuns[coverLines[2 y] ..
   // coverLines[2 y + 1]); every other pixel of the cover has one piece.
-  // Lines of a band of quads or bricks share their runs.
+  // Lines with the same runs share them: the lines of a band of quads or
+  // bricks, and the lines of bands of one parity and height.
   struct CoverRun {
     int x, length, count;
   };
@@ -104,10 +105,12 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
                       const int* corners, int opacity);
 
 // Works out, once for the mesh, how many of its pieces cover each pixel of
-// its still cover, from the grid's rows of cells rather than piece by
-// piece, with the same edge rounding and fill rule as FillShatterPiece.
-// False for a mesh without a still cover, or whose pieces would not draw
-// it whole (then nothing is kept, and the pieces are drawn one by one).
+// its still cover, from where the grid puts its rows and columns rather
+// than piece by piece, with the same edge rounding and fill rule as
+// FillShatterPiece: each band of cells of a parity and height is counted
+// once, so a deferred grid's pieces stay unmade. False for a mesh without
+// a still cover, or whose pieces would not draw it whole (then nothing is
+// kept, and the pieces are drawn one by one).
 bool CountStillCover(ShatterMesh* mesh);
 
 // Draws the mesh's still cover (stillRows > 0) of the picture (`pixels`,

@@ -222,14 +222,15 @@ BENCHMARK(ShatterDensestFramesHalfOpacity)
 
 // The parts of that first blended frame on the densest mesh at 800 x 600
 // (density 299, jitter 4): counting how many pieces cover each pixel on a
-// freshly made mesh ("count", each iteration a new mesh, made untimed) and
-// blending the counted cover at half opacity ("blend", warm).
+// freshly started grid ("count", each iteration a new grid whose pieces
+// wait, as the effect starts it, started untimed) and blending the counted
+// cover at half opacity ("blend", warm).
 void ShatterDensestCoverCount(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   CScreenBuffer screen(800, 600, 0);
   for (auto _ : state) {
     ShatterMesh mesh;
-    if (!GenerateShatterMesh(static_cast<int>(state.range(0)), 299, 4, 800, 600, &mesh)) {
+    if (!GenerateShatterMesh(static_cast<int>(state.range(0)), 299, 4, 800, 600, &mesh, true)) {
       state.SkipWithError("no mesh");
       return;
     }

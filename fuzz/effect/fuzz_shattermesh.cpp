@@ -1,7 +1,8 @@
 // The shatter mesh reader on any tokens for any small screen, and every
 // piece of an accepted mesh drawn at offsets from the input; then a
 // generated mesh of the shape, density and jitter the input names, and
-// when it has a still cover, that cover against its pieces drawn unmoved.
+// when it has a still cover, that cover against its pieces drawn unmoved
+// and its counts against the pieces'.
 // Input: screen width byte, height byte, an offset byte, the shape,
 // density and jitter bytes, then the mesh file's text.
 #include <algorithm>
@@ -48,6 +49,58 @@ void DrawMesh(const ShatterMesh& mesh, int w, int h, int ox, int oy, int opacity
   }
 }
 
+// How many pieces draw each pixel of the w x h screen: each piece drawn
+// on its own from a picture of ones onto a clear screen, then taken off.
+std::vector<int> PieceCounts(const ShatterMesh& mesh, int w, int h) {
+  const size_t area = static_cast<size_t>(w) * h;
+  const std::vector<uint32_t> ones(area, 1u);
+  uint32_t* screen = CScreenBuffer::GetBuffer();
+  std::fill_n(screen, area, 0u);
+  std::vector<int> counts(area, 0);
+  for (int i = 0; i < mesh.PieceCount(); ++i) {
+    const ShatterMesh::Piece piece = mesh.PieceAt(i);
+    const int n = piece[0];
+    int corners[2 * (ShatterMesh::kMaxCorners + 1)];
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    for (int k = 0; k <= n; ++k) {
+      const size_t v = static_cast<size_t>(piece[k == n ? 1 : k + 1]);
+      corners[2 * k] = mesh.xy[2 * v];
+      corners[2 * k + 1] = mesh.xy[2 * v + 1];
+      minX = std::min(minX, corners[2 * k]);
+      maxX = std::max(maxX, corners[2 * k]);
+      minY = std::min(minY, corners[2 * k + 1]);
+      maxY = std::max(maxY, corners[2 * k + 1]);
+    }
+    FillShatterPiece(ones.data(), w, h, n, 0, 0, maxY - minY + 1, corners, 256);
+    for (int y = minY; y <= maxY; ++y)
+      for (int x = minX; x <= maxX; ++x) {
+        const size_t at = static_cast<size_t>(y) * w + x;
+        counts[at] += static_cast<int>(screen[at]);
+        screen[at] = 0;
+      }
+  }
+  fuzzsupport::Check(std::count(screen, screen + area, 0u) == static_cast<std::ptrdiff_t>(area),
+                     "every piece within its corners");
+  return counts;
+}
+
+// The same from a mesh's cover counts: one piece on each pixel of the
+// still cover but for its runs, none below it.
+std::vector<int> CoverCounts(const ShatterMesh& mesh, int w, int h) {
+  std::vector<int> counts(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < std::min(mesh.stillRows, h); ++y) {
+    int* line = counts.data() + static_cast<size_t>(y) * w;
+    std::fill_n(line, std::min(mesh.stillColumns, w), 1);
+    for (int i = mesh.coverLines[2 * static_cast<size_t>(y)];
+         i < mesh.coverLines[2 * static_cast<size_t>(y) + 1]; ++i) {
+      const ShatterMesh::CoverRun& run = mesh.coverRuns[static_cast<size_t>(i)];
+      fuzzsupport::Check(run.x >= 0 && run.length > 0 && run.x + run.length <= w, "a run on the line");
+      std::fill_n(line + run.x, run.length, run.count);
+    }
+  }
+  return counts;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,6 +140,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // blended by its cover counts.
   if (grid.stillRows > 0) {
     fuzzsupport::Check(CountStillCover(&grid), "a still grid's cover counts");
+    // Counted from the grid's rows and columns, they are the pieces' own;
+    // a grid whose pieces wait has the same, its pieces still unmade.
+    fuzzsupport::Check(CoverCounts(grid, w, h) == PieceCounts(grid, w, h), "the pieces' counts");
+    crt::srand(static_cast<uint32_t>(shift));
+    ShatterMesh deferred;
+    fuzzsupport::Check(GenerateShatterMesh(shape, density, jitter, w, h, &deferred, true),
+                       "a deferred grid");
+    if (deferred.deferredPieces > 0) {
+      fuzzsupport::Check(CountStillCover(&deferred) && deferred.deferredPieces > 0 &&
+                             deferred.pieces.empty(),
+                         "a deferred grid counted without its pieces");
+      fuzzsupport::Check(CoverCounts(deferred, w, h) == CoverCounts(grid, w, h),
+                         "a deferred grid's counts");
+    }
     std::vector<uint32_t> varied(picture.size());
     for (size_t i = 0; i < varied.size(); ++i) varied[i] = static_cast<uint32_t>(i * 0x9E3779B1u);
     const int opacity = std::max(shift * 2, 1);

@@ -359,11 +359,66 @@ TEST_F(ShatterEffectTest, ADeferredGridIsTheGridMadeAtOnce) {
   crt::ResetRandom();
 }
 
+// How many pieces of a generated grid (its pieces made) draw each pixel of
+// its screen, each piece drawn on its own from a picture of ones onto a
+// clear screen and taken off it again.
+std::vector<int> PieceCounts(const ShatterMesh& m) {
+  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
+  const size_t area = static_cast<size_t>(w) * h;
+  const std::vector<uint32_t> ones(area, 1u);
+  uint32_t* screen = CScreenBuffer::GetBuffer();
+  std::fill_n(screen, area, 0u);
+  std::vector<int> counts(area, 0);
+  for (int i = 0; i < m.PieceCount(); ++i) {
+    const int* p = m.PieceData(i);
+    const int n = p[0];
+    int corners[2 * (ShatterMesh::kMaxCorners + 1)];
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    for (int k = 0; k <= n; ++k) {
+      const int v = p[k == n ? 1 : k + 1];
+      corners[2 * k] = m.xy[2 * v];
+      corners[2 * k + 1] = m.xy[2 * v + 1];
+      minX = std::min(minX, corners[2 * k]);
+      maxX = std::max(maxX, corners[2 * k]);
+      minY = std::min(minY, corners[2 * k + 1]);
+      maxY = std::max(maxY, corners[2 * k + 1]);
+    }
+    FillShatterPiece(ones.data(), w, h, n, 0, 0, maxY - minY + 1, corners, 256);
+    for (int y = std::max(minY, 0); y <= std::min(maxY, h - 1); ++y)
+      for (int x = std::max(minX, 0); x <= std::min(maxX, w - 1); ++x) {
+        const size_t at = static_cast<size_t>(y) * w + x;
+        counts[at] += static_cast<int>(screen[at]);
+        screen[at] = 0;
+      }
+  }
+  // A piece drawing beyond its corners would leave pixels behind.
+  EXPECT_EQ(std::count(screen, screen + area, 0u), static_cast<std::ptrdiff_t>(area));
+  return counts;
+}
+
+// The same from a mesh's cover counts: one piece on each pixel of the
+// still cover but for its runs, none below it.
+std::vector<int> CoverCounts(const ShatterMesh& m) {
+  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
+  std::vector<int> counts(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < std::min(m.stillRows, h); ++y) {
+    int* line = counts.data() + static_cast<size_t>(y) * w;
+    std::fill_n(line, std::min(m.stillColumns, w), 1);
+    for (int i = m.coverLines[2 * static_cast<size_t>(y)];
+         i < m.coverLines[2 * static_cast<size_t>(y) + 1]; ++i) {
+      const ShatterMesh::CoverRun& run = m.coverRuns[static_cast<size_t>(i)];
+      std::fill_n(line + run.x, run.length, run.count);
+    }
+  }
+  return counts;
+}
+
 // A grid whose vertices stay where the grid puts them is drawn unmoved as
 // its still cover: the same pixels as every piece drawn on its own, on
 // screens of several sizes, against a smaller and a larger picture, opaque
 // and blended (where each pixel is blended once for each piece over it, so
-// a wrong count shows). Triangles in rows a line high whose cells are too
+// a wrong count shows); its counts, worked out from the grid without its
+// pieces, are those of the pieces themselves. Triangles in rows a line high whose cells are too
 // wide for the last line's flat pieces to fill it, and a jitter that moves
 // vertices, leave the mesh without one.
 TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
@@ -412,6 +467,21 @@ TEST_F(ShatterEffectTest, AStillGridDrawsAsItsPiecesDo) {
           }
           ASSERT_EQ(mesh.stillRows, flatLastLine ? h : h - 1);
           ASSERT_TRUE(CountStillCover(&mesh));
+          if (pw == w && ph == h) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " shape " << shape << " density "
+                                            << density);
+            // Counted from the grid alone, the counts are the pieces' own.
+            ASSERT_EQ(CoverCounts(mesh), PieceCounts(mesh));
+            // A grid whose pieces wait is counted without making them.
+            ShatterMesh deferred;
+            ASSERT_TRUE(GenerateShatterMesh(shape, density, 0, w, h, &deferred, true));
+            if (deferred.deferredPieces > 0) {
+              ASSERT_TRUE(CountStillCover(&deferred));
+              EXPECT_GT(deferred.deferredPieces, 0);
+              EXPECT_TRUE(deferred.xy.empty() && deferred.pieces.empty());
+              ASSERT_EQ(CoverCounts(deferred), CoverCounts(mesh));
+            }
+          }
           for (int opacity : {256, 1, 128, 255}) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " picture " << pw << "x" << ph
                                             << " shape " << shape << " density " << density
