@@ -14,7 +14,10 @@ set -euo pipefail
 build=$(realpath "${1:-build/release}") photos=${2:-200} jobs=${3:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$build/bin/zor-build" ] || { echo "build_photos.sh: $build/bin/zor-build is not built"; exit 1; }
-command -v convert >/dev/null || { echo "build_photos.sh: ImageMagick's convert is not installed"; exit 77; }
+# A convert that is not ImageMagick's (another program of that name, or a
+# stand-in that only converts some files) cannot make the photographs.
+convert -version 2>/dev/null | grep -q "ImageMagick" ||
+  { echo "build_photos.sh: ImageMagick's convert is not installed"; exit 77; }
 
 # The photographs: eight noise fields, blurred into soft shapes with grain on
 # top, each shifted and tinted differently for every photograph.
