@@ -251,23 +251,13 @@ void CEffectHahen::Print(EffectChannel* record, int) {
     // Pieces far beyond the picture's own size are not drawn.
     if (!(dx >= -pw && dx <= 2.0 * pw && dy >= -ph && dy <= 2.0 * ph)) continue;
     const int ox = ClampToInt(dx + 0.5), oy = ClampToInt(dy + 0.5);
-    const int* piece = mesh.PieceData(i);
-    const int n = piece[0];
     int corners[2 * (ShatterMesh::kMaxCorners + 1)];
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-    for (int k = 0; k <= n; ++k) {
-      const size_t v = static_cast<size_t>(piece[k == n ? 1 : k + 1]);
-      corners[2 * k] = mesh.xy[2 * v];
-      corners[2 * k + 1] = mesh.xy[2 * v + 1];
-      minX = std::min(minX, corners[2 * k]);
-      maxX = std::max(maxX, corners[2 * k]);
-      minY = std::min(minY, corners[2 * k + 1]);
-      maxY = std::max(maxY, corners[2 * k + 1]);
-    }
-    if (int64_t{maxX} + ox < 0 || int64_t{minX} + ox >= w || int64_t{maxY} + oy < 0 ||
-        int64_t{minY} + oy >= h)
+    ShatterMesh::Box box;
+    const int n = mesh.Outline(i, corners, &box);
+    if (int64_t{box.maxX} + ox < 0 || int64_t{box.minX} + ox >= w || int64_t{box.maxY} + oy < 0 ||
+        int64_t{box.minY} + oy >= h)
       continue;
-    FillShatterPiece(picture->GetPixelBuffer(), pw, ph, n, ox, oy, maxY - minY + 1, corners,
+    FillShatterPiece(picture->GetPixelBuffer(), pw, ph, n, ox, oy, box.maxY - box.minY + 1, corners,
                      opacity);
   }
 }

@@ -11,7 +11,9 @@
 // valid piece after the P-th makes the file invalid.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -71,6 +73,29 @@ struct ShatterMesh {
   // Piece i's record: n, then its n vertex indices.
   const int* PieceData(int i) const { return pieces.data() + static_cast<std::size_t>(i) * stride; }
   Piece PieceAt(int i) const;
+  // The box a piece's corners span.
+  struct Box {
+    int minX, maxX, minY, maxY;
+  };
+  // Piece i's corners as a closed outline into `corners` (x, y pairs, the
+  // first corner again at the end: room for kMaxCorners + 1 pairs) and the
+  // box they span; returns its number of corners.
+  int Outline(int i, int* corners, Box* box) const {
+    const int* piece = PieceData(i);
+    const int n = piece[0];
+    *box = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+    for (int k = 0; k <= n; ++k) {
+      const std::size_t v = static_cast<std::size_t>(piece[k == n ? 1 : k + 1]);
+      const int x = xy[2 * v], y = xy[2 * v + 1];
+      corners[2 * k] = x;
+      corners[2 * k + 1] = y;
+      box->minX = std::min(box->minX, x);
+      box->maxX = std::max(box->maxX, x);
+      box->minY = std::min(box->minY, y);
+      box->maxY = std::max(box->maxY, y);
+    }
+    return n;
+  }
   // Appends a piece of at most stride - 1 corners.
   void AddPiece(std::initializer_list<int> corners);
 };

@@ -16,6 +16,7 @@
 #include "graphics/screenbuffer.h"
 #include "setup/namelist.h"
 #include "setup/random.h"
+#include "tests/support/shatter_counts.h"
 
 namespace {
 
@@ -49,55 +50,20 @@ void DrawMesh(const ShatterMesh& mesh, int w, int h, int ox, int oy, int opacity
   }
 }
 
-// How many pieces draw each pixel of the w x h screen: each piece drawn
-// on its own from a picture of ones onto a clear screen, then taken off.
+// How many pieces draw each pixel of the w x h screen, each drawn on its
+// own; none may draw beyond its corners.
 std::vector<int> PieceCounts(const ShatterMesh& mesh, int w, int h) {
-  const size_t area = static_cast<size_t>(w) * h;
-  const std::vector<uint32_t> ones(area, 1u);
-  uint32_t* screen = CScreenBuffer::GetBuffer();
-  std::fill_n(screen, area, 0u);
-  std::vector<int> counts(area, 0);
-  for (int i = 0; i < mesh.PieceCount(); ++i) {
-    const ShatterMesh::Piece piece = mesh.PieceAt(i);
-    const int n = piece[0];
-    int corners[2 * (ShatterMesh::kMaxCorners + 1)];
-    int minX = w, maxX = -1, minY = h, maxY = -1;
-    for (int k = 0; k <= n; ++k) {
-      const size_t v = static_cast<size_t>(piece[k == n ? 1 : k + 1]);
-      corners[2 * k] = mesh.xy[2 * v];
-      corners[2 * k + 1] = mesh.xy[2 * v + 1];
-      minX = std::min(minX, corners[2 * k]);
-      maxX = std::max(maxX, corners[2 * k]);
-      minY = std::min(minY, corners[2 * k + 1]);
-      maxY = std::max(maxY, corners[2 * k + 1]);
-    }
-    FillShatterPiece(ones.data(), w, h, n, 0, 0, maxY - minY + 1, corners, 256);
-    for (int y = minY; y <= maxY; ++y)
-      for (int x = minX; x <= maxX; ++x) {
-        const size_t at = static_cast<size_t>(y) * w + x;
-        counts[at] += static_cast<int>(screen[at]);
-        screen[at] = 0;
-      }
-  }
-  fuzzsupport::Check(std::count(screen, screen + area, 0u) == static_cast<std::ptrdiff_t>(area),
-                     "every piece within its corners");
+  std::ptrdiff_t leftBehind = 0;
+  std::vector<int> counts = shattercounts::DrawnPieces(mesh, w, h, &leftBehind);
+  fuzzsupport::Check(leftBehind == 0, "every piece within its corners");
   return counts;
 }
 
-// The same from a mesh's cover counts: one piece on each pixel of the
-// still cover but for its runs, none below it.
+// The same from a mesh's cover counts.
 std::vector<int> CoverCounts(const ShatterMesh& mesh, int w, int h) {
-  std::vector<int> counts(static_cast<size_t>(w) * h, 0);
-  for (int y = 0; y < std::min(mesh.stillRows, h); ++y) {
-    int* line = counts.data() + static_cast<size_t>(y) * w;
-    std::fill_n(line, std::min(mesh.stillColumns, w), 1);
-    for (int i = mesh.coverLines[2 * static_cast<size_t>(y)];
-         i < mesh.coverLines[2 * static_cast<size_t>(y) + 1]; ++i) {
-      const ShatterMesh::CoverRun& run = mesh.coverRuns[static_cast<size_t>(i)];
-      fuzzsupport::Check(run.x >= 0 && run.length > 0 && run.x + run.length <= w, "a run on the line");
-      std::fill_n(line + run.x, run.length, run.count);
-    }
-  }
+  bool runsOnLines = true;
+  std::vector<int> counts = shattercounts::StillCover(mesh, w, h, &runsOnLines);
+  fuzzsupport::Check(runsOnLines, "a run on the line");
   return counts;
 }
 

@@ -12,6 +12,7 @@
 #include "effect/shattermesh.h"
 #include "effect_fixture.h"
 #include "setup/namelist.h"
+#include "support/shatter_counts.h"
 #include "tools/common/hostfile.h"
 
 namespace effect_test {
@@ -360,56 +361,22 @@ TEST_F(ShatterEffectTest, ADeferredGridIsTheGridMadeAtOnce) {
 }
 
 // How many pieces of a generated grid (its pieces made) draw each pixel of
-// its screen, each piece drawn on its own from a picture of ones onto a
-// clear screen and taken off it again.
+// the screen, each piece drawn on its own; a piece drawing beyond its
+// corners would leave pixels behind.
 std::vector<int> PieceCounts(const ShatterMesh& m) {
-  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
-  const size_t area = static_cast<size_t>(w) * h;
-  const std::vector<uint32_t> ones(area, 1u);
-  uint32_t* screen = CScreenBuffer::GetBuffer();
-  std::fill_n(screen, area, 0u);
-  std::vector<int> counts(area, 0);
-  for (int i = 0; i < m.PieceCount(); ++i) {
-    const int* p = m.PieceData(i);
-    const int n = p[0];
-    int corners[2 * (ShatterMesh::kMaxCorners + 1)];
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-    for (int k = 0; k <= n; ++k) {
-      const int v = p[k == n ? 1 : k + 1];
-      corners[2 * k] = m.xy[2 * v];
-      corners[2 * k + 1] = m.xy[2 * v + 1];
-      minX = std::min(minX, corners[2 * k]);
-      maxX = std::max(maxX, corners[2 * k]);
-      minY = std::min(minY, corners[2 * k + 1]);
-      maxY = std::max(maxY, corners[2 * k + 1]);
-    }
-    FillShatterPiece(ones.data(), w, h, n, 0, 0, maxY - minY + 1, corners, 256);
-    for (int y = std::max(minY, 0); y <= std::min(maxY, h - 1); ++y)
-      for (int x = std::max(minX, 0); x <= std::min(maxX, w - 1); ++x) {
-        const size_t at = static_cast<size_t>(y) * w + x;
-        counts[at] += static_cast<int>(screen[at]);
-        screen[at] = 0;
-      }
-  }
-  // A piece drawing beyond its corners would leave pixels behind.
-  EXPECT_EQ(std::count(screen, screen + area, 0u), static_cast<std::ptrdiff_t>(area));
+  std::ptrdiff_t leftBehind = 0;
+  std::vector<int> counts = shattercounts::DrawnPieces(m, CScreenBuffer::GetWidth(),
+                                                       CScreenBuffer::GetHeight(), &leftBehind);
+  EXPECT_EQ(leftBehind, 0);
   return counts;
 }
 
-// The same from a mesh's cover counts: one piece on each pixel of the
-// still cover but for its runs, none below it.
+// The same from a mesh's cover counts.
 std::vector<int> CoverCounts(const ShatterMesh& m) {
-  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
-  std::vector<int> counts(static_cast<size_t>(w) * h, 0);
-  for (int y = 0; y < std::min(m.stillRows, h); ++y) {
-    int* line = counts.data() + static_cast<size_t>(y) * w;
-    std::fill_n(line, std::min(m.stillColumns, w), 1);
-    for (int i = m.coverLines[2 * static_cast<size_t>(y)];
-         i < m.coverLines[2 * static_cast<size_t>(y) + 1]; ++i) {
-      const ShatterMesh::CoverRun& run = m.coverRuns[static_cast<size_t>(i)];
-      std::fill_n(line + run.x, run.length, run.count);
-    }
-  }
+  bool runsOnLines = true;
+  std::vector<int> counts = shattercounts::StillCover(m, CScreenBuffer::GetWidth(),
+                                                      CScreenBuffer::GetHeight(), &runsOnLines);
+  EXPECT_TRUE(runsOnLines);
   return counts;
 }
 
