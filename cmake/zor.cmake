@@ -227,8 +227,15 @@ function(zor_xvfb_test name binary filter)
     set(needs "xvfb-run or xdotool")
   endif()
   if(ready)
+    # Each entry looks for a free display from a number of its own (taken
+    # from its name): entries that a parallel run starts at the same moment
+    # would otherwise all try the same first number, and one of them can
+    # lose its display to another.
+    string(MD5 digest "${name}")
+    string(SUBSTRING "${digest}" 0 3 head)
+    math(EXPR server "100 + 0x${head} % 800")
     add_test(NAME ${name}
-      COMMAND ${ZOR_XVFB_RUN} -a env ZOR_XVFB=1 ASAN_OPTIONS=detect_leaks=0
+      COMMAND ${ZOR_XVFB_RUN} -a -n ${server} env ZOR_XVFB=1 ASAN_OPTIONS=detect_leaks=0
         $<TARGET_FILE:${binary}> --gtest_filter=${filter})
   else()
     add_test(NAME ${name} COMMAND sh -c "echo ${needs} is missing; exit 77")
