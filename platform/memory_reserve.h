@@ -52,7 +52,10 @@ class MemoryReserve {
   bool SettingsTaken() const { return settingsTaken_; }
 
  private:
-  void Fault(unsigned char* begin, size_t bytes);
+  // Writes the pages of [begin, begin + bytes) a step at a time until done
+  // or stopped; with systemToo the system writes zeros over each step too
+  // (the block the reserve owns; a caller's region keeps its contents).
+  void Fault(unsigned char* begin, size_t bytes, bool systemToo);
 
   bool settingsTaken_ = false;
   std::atomic<bool> stop_{false};
