@@ -32,8 +32,10 @@ void WritePagesForReads(void* begin, size_t bytes);
 
 class MemoryReserve {
  public:
-  // Sets the allocator's settings and starts the worker; with 0 bytes only
-  // the settings. A refusal (an allocator without these settings, no block
+  // Sets the allocator's settings and starts the worker, which writes each
+  // page of a block of that size as WritePagesForReads does (the program's
+  // write, then the system's zeros) and frees it; with 0 bytes only the
+  // settings. A refusal (an allocator without these settings, no block
   // of that size) is one debug-output line; the game then runs as before.
   explicit MemoryReserve(size_t bytes);
   // Writes each page of a region the caller keeps mapped and gives the
