@@ -32,8 +32,10 @@ void WritePagesForReads(void* begin, size_t bytes);
 
 class MemoryReserve {
  public:
-  // Sets the allocator's settings and starts the worker; with 0 bytes only
-  // the settings. A refusal (an allocator without these settings, no block
+  // Sets the allocator's settings and starts the worker, which writes each
+  // page of a block of that size as WritePagesForReads does (the program's
+  // write, then the system's zeros) and frees it; with 0 bytes only the
+  // settings. A refusal (an allocator without these settings, no block
   // of that size) is one debug-output line; the game then runs as before.
   explicit MemoryReserve(size_t bytes);
   // Writes each page of a region the caller keeps mapped and gives the
@@ -52,7 +54,10 @@ class MemoryReserve {
   bool SettingsTaken() const { return settingsTaken_; }
 
  private:
-  void Fault(unsigned char* begin, size_t bytes);
+  // Writes the pages of [begin, begin + bytes) a step at a time until done
+  // or stopped; with systemToo the system writes zeros over each step too
+  // (the block the reserve owns; a caller's region keeps its contents).
+  void Fault(unsigned char* begin, size_t bytes, bool systemToo);
 
   bool settingsTaken_ = false;
   std::atomic<bool> stop_{false};

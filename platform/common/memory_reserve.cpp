@@ -43,14 +43,14 @@ MemoryReserve::MemoryReserve(size_t bytes) {
     return;
   }
   worker_.Start([this, block, bytes] {
-    Fault(block, bytes);
+    Fault(block, bytes, true);
     std::free(block);
   });
 }
 
 MemoryReserve::MemoryReserve(void* region, size_t bytes) {
   auto* block = static_cast<unsigned char*>(region);
-  worker_.Start([this, block, bytes] { Fault(block, bytes); });
+  worker_.Start([this, block, bytes] { Fault(block, bytes, false); });
 }
 
 MemoryReserve::~MemoryReserve() {
@@ -69,32 +69,53 @@ void WritePages(void* begin, size_t bytes) {
   for (size_t i = 0; i < bytes; i += page) at[i] = 0;
 }
 
-void WritePagesForReads(void* begin, size_t bytes) {
-  WritePages(begin, bytes);
-  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
-  if (zero < 0) {
-    DebugOutput("memory pages: no /dev/zero; a file's first read into a buffer maps its pages\n");
-    return;
-  }
-  auto* at = static_cast<unsigned char*>(begin);
+namespace {
+
+// Has the system write zeros over [begin, begin + bytes): reads of
+// /dev/zero (open as zero) into it.
+void ReadZeros(int zero, unsigned char* begin, size_t bytes) {
   size_t done = 0;
   while (done < bytes) {
-    const ssize_t n = ::read(zero, at + done, bytes - done);
+    const ssize_t n = ::read(zero, begin + done, bytes - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
+}
+
+int OpenZeros() {
+  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  if (zero < 0)
+    DebugOutput("memory pages: no /dev/zero; a file's first read into a buffer maps its pages\n");
+  return zero;
+}
+
+}  // namespace
+
+void WritePagesForReads(void* begin, size_t bytes) {
+  WritePages(begin, bytes);
+  const int zero = OpenZeros();
+  if (zero < 0) return;
+  ReadZeros(zero, static_cast<unsigned char*>(begin), bytes);
   ::close(zero);
 }
 
-void MemoryReserve::Fault(unsigned char* begin, size_t bytes) {
+void MemoryReserve::Fault(unsigned char* begin, size_t bytes, bool systemToo) {
+  // With systemToo each step is written from both sides, as
+  // WritePagesForReads does: the game's blocks in the reserve are also what
+  // the system reads from (file names, data written to files) and writes
+  // into (file reads), and the first access from each side of a page costs
+  // the host a fault.
+  const int zero = systemToo ? OpenZeros() : -1;
   size_t done = 0;
   while (done < bytes && !stop_.load(std::memory_order_acquire)) {
     const size_t step = bytes - done < kStep ? bytes - done : kStep;
     WritePages(begin + done, step);
+    if (zero >= 0) ReadZeros(zero, begin + done, step);
     done += step;
     written_.store(done, std::memory_order_release);
   }
+  if (zero >= 0) ::close(zero);
 }
 
 }  // namespace platform
