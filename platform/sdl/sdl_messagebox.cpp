@@ -300,11 +300,11 @@ int RunBox(const BoxPicture& picture, SDL_Window* parent, std::string* error) {
         break;
     }
   }
-  for (SDL_Event& e : kept) SDL_PushEvent(&e);
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   if (cursorShown == SDL_DISABLE) SDL_ShowCursor(SDL_DISABLE);
+  for (SDL_Event& e : kept) SDL_PushEvent(&e);
   return answer;
 }
 
