@@ -21,13 +21,12 @@ namespace platform {
 void WritePages(void* begin, size_t bytes);
 
 // WritePages, then has the system write zeros over [begin, begin + bytes)
-// (a read of /dev/zero), for a buffer that file reads fill. On a virtual
-// machine whose host keeps the kernel's and the program's views of memory
-// apart, the first access to a page from each side costs a fault on the
-// host (tens of microseconds a page): after the program's writes alone, the
-// kernel's first read of a file into the buffer still pays it for every
-// page, inside the frame that reads the file. Without /dev/zero, one
-// debug-output line and only the program's writes.
+// (a read of /dev/zero), for a buffer that file reads fill. On the virtual
+// machines this was measured on, a page costs tens of microseconds the
+// first time the kernel writes it even after the program has: a first
+// file read into a buffer the program alone had written took 11-34 ms for
+// 3 MB, a second one 0.4 ms. Without /dev/zero, one debug-output line and
+// only the program's writes.
 void WritePagesForReads(void* begin, size_t bytes);
 
 class MemoryReserve {
