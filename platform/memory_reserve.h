@@ -31,11 +31,12 @@ void WritePagesForReads(void* begin, size_t bytes);
 
 class MemoryReserve {
  public:
-  // Sets the allocator's settings and starts the worker, which writes each
-  // page of a block of that size as WritePagesForReads does (the program's
-  // write, then the system's zeros) and frees it; with 0 bytes only the
-  // settings. A refusal (an allocator without these settings, no block
-  // of that size) is one debug-output line; the game then runs as before.
+  // Sets the allocator's settings and starts the worker, which asks for
+  // huge pages for a block of that size, writes each of its pages as
+  // WritePagesForReads does (the program's write, then the system's zeros)
+  // and frees it; with 0 bytes only the settings. A refusal (an allocator
+  // without these settings, no block of that size, no huge pages) is one
+  // debug-output line; the game then runs as before.
   explicit MemoryReserve(size_t bytes);
   // Writes each page of a region the caller keeps mapped and gives the
   // worker alone until Wait or the destructor; no allocator settings.

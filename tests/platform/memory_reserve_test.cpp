@@ -3,8 +3,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -16,6 +20,52 @@ namespace {
 size_t PageSize() { return static_cast<size_t>(::sysconf(_SC_PAGESIZE)); }
 
 using testsupport::PagesNotInMemory;
+
+// The system's way with huge pages ("always", "madvise" or "never"; empty
+// when it has none).
+std::string HugePageMode() {
+  std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string line;
+  std::getline(in, line);
+  const size_t open = line.find('['), close = line.find(']');
+  return open == std::string::npos || close < open ? "" : line.substr(open + 1, close - open - 1);
+}
+
+// A count of /proc/vmstat (0 when it is missing).
+long VmCount(const std::string& name) {
+  std::ifstream in("/proc/vmstat");
+  std::string key;
+  long value = 0;
+  while (in >> key >> value)
+    if (key == name) return value;
+  return 0;
+}
+
+// Bytes in huge pages of the mappings that hold any of the given addresses
+// (their "AnonHugePages" in /proc/self/smaps).
+size_t HugeBytesOfMappingsHolding(const std::vector<void*>& blocks) {
+  std::ifstream in("/proc/self/smaps");
+  std::string line;
+  bool holds = false;
+  size_t bytes = 0;
+  while (std::getline(in, line)) {
+    uintptr_t from = 0, to = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> from >> dash >> to && dash == '-') {
+      holds = false;
+      for (void* b : blocks) {
+        const auto at = reinterpret_cast<uintptr_t>(b);
+        holds = holds || (at >= from && at < to);
+      }
+      continue;
+    }
+    long kb = 0;
+    if (holds && std::sscanf(line.c_str(), "AnonHugePages: %ld kB", &kb) == 1)
+      bytes += static_cast<size_t>(kb) << 10;
+  }
+  return bytes;
+}
 
 struct Region {
   explicit Region(size_t bytes)
@@ -85,6 +135,32 @@ TEST(MemoryReserve, TheNextBlocksOfTheGameFindTheirPagesInMemory) {
   }
   for (void* b : blocks) std::free(b);
   EXPECT_EQ(missing, 0u);
+}
+
+// Where the system gives huge pages to memory that asks for them, the
+// game's next blocks lie in huge pages: all of them but the part of the
+// first before the reserve's first whole huge page.
+TEST(MemoryReserve, TheNextBlocksOfTheGameLieInHugePages) {
+  platform::InstallHeadless();
+  const std::string mode = HugePageMode();
+  if (mode != "madvise" && mode != "always")
+    GTEST_SKIP() << "this system gives no huge pages on request";
+  const long fallbacksBefore = VmCount("thp_fault_fallback");
+  constexpr size_t kBytes = 24u << 20, kBlock = 800 * 600 * 4, kHuge = 2u << 20;
+  platform::MemoryReserve reserve(kBytes);
+  reserve.Wait();
+  if (!reserve.SettingsTaken())
+    GTEST_SKIP() << "this allocator keeps no reserve";
+  std::vector<void*> blocks;
+  for (int i = 0; i < 8; ++i) {
+    blocks.push_back(std::malloc(kBlock));
+    ASSERT_NE(blocks.back(), nullptr);
+  }
+  const size_t huge = HugeBytesOfMappingsHolding(blocks);
+  for (void* b : blocks) std::free(b);
+  if (huge == 0 && VmCount("thp_fault_fallback") > fallbacksBefore)
+    GTEST_SKIP() << "the system had no huge page free";
+  EXPECT_GE(huge, 8 * kBlock - kHuge);
 }
 
 }  // namespace
