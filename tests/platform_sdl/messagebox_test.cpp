@@ -227,7 +227,7 @@ TEST(SdlBoxXvfb, RealBoxShowsTheJapaneseCaptionAndTakesTheAnswer) {
 // nor for events another thread pushes while it waits (as the game's
 // workers post their messages). Each box here is answered by a request to
 // end the program pushed from another thread, the window going at once.
-TEST(SdlBoxXvfb, NoWakeUpMessageGoesToTheBoxWindow) {
+TEST(SdlBoxWaitXvfb, NoWakeUpMessageGoesToTheBoxWindow) {
   if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
   unsetenv("SDL_VIDEODRIVER");
   std::string error;
