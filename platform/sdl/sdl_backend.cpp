@@ -88,6 +88,14 @@ std::unique_ptr<Backend> CreateSdlBackend(std::string* error, SdlDisplay display
       return nullptr;
     }
   }
+  // On X11 a window drawn by SDL's software renderer (a message box, or a
+  // game window where OpenGL rasterises on the CPU) puts its framebuffer
+  // straight into the window rather than through an OpenGL texture, which
+  // on such a machine would cost the same CPU again. A user's own setting
+  // (the SDL_FRAMEBUFFER_ACCELERATION variable) wins.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   // SDL turns text input on with the video; here only a text box does.
   SDL_StopTextInput();
   return std::unique_ptr<Backend>(new sdl::SdlBackend());

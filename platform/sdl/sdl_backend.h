@@ -23,6 +23,10 @@ namespace platform::sdl {
 
 class SdlBackend;
 
+// True when an OpenGL renderer string (GL_RENDERER) names a rasteriser that
+// runs on the CPU: Mesa's llvmpipe, softpipe or swrast, SwiftShader.
+bool GlRendererDrawsOnCpu(const char* glRenderer);
+
 class SdlWindow : public Window {
  public:
   // Null (with the reason) when SDL refuses the window.
@@ -69,6 +73,9 @@ class SdlWindow : public Window {
   // empty before the first frame.
   std::vector<uint32_t> FrameCopy();
   bool HasRenderer() const { return renderer_ != nullptr; }
+  // SDL's name of the window's renderer ("software", "opengl", ...); empty
+  // without one.
+  std::string RendererName() const;
   // Frames presented so far (an input script's frame numbers count these).
   long long PresentCount() const { return presents_; }
   // Frames drawn into the window so far: a present that changes nothing on

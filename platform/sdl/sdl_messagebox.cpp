@@ -20,6 +20,8 @@ constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonGap = 10;
 constexpr int kMaxLines = 40;
+// Milliseconds between the box's looks for events.
+constexpr Uint32 kPollPause = 10;
 
 constexpr uint32_t kBackground = 0xF0F0F0;
 constexpr uint32_t kTextColour = 0x000000;
@@ -232,8 +234,18 @@ int RunBox(const BoxPicture& picture, SDL_Window* parent, std::string* error) {
       answer = cancel;
       break;
     }
+    // The box looks for events every few milliseconds rather than waiting
+    // in SDL: a thread waiting there is woken (for the events SDL reads
+    // meanwhile, and for those other threads push) by a message SDL sends
+    // its newest window, the box, through a second connection to the X
+    // server. The box's window goes as soon as the answer is in, and the
+    // server may take such a message after that: an X error on that
+    // connection, which ends the program when SDL closes it.
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    if (!SDL_PollEvent(&e)) {
+      SDL_Delay(kPollPause);
+      continue;
+    }
     Uint32 target = 0;
     bool input = true;
     switch (e.type) {

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "platform/codec.h"
@@ -42,7 +44,40 @@ SDL_ScaleMode ScaleModeFor(const Viewport& view, int frameW, int frameH) {
   return SDL_ScaleModeNearest;
 }
 
+// The renderer draws with OpenGL on a rasteriser that runs on the CPU.
+bool RasterisesOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const std::string name = info.name;
+  if (name.rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text && GlRendererDrawsOnCpu(reinterpret_cast<const char*>(text));
+}
+
+// A window's own framebuffer on this display is the display's (X11 shared
+// memory images), not a texture of another accelerated renderer.
+bool NativeWindowFramebuffer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return driver && std::strcmp(driver, "x11") == 0 && hint &&
+         (std::strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "false") == 0 ||
+          SDL_strcasecmp(hint, "software") == 0);
+}
+
 }  // namespace
+
+bool GlRendererDrawsOnCpu(const char* glRenderer) {
+  if (!glRenderer) return false;
+  std::string name = glRenderer;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* cpu : {"llvmpipe", "softpipe", "software rasterizer", "swiftshader"}) {
+    if (name.find(cpu) != std::string::npos) return true;
+  }
+  return false;
+}
 
 SdlWindow::SdlWindow(SdlBackend* owner, SDL_Window* window, const WindowDesc& desc)
     : owner_(owner),
@@ -82,6 +117,19 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::CreateRenderer() {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  // An accelerated renderer that rasterises on the CPU (Mesa's llvmpipe,
+  // where there is no GPU or the display is virtual) clears and redraws the
+  // whole window with a pool of threads for every frame shown, even when
+  // one band changed. SDL's software renderer copies the frame into the
+  // window's own framebuffer for a fraction of that CPU, with the same
+  // pixels at 1:1 and at whole scales, so it is taken instead where that
+  // framebuffer is the display's own, unless SDL_RENDER_DRIVER names one.
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer_ && !(chosen && *chosen) && NativeWindowFramebuffer() && RasterisesOnCpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   // A renderer that can draw into a texture gives the frame back from its
   // texture; otherwise the window keeps a copy of what it presents.
@@ -90,6 +138,12 @@ bool SdlWindow::CreateRenderer() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   overlayDirty_ = true;
   return true;
+}
+
+std::string SdlWindow::RendererName() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
+  return info.name;
 }
 
 void SdlWindow::DestroyRenderer() {

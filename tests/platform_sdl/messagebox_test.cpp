@@ -16,6 +16,9 @@
 #include "platform/sdl/sdl_messagebox.h"
 #include "platform/sdl/sdl_overlay.h"
 #ifdef ZOR_X_CURSOR
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include "support/x_cursor.h"
 #endif
 
@@ -213,6 +216,76 @@ TEST(SdlBoxXvfb, RealBoxShowsTheJapaneseCaptionAndTakesTheAnswer) {
       << err;
   EXPECT_EQ(err.find("could not be shown"), std::string::npos) << err;
 }
+
+#ifdef ZOR_X_CURSOR
+// SDL wakes a thread waiting for events by sending its newest window a
+// message through a second connection to the X server. The box's window is
+// destroyed as soon as the box has its answer; a message the server takes
+// after that is an X error, and SDL closing that connection ends the
+// program on it. The box waits for its answer without being woken that way:
+// no wake-up message is addressed to it, neither for the box's own events
+// nor for events another thread pushes while it waits (as the game's
+// workers post their messages). Each box here is answered by a request to
+// end the program pushed from another thread, the window going at once.
+TEST(SdlBoxWaitXvfb, NoWakeUpMessageGoesToTheBoxWindow) {
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  unsetenv("SDL_VIDEODRIVER");
+  std::string error;
+  std::unique_ptr<Backend> backend = CreateSdlBackend(&error, SdlDisplay::kVisible);
+  ASSERT_NE(backend, nullptr) << error;
+  if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "not on X11";
+  Display* own = XOpenDisplay(nullptr);
+  ASSERT_NE(own, nullptr);
+  struct Watch {
+    Atom wakeUp;
+    std::atomic<int> seen{0};
+  } watch;
+  watch.wakeUp = XInternAtom(own, "_SDL_WAKEUP", False);
+  XCloseDisplay(own);
+  // Every X event SDL reads is shown to the watch as it is queued.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  auto look = [](void* data, SDL_Event* e) {
+    auto* w = static_cast<Watch*>(data);
+    if (e->type == SDL_SYSWMEVENT && e->syswm.msg && e->syswm.msg->subsystem == SDL_SYSWM_X11) {
+      const XEvent& x = e->syswm.msg->msg.x11.event;
+      if (x.type == ClientMessage && x.xclient.message_type == w->wakeUp) ++w->seen;
+    }
+    return 0;
+  };
+  SDL_AddEventWatch(look, &watch);
+  testing::internal::CaptureStderr();
+  for (int box = 0; box < 6; ++box) {
+    std::thread asking([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      SDL_Event e{};
+      for (int i = 0; i < 3; ++i) {
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      }
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    });
+    const int answer = backend->MessageBox(nullptr, kLine1, kCaption, MB_OK | MB_ICONERROR);
+    asking.join();
+    EXPECT_EQ(answer, IDOK);
+    // What the server still sends comes in; the request to end goes on to
+    // the game, and goes here.
+    for (int i = 0; i < 10; ++i) {
+      SDL_PumpEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  testing::internal::GetCapturedStderr();
+  SDL_DelEventWatch(look, &watch);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  EXPECT_EQ(watch.seen.load(), 0) << "wake-up messages sent to the box's window";
+  // SDL's connections close here: an error the server gave one of them
+  // would end the program now.
+  backend.reset();
+}
+#endif
 
 }  // namespace
 }  // namespace platform::sdl

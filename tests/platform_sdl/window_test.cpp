@@ -15,6 +15,9 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "support/temp_dir.h"
+#ifdef ZOR_X_CURSOR
+#include "support/x_cursor.h"
+#endif
 
 namespace platform::sdl {
 namespace {
@@ -659,6 +662,93 @@ TEST(SdlDisplayChoice, DriversThatShowNothingAreRefusedWhenAWindowMustShow) {
     EXPECT_NE(any, nullptr) << error;
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+TEST(SdlRendererChoice, OpenGlRasterisersOnTheCpuAreToldFromGpus) {
+  const struct {
+    const char* name;
+    bool cpu;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.7, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Google SwiftShader", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49, 6.1.0)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"", false},
+      {nullptr, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GlRendererDrawsOnCpu(c.name), c.cpu) << (c.name ? c.name : "(null)");
+  }
+}
+
+// On a display whose OpenGL rasterises on the CPU (Xvfb's is Mesa's), the
+// game's window draws with SDL's software renderer; what the X server
+// shows is the whole first frame and then each changed band.
+TEST(SdlWindowXvfb, CpuRasterisedOpenGlGivesWayToTheSoftwareRenderer) {
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  unsetenv("SDL_VIDEODRIVER");
+  const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+  if (chosen && *chosen) GTEST_SKIP() << "SDL_RENDER_DRIVER chooses the renderer";
+  std::string error;
+  std::unique_ptr<Backend> backend = CreateSdlBackend(&error, SdlDisplay::kVisible);
+  ASSERT_NE(backend, nullptr) << error;
+
+  // What OpenGL draws with here, asked on a window of its own.
+  std::string gl;
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(probe, nullptr) << SDL_GetError();
+  if (SDL_Renderer* r = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
+    SDL_RendererInfo info;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (SDL_GetRendererInfo(r, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0 &&
+        getString && SDL_GL_GetCurrentContext()) {
+      if (const unsigned char* text = getString(0x1F01)) gl = reinterpret_cast<const char*>(text);
+    }
+    SDL_DestroyRenderer(r);
+  }
+  SDL_DestroyWindow(probe);
+  if (!GlRendererDrawsOnCpu(gl.c_str())) GTEST_SKIP() << "OpenGL here is \"" << gl << "\"";
+
+  constexpr int kW = 64, kH = 48;
+  WindowDesc desc;
+  desc.x = 0;
+  desc.y = 0;
+  desc.clientWidth = kW;
+  desc.clientHeight = kH;
+  desc.title = "zor";
+  auto* window = dynamic_cast<SdlWindow*>(backend->CreateWindow(desc));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->RendererName(), "software") << "OpenGL here is \"" << gl << "\"";
+
+  std::vector<uint32_t> frame(kW * kH, 0x00204060);
+  FrameView view{frame.data(), kW, kH, kW * 4};
+  const Rect all{0, 0, kW, kH};
+  EXPECT_EQ(window->Present(view, &all, 1, false), PresentResult::kOk);
+  for (int y = 20; y < 30; ++y) {
+    for (int x = 0; x < kW; ++x) frame[y * kW + x] = 0x00C0A080;
+  }
+  EXPECT_EQ(window->Present(view, &all, 1, false), PresentResult::kOk);
+  EXPECT_EQ(window->DrawCount(), 2);
+  EXPECT_EQ(window->FrameCopy(), frame);
+#ifdef ZOR_X_CURSOR
+  const Point origin = window->GetClientOrigin();
+  std::vector<uint32_t> screen;
+  int sw = 0, sh = 0;
+  ASSERT_TRUE(testsupport::GrabScreenWithCursor(&screen, &sw, &sh, &error)) << error;
+  ASSERT_LE(origin.x + kW, sw);
+  ASSERT_LE(origin.y + kH, sh);
+  for (const int y : {0, 19, 20, 29, 30, kH - 1}) {
+    for (const int x : {0, kW - 1}) {
+      EXPECT_EQ(screen[static_cast<size_t>(origin.y + y) * sw + origin.x + x] & 0xFFFFFF, frame[y * kW + x])
+          << x << "," << y;
+    }
+  }
+#endif
+  backend->DestroyWindow(window);
 }
 
 }  // namespace
