@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -16,6 +17,21 @@
 #include "support/resident_pages.h"
 
 namespace {
+
+// The test runner has the allocator fill each block it hands out and frees
+// (MALLOC_PERTURB_), which touches a reserve's pages before its worker does
+// and leaves them small for the next reserve of the process. The game's
+// allocator hands blocks out untouched, as it does while one of these lives.
+class UntouchedBlocks {
+ public:
+  UntouchedBlocks() { mallopt(M_PERTURB, 0); }
+  ~UntouchedBlocks() {
+    const char* perturb = std::getenv("MALLOC_PERTURB_");
+    mallopt(M_PERTURB, perturb ? std::atoi(perturb) : 0);
+  }
+  UntouchedBlocks(const UntouchedBlocks&) = delete;
+  UntouchedBlocks& operator=(const UntouchedBlocks&) = delete;
+};
 
 size_t PageSize() { return static_cast<size_t>(::sysconf(_SC_PAGESIZE)); }
 
@@ -121,6 +137,7 @@ TEST(MemoryReserve, WritePagesForReadsHasTheSystemWriteTheWholeBuffer) {
 TEST(MemoryReserve, TheNextBlocksOfTheGameFindTheirPagesInMemory) {
   platform::InstallHeadless();
   constexpr size_t kBytes = 24u << 20;
+  UntouchedBlocks untouched;
   platform::MemoryReserve reserve(kBytes);
   reserve.Wait();
   if (!reserve.SettingsTaken())
@@ -147,6 +164,7 @@ TEST(MemoryReserve, TheNextBlocksOfTheGameLieInHugePages) {
     GTEST_SKIP() << "this system gives no huge pages on request";
   const long fallbacksBefore = VmCount("thp_fault_fallback");
   constexpr size_t kBytes = 24u << 20, kBlock = 800 * 600 * 4, kHuge = 2u << 20;
+  UntouchedBlocks untouched;
   platform::MemoryReserve reserve(kBytes);
   reserve.Wait();
   if (!reserve.SettingsTaken())
