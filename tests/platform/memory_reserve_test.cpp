@@ -131,26 +131,42 @@ TEST(MemoryReserve, WritePagesForReadsHasTheSystemWriteTheWholeBuffer) {
   EXPECT_EQ(PagesNotInMemory(region.at, region.bytes), 0u);
 }
 
+constexpr size_t kPicture = 800 * 600 * 4;
+
+// The blocks of a screen entry's pictures (eight of 1.9 MB), taken after a
+// reserve of that many bytes is written; none where the allocator keeps no
+// reserve (the sanitizers' allocators refuse its settings).
+class PicturesAfterReserve {
+ public:
+  explicit PicturesAfterReserve(size_t bytes) {
+    UntouchedBlocks untouched;
+    platform::MemoryReserve reserve(bytes);
+    reserve.Wait();
+    if (!reserve.SettingsTaken()) return;
+    for (int i = 0; i < 8; ++i) {
+      blocks_.push_back(std::malloc(kPicture));
+      if (!blocks_.back()) ADD_FAILURE() << "no block of " << kPicture << " bytes";
+    }
+  }
+  ~PicturesAfterReserve() {
+    for (void* b : blocks_) std::free(b);
+  }
+  PicturesAfterReserve(const PicturesAfterReserve&) = delete;
+  PicturesAfterReserve& operator=(const PicturesAfterReserve&) = delete;
+  const std::vector<void*>& blocks() const { return blocks_; }
+
+ private:
+  std::vector<void*> blocks_;
+};
+
 // The game's reserve: a block the game takes afterwards finds its pages in
-// memory. The sanitizers' allocators refuse the settings: nothing to see
-// there.
+// memory.
 TEST(MemoryReserve, TheNextBlocksOfTheGameFindTheirPagesInMemory) {
   platform::InstallHeadless();
-  constexpr size_t kBytes = 24u << 20;
-  UntouchedBlocks untouched;
-  platform::MemoryReserve reserve(kBytes);
-  reserve.Wait();
-  if (!reserve.SettingsTaken())
-    GTEST_SKIP() << "this allocator keeps no reserve";
-  std::vector<void*> blocks;
+  PicturesAfterReserve pictures(24u << 20);
+  if (pictures.blocks().empty()) GTEST_SKIP() << "this allocator keeps no reserve";
   size_t missing = 0;
-  // Pictures of a screen entry: a few blocks of 1.9 MB each.
-  for (int i = 0; i < 8; ++i) {
-    blocks.push_back(std::malloc(800 * 600 * 4));
-    ASSERT_NE(blocks.back(), nullptr);
-    missing += PagesNotInMemory(blocks.back(), 800 * 600 * 4);
-  }
-  for (void* b : blocks) std::free(b);
+  for (void* b : pictures.blocks()) missing += b ? PagesNotInMemory(b, kPicture) : 0;
   EXPECT_EQ(missing, 0u);
 }
 
@@ -163,22 +179,13 @@ TEST(MemoryReserve, TheNextBlocksOfTheGameLieInHugePages) {
   if (mode != "madvise" && mode != "always")
     GTEST_SKIP() << "this system gives no huge pages on request";
   const long fallbacksBefore = VmCount("thp_fault_fallback");
-  constexpr size_t kBytes = 24u << 20, kBlock = 800 * 600 * 4, kHuge = 2u << 20;
-  UntouchedBlocks untouched;
-  platform::MemoryReserve reserve(kBytes);
-  reserve.Wait();
-  if (!reserve.SettingsTaken())
-    GTEST_SKIP() << "this allocator keeps no reserve";
-  std::vector<void*> blocks;
-  for (int i = 0; i < 8; ++i) {
-    blocks.push_back(std::malloc(kBlock));
-    ASSERT_NE(blocks.back(), nullptr);
-  }
-  const size_t huge = HugeBytesOfMappingsHolding(blocks);
-  for (void* b : blocks) std::free(b);
+  constexpr size_t kHuge = 2u << 20;
+  PicturesAfterReserve pictures(24u << 20);
+  if (pictures.blocks().empty()) GTEST_SKIP() << "this allocator keeps no reserve";
+  const size_t huge = HugeBytesOfMappingsHolding(pictures.blocks());
   if (huge == 0 && VmCount("thp_fault_fallback") > fallbacksBefore)
     GTEST_SKIP() << "the system had no huge page free";
-  EXPECT_GE(huge, 8 * kBlock - kHuge);
+  EXPECT_GE(huge, 8 * kPicture - kHuge);
 }
 
 }  // namespace
