@@ -26,6 +26,9 @@ class SdlBackend;
 // True when an OpenGL renderer string (GL_RENDERER) names a rasteriser that
 // runs on the CPU: Mesa's llvmpipe, softpipe or swrast, SwiftShader.
 bool GlRendererDrawsOnCpu(const char* glRenderer);
+// The OpenGL renderer string (GL_RENDERER) of an SDL renderer that draws
+// with OpenGL; empty for any other.
+std::string OpenGlRendererOf(SDL_Renderer* renderer);
 
 class SdlWindow : public Window {
  public:

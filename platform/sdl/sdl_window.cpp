@@ -44,17 +44,11 @@ SDL_ScaleMode ScaleModeFor(const Viewport& view, int frameW, int frameH) {
   return SDL_ScaleModeNearest;
 }
 
-// The renderer draws with OpenGL on a rasteriser that runs on the CPU.
-bool RasterisesOnCpu(SDL_Renderer* renderer) {
+// SDL's name of a renderer; empty without one.
+std::string NameOf(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
-  const std::string name = info.name;
-  if (name.rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
-  return text && GlRendererDrawsOnCpu(reinterpret_cast<const char*>(text));
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+  return info.name;
 }
 
 // A window's own framebuffer on this display is the display's (X11 shared
@@ -68,6 +62,15 @@ bool NativeWindowFramebuffer() {
 }
 
 }  // namespace
+
+std::string OpenGlRendererOf(SDL_Renderer* renderer) {
+  if (NameOf(renderer).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
 
 bool GlRendererDrawsOnCpu(const char* glRenderer) {
   if (!glRenderer) return false;
@@ -125,7 +128,8 @@ bool SdlWindow::CreateRenderer() {
   // pixels at 1:1 and at whole scales, so it is taken instead where that
   // framebuffer is the display's own, unless SDL_RENDER_DRIVER names one.
   const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (renderer_ && !(chosen && *chosen) && NativeWindowFramebuffer() && RasterisesOnCpu(renderer_)) {
+  if (renderer_ && !(chosen && *chosen) && NativeWindowFramebuffer() &&
+      GlRendererDrawsOnCpu(OpenGlRendererOf(renderer_).c_str())) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -140,11 +144,7 @@ bool SdlWindow::CreateRenderer() {
   return true;
 }
 
-std::string SdlWindow::RendererName() const {
-  SDL_RendererInfo info;
-  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
-  return info.name;
-}
+std::string SdlWindow::RendererName() const { return NameOf(renderer_); }
 
 void SdlWindow::DestroyRenderer() {
   DropOverlayTextures();

@@ -701,13 +701,7 @@ TEST(SdlWindowXvfb, CpuRasterisedOpenGlGivesWayToTheSoftwareRenderer) {
   SDL_Window* probe = SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
   ASSERT_NE(probe, nullptr) << SDL_GetError();
   if (SDL_Renderer* r = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
-    SDL_RendererInfo info;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (SDL_GetRendererInfo(r, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0 &&
-        getString && SDL_GL_GetCurrentContext()) {
-      if (const unsigned char* text = getString(0x1F01)) gl = reinterpret_cast<const char*>(text);
-    }
+    gl = OpenGlRendererOf(r);
     SDL_DestroyRenderer(r);
   }
   SDL_DestroyWindow(probe);
