@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
   }
 
   if (!options.headless) {
+    platform::SetSdlDebugOutput(options.debugOutput);
     auto sdl = platform::CreateSdlBackend(&error, platform::SdlDisplay::kVisible);
     if (sdl) {
       platform::Install(std::move(sdl));
-      platform::SetSdlDebugOutput(options.debugOutput);
     } else {
       std::fprintf(stderr, "zorgame: no display (%s); running headless\n", error.c_str());
       options.headless = true;

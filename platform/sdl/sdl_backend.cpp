@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -57,6 +59,14 @@ std::string WhyNothingShows() {
   return "";
 }
 
+// Empty or naming x11: the video driver SDL is asked for, if any, may be X11.
+bool MayUseX11() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return false;
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !driver || !*driver || std::strstr(driver, "x11") != nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> CreateSdlBackend(std::string* error, SdlDisplay display) {
@@ -70,6 +80,9 @@ std::unique_ptr<Backend> CreateSdlBackend(std::string* error, SdlDisplay display
   // the text box gives.
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // Our X error handler goes in before SDL opens the display, so SDL's own
+  // hands errors on to it and puts it back when SDL closes the display.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && MayUseX11()) sdl::InstallXErrorFilter();
   const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
   if (SDL_Init(systems) != 0) {
     if (error) *error = std::string("cannot open a display: ") + SDL_GetError();
@@ -102,6 +115,74 @@ std::unique_ptr<Backend> CreateSdlBackend(std::string* error, SdlDisplay display
 }
 
 namespace sdl {
+
+namespace {
+
+// Xlib's error report (XErrorEvent) and handler as libX11 lays them out;
+// the library is reached at run time, so the backend needs no X headers.
+struct XErrorReport {
+  int type;
+  void* display;
+  unsigned long resourceId;
+  unsigned long serial;
+  unsigned char errorCode;
+  unsigned char requestCode;
+  unsigned char minorCode;
+};
+using XErrorHandlerFn = int (*)(void* display, XErrorReport* report);
+using XSetErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn handler);
+constexpr unsigned char kXBadWindow = 3;
+constexpr unsigned char kXSendEvent = 25;
+
+std::atomic<XErrorHandlerFn> g_xPreviousHandler{nullptr};
+std::atomic<int> g_xWakeUpsIgnored{0};
+
+// Called by Xlib with the display locked: it makes no X request.
+int FilterXError(void* display, XErrorReport* report) {
+  if (report->errorCode == kXBadWindow && report->requestCode == kXSendEvent) {
+    g_xWakeUpsIgnored.fetch_add(1);
+    if (g_debugOutput) {
+      std::fprintf(stderr, "X11: a message to the window 0x%lx, already gone, is dropped\n",
+                   report->resourceId);
+      std::fflush(stderr);
+    }
+    return 0;
+  }
+  const XErrorHandlerFn previous = g_xPreviousHandler.load();
+  return previous ? previous(display, report) : 0;
+}
+
+}  // namespace
+
+bool InstallXErrorFilter() {
+  static std::mutex installing;
+  std::lock_guard<std::mutex> lock(installing);
+  static std::string whyNot;
+  // The library stays loaded for the process: the handler lives in it.
+  static const XSetErrorHandlerFn setHandler = [] {
+    void* lib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = ::dlerror();
+      whyNot = why ? why : "libX11.so.6 not found";
+      return XSetErrorHandlerFn{nullptr};
+    }
+    auto set = reinterpret_cast<XSetErrorHandlerFn>(::dlsym(lib, "XSetErrorHandler"));
+    if (!set) whyNot = "libX11.so.6 has no XSetErrorHandler";
+    return set;
+  }();
+  if (!setHandler) {
+    if (g_debugOutput) {
+      std::fprintf(stderr, "X11: %s; every X error goes to Xlib's own handler\n", whyNot.c_str());
+      std::fflush(stderr);
+    }
+    return false;
+  }
+  const XErrorHandlerFn previous = setHandler(&FilterXError);
+  if (previous != &FilterXError) g_xPreviousHandler = previous;
+  return true;
+}
+
+int IgnoredXWakeUpErrors() { return g_xWakeUpsIgnored.load(); }
 
 SdlBackend::SdlBackend() : mainThread_(std::this_thread::get_id()) {
   const Uint32 type = SDL_RegisterEvents(1);

@@ -30,6 +30,22 @@ bool GlRendererDrawsOnCpu(const char* glRenderer);
 // with OpenGL; empty for any other.
 std::string OpenGlRendererOf(SDL_Renderer* renderer);
 
+// Puts the backend's X error handler in Xlib's place of the one installed
+// now, which keeps every error but one: BadWindow for a SendEvent request.
+// SDL wakes a thread waiting for events by sending its newest window a
+// message over a second connection; when the window is destroyed on the
+// first connection before the server takes that message, the server
+// answers with that error, harmless and arriving at the latest when SDL
+// closes its connections. Every other error goes on to the handler that was
+// in place before (Xlib's own prints it and ends the program). SDL puts
+// back at its end the handler it finds when it opens the display, so
+// CreateSdlBackend calls this before that. Installing again keeps the
+// handler that came before this one. False (with a debug line) when
+// libX11 cannot be loaded.
+bool InstallXErrorFilter();
+// How many such wake-up errors the handler has passed over in this process.
+int IgnoredXWakeUpErrors();
+
 class SdlWindow : public Window {
  public:
   // Null (with the reason) when SDL refuses the window.
