@@ -234,8 +234,12 @@ function(zor_xvfb_test name binary filter)
     string(MD5 digest "${name}")
     string(SUBSTRING "${digest}" 0 3 head)
     math(EXPR server "100 + 0x${head} % 800")
+    # The server keeps running when its last client leaves (-noreset): a
+    # test whose programs or children open and close their connections one
+    # after another would otherwise meet it resetting, and find no display.
     add_test(NAME ${name}
-      COMMAND ${ZOR_XVFB_RUN} -a -n ${server} env ZOR_XVFB=1 ASAN_OPTIONS=detect_leaks=0
+      COMMAND ${ZOR_XVFB_RUN} -a -n ${server} -s "-screen 0 1280x1024x24 -noreset"
+        env ZOR_XVFB=1 ASAN_OPTIONS=detect_leaks=0
         $<TARGET_FILE:${binary}> --gtest_filter=${filter})
   else()
     add_test(NAME ${name} COMMAND sh -c "echo ${needs} is missing; exit 77")
