@@ -311,9 +311,11 @@ TEST_F(WipeTest, EveryWipeNumberHasItsKindAndArguments) {
         std::vector<int>({args.reverse, args.softEdge, args.blendWidth, args.arg1, args.arg2}))
         << entry.number;
     kinds.insert(entry.kind);
-    // A number draws exactly when its kind is built.
+    // A number draws exactly when its kind is built (a lambda takes the
+    // name, not the structured binding, which not every compiler captures).
+    const auto& wantedKind = kind;
     const bool built = std::any_of(GetWipeKinds().begin(), GetWipeKinds().end(),
-                                   [&](const WipeKind& k) { return kind == k.name; });
+                                   [&](const WipeKind& k) { return wantedKind == k.name; });
     CEffectSimpleWipeCommon* wipe = Table()->GetWipe(entry.number);
     ASSERT_EQ(wipe != nullptr, built) << entry.number;
     if (wipe) {
