@@ -16,6 +16,15 @@ namespace {
 
 constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
+// How many columns ahead of its gather a scattered row asks for its
+// samples, the mean jump in rows between neighbouring samples from which a
+// row counts as scattered, and the bytes of the two screens of pixels
+// gathered from above which rows are looked at for scattering (smaller
+// pictures stay in the caches, where asking ahead only costs).
+constexpr int kAhead = 64;
+constexpr int kScatter = 1;
+constexpr int64_t kLargeGather = int64_t{8} << 20;
+
 }  // namespace
 
 // The target's and the mask's channels (-1: no mask); the saved screen in
@@ -138,9 +147,12 @@ void CEffectMoveMaskWipe::Draw(EffectChannel* record, int channel, bool plain) {
     uint32_t* sources = sources_.data();
     uint32_t* targets = targets_.data();
     const uint32_t wa = 128u - half, wb = half;
+    const bool large = int64_t{W} * H * 2 * static_cast<int64_t>(sizeof(uint32_t)) > kLargeGather;
     for (int row = 0; row < H; ++row) {
       const uint32_t* bend = mask.first + row * mask.pitch;
       uint32_t* out = screen + static_cast<int64_t>(row) * W;
+      int jumps = 0;
+      int* jumpsOut = &jumps;
       packedwords::Run([=] {
         for (int col = 0; col < W; ++col) {
           const int dx = ((static_cast<int>(bend[col] & 0xFF) - 128) * s) >> 8;
@@ -149,8 +161,31 @@ void CEffectMoveMaskWipe::Draw(EffectChannel* record, int channel, bool plain) {
           columns[col] = sx < 0 ? 0 : sx > W - 1 ? W - 1 : sx;
           rows[col] = sy < 0 ? 0 : sy > H - 1 ? H - 1 : sy;
         }
+        if (!large) return;
+        int sum = 0;
+        for (int col = 1; col < W; ++col) {
+          const int jump = rows[col] - rows[col - 1];
+          sum += jump < 0 ? -jump : jump;
+        }
+        *jumpsOut = sum;
       });
-      for (int col = 0; col < W; ++col) {
+      // On a large screen, where neighbouring samples lie kScatter rows
+      // apart or more on average, they scatter over a band of rows larger
+      // than the caches:
+      // each gather then asks for the samples kAhead columns on as well, so
+      // that many misses are in flight at once instead of one after another.
+      // Rows that bend smoothly read lines already on their way, and go
+      // without.
+      int col = 0;
+      const int ahead = large && jumps >= kScatter * (W - 1) ? W - kAhead : 0;
+      for (; col < ahead; ++col) {
+        const int64_t sy = rows[col + kAhead], sx = columns[col + kAhead];
+        __builtin_prefetch(source.first + sy * source.pitch + sx);
+        __builtin_prefetch(target.first + sy * target.pitch + sx);
+        sources[col] = source.first[rows[col] * source.pitch + columns[col]];
+        targets[col] = target.first[rows[col] * target.pitch + columns[col]];
+      }
+      for (; col < W; ++col) {
         sources[col] = source.first[rows[col] * source.pitch + columns[col]];
         targets[col] = target.first[rows[col] * target.pitch + columns[col]];
       }

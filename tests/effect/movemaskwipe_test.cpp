@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "effect_fixture.h"
@@ -58,27 +59,35 @@ TEST_F(MoveMaskWipeTest, GreyMaskGivesAPlainCrossFade) {
 
 // The row loops give the per-pixel frame's bytes: a noise of bends at
 // every progress step that draws, pictures larger than the screen and moved,
-// soft and hard switching.
+// soft and hard switching, on the fixture's screen and on a large one of odd
+// size, whose scattered rows ask for their samples ahead of the gathers.
 TEST_F(MoveMaskWipeTest, RowsMatchThePixelLoop) {
   auto noise = [](int x, int y) { return effect_test::NoisePixel(x, y); };
-  ChannelPicture(5, kW + 9, kH + 4, [&](int x, int y) { return noise(x, y); });
-  ChannelPicture(6, kW + 3, kH + 11, [&](int x, int y) { return noise(y + 7, x); });
-  ChannelPicture(7, kW, kH, [&](int x, int y) { return noise(x * 3, y * 5) >> 8; });
-  manager_->GetChannel(5)->DrawRect()[0] = -4;
-  manager_->GetChannel(6)->DrawRect()[1] = -6;
-  auto* wipe = static_cast<CEffectMoveMaskWipe*>(manager_->GetEffect(101));
-  for (int hard : {0, 1})
-    for (int d : {1, 77, 255, 256, 300, 511}) {
-      ASSERT_EQ(Start(5, 101, {512, 6, 7, 0, 0, 0, 0, hard}), 1);
-      manager_->GetChannel(5)->Counter() = d;
-      Clear(kClear);
-      wipe->Print(manager_->GetChannel(5), 5);
-      const std::vector<uint32_t> rows(CScreenBuffer::GetBuffer(), CScreenBuffer::GetBuffer() + kW * kH);
-      Clear(kClear);
-      wipe->PrintPlain(manager_->GetChannel(5), 5);
-      const std::vector<uint32_t> plain(CScreenBuffer::GetBuffer(), CScreenBuffer::GetBuffer() + kW * kH);
-      ASSERT_EQ(rows, plain) << "progress " << d << " hard " << hard;
-    }
+  for (const auto& [w, h] : {std::pair{kW, kH}, std::pair{1301, 811}}) {
+    manager_.reset();
+    screen_ = std::make_unique<CScreenBuffer>(w, h, 0);
+    manager_ = std::make_unique<CEffectManager>(kExtra);
+    ChannelPicture(5, w + 9, h + 4, [&](int x, int y) { return noise(x, y); });
+    ChannelPicture(6, w + 3, h + 11, [&](int x, int y) { return noise(y + 7, x); });
+    ChannelPicture(7, w, h, [&](int x, int y) { return noise(x * 3, y * 5) >> 8; });
+    manager_->GetChannel(5)->DrawRect()[0] = -4;
+    manager_->GetChannel(6)->DrawRect()[1] = -6;
+    auto* wipe = static_cast<CEffectMoveMaskWipe*>(manager_->GetEffect(101));
+    uint32_t* screen = CScreenBuffer::GetBuffer();
+    const size_t n = static_cast<size_t>(w) * h;
+    for (int hard : {0, 1})
+      for (int d : {1, 77, 255, 256, 300, 511}) {
+        ASSERT_EQ(Start(5, 101, {512, 6, 7, 0, 0, 0, 0, hard}), 1);
+        manager_->GetChannel(5)->Counter() = d;
+        std::fill_n(screen, n, kClear);
+        wipe->Print(manager_->GetChannel(5), 5);
+        const std::vector<uint32_t> rows(screen, screen + n);
+        std::fill_n(screen, n, kClear);
+        wipe->PrintPlain(manager_->GetChannel(5), 5);
+        const std::vector<uint32_t> plain(screen, screen + n);
+        ASSERT_EQ(rows, plain) << w << "x" << h << " progress " << d << " hard " << hard;
+      }
+  }
 }
 
 TEST_F(MoveMaskWipeTest, EndsShowThePlainPicturesAtTheOrigin) {
