@@ -171,24 +171,23 @@ void CEffectMoveMaskWipe::Draw(EffectChannel* record, int channel, bool plain) {
       });
       // On a large screen, where neighbouring samples lie kScatter rows
       // apart or more on average, they scatter over a band of rows larger
-      // than the caches:
-      // each gather then asks for the samples kAhead columns on as well, so
-      // that many misses are in flight at once instead of one after another.
-      // Rows that bend smoothly read lines already on their way, and go
-      // without.
+      // than the caches: each gather then asks for the samples kAhead
+      // columns on as well, so that many misses are in flight at once
+      // instead of one after another. Rows that bend smoothly read lines
+      // already on their way, and go without.
+      auto gather = [&](int col) {
+        sources[col] = source.first[rows[col] * source.pitch + columns[col]];
+        targets[col] = target.first[rows[col] * target.pitch + columns[col]];
+      };
       int col = 0;
       const int ahead = large && jumps >= kScatter * (W - 1) ? W - kAhead : 0;
       for (; col < ahead; ++col) {
         const int64_t sy = rows[col + kAhead], sx = columns[col + kAhead];
         __builtin_prefetch(source.first + sy * source.pitch + sx);
         __builtin_prefetch(target.first + sy * target.pitch + sx);
-        sources[col] = source.first[rows[col] * source.pitch + columns[col]];
-        targets[col] = target.first[rows[col] * target.pitch + columns[col]];
+        gather(col);
       }
-      for (; col < W; ++col) {
-        sources[col] = source.first[rows[col] * source.pitch + columns[col]];
-        targets[col] = target.first[rows[col] * target.pitch + columns[col]];
-      }
+      for (; col < W; ++col) gather(col);
       packedwords::Run([=] {
         for (int col = 0; col < W; ++col)
           out[col] = packedpixel::WeighWords<7>(sources[col], targets[col], wa, wb);

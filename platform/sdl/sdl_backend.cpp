@@ -25,6 +25,14 @@ namespace {
 
 std::atomic<bool> g_debugOutput{false};
 
+// One line of debug output on stderr, when debug output is on.
+void DebugLine(const std::string& text) {
+  if (!g_debugOutput) return;
+  const std::string line = TraceLine(text);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
 timespec Now() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -141,11 +149,10 @@ std::atomic<int> g_xWakeUpsIgnored{0};
 int FilterXError(void* display, XErrorReport* report) {
   if (report->errorCode == kXBadWindow && report->requestCode == kXSendEvent) {
     g_xWakeUpsIgnored.fetch_add(1);
-    if (g_debugOutput) {
-      std::fprintf(stderr, "X11: a message to the window 0x%lx, already gone, is dropped\n",
-                   report->resourceId);
-      std::fflush(stderr);
-    }
+    char line[96];
+    std::snprintf(line, sizeof line, "X11: a message to the window 0x%lx, already gone, is dropped",
+                  report->resourceId);
+    DebugLine(line);
     return 0;
   }
   const XErrorHandlerFn previous = g_xPreviousHandler.load();
@@ -171,10 +178,7 @@ bool InstallXErrorFilter() {
     return set;
   }();
   if (!setHandler) {
-    if (g_debugOutput) {
-      std::fprintf(stderr, "X11: %s; every X error goes to Xlib's own handler\n", whyNot.c_str());
-      std::fflush(stderr);
-    }
+    DebugLine("X11: " + whyNot + "; every X error goes to Xlib's own handler");
     return false;
   }
   const XErrorHandlerFn previous = setHandler(&FilterXError);
@@ -290,12 +294,7 @@ int SdlBackend::MessageBox(Window* owner, const std::string& text, const std::st
   return IDOK;
 }
 
-void SdlBackend::DebugOutput(const std::string& text) {
-  if (!g_debugOutput) return;
-  const std::string line = TraceLine(text);
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-}
+void SdlBackend::DebugOutput(const std::string& text) { DebugLine(text); }
 
 DesktopInfo SdlBackend::GetDesktop() {
   DesktopInfo info;
