@@ -256,14 +256,14 @@ __attribute__((target("avx2"))) int DrawLanes(const int32_t* at, int n, const ui
     if (_mm256_testz_si256(inside, inside)) continue;
     // Lanes outside the picture (negative) read its first pixel and are
     // not drawn; every read lies in the picture.
-    alignas(32) uint32_t maskBytesRead[8], sourceRead[8];
-    for (int i = 0; i < 8; ++i) {
-      const size_t from = static_cast<size_t>(std::max(at[x + i], 0));
-      maskBytesRead[i] = mask[from];
-      sourceRead[i] = source[from];
-    }
-    const __m256i raw = _mm256_load_si256(reinterpret_cast<const __m256i*>(maskBytesRead));
-    const __m256i s = _mm256_load_si256(reinterpret_cast<const __m256i*>(sourceRead));
+    alignas(32) int32_t from[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(from), _mm256_max_epi32(index, zero));
+    const __m256i raw = _mm256_setr_epi32(mask[from[0]], mask[from[1]], mask[from[2]],
+                                          mask[from[3]], mask[from[4]], mask[from[5]],
+                                          mask[from[6]], mask[from[7]]);
+    auto pixel = [&](int i) { return static_cast<int>(source[from[i]]); };
+    const __m256i s = _mm256_setr_epi32(pixel(0), pixel(1), pixel(2), pixel(3), pixel(4),
+                                        pixel(5), pixel(6), pixel(7));
     const __m256i m = _mm256_srli_epi32(_mm256_mullo_epi32(raw, scale), kPerCentShift);
     // A pixel under a non-zero mask byte is written even when its weight
     // rounds to 0: it keeps its colour and loses its top byte, as every
