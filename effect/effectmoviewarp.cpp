@@ -236,50 +236,35 @@ static_assert(PerCentHolds(), "the shift form divides by 100 exactly");
 
 #if defined(__x86_64__) || defined(__i386__)
 // Print's rule for the pixels of a row whose picture indices (at, none
-// unsure) fit 32 bits, eight at a time with gathered loads; see
-// whirllanes::DrawWide. The address sanitizer does not see gathered
-// loads, so their bounds hold by construction.
-constexpr int kAhead = 16;
+// unsure) fit 32 bits, eight at a time; see whirllanes::DrawWide. Each
+// lane's mask byte and source pixel are read one by one (gathered loads
+// are slow on some processors), and groups of eight wholly outside the
+// picture read nothing.
 __attribute__((target("avx2"))) int DrawLanes(const int32_t* at, int n, const uint32_t* source,
                                               const uint8_t* mask, size_t maskBytes,
                                               uint32_t opacity, uint32_t* out) {
-  // A mask value i is the low byte of the 4 bytes read from
-  // min(i, maskBytes - 4), shifted down by what the minimum took off: for
-  // 0 <= i < maskBytes every byte read lies in [0, maskBytes). Lanes
-  // outside the picture (negative) read nothing.
-  if (maskBytes < 4 || maskBytes - 4 > static_cast<size_t>(INT_MAX)) return 0;
-  const __m256i lastWord = _mm256_set1_epi32(static_cast<int>(maskBytes - 4));
+  // An empty picture has no pixel inside it.
+  if (maskBytes == 0) return 0;
   const __m256i none = _mm256_set1_epi32(-1), zero = _mm256_setzero_si256();
   const __m256i byte = _mm256_set1_epi32(255), even = _mm256_set1_epi32(0x00FF00FF);
   const __m256i full = _mm256_set1_epi16(256), colour = _mm256_set1_epi32(0xFFFFFF);
   const __m256i scale = _mm256_set1_epi32(static_cast<int>(opacity * kPerCent));
   int x = 0;
   for (; x + 8 <= n; x += 8) {
-    // The picture points of a row are scattered: each is fetched ahead
-    // (the picture's first for those outside it, with no branch).
-    if (x + kAhead + 8 <= n) {
-      alignas(32) int32_t next[8];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(next),
-                         _mm256_max_epi32(_mm256_loadu_si256(
-                                              reinterpret_cast<const __m256i*>(at + x + kAhead)),
-                                          zero));
-      for (int i = 0; i < 8; ++i) {
-        __builtin_prefetch(mask + next[i]);
-        __builtin_prefetch(source + next[i]);
-      }
-    }
     const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + x));
     const __m256i inside = _mm256_cmpgt_epi32(index, none);
-    const __m256i from = _mm256_min_epi32(index, lastWord);
-    const __m256i word = _mm256_mask_i32gather_epi32(
-        zero, reinterpret_cast<const int*>(mask), from, inside, 1);
-    const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(index, from), 3);
-    const __m256i raw = _mm256_and_si256(_mm256_srlv_epi32(word, shift), byte);
+    if (_mm256_testz_si256(inside, inside)) continue;
+    // Lanes outside the picture (negative) read its first pixel and are
+    // not drawn; every read lies in the picture.
+    alignas(32) int32_t from[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(from), _mm256_max_epi32(index, zero));
+    const __m256i raw = _mm256_setr_epi32(mask[from[0]], mask[from[1]], mask[from[2]],
+                                          mask[from[3]], mask[from[4]], mask[from[5]],
+                                          mask[from[6]], mask[from[7]]);
+    auto pixel = [&](int i) { return static_cast<int>(source[from[i]]); };
+    const __m256i s = _mm256_setr_epi32(pixel(0), pixel(1), pixel(2), pixel(3), pixel(4),
+                                        pixel(5), pixel(6), pixel(7));
     const __m256i m = _mm256_srli_epi32(_mm256_mullo_epi32(raw, scale), kPerCentShift);
-    // Every pixel inside the picture is fetched, not only those drawn, so
-    // this gather need not wait for the mask's.
-    const __m256i s = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(source),
-                                                  index, inside, 4);
     // A pixel under a non-zero mask byte is written even when its weight
     // rounds to 0: it keeps its colour and loses its top byte, as every
     // blended pixel does.

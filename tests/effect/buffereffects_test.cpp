@@ -380,12 +380,13 @@ TEST_F(EffectTest, WarpGivesThePlainLoopsBytesOnEveryFrame) {
            {{20, kOddW - 1, 5, -720, 0, 0, 0, 100, 100, 0, 0, 80, 120}, 2, 1}});
 }
 
-// The whirl's gathered lanes read only the mask's own bytes: a mask that
-// ends where an unreadable page begins, or starts right after one, with a
-// size that is not a multiple of 4, every index from the first to the
-// last drawn (forwards, backwards, mixed with pixels outside), and each
-// pixel Print's rule. The sanitizers do not see gathered loads: the
-// unreadable pages stop a read past either end that reaches them.
+// The whirl's lanes read only the mask's own bytes: a mask that ends
+// where an unreadable page begins, or starts right after one, of one
+// byte, of sizes that are no multiple of 4 and of more, every index from
+// the first to the last drawn (forwards, then backwards mixed with pixels
+// outside, a run of groups wholly outside between), and each pixel
+// Print's rule. The unreadable pages stop a read past either end that
+// reaches them, in builds without the sanitizers too.
 TEST(WhirlLanes, ReadOnlyTheMasksBytes) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   void* block = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -398,7 +399,8 @@ TEST(WhirlLanes, ReadOnlyTheMasksBytes) {
     bool atEnd;
   };
   for (const Case c : {Case{page - 1, true}, Case{4093, true}, Case{4093, false}, Case{7, true},
-                       Case{5, false}, Case{4, true}, Case{3, true}}) {
+                       Case{5, false}, Case{4, true}, Case{3, true}, Case{1, true},
+                       Case{1, false}}) {
     uint8_t* mask = c.atEnd ? bytes + 2 * page - c.size : bytes + page;
     for (size_t i = 0; i < c.size; ++i) mask[i] = static_cast<uint8_t>(i * 37 + 11);
     if (c.size > 1) mask[c.size - 1] = 255;
@@ -406,6 +408,7 @@ TEST(WhirlLanes, ReadOnlyTheMasksBytes) {
     for (size_t i = 0; i < c.size; ++i) source[i] = static_cast<uint32_t>(0x9E3779B9u * (i + 1));
     std::vector<int32_t> at;
     for (size_t i = 0; i < c.size; ++i) at.push_back(static_cast<int32_t>(i));
+    at.insert(at.end(), 20, -1);
     for (size_t i = c.size; i-- > 0;) {
       at.push_back(static_cast<int32_t>(i));
       if (i % 3 == 0) at.push_back(-1);
@@ -417,7 +420,7 @@ TEST(WhirlLanes, ReadOnlyTheMasksBytes) {
       const int done = whirllanes::DrawWide(at.data(), n, source.data(), mask, c.size, opacity,
                                             out.data());
       // Whole groups of eight where the lanes run, none otherwise.
-      const bool lanes = blendrows::WideRowsAvailable() && c.size >= 4;
+      const bool lanes = blendrows::WideRowsAvailable();
       EXPECT_EQ(done, lanes ? n - n % 8 : 0) << c.size;
       for (int x = 0; x < done; ++x) {
         if (at[x] < 0) continue;
