@@ -374,6 +374,8 @@ struct CEffectMovieWarp::Work {
   // The same in 32 bits, for frames whose indices all fit (with
   // kOutside and kUnsure).
   std::vector<int32_t> at32;
+  // The same for the row 2 cy - y, worked out with row y.
+  std::vector<int32_t> at32Pair;
   static constexpr int64_t kOutside = -1, kUnsure = -2;
   // The picture points of a row are scattered: each is fetched this many
   // pixels ahead of its drawing.
@@ -387,6 +389,7 @@ struct CEffectMovieWarp::Work {
     for (std::vector<int32_t>* v : {&rr, &rr10, &offsetX, &offsetY, &sure}) v->resize(n);
     at.resize(n + kAhead);
     at32.resize(n);
+    at32Pair.resize(n);
     std::fill(at.begin() + static_cast<std::ptrdiff_t>(n), at.end(), kOutside);
   }
 };
@@ -668,8 +671,11 @@ void CEffectMovieWarp::RowTurnsFloat(const Setup& s, int y, int mirrorBegin, int
 // Row y's picture indices where the frame has its turn by rr10 in floats,
 // its distances from the centre below kFloatExact and its picture indices
 // within 32 bits, in vector lanes (the centre, whose rr / r has no value,
-// kUnsure).
-void CEffectMovieWarp::RowIndicesNarrow(const Setup& s, int y) {
+// kUnsure). With `pair`, row 2 cy - y's too (in at32Pair), from the same
+// products: its dy is -dy, a float negated exactly, and negation commutes
+// with the rounding of products, sums and differences (no product is fused
+// into a sum here), so each of its pixels comes out as it would alone.
+void CEffectMovieWarp::RowIndicesNarrow(const Setup& s, int y, bool pair) {
   Work& w = *work_;
   const float dy = static_cast<float>(y - s.cy);
   const float firstDx = static_cast<float>(-s.cx);
@@ -682,26 +688,38 @@ void CEffectMovieWarp::RowIndicesNarrow(const Setup& s, int y) {
   const float* sine = w.sineFloat.data();
   const float* margins = w.marginFloat.data();
   int32_t* at = w.at32.data();
+  int32_t* atPair = w.at32Pair.data();
+  // The index of the offset (ax, ay), each plus 0.5, where its truncation
+  // is sure within the margin.
+  auto place = [=](float ax, float ay, float margin) {
+    const int32_t lowX = static_cast<int32_t>(ax - margin);
+    const int32_t lowY = static_cast<int32_t>(ay - margin);
+    const int32_t highX = static_cast<int32_t>(ax + margin);
+    const int32_t highY = static_cast<int32_t>(ay + margin);
+    const int32_t sx = originX + lowX, sy = originY + lowY;
+    const bool inside = (sx >= 0) & (sx < pw) & (sy >= 0) & (sy < ph);
+    const bool sure = (lowX == highX) & (lowY == highY);
+    return !sure ? int32_t{Work::kUnsure} : inside ? sy * pw + sx : int32_t{Work::kOutside};
+  };
+  // Scaled distances here stay below the screen's size, and offsets with
+  // them.
+  if (pair) {
+    packedwords::Run([=] {
+      for (int x = 0; x < width; ++x) {
+        const float dx = firstDx + static_cast<float>(x);
+        const float k = scale[x], c = cosine[x], sn = sine[x], margin = margins[x];
+        const float dxc = dx * c, dys = dy * sn, dxs = dx * sn, dyc = dy * c;
+        at[x] = place((dxc - dys) * k + 0.5f, (dxs + dyc) * k + 0.5f, margin);
+        atPair[x] = place((dxc + dys) * k + 0.5f, (dxs - dyc) * k + 0.5f, margin);
+      }
+    });
+    return;
+  }
   packedwords::Run([=] {
     for (int x = 0; x < width; ++x) {
       const float dx = firstDx + static_cast<float>(x);
-      const float k = scale[x];
-      // Scaled distances here stay below the screen's size, and offsets
-      // with them.
-      const float c = cosine[x], sn = sine[x], margin = margins[x];
-      const float ax = (dx * c - dy * sn) * k + 0.5f;
-      const float ay = (dx * sn + dy * c) * k + 0.5f;
-      const int32_t lowX = static_cast<int32_t>(ax - margin);
-      const int32_t lowY = static_cast<int32_t>(ay - margin);
-      const int32_t highX = static_cast<int32_t>(ax + margin);
-      const int32_t highY = static_cast<int32_t>(ay + margin);
-      const int32_t sx = originX + lowX, sy = originY + lowY;
-      const bool inside = (sx >= 0) & (sx < pw) & (sy >= 0) & (sy < ph);
-      const bool sure = (lowX == highX) & (lowY == highY);
-      const int32_t placed = !sure ? int32_t{Work::kUnsure}
-                             : inside ? sy * pw + sx
-                                      : int32_t{Work::kOutside};
-      at[x] = placed;
+      const float k = scale[x], c = cosine[x], sn = sine[x], margin = margins[x];
+      at[x] = place((dx * c - dy * sn) * k + 0.5f, (dx * sn + dy * c) * k + 0.5f, margin);
     }
   });
   if (y == s.cy && s.cx >= 0 && s.cx < width) at[s.cx] = int32_t{Work::kUnsure};
@@ -859,6 +877,7 @@ void CEffectMovieWarp::Print(EffectChannel* record, int) {
   // distances; each row is drawn from its own pixels and the picture
   // alone, so such rows are drawn one after the other and share them.
   int64_t shared = -1;  // the |y - cy| whose distances the work rows hold
+  int64_t paired = -1;  // the row whose indices at32Pair holds
   auto drawRow = [&](int y) {
     const int64_t apart = y < s.cy ? s.cy - y : y - s.cy;
     if (apart != shared) {
@@ -868,7 +887,16 @@ void CEffectMovieWarp::Print(EffectChannel* record, int) {
     const double dy = static_cast<double>(y - s.cy);
     uint32_t* screenRow = s.screen + static_cast<size_t>(y) * s.width;
     if (narrow) {
-      RowIndicesNarrow(s, y);
+      // The row below the centre at the same distance as the one above,
+      // drawn right after it, has its indices worked out with it.
+      if (y == paired) {
+        std::swap(w.at32, w.at32Pair);
+      } else {
+        const int64_t mirror = 2 * s.cy - y;
+        const bool pair = y < s.cy && mirror < s.height;
+        RowIndicesNarrow(s, y, pair);
+        paired = pair ? mirror : -1;
+      }
       int32_t* at = w.at32.data();
       for (int x = Find(at, 0, s.width, Work::kUnsure); x < s.width;
            x = Find(at, x + 1, s.width, Work::kUnsure))

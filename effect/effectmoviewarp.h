@@ -62,7 +62,7 @@ class CEffectMovieWarp : public CTableStartEffect {
   // must decide).
   void RowDistances(const Setup& setup, int y, bool narrow);
   void RowTurnsFloat(const Setup& setup, int y, int mirrorBegin, int mirrorEnd);
-  void RowIndicesNarrow(const Setup& setup, int y);
+  void RowIndicesNarrow(const Setup& setup, int y, bool pair);
   void RowIndicesWide(const Setup& setup, int y, double margin);
   int64_t UnsureIndex(const Setup& setup, int x, int y, double margin) const;
 
