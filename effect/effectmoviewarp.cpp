@@ -224,8 +224,8 @@ constexpr float kCentreAddendFloat = 1e-30f;
 // RowTurnsFloat.
 constexpr double kFloatSquares = 1 << 24;
 
-// 8 u with u = 2^-24, u being the rounding of floats; see RowTurnsFloat.
-constexpr float kDistanceMargin = 1.0f / (1 << 21);
+// 6 u with u = 2^-24, u being the rounding of floats; see RowTurnsFloat.
+constexpr float kDistanceMargin = 6.0f / (1 << 24);
 
 // Offsets beyond this size are left to the library's cosine and sine, so
 // every conversion to int stays defined.
@@ -509,14 +509,19 @@ __attribute__((target("avx2"))) int TurnLanes(const TurnRow& row, int begin, int
     const __m256 held = _mm256_cvtepi32_ps(_mm256_max_epi32(rr, one));
     _mm256_storeu_ps(row.scale + x, _mm256_div_ps(held, _mm256_add_ps(r, addend)));
     _mm256_storeu_ps(row.margin + x, _mm256_mul_ps(_mm256_add_ps(held, two), perUnit));
-    // Looked up one at a time: on some processors that is faster than
-    // gathered loads.
-    alignas(32) int32_t turn[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(turn), rr10);
-    for (int i = 0; i < 8; ++i) {
-      row.cosine[x + i] = row.turns[2 * turn[i]];
-      row.sine[x + i] = row.turns[2 * turn[i] + 1];
-    }
+    // Each column's cosine and sine in one 8-byte gathered load (rr10 is
+    // held to the table, so every load lies in it), four columns at a
+    // time; the pairs [c0 s0 c1 s1 | c2 s2 c3 s3] and [c4 s4 ... c7 s7]
+    // are then split into cosines and sines in column order.
+    const auto* pairs = reinterpret_cast<const long long*>(row.turns);
+    const __m256 first = _mm256_castsi256_ps(
+        _mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(rr10), 8));
+    const __m256 second = _mm256_castsi256_ps(
+        _mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(rr10, 1), 8));
+    const __m256d cosines = _mm256_castps_pd(_mm256_shuffle_ps(first, second, 0x88));
+    const __m256d sines = _mm256_castps_pd(_mm256_shuffle_ps(first, second, 0xDD));
+    _mm256_storeu_ps(row.cosine + x, _mm256_castpd_ps(_mm256_permute4x64_pd(cosines, 0xD8)));
+    _mm256_storeu_ps(row.sine + x, _mm256_castpd_ps(_mm256_permute4x64_pd(sines, 0xD8)));
     unsigned unsure = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(sure))) & 0xFF;
     for (; unsure != 0; unsure &= unsure - 1) row.Unsure(x + __builtin_ctz(unsure));
   }
@@ -625,24 +630,24 @@ void CEffectMovieWarp::RowDistances(const Setup& s, int y, bool narrow) {
   }
 }
 
-// Row y's ratio rr / r and turn in floats, for the worked columns (see
-// RowDistances), where every square of a distance from the centre is below
-// kFloatSquares: dx, dy, dx dx + dy dy are then whole floats, and the
-// float square root r' of that sum is the exact distance r times (1 + a)
-// with |a| <= u = 2^-24. The scaled distance r' x inv' (inv' = inv in
-// floats) is r inv (1 + e) with |e| < 3.01 u: r', inv' and the product
+// Row y's ratio rr / r, margin and turn in floats, for the worked columns
+// (see RowDistances), where every square of a distance from the centre is
+// below kFloatSquares: dx, dy and dx dx + dy dy are then whole floats, and
+// the float square root r' of that sum is the exact distance r times
+// (1 + a) with |a| <= u = 2^-24. The scaled distance r' x inv' (inv' = inv
+// in floats) is r inv (1 + e) with |e| < 3.01 u: r', inv' and the product
 // each round by u. PrintPlain's scaled distance, in doubles, is r inv
 // times (1 + d) with |d| <= 2^-52 (the root and the product), so the two
-// differ by less than 3.2 u of the float one. Taking off and adding 8 u of
-// it (an exact product by a power of 2; the sum and difference round by u
-// more) gives two floats around PrintPlain's, so where both truncate to
-// the same whole number, so does PrintPlain's, and rr is that number. rr10
-// likewise from r' x (inv 10)' ((inv 10)' is inv x 10 rounded to doubles
-// and then to floats: 3 u and 3 units of 2^-53 in all against the doubles'
-// three roundings). Columns where either is not sure are worked out in
-// doubles as PrintPlain does. The ratio rr / r' stands in for rr / r
-// rounded to floats: both are within u of the exact r, the bound
-// kFloatMarginPerUnit allows.
+// differ by less than 3.2 u of the float one. Taking off and adding 6 u
+// of it (the product, the difference and the sum each round by at most u
+// of it, leaving more than 4.9 u) gives two floats on either side of
+// PrintPlain's, so where both truncate to the same whole number, so does
+// PrintPlain's, and rr is that number. rr10 likewise from r' x (inv 10)'
+// ((inv 10)' is inv x 10 rounded to doubles and then to floats: 3 u and
+// 3 units of 2^-53 in all against the doubles' three roundings). Columns
+// where either is not sure are worked out in doubles as PrintPlain does.
+// The ratio rr / r' stands in for rr / r rounded to floats: both are
+// within u of the exact r, as kFloatMarginPerUnit allows.
 void CEffectMovieWarp::RowTurnsFloat(const Setup& s, int y, int mirrorBegin, int mirrorEnd) {
   Work& w = *work_;
   TurnRow row;
