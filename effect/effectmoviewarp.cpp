@@ -193,15 +193,15 @@ const TurnTable& Turns() {
 // functions, of theta's rounding and of the products, with a wide margin.
 constexpr double kMarginPerUnit = 1.0 / (int64_t{1} << 44);
 
-// The same bound for the turn worked out in floats, per unit of top + 2
-// where top bounds rr. With u = 2^-24, rounding the cosine, the sine and
+// The same bound for the turn worked out in floats, per unit of rr + 2
+// (each pixel has its own). With u = 2^-24, rounding the cosine, the sine and
 // r to floats, the division rr / r, the two products (|dx cos| + |dy sin|
 // is at most r), their difference, the product by rr / r and the sum with
 // 0.5 each move the result by at most u (rr + 1); adding or taking off
 // the margin rounds by u (rr + 2) more, and the bound in doubles above is
 // far below u. That is under 10 u (rr + 2) in all; 16 u leaves room to
 // spare.
-constexpr double kFloatMarginPerUnit = 1.0 / (1 << 20);
+constexpr float kFloatMarginPerUnit = 1.0f / (1 << 20);
 
 // Distances from the centre below this are whole floats, and so are their
 // sums with the columns.
@@ -219,6 +219,13 @@ inline int32_t ScaledToInt(double t) {
 // distances are 0 or at least 1, which the addend leaves as they are.
 constexpr double kCentreAddend = 1e-300;
 constexpr float kCentreAddendFloat = 1e-30f;
+
+// Squares of distances from the centre below this are whole floats; see
+// RowTurnsFloat.
+constexpr double kFloatSquares = 1 << 24;
+
+// 6 u with u = 2^-24, u being the rounding of floats; see RowTurnsFloat.
+constexpr float kDistanceMargin = 6.0f / (1 << 24);
 
 // Offsets beyond this size are left to the library's cosine and sine, so
 // every conversion to int stays defined.
@@ -334,10 +341,17 @@ struct CEffectMovieWarp::Work {
   // in doubles and in floats.
   std::vector<double> turnCos, turnSin;
   std::vector<float> turnCosFloat, turnSinFloat;
+  // The same in floats as pairs (cosine, sine), for frames whose distances
+  // are worked out in floats.
+  std::vector<float> turnPairs;
   // Per pixel of the row; the floats for frames whose indices fit 32 bits.
   std::vector<double> radius, scale, cosine, sine;
   std::vector<float> scaleFloat, cosineFloat, sineFloat;
+  // Each pixel's margin in floats: (rr + 2) kFloatMarginPerUnit.
+  std::vector<float> marginFloat;
   std::vector<int32_t> rr, rr10, offsetX, offsetY, sure;
+  // The frame's distances are worked out in floats (RowTurnsFloat).
+  bool floatDistances = false;
   // The picture pixel drawn; kOutside, or kUnsure until it is worked out
   // through the library's cosine and sine.
   // kAhead entries past the row's end, kOutside.
@@ -345,6 +359,8 @@ struct CEffectMovieWarp::Work {
   // The same in 32 bits, for frames whose indices all fit (with
   // kOutside and kUnsure).
   std::vector<int32_t> at32;
+  // The same for the row 2 cy - y, worked out with row y.
+  std::vector<int32_t> at32Pair;
   static constexpr int64_t kOutside = -1, kUnsure = -2;
   // The picture points of a row are scattered: each is fetched this many
   // pixels ahead of its drawing.
@@ -353,10 +369,12 @@ struct CEffectMovieWarp::Work {
   void Resize(int width) {
     const size_t n = static_cast<size_t>(width);
     for (std::vector<double>* v : {&radius, &scale, &cosine, &sine}) v->resize(n);
-    for (std::vector<float>* v : {&scaleFloat, &cosineFloat, &sineFloat}) v->resize(n);
+    for (std::vector<float>* v : {&scaleFloat, &cosineFloat, &sineFloat, &marginFloat})
+      v->resize(n);
     for (std::vector<int32_t>* v : {&rr, &rr10, &offsetX, &offsetY, &sure}) v->resize(n);
     at.resize(n + kAhead);
     at32.resize(n);
+    at32Pair.resize(n);
     std::fill(at.begin() + static_cast<std::ptrdiff_t>(n), at.end(), kOutside);
   }
 };
@@ -403,6 +421,99 @@ void LookUpTurns(const T* turnCos, const T* turnSin, const int32_t* rr10s, int m
   });
 }
 
+// One row's ratio rr / r and turn in floats, column by column (see
+// RowTurnsFloat).
+struct TurnRow {
+  float dy = 0, firstDx = 0, inv = 0, inv10 = 0;
+  double dyDouble = 0, firstDxDouble = 0, invDouble = 0;
+  int32_t last = 0;
+  const float* turns = nullptr;
+  float* scale = nullptr;
+  float* cosine = nullptr;
+  float* sine = nullptr;
+  float* margin = nullptr;
+
+  // Column x's values from rr (before it is held at 1 or more) and rr10.
+  void Set(int x, int32_t rr, int32_t rr10, float r) const {
+    const float held = static_cast<float>(rr < 1 ? 1 : rr);
+    scale[x] = held / (r + kCentreAddendFloat);
+    margin[x] = (held + 2) * kFloatMarginPerUnit;
+    cosine[x] = turns[2 * rr10];
+    sine[x] = turns[2 * rr10 + 1];
+  }
+  // Column x's values where its floats are not sure: in doubles.
+  void Unsure(int x) const {
+    const double dx = firstDxDouble + x;
+    const double r = std::sqrt(dx * dx + dyDouble * dyDouble);
+    const double t = r * invDouble;
+    Set(x, ScaledToInt(t), ScaledToInt(t * 10), static_cast<float>(r));
+  }
+  void Column(int x) const {
+    const float dx = firstDx + static_cast<float>(x);
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float t = r * inv, t10 = r * inv10;
+    const float margin = t * kDistanceMargin, margin10 = t10 * kDistanceMargin;
+    const int32_t rr = static_cast<int32_t>(t - margin);
+    const int32_t rr10 = static_cast<int32_t>(t10 - margin10);
+    if (rr == static_cast<int32_t>(t + margin) && rr10 == static_cast<int32_t>(t10 + margin10) &&
+        rr10 <= last)
+      Set(x, rr, rr10, r);
+    else
+      Unsure(x);
+  }
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+// TurnRow::Column for the columns [begin, end), eight at a time: returns
+// the first column not done.
+__attribute__((target("avx2"))) int TurnLanes(const TurnRow& row, int begin, int end) {
+  const __m256 step = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 dySquared = _mm256_set1_ps(row.dy * row.dy);
+  const __m256 inv = _mm256_set1_ps(row.inv), inv10 = _mm256_set1_ps(row.inv10);
+  const __m256 by = _mm256_set1_ps(kDistanceMargin);
+  const __m256 addend = _mm256_set1_ps(kCentreAddendFloat);
+  const __m256i one = _mm256_set1_epi32(1), last = _mm256_set1_epi32(row.last);
+  const __m256 two = _mm256_set1_ps(2), perUnit = _mm256_set1_ps(kFloatMarginPerUnit);
+  int x = begin;
+  for (; x + 8 <= end; x += 8) {
+    const __m256 dx =
+        _mm256_add_ps(_mm256_set1_ps(row.firstDx + static_cast<float>(x)), step);
+    const __m256 r = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), dySquared));
+    const __m256 t = _mm256_mul_ps(r, inv), t10 = _mm256_mul_ps(r, inv10);
+    const __m256 margin = _mm256_mul_ps(t, by), margin10 = _mm256_mul_ps(t10, by);
+    const __m256i rr = _mm256_cvttps_epi32(_mm256_sub_ps(t, margin));
+    const __m256i low10 = _mm256_cvttps_epi32(_mm256_sub_ps(t10, margin10));
+    const __m256i sure = _mm256_andnot_si256(
+        _mm256_cmpgt_epi32(low10, last),
+        _mm256_and_si256(
+            _mm256_cmpeq_epi32(rr, _mm256_cvttps_epi32(_mm256_add_ps(t, margin))),
+            _mm256_cmpeq_epi32(low10, _mm256_cvttps_epi32(_mm256_add_ps(t10, margin10)))));
+    // Columns past the table read its last entry here; they are not sure
+    // and are redone.
+    const __m256i rr10 = _mm256_min_epi32(low10, last);
+    const __m256 held = _mm256_cvtepi32_ps(_mm256_max_epi32(rr, one));
+    _mm256_storeu_ps(row.scale + x, _mm256_div_ps(held, _mm256_add_ps(r, addend)));
+    _mm256_storeu_ps(row.margin + x, _mm256_mul_ps(_mm256_add_ps(held, two), perUnit));
+    // Each column's cosine and sine in one 8-byte gathered load (rr10 is
+    // held to the table, so every load lies in it), four columns at a
+    // time; the pairs [c0 s0 c1 s1 | c2 s2 c3 s3] and [c4 s4 ... c7 s7]
+    // are then split into cosines and sines in column order.
+    const auto* pairs = reinterpret_cast<const long long*>(row.turns);
+    const __m256 first = _mm256_castsi256_ps(
+        _mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(rr10), 8));
+    const __m256 second = _mm256_castsi256_ps(
+        _mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(rr10, 1), 8));
+    const __m256d cosines = _mm256_castps_pd(_mm256_shuffle_ps(first, second, 0x88));
+    const __m256d sines = _mm256_castps_pd(_mm256_shuffle_ps(first, second, 0xDD));
+    _mm256_storeu_ps(row.cosine + x, _mm256_castpd_ps(_mm256_permute4x64_pd(cosines, 0xD8)));
+    _mm256_storeu_ps(row.sine + x, _mm256_castpd_ps(_mm256_permute4x64_pd(sines, 0xD8)));
+    unsigned unsure = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(sure))) & 0xFF;
+    for (; unsure != 0; unsure &= unsure - 1) row.Unsure(x + __builtin_ctz(unsure));
+  }
+  return x;
+}
+#endif
+
 }  // namespace
 
 // Row y's distances r, scaled distances rr and rr10 and their ratio
@@ -425,6 +536,24 @@ void CEffectMovieWarp::RowDistances(const Setup& s, int y, bool narrow) {
     mirrorBegin = static_cast<int>(std::max<int64_t>(0, 2 * s.cx - width + 1));
   }
   const int twoCx = 2 * mirrorEnd;
+  // Each array's mirrored columns, from the right of the centre, which
+  // they never overlap.
+  auto mirror = [=](auto* v) {
+    auto* __restrict to = v + mirrorBegin;
+    const auto* __restrict from = v + (twoCx - mirrorBegin);
+    const int n = mirrorEnd - mirrorBegin;
+    packedwords::Run([=] {
+      for (int i = 0; i < n; ++i) to[i] = from[-i];
+    });
+  };
+  if (narrow && w.floatDistances) {
+    RowTurnsFloat(s, y, mirrorBegin, mirrorEnd);
+    mirror(w.scaleFloat.data());
+    mirror(w.cosineFloat.data());
+    mirror(w.sineFloat.data());
+    mirror(w.marginFloat.data());
+    return;
+  }
   double* radius = w.radius.data();
   int32_t* rrs = w.rr.data();
   int32_t* rr10s = w.rr10.data();
@@ -441,23 +570,15 @@ void CEffectMovieWarp::RowDistances(const Setup& s, int y, bool narrow) {
       rr10s[x] = ScaledToInt(t * 10);
     });
   });
-  // Each array's mirrored columns, from the right of the centre, which
-  // they never overlap.
-  auto mirror = [=](auto* v) {
-    auto* __restrict to = v + mirrorBegin;
-    const auto* __restrict from = v + (twoCx - mirrorBegin);
-    const int n = mirrorEnd - mirrorBegin;
-    packedwords::Run([=] {
-      for (int i = 0; i < n; ++i) to[i] = from[-i];
-    });
-  };
   if (narrow) {
     // rr / r in floats (rr, below the screen's size, is a whole float).
     float* scale = w.scaleFloat.data();
+    float* margin = w.marginFloat.data();
     packedwords::Run([=] {
       ForWorkedColumns(mirrorBegin, mirrorEnd, width, [=](int x) {
-        scale[x] =
-            static_cast<float>(rrs[x]) / (static_cast<float>(radius[x]) + kCentreAddendFloat);
+        const float held = static_cast<float>(rrs[x]);
+        scale[x] = held / (static_cast<float>(radius[x]) + kCentreAddendFloat);
+        margin[x] = (held + 2) * kFloatMarginPerUnit;
       });
     });
     float* cosine = w.cosineFloat.data();
@@ -467,6 +588,7 @@ void CEffectMovieWarp::RowDistances(const Setup& s, int y, bool narrow) {
     mirror(scale);
     mirror(cosine);
     mirror(sine);
+    mirror(margin);
     return;
   }
   // rr / r, rr staying finite at the centre.
@@ -493,11 +615,57 @@ void CEffectMovieWarp::RowDistances(const Setup& s, int y, bool narrow) {
   }
 }
 
+// Row y's ratio rr / r, margin and turn in floats, for the worked columns
+// (see RowDistances), where every square of a distance from the centre is
+// below kFloatSquares: dx, dy and dx dx + dy dy are then whole floats, and
+// the float square root r' of that sum is the exact distance r times
+// (1 + a) with |a| <= u = 2^-24. The scaled distance r' x inv' (inv' = inv
+// in floats) is r inv (1 + e) with |e| < 3.01 u: r', inv' and the product
+// each round by u. PrintPlain's scaled distance, in doubles, is r inv
+// times (1 + d) with |d| <= 2^-52 (the root and the product), so the two
+// differ by less than 3.2 u of the float one. Taking off and adding 6 u
+// of it (the product, the difference and the sum each round by at most u
+// of it, leaving more than 4.9 u) gives two floats on either side of
+// PrintPlain's, so where both truncate to the same whole number, so does
+// PrintPlain's, and rr is that number. rr10 likewise from r' x (inv 10)'
+// ((inv 10)' is inv x 10 rounded to doubles and then to floats: 3 u and
+// 3 units of 2^-53 in all against the doubles' three roundings). Columns
+// where either is not sure are worked out in doubles as PrintPlain does.
+// The ratio rr / r' stands in for rr / r rounded to floats: both are
+// within u of the exact r, as kFloatMarginPerUnit allows.
+void CEffectMovieWarp::RowTurnsFloat(const Setup& s, int y, int mirrorBegin, int mirrorEnd) {
+  Work& w = *work_;
+  TurnRow row;
+  row.dy = static_cast<float>(y - s.cy);
+  row.firstDx = static_cast<float>(-s.cx);
+  row.inv = static_cast<float>(s.inv);
+  row.inv10 = static_cast<float>(s.inv * 10);
+  row.dyDouble = static_cast<double>(y - s.cy);
+  row.firstDxDouble = static_cast<double>(-s.cx);
+  row.invDouble = s.inv;
+  row.last = static_cast<int32_t>(w.turnPairs.size() / 2) - 1;
+  row.turns = w.turnPairs.data();
+  row.scale = w.scaleFloat.data();
+  row.cosine = w.cosineFloat.data();
+  row.sine = w.sineFloat.data();
+  row.margin = w.marginFloat.data();
+  for (const auto& [begin, end] : {std::pair{0, mirrorBegin}, std::pair{mirrorEnd, s.width}}) {
+    int x = begin;
+#if defined(__x86_64__) || defined(__i386__)
+    if (blendrows::UseWideRows()) x = TurnLanes(row, begin, end);
+#endif
+    for (; x < end; ++x) row.Column(x);
+  }
+}
+
 // Row y's picture indices where the frame has its turn by rr10 in floats,
 // its distances from the centre below kFloatExact and its picture indices
 // within 32 bits, in vector lanes (the centre, whose rr / r has no value,
-// kUnsure).
-void CEffectMovieWarp::RowIndicesNarrow(const Setup& s, int y, float margin) {
+// kUnsure). With `pair`, row 2 cy - y's too (in at32Pair), from the same
+// products: its dy is -dy, a float negated exactly, and negation commutes
+// with the rounding of products, sums and differences (no product is fused
+// into a sum here), so each of its pixels comes out as it would alone.
+void CEffectMovieWarp::RowIndicesNarrow(const Setup& s, int y, bool pair) {
   Work& w = *work_;
   const float dy = static_cast<float>(y - s.cy);
   const float firstDx = static_cast<float>(-s.cx);
@@ -508,27 +676,40 @@ void CEffectMovieWarp::RowIndicesNarrow(const Setup& s, int y, float margin) {
   const float* scale = w.scaleFloat.data();
   const float* cosine = w.cosineFloat.data();
   const float* sine = w.sineFloat.data();
+  const float* margins = w.marginFloat.data();
   int32_t* at = w.at32.data();
+  int32_t* atPair = w.at32Pair.data();
+  // The index of the offset (ax, ay), each plus 0.5, where its truncation
+  // is sure within the margin.
+  auto place = [=](float ax, float ay, float margin) {
+    const int32_t lowX = static_cast<int32_t>(ax - margin);
+    const int32_t lowY = static_cast<int32_t>(ay - margin);
+    const int32_t highX = static_cast<int32_t>(ax + margin);
+    const int32_t highY = static_cast<int32_t>(ay + margin);
+    const int32_t sx = originX + lowX, sy = originY + lowY;
+    const bool inside = (sx >= 0) & (sx < pw) & (sy >= 0) & (sy < ph);
+    const bool sure = (lowX == highX) & (lowY == highY);
+    return !sure ? int32_t{Work::kUnsure} : inside ? sy * pw + sx : int32_t{Work::kOutside};
+  };
+  // Scaled distances here stay below the screen's size, and offsets with
+  // them.
+  if (pair) {
+    packedwords::Run([=] {
+      for (int x = 0; x < width; ++x) {
+        const float dx = firstDx + static_cast<float>(x);
+        const float k = scale[x], c = cosine[x], sn = sine[x], margin = margins[x];
+        const float dxc = dx * c, dys = dy * sn, dxs = dx * sn, dyc = dy * c;
+        at[x] = place((dxc - dys) * k + 0.5f, (dxs + dyc) * k + 0.5f, margin);
+        atPair[x] = place((dxc + dys) * k + 0.5f, (dxs - dyc) * k + 0.5f, margin);
+      }
+    });
+    return;
+  }
   packedwords::Run([=] {
     for (int x = 0; x < width; ++x) {
       const float dx = firstDx + static_cast<float>(x);
-      const float k = scale[x];
-      // Scaled distances here stay below the screen's size, and offsets
-      // with them.
-      const float c = cosine[x], sn = sine[x];
-      const float ax = (dx * c - dy * sn) * k + 0.5f;
-      const float ay = (dx * sn + dy * c) * k + 0.5f;
-      const int32_t lowX = static_cast<int32_t>(ax - margin);
-      const int32_t lowY = static_cast<int32_t>(ay - margin);
-      const int32_t highX = static_cast<int32_t>(ax + margin);
-      const int32_t highY = static_cast<int32_t>(ay + margin);
-      const int32_t sx = originX + lowX, sy = originY + lowY;
-      const bool inside = (sx >= 0) & (sx < pw) & (sy >= 0) & (sy < ph);
-      const bool sure = (lowX == highX) & (lowY == highY);
-      const int32_t placed = !sure ? int32_t{Work::kUnsure}
-                             : inside ? sy * pw + sx
-                                      : int32_t{Work::kOutside};
-      at[x] = placed;
+      const float k = scale[x], c = cosine[x], sn = sine[x], margin = margins[x];
+      at[x] = place((dx * c - dy * sn) * k + 0.5f, (dx * sn + dy * c) * k + 0.5f, margin);
     }
   });
   if (y == s.cy && s.cx >= 0 && s.cx < width) at[s.cx] = int32_t{Work::kUnsure};
@@ -627,12 +808,13 @@ void CEffectMovieWarp::Print(EffectChannel* record, int) {
   Work& w = *work_;
   w.Resize(s.width);
   // The farthest pixel is a corner.
-  double farthest = 0;
+  double farthest = 0, farthestSquare = 0;
   for (int64_t x : {int64_t{0}, int64_t{s.width} - 1})
     for (int64_t y : {int64_t{0}, int64_t{s.height} - 1}) {
       const double dx = static_cast<double>(x - s.cx), dy = static_cast<double>(y - s.cy);
-      farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
+      farthestSquare = std::max(farthestSquare, dx * dx + dy * dy);
     }
+  farthest = std::sqrt(farthestSquare);
   const double top = farthest * s.inv;
   const double margin = (std::min(top, kFastLimit) + 2) * kMarginPerUnit;
   // The turn by rr10, unless that is longer than the screen has pixels (it
@@ -647,8 +829,7 @@ void CEffectMovieWarp::Print(EffectChannel* record, int) {
   const bool narrow = hasTurns && s.originX < kSmall && s.originX > -kSmall &&
                       s.originY < kSmall && s.originY > -kSmall &&
                       int64_t{s.pw} * s.ph < INT_MAX && farthest < kFloatExact;
-  const float floatMargin =
-      static_cast<float>((std::min(top, kFastLimit) + 2) * kFloatMarginPerUnit);
+  w.floatDistances = narrow && farthestSquare < kFloatSquares;
   // The turn's table, for narrow frames in floats too.
   w.turnCos.clear();
   w.turnSin.clear();
@@ -657,7 +838,9 @@ void CEffectMovieWarp::Print(EffectChannel* record, int) {
     const size_t last = static_cast<size_t>(ClampToInt(top * 10));
     w.turnCos.resize(last + 1);
     w.turnSin.resize(last + 1);
-    if (narrow) {
+    if (w.floatDistances) {
+      w.turnPairs.resize(2 * (last + 1));
+    } else if (narrow) {
       w.turnCosFloat.resize(last + 1);
       w.turnSinFloat.resize(last + 1);
     }
@@ -667,7 +850,10 @@ void CEffectMovieWarp::Print(EffectChannel* record, int) {
       const double sn = turns.sin[static_cast<size_t>(turn - TurnTable::kLowest)];
       w.turnCos[rr10] = c;
       w.turnSin[rr10] = sn;
-      if (narrow) {
+      if (w.floatDistances) {
+        w.turnPairs[2 * rr10] = static_cast<float>(c);
+        w.turnPairs[2 * rr10 + 1] = static_cast<float>(sn);
+      } else if (narrow) {
         w.turnCosFloat[rr10] = static_cast<float>(c);
         w.turnSinFloat[rr10] = static_cast<float>(sn);
       }
@@ -681,6 +867,7 @@ void CEffectMovieWarp::Print(EffectChannel* record, int) {
   // distances; each row is drawn from its own pixels and the picture
   // alone, so such rows are drawn one after the other and share them.
   int64_t shared = -1;  // the |y - cy| whose distances the work rows hold
+  int64_t paired = -1;  // the row whose indices at32Pair holds
   auto drawRow = [&](int y) {
     const int64_t apart = y < s.cy ? s.cy - y : y - s.cy;
     if (apart != shared) {
@@ -690,7 +877,16 @@ void CEffectMovieWarp::Print(EffectChannel* record, int) {
     const double dy = static_cast<double>(y - s.cy);
     uint32_t* screenRow = s.screen + static_cast<size_t>(y) * s.width;
     if (narrow) {
-      RowIndicesNarrow(s, y, floatMargin);
+      // The row below the centre at the same distance as the one above,
+      // drawn right after it, has its indices worked out with it.
+      if (y == paired) {
+        std::swap(w.at32, w.at32Pair);
+      } else {
+        const int64_t mirror = 2 * s.cy - y;
+        const bool pair = y < s.cy && mirror < s.height;
+        RowIndicesNarrow(s, y, pair);
+        paired = pair ? mirror : -1;
+      }
       int32_t* at = w.at32.data();
       for (int x = Find(at, 0, s.width, Work::kUnsure); x < s.width;
            x = Find(at, x + 1, s.width, Work::kUnsure))

@@ -61,7 +61,8 @@ class CEffectMovieWarp : public CTableStartEffect {
   // the picture indices (Work::kUnsure where the library's cosine and sine
   // must decide).
   void RowDistances(const Setup& setup, int y, bool narrow);
-  void RowIndicesNarrow(const Setup& setup, int y, float margin);
+  void RowTurnsFloat(const Setup& setup, int y, int mirrorBegin, int mirrorEnd);
+  void RowIndicesNarrow(const Setup& setup, int y, bool pair);
   void RowIndicesWide(const Setup& setup, int y, double margin);
   int64_t UnsureIndex(const Setup& setup, int x, int y, double margin) const;
 

@@ -311,9 +311,12 @@ TEST_F(EffectTest, WarpTwistAndZoomExtremesStayDefined) {
 // far away, twists at the ends of the int range); centres left of, at and
 // right of the middle column and next to the last (columns mirrored about
 // the centre share their distances; a centre millions of pixels away,
-// just inside and just outside the distances the turn in floats takes);
-// with the 256-bit lanes and without them; on the fixture's screen, a
-// wider one and one whose width is no multiple of the lanes (the centre
+// just inside and just outside the distances the turn in floats takes;
+// rows above and below the centre at the same distance, the last row's
+// pair and rows with none); with the 256-bit lanes and without them; on
+// the fixture's screen, a wider one (its distances' squares past what
+// floats hold whole, up to 2^24, and a centre in the first column of the
+// last row) and one whose width is no multiple of the lanes (the centre
 // in its last columns).
 TEST_F(EffectTest, WarpGivesThePlainLoopsBytesOnEveryFrame) {
   struct Case {
@@ -365,11 +368,18 @@ TEST_F(EffectTest, WarpGivesThePlainLoopsBytesOnEveryFrame) {
   screen_.reset();
   screen_ = std::make_unique<CScreenBuffer>(kWideW, kWideH, 0);
   ChannelPicture(5, kWideW + 9, kWideH - 5, Coordinates, mask);
-  compare(kWideW, kWideH,
-          {{{20, 160, 100, 360, 0, 0, 0, 70, 100, 0, 0, 150, 50}, 0, 0},
-           {{20, 17, 180, -1000, 0, 0, 0, 100, 100, 0, 0, 30, 300}, 3, 1},
-           {{20, 250, 60, 270, 0, 0, 0, 100, 100, 0, 0, 100, 100}, 0, 0},
-           {{20, kWideW - 2, 150, -540, 0, 0, 0, 80, 100, 0, 0, 120, 90}, 0, 0}});
+  const std::vector<Case> wide = {
+      {{20, 160, 100, 360, 0, 0, 0, 70, 100, 0, 0, 150, 50}, 0, 0},
+      {{20, 17, 180, -1000, 0, 0, 0, 100, 100, 0, 0, 30, 300}, 3, 1},
+      {{20, 250, 60, 270, 0, 0, 0, 100, 100, 0, 0, 100, 100}, 0, 0},
+      {{20, kWideW - 2, 150, -540, 0, 0, 0, 80, 100, 0, 0, 120, 90}, 0, 0},
+      {{20, 0, kWideH - 1, 720, 0, 0, 0, 100, 100, 0, 0, 100, 100}, 0, 0},
+      {{20, 4000, 3000, 90, 0, 0, 0, 100, 100, 0, 0, 100, 2000}, -3900, -2950},
+      {{20, 2800, 2900, 90, 0, 0, 0, 100, 100, 0, 0, 100, 2000}, -2700, -2850}};
+  compare(kWideW, kWideH, wide);
+  blendrows::AllowWideRows(false);
+  compare(kWideW, kWideH, wide);
+  blendrows::AllowWideRows(true);
 
   constexpr int kOddW = 61, kOddH = 37;
   screen_.reset();
