@@ -214,6 +214,19 @@ inline int32_t ScaledToInt(double t) {
   return static_cast<int32_t>(t < kIntMax ? t : kIntMax);
 }
 
+// A pixel's distance r from the centre and its scaled distances rr (held
+// at 1 or more) and rr10, in doubles as PrintPlain works them out.
+struct ScaledDistance {
+  double r;
+  int32_t rr, rr10;
+};
+inline ScaledDistance ScaledDistances(double dx, double dy, double inv) {
+  const double r = std::sqrt(dx * dx + dy * dy);
+  const double t = r * inv;
+  const int32_t rr = ScaledToInt(t);
+  return {r, rr < 1 ? 1 : rr, ScaledToInt(t * 10)};
+}
+
 // Divided by a distance plus this, rr stays finite at the centre (whose
 // pixel is never sure) and is divided by the distance itself elsewhere:
 // distances are 0 or at least 1, which the addend leaves as they are.
@@ -443,10 +456,8 @@ struct TurnRow {
   }
   // Column x's values where its floats are not sure: in doubles.
   void Unsure(int x) const {
-    const double dx = firstDxDouble + x;
-    const double r = std::sqrt(dx * dx + dyDouble * dyDouble);
-    const double t = r * invDouble;
-    Set(x, ScaledToInt(t), ScaledToInt(t * 10), static_cast<float>(r));
+    const ScaledDistance d = ScaledDistances(firstDxDouble + x, dyDouble, invDouble);
+    Set(x, d.rr, d.rr10, static_cast<float>(d.r));
   }
   void Column(int x) const {
     const float dx = firstDx + static_cast<float>(x);
@@ -561,13 +572,10 @@ void CEffectMovieWarp::RowDistances(const Setup& s, int y, bool narrow) {
   // [mirrorEnd, width).
   packedwords::Run([=] {
     ForWorkedColumns(mirrorBegin, mirrorEnd, width, [=](int x) {
-      const double dx = firstDx + x;
-      const double r = std::sqrt(dx * dx + dy * dy);
-      const double t = r * inv;
-      const int32_t rr = ScaledToInt(t);
-      radius[x] = r;
-      rrs[x] = rr < 1 ? 1 : rr;
-      rr10s[x] = ScaledToInt(t * 10);
+      const ScaledDistance d = ScaledDistances(firstDx + x, dy, inv);
+      radius[x] = d.r;
+      rrs[x] = d.rr;
+      rr10s[x] = d.rr10;
     });
   });
   if (narrow) {
@@ -721,12 +729,11 @@ void CEffectMovieWarp::RowIndicesNarrow(const Setup& s, int y, bool pair) {
 int64_t CEffectMovieWarp::UnsureIndex(const Setup& s, int x, int y, double margin) const {
   const Work& w = *work_;
   const double dx = static_cast<double>(x - s.cx), dy = static_cast<double>(y - s.cy);
-  const double r = std::sqrt(dx * dx + dy * dy);
+  const ScaledDistance d = ScaledDistances(dx, dy, s.inv);
+  const double r = d.r;
   if (r > 0) {
-    const double t = r * s.inv;
-    const int32_t rr = ScaledToInt(t);
-    const size_t rr10 = static_cast<size_t>(ScaledToInt(t * 10));
-    const double k = static_cast<double>(rr < 1 ? 1 : rr) / (r + kCentreAddend);
+    const double k = static_cast<double>(d.rr) / (r + kCentreAddend);
+    const size_t rr10 = static_cast<size_t>(d.rr10);
     const double c = w.turnCos[rr10], sn = w.turnSin[rr10];
     const double ax = (dx * c - dy * sn) * k + 0.5;
     const double ay = (dx * sn + dy * c) * k + 0.5;
