@@ -14,23 +14,9 @@
 set -euo pipefail
 program=$1 probe=$2 screendiff=$3 game=$4 work=$5
 
-if [ "${ZOR_MOVED_INSIDE_XVFB:-}" != 1 ]; then
-  for tool in xvfb-run xdotool openbox; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
-  done
-  rm -rf "$work" && mkdir -p "$work"
-  ZOR_MOVED_INSIDE_XVFB=1 exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    bash "$0" "$@"
-fi
-
 source "$(dirname "$0")/run_lib.sh"
-clone_game "$work/game"
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy
-# A first start shows the "system file not found" box: a headless start
-# makes the file first.
-"$program" "$work/game" --headless --frames 1 >"$work/prepare.txt" 2>&1 ||
-  { echo "the first start failed:"; cat "$work/prepare.txt"; exit 1; }
+in_xvfb ZOR_MOVED_INSIDE_XVFB xvfb-run xdotool openbox -- "$@"
+window_game
 
 openbox >/dev/null 2>&1 &
 wm=$!
