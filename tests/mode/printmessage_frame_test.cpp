@@ -308,6 +308,28 @@ TEST_F(PrintMessageTest, FloatingButtonsAndShortcutsLeaveForTheirModes) {
   }
 }
 
+// The floating buttons and the shortcuts (the right-button menu among them)
+// answer on a complete page only: while the page types, and during a timed
+// wait or a transition, a decided button and a shortcut leave for nothing.
+TEST_F(PrintMessageTest, ButtonsAndShortcutsWaitForACompletePage) {
+  CCommonPrintMessage& mode = Enter(0);
+  Game().floatingAnswer = static_cast<int>(0xF0000080u);
+  Game().shortCut = 13;
+  Set(kWindow, "Alice\r\nabcdefghijklmnop");
+  EXPECT_EQ(Run(), -1);
+  ASSERT_EQ(mode.IsTyping(), 1);
+  mode.SetWaitTime(50);
+  EXPECT_EQ(Run(), -1);
+  mode.SetScreenWait(3, 40);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Game().released, 0);
+  Set(kWindow, "Alice\r\nab");
+  Enter(4);
+  Run();
+  ASSERT_EQ(mode.IsTyping(), 0);
+  EXPECT_EQ(Run(), 13);
+}
+
 // A continued full-screen page past 64 lines types every new line and
 // ends its typing by itself.
 TEST_F(PrintMessageTest, ALongContinuedFullScreenPageKeepsTyping) {
