@@ -20,7 +20,7 @@ using namespace modenumber;
 using walk::Walk;
 
 // Virtual keys.
-constexpr int kF2 = 113;
+constexpr int kF2 = 113, kF3 = 114;
 
 using Look = Walk::Look;
 
@@ -146,7 +146,13 @@ void WalkTheMenu(Walk& w, int screen, const Look& look, bool story) {
     w.Settle();
     if (!Leave(w, kSystemMenu, "menu TITLE (its dialog)", out, screen, look)) return;
   }
-  (void)story;
+  // On a story page or a question the back log is an option too.
+  if (story)
+    for (const Way& out : {RightClick(), Way{"the wheel down", [](Walk& v) { v.Wheel(-120); }}}) {
+      if (!Enter(w, screen, kOptionButton, kSystemMenu)) return;
+      if (!Enter(w, kSystemMenu, MenuOption("LOG", kMenuLog), kBackLog)) return;
+      if (!Leave(w, kBackLog, "menu LOG", out, screen, look)) return;
+    }
 }
 
 // Saves into slot n (1..12) from the save screen standing still: the slot,
@@ -276,6 +282,14 @@ TEST(EveryScreenWalk, TheStoryItsMenuAndItsSaves) {
   w.Settle(300);
   w.Record(w.Name(kPrintMessage), "the first page", "F2 (quick save)", w.Mode() == kPrintMessage,
            "still on " + w.Name(w.Mode()));
+  // F3 on the next page loads the quick save: the first page again.
+  ClickAt("the page", 400, 300).take(w);
+  w.Settle(300);
+  w.Key(kF3);
+  const bool quick = w.Reach(kPrintMessage, 300) && w.Shows(page, 200);
+  w.Record(w.Name(kPrintMessage), "the next page", "F3 (quick load)", quick,
+           quick ? "the first page again" : "not the saved page: " + w.Name(w.Mode()));
+  EXPECT_TRUE(quick) << "F3 did not load the quick save";
 
   // The pages up to the first question, where the menu and the keys work
   // too.
