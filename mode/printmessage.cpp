@@ -92,6 +92,10 @@ void CCommonPrintMessage::ResetGame() {
   }
   typing_ = 1;
   nameDrawn_ = 0;
+  // The page typed again is shown with its window: a window the game
+  // before hid (the menu's hide on a question, which leaves this mode's
+  // window hidden for its next page) does not carry into a loaded game.
+  SetWindowPrint(1);
 }
 
 // --- The line store ---

@@ -148,6 +148,18 @@ TEST_F(PrintMessageTest, SpaceHidesTheWindowAndAClickShowsItWithoutTurning) {
   EXPECT_EQ(mode.IsWindowHidden(), 0);
 }
 
+// The menu's hide reaches this mode while a question is on screen; a game
+// loaded after that shows its page with the window.
+TEST_F(PrintMessageTest, AGameStartedAgainShowsItsPageWithTheWindow) {
+  CCommonPrintMessage& mode = Enter(4);
+  Set(kWindow, "Alice\r\nab");
+  Run();
+  mode.SetWindowPrint(0);
+  mode.ResetGame();
+  EXPECT_EQ(mode.IsWindowHidden(), 0);
+  EXPECT_EQ(mode.IsTyping(), 1);
+}
+
 TEST_F(PrintMessageTest, AutoModeTurnsAVoicedPageAfterTheVoiceAndItsPause) {
   WriteList("PrintMessage", {{"voiceLastWait", "500"}});
   Enter(0);
