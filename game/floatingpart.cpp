@@ -382,6 +382,10 @@ void CFloatingPart::SetOptionButtonOff(int index, int flag) {
 
 // --- Quick load and save ---
 
+void CFloatingPart::TellNoQuickSave() {
+  if (CQuickLoadMode* load = links_.modes->GetQuickLoadMode()) load->TellNoQuickSave();
+}
+
 int CFloatingPart::CheckQuickLoadData() {
   if (!settings_.quickLoadEnable) return 0;
   CQuickLoadMode* load = links_.modes->GetQuickLoadMode();
@@ -450,6 +454,7 @@ int CFloatingPart::CheckFloatingButtons() {
         acted = true;
       } else {
         PlaySettingSound(settings_.quickLoadErrorSound);
+        TellNoQuickSave();
       }
     }
     HideButton(kQuickLoadButton);
@@ -533,6 +538,7 @@ int CFloatingPart::CheckShortCut(int mode, const ModeEnables& enabled) {
       }
       if (row.action == kQuickLoad && !CheckQuickLoadData()) {
         PlaySettingSound(s.quickLoadErrorSound);
+        TellNoQuickSave();
         return -1;
       }
       if (row.action < 1) continue;
@@ -557,6 +563,7 @@ int CFloatingPart::CheckShortCut(int mode, const ModeEnables& enabled) {
       // Without data the key plays the load sound, not the error sound.
       if (!CheckQuickLoadData()) {
         PlaySettingSound(s.quickLoadSound);
+        TellNoQuickSave();
       } else if (s.quickLoadDelay) {
         quickLoadDelayFlag_ = 1;
       } else {

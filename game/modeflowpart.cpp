@@ -333,6 +333,30 @@ void CModeFlowPart::RestartCurrentMode(int savedLineCount) {
   if (GetKeyFlagModeWord()) NotifyListedModes();
 }
 
+void CModeFlowPart::LogRestoredPage() {
+  CStoryBackLogMode* log = GetBackLog();
+  if (!log) return;
+  std::vector<BackLogEntry> page;
+  if (GetCurrentMode() == modenumber::kPrintMessage) {
+    if (const CStoryMessageMode* printMessage = GetPrintMessage()) page = printMessage->GetPageLog();
+  } else if (GetCurrentMode() == modenumber::kSelectMessage) {
+    if (const CStoryChoiceMode* choice = GetSelectMessage()) page = choice->GetChoiceLog();
+  }
+  if (page.empty()) return;
+  const int n = static_cast<int>(page.size());
+  bool held = true;
+  for (int i = 0; i < n && held; ++i) {
+    const char* line = log->GetNewestLine(n - i);
+    held = line && page[i].text == line;
+  }
+  if (held) return;
+  // The save does not say which voice the page had: its lines take none,
+  // nor a name the voice command left for a line still to come.
+  log->SetVoice(nullptr);
+  for (const BackLogEntry& line : page)
+    log->AddLine(line.text.c_str(), line.colour >> 16 & 0xFF, line.colour >> 8 & 0xFF, line.colour & 0xFF);
+}
+
 void CModeFlowPart::KeepStory(int returnMode) {
   links_.saves->KeepGameState();
   if (returnMode < 0) return;

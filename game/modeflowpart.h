@@ -211,6 +211,10 @@ class CModeFlowPart : public CModeFlowServices {
   // enter step, its companions when the keyed flag table's mode word is
   // set).
   void RestartCurrentMode(int savedLineCount);
+  // A loaded game's text page or choice goes to the back log, which the
+  // save does not hold, unless the log's newest lines are that page
+  // already (a quick load of the page just quick-saved).
+  void LogRestoredPage();
   // The reset words a game start and a restart clear.
   void SetResetWord(int value) { resetWord_ = value; }
   void SetResetWordB(int value) { resetWordB_ = value; }

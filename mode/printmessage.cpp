@@ -158,6 +158,15 @@ void CCommonPrintMessage::LoadData(const int* in) {
   }
 }
 
+std::vector<BackLogEntry> CCommonPrintMessage::GetPageLog() const {
+  std::vector<BackLogEntry> page;
+  for (int i = 0; i < lineCount_; ++i) {
+    const bool name = i == 0 && pageCode_ == kCodeWindow && s_.nameColorChangeFlag;
+    page.push_back({lines_[i], name ? NameColour(lines_[i]) : kWhite});
+  }
+  return page;
+}
+
 int CCommonPrintMessage::CheckContinue() const {
   return pageCode_ == kCodeFull || pageCode_ == kCodeContinue ? 1 : 0;
 }

@@ -296,6 +296,41 @@ TEST_F(FontPrintTest, ALineIsRenderedOnceUntilTheCacheIsCleared) {
             0);
 }
 
+// A line drawn again with the same text, size, colour, spacing and outline
+// comes from the cache; a change in any one of them renders it anew.
+TEST_F(FontPrintTest, EachPartOfALinesLookRendersItAnewTheSameLookDoesNot) {
+  const std::string kI = "\x82\xA2";  // い
+  struct Look {
+    const char* name;
+    std::string text;
+    int size;
+    uint32_t rgb;
+    int spacing, outline;
+  };
+  const Look base{"the same look", kA, 24, kWhite, 0, 0};
+  const std::vector<Look> changed = {
+      {"another text", kI, 24, kWhite, 0, 0},        {"another size", kA, 20, kWhite, 0, 0},
+      {"another red", kA, 24, 0xFEFFFF, 0, 0},        {"another green", kA, 24, 0xFFFEFF, 0, 0},
+      {"another blue", kA, 24, 0xFFFFFE, 0, 0},       {"another spacing", kA, 24, kWhite, 1, 0},
+      {"another outline colour", kA, 24, kWhite, 0, 1}, {"no outline", kA, 24, kWhite, 0, -1},
+  };
+  const auto render = [this](CFontPrint& f, const Look& l) {
+    return Render(f, l.text, 1, l.size, l.rgb, l.outline, l.spacing);
+  };
+  for (const Look& look : changed) {
+    SCOPED_TRACE(look.name);
+    CFontPrint f;
+    render(f, base);
+    render(f, base);
+    EXPECT_EQ(f.GetRenderCount(), 1) << base.name;
+    render(f, look);
+    EXPECT_EQ(f.GetRenderCount(), 2);
+    render(f, look);
+    render(f, base);
+    EXPECT_EQ(f.GetRenderCount(), 2) << "both looks stay in the cache";
+  }
+}
+
 TEST_F(FontPrintTest, DrawLineCopiesTheCurrentLineWithItsMask) {
   CFontPrint f;
   FillScreen(0);
