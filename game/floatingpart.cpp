@@ -560,9 +560,10 @@ int CFloatingPart::CheckShortCut(int mode, const ModeEnables& enabled) {
       return -1;
     }
     if (s.quickLoadKey >= 1 && input.CheckKeyTrig(s.quickLoadKey)) {
-      // Without data the key plays the load sound, not the error sound.
+      // Without data the key plays the error sound, as a short-cut row and
+      // the quick load button do: nothing was loaded.
       if (!CheckQuickLoadData()) {
-        PlaySettingSound(s.quickLoadSound);
+        PlaySettingSound(s.quickLoadErrorSound);
         TellNoQuickSave();
       } else if (s.quickLoadDelay) {
         quickLoadDelayFlag_ = 1;

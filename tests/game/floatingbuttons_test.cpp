@@ -477,8 +477,8 @@ TEST_F(FloatingButtonsTest, CheckShortCutFollowsItsRules) {
       {"quick save key", {}, {'Q'}, -1, {"PlaySystemSe 1 0", "QuickSave"}},
       {"quick load key", {}, {'W'}, -1, {"QuickLoad", "PlaySystemSe 2 0"}},
       {"quick load key refused", [&] { load_->loads = 0; }, {'W'}, -1, {"QuickLoad", "PlaySystemSe 3 0"}},
-      // The key's own quirk: the load sound, not the error sound.
-      {"quick load key without data", [&] { load_->data = 0; }, {'W'}, -1, {"PlaySystemSe 2 0"}},
+      // Nothing to load is an error, by the key as by a row or the button.
+      {"quick load key without data", [&] { load_->data = 0; }, {'W'}, -1, {"PlaySystemSe 3 0"}},
       {"M", {}, {'M'}, 13,
        {"PlaySystemSe 7 0", "NotifyMode 6 10", "NotifyMode 5 10", "NotifyMode 12 10", "NotifyMode 13 10"}},
       {"O in message mode", [&] { game_->MessageWindow().SetMessageModeFlag(1); }, {'O'}, 13,
