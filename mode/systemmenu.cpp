@@ -169,7 +169,16 @@ int CCommonSystemMenu::GetOptionCommand(int option) const {
 }
 
 void CCommonSystemMenu::BeforeInit() {
-  if (!backScriptFlag_ || !screenToGetPut_ || !game_) return;
+  if (!game_) return;
+  // The menu opens over the screen the player left. A mode that faded
+  // out on its way here left the fade's end on the screen; its screen from
+  // before the fade, kept in buffer picture 0, goes back first (after the
+  // floating layers have taken their marks off the faded one).
+  if (game_.modeFlow->IsEnteredAfterExitFade() && fadeFromPicture_) {
+    game_.floating->RestoreFloatingLayers();
+    fadeFromPicture_->Put(0, 0, 0);
+  }
+  if (!backScriptFlag_ || !screenToGetPut_) return;
   game_.floating->RestoreFloatingLayers();
   CScreenBuffer::SetFullRedraw(0);
   if (!getWithMessage_) {
