@@ -54,9 +54,6 @@ using systemmenu::kScale;
 constexpr int kDefaultKeys[kBuiltIn] = {'S', 'L', 'C', 32, 16, 38, 'A', 0, 0};
 constexpr const char* kDialogNames[] = {"dialogOk", "dialogCancel"};
 constexpr int kQuickLoadCommand = 5;
-// "menuPrintType" 1..6 reveals from the left, right, top, bottom, the
-// horizontal and the vertical centre: the panel's wipe numbers.
-constexpr int kWipes[6] = {2, 3, 0, 1, 4, 5};
 
 std::string SysName(const char* name) { return "sys\\" + std::string(name); }
 
@@ -223,7 +220,10 @@ int CCommonSystemMenu::Init() {
       if (CPicture* back = game_.screen->GetEffectBackPicture()) back->Put(0, 0, 0);
     FilterScreen();
     if (overScript && effect) effect->GetScreen();
-  } else if (backScreenType_ == 1 && screenPicture_) {
+  }
+  // Type 1's picture goes under the base whether or not a script's screen
+  // was filtered above.
+  if (backScreenType_ == 1 && screenPicture_) {
     screenPicture_->LoadDWQ(SysName(backScreenName_).c_str());
     screenPicture_->Put(0, 0, 0);
   }
@@ -405,7 +405,10 @@ int CCommonSystemMenu::Print() {
   if (shown_ || menuPrintType_ <= 0) {
     panel_->Print();
   } else {
-    panel_->PrintWipeAnime(overall_, kScale, kWipes[std::min(menuPrintType_, 6) - 1]);
+    // "menuPrintType" n is the panel's wipe n - 1, numbered as the title's
+    // and the extras' appear types number them (type / 2 - 6); a type past
+    // the last wipe takes the last.
+    panel_->PrintWipeAnime(overall_, kScale, std::min(menuPrintType_, 6) - 1);
   }
   return -1;
 }

@@ -90,6 +90,31 @@ TEST_F(SystemMenuOverScriptTest, TheFilterWorksOnTheScreenCapturedBehindTheMenu)
   EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xEFDFCFu);
 }
 
+// With "backScreenType" 1 the filtered capture is still made for the
+// script, and the menu's own background goes under its base.
+TEST_F(SystemMenuOverScriptTest, TypeOneLoadsItsBackgroundOverAFilteredScript) {
+  testsupport::WriteDwq(*dir_, "sys/sysbg", 800, 600, 0x405060);
+  WriteList("SystemMenu", MenuPairs("opt",
+                                     {{"backScriptFlag", "1"},
+                                      {"backScriptName", "menuback"},
+                                      {"screenToGetPutFlag", "1"},
+                                      {"backScreenEffectNega", "1"},
+                                      {"backScreenType", "1"},
+                                      {"backScreenFileName", "sysbg"}},
+                                     9, 1));
+  DrawingBackScriptGame& game = Game();
+  game.Remake<CCommonSystemMenu>();
+  CAllGraphics::FillScreen(0x10, 0x20, 0x30);
+  game.Modes().SetCurrentMode(CCommonSystemMenu::kModeNumber);
+  game.Modes().GetMode(CCommonSystemMenu::kModeNumber)->Enter();
+  const CPicture* saved = CEffectManager::GetSavedScreen();
+  ASSERT_NE(saved, nullptr);
+  const auto* pixels = reinterpret_cast<const uint32_t*>(saved->GetBuffer());
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels[saved->GetWidth() * 300 + 400] & 0xFFFFFF, 0xEFDFCFu);
+  EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0x405060u);
+}
+
 // The double whose mode flow hands a mode the number it is told, as the
 // game's does (the menu learns where it returns to).
 class NotifyingGame : public StartupGame {
