@@ -25,8 +25,7 @@ program=$1 asm=$2 screendiff=$3 game=$4 expected=$5 work=$6
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/run_lib.sh"
 
-printf 'main:\n  callscript "frame"\n  endgame\n' >"$work/control.txt"
-"$asm" "$work/control.txt" "$work/control.spt" >/dev/null
+frame_control
 
 key() {  # key FRAME VK
   printf '%d key %d down\n%d key %d up\n' "$1" "$2" $(($1 + 1)) "$2"

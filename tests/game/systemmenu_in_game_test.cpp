@@ -67,52 +67,42 @@ class SystemMenuOverScriptTest : public StartupFixture<DrawingBackScriptGame> {}
 // Over a back script with "screenToGetPutFlag", entering captures the game's
 // screen; the filter then works on that capture, put back first, not on
 // what the menu's own back script drew meanwhile, and the filtered screen is
-// what the saved screen holds for the script to show.
+// what the saved screen holds for the script to show. The menu's own
+// screen shows that filtered screen too, or with "backScreenType" 1 its
+// background picture, loaded under the base all the same.
 TEST_F(SystemMenuOverScriptTest, TheFilterWorksOnTheScreenCapturedBehindTheMenu) {
-  WriteList("SystemMenu", MenuPairs("opt",
-                                     {{"backScriptFlag", "1"},
-                                      {"backScriptName", "menuback"},
-                                      {"screenToGetPutFlag", "1"},
-                                      {"backScreenEffectNega", "1"}},
-                                     9, 1));
-  DrawingBackScriptGame& game = Game();
-  game.Remake<CCommonSystemMenu>();
-  CAllGraphics::FillScreen(0x10, 0x20, 0x30);
-  game.Modes().SetCurrentMode(CCommonSystemMenu::kModeNumber);
-  game.Modes().GetMode(CCommonSystemMenu::kModeNumber)->Enter();
-  const CPicture* saved = CEffectManager::GetSavedScreen();
-  ASSERT_NE(saved, nullptr);
-  const auto* pixels = reinterpret_cast<const uint32_t*>(saved->GetBuffer());
-  ASSERT_NE(pixels, nullptr);
-  const int w = saved->GetWidth();
-  for (const int i : {0, w * 300 + 400, w * saved->GetHeight() - 1})
-    EXPECT_EQ(pixels[i] & 0xFFFFFF, 0xEFDFCFu) << "pixel " << i;
-  EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xEFDFCFu);
-}
-
-// With "backScreenType" 1 the filtered capture is still made for the
-// script, and the menu's own background goes under its base.
-TEST_F(SystemMenuOverScriptTest, TypeOneLoadsItsBackgroundOverAFilteredScript) {
   testsupport::WriteDwq(*dir_, "sys/sysbg", 800, 600, 0x405060);
-  WriteList("SystemMenu", MenuPairs("opt",
-                                     {{"backScriptFlag", "1"},
-                                      {"backScriptName", "menuback"},
-                                      {"screenToGetPutFlag", "1"},
-                                      {"backScreenEffectNega", "1"},
-                                      {"backScreenType", "1"},
-                                      {"backScreenFileName", "sysbg"}},
-                                     9, 1));
-  DrawingBackScriptGame& game = Game();
-  game.Remake<CCommonSystemMenu>();
-  CAllGraphics::FillScreen(0x10, 0x20, 0x30);
-  game.Modes().SetCurrentMode(CCommonSystemMenu::kModeNumber);
-  game.Modes().GetMode(CCommonSystemMenu::kModeNumber)->Enter();
-  const CPicture* saved = CEffectManager::GetSavedScreen();
-  ASSERT_NE(saved, nullptr);
-  const auto* pixels = reinterpret_cast<const uint32_t*>(saved->GetBuffer());
-  ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(pixels[saved->GetWidth() * 300 + 400] & 0xFFFFFF, 0xEFDFCFu);
-  EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0x405060u);
+  const struct {
+    const char* what;
+    Pairs keys;
+    uint32_t screen;
+  } cases[] = {
+      {"the filtered screen", {}, 0xEFDFCF},
+      {"the background picture", {{"backScreenType", "1"}, {"backScreenFileName", "sysbg"}}, 0x405060},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_.reset();
+    Pairs keys = {{"backScriptFlag", "1"},
+                  {"backScriptName", "menuback"},
+                  {"screenToGetPutFlag", "1"},
+                  {"backScreenEffectNega", "1"}};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    WriteList("SystemMenu", MenuPairs("opt", keys, 9, 1));
+    DrawingBackScriptGame& game = Game();
+    game.Remake<CCommonSystemMenu>();
+    CAllGraphics::FillScreen(0x10, 0x20, 0x30);
+    game.Modes().SetCurrentMode(CCommonSystemMenu::kModeNumber);
+    game.Modes().GetMode(CCommonSystemMenu::kModeNumber)->Enter();
+    const CPicture* saved = CEffectManager::GetSavedScreen();
+    ASSERT_NE(saved, nullptr);
+    const auto* pixels = reinterpret_cast<const uint32_t*>(saved->GetBuffer());
+    ASSERT_NE(pixels, nullptr);
+    const int w = saved->GetWidth();
+    for (const int i : {0, w * 300 + 400, w * saved->GetHeight() - 1})
+      EXPECT_EQ(pixels[i] & 0xFFFFFF, 0xEFDFCFu) << "pixel " << i;
+    EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, c.screen);
+  }
 }
 
 // The double whose mode flow hands a mode the number it is told, as the
