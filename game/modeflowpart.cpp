@@ -206,7 +206,9 @@ void CModeFlowPart::ChangeMode() {
   CScreenPictures screenPictures;
   const int old = GetCurrentMode();
   // The logo's start-up record is the start-up chain's (mode 2's work).
-  if (CCommonGeneral* mode = GetMode(old)) mode->Leave();
+  CCommonGeneral* left = GetMode(old);
+  if (left) left->Leave();
+  enteredAfterFade_ = left && left->IsExitFaded() ? 1 : 0;
   // Bits above the low byte are the caller's.
   const int next = GetNextMode() & 0xFF;
   SetCurrentMode(next);
@@ -324,6 +326,7 @@ void CModeFlowPart::NewGameModes() {
 void CModeFlowPart::RestartCurrentMode(int savedLineCount) {
   CCommonGeneral* mode = GetMode(GetCurrentMode());
   if (mode) mode->ResetGame();
+  enteredAfterFade_ = 0;
   if (GetCurrentMode() == modenumber::kPrintMessage)
     if (CStoryMessageMode* printMessage = GetPrintMessage()) {
       printMessage->SetLineCount(savedLineCount);

@@ -112,6 +112,7 @@ class CModeFlowPart : public CModeFlowServices {
   void AddPlayCount() override;
   void SetSystemMenuSceneMode(int flag) override;
   int GetMiniGameResult() const override { return miniGameNumber_; }
+  int IsEnteredAfterExitFade() const override { return enteredAfterFade_; }
 
   // --- The mode table ---
   // The mode object of number n; NULL for no such mode.
@@ -247,6 +248,7 @@ class CModeFlowPart : public CModeFlowServices {
   // A game-state restore the frame carries out after presenting.
   int restorePending_ = 0;
   int miniGameNumber_ = 0;
+  int enteredAfterFade_ = 0;
   int playCountAdded_ = 0;
   int resetWord_ = 0, resetWordB_ = 0;
   int reservedWord_ = 0;

@@ -60,6 +60,15 @@ run_story() {
   run_headless "$name" "$work/$name" "$frames" "$work/input" "$@"
 }
 
+# frame_control: $work/control.spt (assembled with $asm), the control
+# script of a run that starts a new game on the frame's story at once: it
+# calls "frame" and ends the game, so the run does not depend on the first
+# scene.
+frame_control() {
+  printf 'main:\n  callscript "frame"\n  endgame\n' >"$work/control.txt"
+  "$asm" "$work/control.txt" "$work/control.spt" >/dev/null
+}
+
 # settled HASHES: the first frame from which the run (its hash file) shows
 # its last frame to the end.
 settled() {

@@ -27,8 +27,7 @@ program=$1 asm=$2 screendiff=$3 game=$4 expected=$5 work=$6
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/run_lib.sh"
 
-printf 'main:\n  callscript "frame"\n  endgame\n' >"$work/control.txt"
-"$asm" "$work/control.txt" "$work/control.spt" >/dev/null
+frame_control
 
 # Frames: the title stands at 125; the map from about 140, the river
 # hovered at 150 and clicked at 160; the river's text by 230, passed at
