@@ -42,6 +42,10 @@ CFontPrint::CFontPrint(const char* face) {
     annotationWork_->SetMaskFlag(1);
   }
   layer_ = std::make_unique<CTextLayer>(settings.rubiFlag);
+  // The passes' canvases made whole now, so the first line does not wait
+  // for their memory.
+  outlineCanvas_.Clear(screenWidth_, kWorkHeight, screenWidth_, kWorkHeight, false);
+  faceCanvas_.Clear(screenWidth_, kWorkHeight, screenWidth_, kWorkHeight, false);
   special_ = std::make_unique<CPicture>();
   special_->LoadDWQ((std::string("sys\\") + screenpictures::kSpecialGlyphs).c_str());
   // Each size's font is opened when text of that size is first drawn; its

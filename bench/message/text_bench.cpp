@@ -74,6 +74,9 @@ struct Page {
     SetFukuroMoji(fukuroMoji);
     InitPictureLoader(dwq::kDecodeMegabytes);
     screen = std::make_unique<CScreenBuffer>(kW, kH, 0);
+    // The screen drawn before, as the logos and the title have drawn it
+    // when the game shows its first page.
+    std::fill_n(CScreenBuffer::GetBuffer(), size_t{kW} * kH, 0x00203040u);
     font = std::make_unique<CFontPrint>();
     lines = PageLines();
   }
