@@ -160,6 +160,11 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The page lengths the re-rendered page and its peers are measured at.
+void PageLengths(benchmark::internal::Benchmark* b) {
+  for (int lines : {1, 2, 4, 8, kLines}) b->Arg(lines);
+}
+
 std::string PeerName(const char* kind, int64_t lines) {
   return "vs:FreeTypePageAA/" + std::string(kind) + "/" + std::to_string(lines);
 }
@@ -209,7 +214,7 @@ void TextPageRerender(benchmark::State& state) {
   }
   state.SetLabel(PeerName("cached", count));
 }
-BENCHMARK(TextPageRerender)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(kLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextPageRerender)->Apply(PageLengths)->Unit(benchmark::kMillisecond);
 
 // The peer: FreeType's own anti-aliased rendering of the same page, the
 // same characters at the size shown (cells s rows high), each glyph's
@@ -347,18 +352,10 @@ BENCHMARK_CAPTURE(FreeTypePageAA, first, PeerKind::kFirst)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreeTypePageAA, cached, PeerKind::kCached)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(kLines)
+    ->Apply(PageLengths)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreeTypePageAA, rerender, PeerKind::kRerender)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(kLines)
+    ->Apply(PageLengths)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -152,13 +152,9 @@ TEST_F(FontPrintTest, KeptCellsDrawTheLineAFreshRenderDraws) {
             SCOPED_TRACE(testing::Message() << "codeByte " << codeByte << " shape " << shape
                                             << " size " << size << " spacing " << spacing
                                             << (coloured ? " coloured" : ""));
-            std::vector<uint32_t> refs, colours;
-            for (int i = 0; i < n; ++i) {
-              const uint32_t c = coloured ? 0x3C1E0Fu * static_cast<uint32_t>(i + 1) & 0xFFFFFFu
-                                          : 0x20A0F0u;
-              colours.push_back(c);
-              refs.push_back(ColorRef(c));
-            }
+            std::vector<uint32_t> refs;
+            const std::vector<uint32_t> colours =
+                testsupport::LineColours(n, coloured, 0x20A0F0, &refs);
             const int outline = shape < 0 ? -1 : 0x102030;
             for (int pass = 0; pass < 2; ++pass) {
               f.ClearTextLayer();

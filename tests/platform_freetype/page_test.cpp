@@ -142,13 +142,9 @@ TEST_F(FreeTypePage, KeptCellsDrawTheLineAFreshRenderDraws) {
                                               << " shape " << shape << " size " << size
                                               << " spacing " << spacing
                                               << (coloured ? " coloured" : ""));
-              std::vector<uint32_t> colours, refs;
-              for (int i = 0; i < n; ++i) {
-                const uint32_t c = coloured ? 0x0F1E3Cu * static_cast<uint32_t>(i + 1) & 0xFFFFFFu
-                                            : 0xFFF0C8u;
-                colours.push_back(c);
-                refs.push_back((c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16);
-              }
+              std::vector<uint32_t> refs;
+              const std::vector<uint32_t> colours =
+                  testsupport::LineColours(n, coloured, 0xFFF0C8, &refs);
               const int outline = shape < 0 ? -1 : 0x2040C0;
               for (int pass = 0; pass < 2; ++pass) {
                 font.ClearTextLayer();

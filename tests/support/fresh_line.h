@@ -94,6 +94,21 @@ inline FreshLine RenderFreshLine(platform::GlyphFont& font, const CFontRenderSet
   return out;
 }
 
+// A colour (0x00RRGGBB) for each of n cells: `one` for all, or with
+// `each`, one of their own; `refs` gets them as RenderLine takes them
+// (R | G << 8 | B << 16).
+inline std::vector<uint32_t> LineColours(int n, bool each, uint32_t one,
+                                         std::vector<uint32_t>* refs) {
+  std::vector<uint32_t> colours;
+  refs->clear();
+  for (int i = 0; i < n; ++i) {
+    const uint32_t c = each ? 0x3C1E0Fu * static_cast<uint32_t>(i + 1) & 0xFFFFFFu : one;
+    colours.push_back(c);
+    refs->push_back((c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16);
+  }
+  return colours;
+}
+
 // CFontPrint's work picture over the line's rows x width.
 inline FreshLine WorkLine(const CFontPrint& font, int width, int rows) {
   FreshLine out;
