@@ -4,22 +4,27 @@
 // the synthetic font and through FreeType with a shadow and with a full
 // outline. The reference is memcpy of the page's pixel and mask bytes.
 // TextPageFirst and TextPageRerender are the game's message page with the
-// IPA fonts and its shadow, read against FreeTypePageAA, FreeType's own
-// anti-aliased rendering of the same characters. The re-rendered page and
-// its FreeType peer are measured at 1, 2, 4, 8 and 15 lines: a short page
-// shows the costs each page pays whatever its length. Without the IPA fonts
-// the program says so and exits with 1.
+// IPA fonts and its shadow, each read against its FreeType peer
+// (FreeTypePageAA: FreeType's own anti-aliased rendering of the same
+// characters, each glyph blended onto the page): the first page against
+// FreeType opening its face and rendering the page, the page rendered
+// again against a program that keeps its glyph bitmaps. Both are measured
+// by page length, as a short page shows the costs each page pays whatever
+// its length. text_first.sh times the first page in fresh processes.
+// Without the IPA fonts the program says so and exits with 1.
 //
-// Measured (Release, the 8-core build machine under the load of other
-// builds, CPU time, medians of 7): memcpy 0.069 ms; the page from the cache
-// 0.113 ms; cold through the synthetic font 3.6 ms, through FreeType with
-// the shadow 1.19 ms and with the full outline 2.5 ms. The first page
-// 2.71 ms against FreeType's 2.06 ms (1.32 x); re-rendered 1.19 ms against
-// 1.82 ms (0.65 x). By page length (load near 28, CPU time, medians of
-// 7): 1 line 1.09 x, 2 lines 1.15 x, 4 lines 0.89 x, 8 lines 0.92 x,
-// 15 lines 0.95 x. Before the fonts were opened lazily, fontconfig loaded
-// once and the ink counted by one-colour passes: 12.5 ms against 1.94 ms
-// (6.4 x) and 4.96 ms against 1.80 ms (2.8 x).
+// Measured (Release, the 8-core build machine busy with other builds, load
+// 22-36, medians of 5; warm: CPU time, first pages: the thread's CPU
+// time): re-rendered, 1 line 0.012 ms against the kept bitmaps' 0.018 ms
+// (0.67x), 4 lines 0.90x, 15 lines 0.210 ms against 0.225 ms (0.93x);
+// before each glyph was kept reduced, 3.7x-4.5x (0.941 ms for 15 lines).
+// The first page, its faces found while the game started: 1 line 1.11 ms
+// against FreeType's 1.97 ms (0.56x), 15 lines 1.80 ms against 3.04 ms
+// (0.59x); in fresh processes (medians of 7) 2.61 ms against 4.14 ms
+// (0.63x) and 3.58 ms against 5.53 ms (0.65x). Before the faces were found
+// ahead, 1.04x and 1.00x warm, 0.85x and 0.83x fresh, and with the
+// renderer's making timed too (as the game makes it at its start, not at
+// its first page) 5.9 ms against 3.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>

@@ -24,6 +24,9 @@ for ((i = 0; i < runs; ++i)); do
   engine+=("$(once "TextPageFirst/$lines")")
   peer+=("$(once "FreeTypePageAA/first/$lines")")
 done
+for t in "${engine[@]}" "${peer[@]}"; do
+  [ -n "$t" ] || { echo "text_first.sh: a run gave no time (see $bench's own output)"; exit 1; }
+done
 e=$(printf '%s\n' "${engine[@]}" | median) p=$(printf '%s\n' "${peer[@]}" | median)
 echo "TextPageFirst/$lines fresh: ${engine[*]} ms; median $e ms"
 echo "FreeTypePageAA/first/$lines fresh: ${peer[*]} ms; median $p ms"
