@@ -153,14 +153,48 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
   return 1;
 }
 
+namespace {
+
+// The velocity a start gives a piece whose centroid is (cx, cy): pieces
+// farther from the centre fly faster.
+CEffectHahen::PieceState StartVelocity(int cx, int cy, int centreX, int centreY, int percent) {
+  const double ddx = static_cast<double>(cx) - centreX, ddy = static_cast<double>(cy) - centreY;
+  const double h = std::sqrt(ddy * ddy + ddx * ddx);
+  const double speed = (std::max(h, 1.0) / 200 + 1) * percent * 0.01 * 30;
+  CEffectHahen::PieceState s;
+  PieceVelocity(ddx, ddy, h, speed, &s.velocityX, &s.velocityY);
+  return s;
+}
+
+}  // namespace
+
 void CEffectHahen::SetVelocities() const {
   if (pending_.mesh < 0) return;
-  MakeShatterPieces(&meshes_[pending_.mesh]);
-  const ShatterMesh& mesh = meshes_[pending_.mesh];
+  ShatterMesh& mesh = meshes_[pending_.mesh];
   const PendingStart start = pending_;
   pending_.mesh = -1;
   if (mesh.PieceCount() > static_cast<int>(pieces_.size()))
     pieces_.assign(static_cast<size_t>(mesh.PieceCount()), PieceState{});
+  if (MakeShatterSpans(&mesh, CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight())) {
+    // From the centroids the mesh keeps for its bands; a piece whose
+    // centroid is the one before's (the two triangles of a cell) takes its
+    // velocity.
+    for (const ShatterMesh::SpanBand& band : mesh.spanBands) {
+      const std::vector<ShatterMesh::Centroid>& centroids =
+          mesh.spanPatterns[static_cast<size_t>(band.pattern)].centroids;
+      PieceState* out = pieces_.data() + band.firstPiece;
+      for (size_t j = 0; j < centroids.size(); ++j) {
+        if (j > 0 && centroids[j] == centroids[j - 1]) {
+          out[j] = out[j - 1];
+          continue;
+        }
+        out[j] = StartVelocity(centroids[j].x, centroids[j].y + band.top, start.centreX,
+                               start.centreY, start.speed);
+      }
+    }
+    return;
+  }
+  MakeShatterPieces(&mesh);
   for (int i = 0; i < mesh.PieceCount(); ++i) {
     const int* piece = mesh.PieceData(i);
     int64_t sx = 0, sy = 0;
@@ -168,11 +202,9 @@ void CEffectHahen::SetVelocities() const {
       sx += mesh.xy[2 * static_cast<size_t>(piece[k])];
       sy += mesh.xy[2 * static_cast<size_t>(piece[k]) + 1];
     }
-    const double cx = static_cast<double>(sx / piece[0]), cy = static_cast<double>(sy / piece[0]);
-    const double ddx = cx - start.centreX, ddy = cy - start.centreY;
-    const double h = std::sqrt(ddy * ddy + ddx * ddx);
-    const double speed = (std::max(h, 1.0) / 200 + 1) * start.speed * 0.01 * 30;
-    PieceVelocity(ddx, ddy, h, speed, &pieces_[i].velocityX, &pieces_[i].velocityY);
+    pieces_[static_cast<size_t>(i)] =
+        StartVelocity(static_cast<int>(sx / piece[0]), static_cast<int>(sy / piece[0]),
+                      start.centreX, start.centreY, start.speed);
   }
 }
 
@@ -211,43 +243,102 @@ void CEffectHahen::Flight(const EffectChannel& r, int i, double t, double* dx, d
   StepAt(r, t, gravity_).Move(pieces_[i], dx, dy);
 }
 
-void CEffectHahen::Print(EffectChannel* record, int) {
-  const EffectChannel& r = *record;
+// What a frame draws: the flight time and opacity, the mesh, the picture and
+// the pieces that take part.
+struct CEffectHahen::FrameSetup {
+  FlightStep step;
+  bool still;
+  int opacity, index, count;
+  CPicture* picture;
+};
+
+bool CEffectHahen::SetUpFrame(const EffectChannel& r, FrameSetup* f) const {
   const int t = CalcuCurve(r.Counter(), r.Duration(), 0, r.Duration(), r.Param(kFlightRamp),
                            r.Param(kFlightCurve));
-  const int opacity =
+  f->opacity =
       std::clamp(CalcuCurve(r.Counter(), r.Duration(), ScaledValue(r.Param(kStartOpacity), 256),
                             ScaledValue(r.Param(kEndOpacity), 256), r.Param(kOpacityRamp),
                             r.Param(kOpacityCurve)) /
                      100,
                  0, 256);
-  const int index = FindMesh(
+  f->index = FindMesh(
       Key{r.Param(kMeshKind), r.Param(kMeshA), r.Param(kMeshB), r.Param(kMeshC), r.Param(kMeshD)});
-  if (index < 0) return;
-  CPicture* picture = RecordPicture(r);
-  if (!picture || !picture->GetBuffer() || picture->Get256Flag() || opacity == 0) return;
-  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
+  if (f->index < 0) return false;
+  f->picture = RecordPicture(r);
+  if (!f->picture || !f->picture->GetBuffer() || f->picture->Get256Flag() || f->opacity == 0)
+    return false;
+  f->step = StepAt(r, t, gravity_);
+  f->still = f->step.Still();
+  return true;
+}
+
+int CEffectHahen::PieceCount(const FrameSetup& f) const {
+  // Unmoved pieces need no velocities: their count is what the waiting
+  // start will leave.
+  if (!f.still) SetVelocities();
+  const int waiting = pending_.mesh >= 0 ? meshes_[pending_.mesh].PieceCount() : 0;
+  return std::min(meshes_[f.index].PieceCount(),
+                  std::max(static_cast<int>(pieces_.size()), waiting));
+}
+
+void CEffectHahen::Print(EffectChannel* record, int channel) {
+  FrameSetup f;
+  if (!SetUpFrame(*record, &f)) return;
+  CPicture* picture = f.picture;
   const int pw = picture->GetWidth(), ph = picture->GetHeight();
-  const ShatterMesh& mesh = meshes_[index];
-  const FlightStep step = StepAt(r, t, gravity_);
-  const bool still = step.Still();
+  ShatterMesh& mesh = meshes_[f.index];
   // Unmoved, a grid's pieces together are its still cover: copied when
   // opaque, else blended as often as pieces overlap on each pixel (counted
   // once for the mesh).
-  if (still && mesh.stillRows > 0 && (opacity >= 256 || CountStillCover(&meshes_[index]))) {
-    DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph, opacity);
+  if (f.still && mesh.stillRows > 0 && (f.opacity >= 256 || CountStillCover(&mesh))) {
+    DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph, f.opacity);
     return;
   }
-  // Unmoved pieces need no velocities: their count is what the waiting
-  // start will leave.
-  if (!still) SetVelocities();
-  MakeShatterPieces(&meshes_[index]);
-  const int waiting = pending_.mesh >= 0 ? meshes_[pending_.mesh].PieceCount() : 0;
-  const int count =
-      std::min(mesh.PieceCount(), std::max(static_cast<int>(pieces_.size()), waiting));
+  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
+  if (!MakeShatterSpans(&mesh, w, h)) return PrintPlain(record, channel);
+  const int count = PieceCount(f);
+  uint32_t* screen = CScreenBuffer::GetBuffer();
+  const uint32_t* pixels = picture->GetPixelBuffer();
+  if (!screen || !pixels) return;
+  // Each piece's spans where the frame moves it, in the mesh's order: what
+  // drawing it piece by piece gives, without walking its edges again.
+  for (const ShatterMesh::SpanBand& band : mesh.spanBands) {
+    if (band.firstPiece >= count) break;
+    const ShatterMesh::SpanPattern& pattern = mesh.spanPatterns[static_cast<size_t>(band.pattern)];
+    const ShatterMesh::Span* spans = pattern.spans.data();
+    int spanAt = 0;
+    for (const ShatterMesh::SpanPiece& piece : pattern.pieces) {
+      const int first = spanAt;
+      spanAt = piece.spanEnd;
+      const int i = band.firstPiece + piece.index;
+      if (i >= count) break;
+      double dx = 0, dy = 0;
+      if (!f.still) f.step.Move(pieces_[static_cast<size_t>(i)], &dx, &dy);
+      // Pieces far beyond the picture's own size are not drawn.
+      if (!(dx >= -pw && dx <= 2.0 * pw && dy >= -ph && dy <= 2.0 * ph)) continue;
+      const int ox = ClampToInt(dx + 0.5), oy = ClampToInt(dy + 0.5);
+      for (int k = first; k < piece.spanEnd; ++k) {
+        const ShatterMesh::Span& span = spans[k];
+        const int y = band.top + span.y;
+        const int64_t sy = int64_t{y} + oy;
+        if (sy < 0 || sy >= h || y < 0 || y >= ph) continue;
+        DrawShatterSpan(screen, w, pixels, pw, y, sy, span.l, span.r, ox, f.opacity);
+      }
+    }
+  }
+}
+
+void CEffectHahen::PrintPlain(EffectChannel* record, int) {
+  FrameSetup f;
+  if (!SetUpFrame(*record, &f)) return;
+  const int count = PieceCount(f);
+  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
+  const int pw = f.picture->GetWidth(), ph = f.picture->GetHeight();
+  MakeShatterPieces(&meshes_[f.index]);
+  const ShatterMesh& mesh = meshes_[f.index];
   for (int i = 0; i < count; ++i) {
     double dx = 0, dy = 0;
-    if (!still) step.Move(pieces_[i], &dx, &dy);
+    if (!f.still) f.step.Move(pieces_[i], &dx, &dy);
     // Pieces far beyond the picture's own size are not drawn.
     if (!(dx >= -pw && dx <= 2.0 * pw && dy >= -ph && dy <= 2.0 * ph)) continue;
     const int ox = ClampToInt(dx + 0.5), oy = ClampToInt(dy + 0.5);
@@ -257,7 +348,7 @@ void CEffectHahen::Print(EffectChannel* record, int) {
     if (int64_t{box.maxX} + ox < 0 || int64_t{box.minX} + ox >= w || int64_t{box.maxY} + oy < 0 ||
         int64_t{box.minY} + oy >= h)
       continue;
-    FillShatterPiece(picture->GetPixelBuffer(), pw, ph, n, ox, oy, box.maxY - box.minY + 1, corners,
-                     opacity);
+    FillShatterPiece(f.picture->GetPixelBuffer(), pw, ph, n, ox, oy, box.maxY - box.minY + 1,
+                     corners, f.opacity);
   }
 }

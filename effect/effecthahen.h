@@ -57,7 +57,14 @@ class CEffectHahen : public CTableStartEffect {
   int SetParam(EffectChannel* record, int count, const int* values, int channel) override;
   int Finish(EffectChannel*, int) override { return 1; }
   int CheckPrintPicture(EffectChannel*, int) override { return 0; }
+  // Draws each piece's spans, worked out once for the mesh (see
+  // ShatterMesh's spans), moved where the frame puts the piece; an unmoved
+  // grid draws its still cover. PrintPlain draws every piece on its own
+  // through FillShatterPiece: the reference Print is held to, byte for
+  // byte, and what Print falls back on for a mesh too large to keep spans
+  // for.
   void Print(EffectChannel* record, int channel) override;
+  void PrintPlain(EffectChannel* record, int channel);
   void Restore(EffectChannel* record, int channel) override;
 
   // The cache index of a mesh, -1 when it was never made.
@@ -82,6 +89,13 @@ class CEffectHahen : public CTableStartEffect {
   void Flight(const EffectChannel& record, int i, double t, double* dx, double* dy) const;
 
  private:
+  struct FrameSetup;
+  // The frame's flight, opacity, mesh and picture; false when it draws
+  // nothing.
+  bool SetUpFrame(const EffectChannel& record, FrameSetup* frame) const;
+  // How many of the mesh's pieces the frame draws, with their velocities
+  // worked out when they move.
+  int PieceCount(const FrameSetup& frame) const;
   ShatterMesh CreateMesh(const Key& key) const;
   ShatterMesh ReadMeshFile(int number, int w, int h) const;
 

@@ -16,8 +16,11 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
+
+#include "graphics/blendrows.h"
 
 class CNameList;
 
@@ -63,6 +66,37 @@ struct ShatterMesh {
   // needed (MakeShatterPieces): the pieces it will have; 0 once made or for
   // any other mesh. Until then xy and pieces are empty.
   int deferredPieces = 0;
+
+  // The spans each piece draws where it lies, worked out once for the mesh
+  // (MakeShatterSpans, spansUsable), so that a frame moves spans instead of
+  // walking every piece's edges again. The pieces come in bands: band b's
+  // pieces are firstPiece + the pattern's piece indices, in the mesh's
+  // order, each drawing its spans moved down by the band's top. A grid
+  // whose vertices stay where it puts them shares one pattern among its
+  // bands of a parity and height; any other mesh is one band whose pattern
+  // holds every piece. Pieces that draw nothing are left out.
+  struct Span {
+    int y, l, r;  // the line below the band's top, its first and last pixel
+  };
+  struct SpanPiece {
+    int index;    // within the band
+    int spanEnd;  // its spans end here, and begin where the last piece's end
+  };
+  struct Centroid {
+    int x, y;  // the integer mean of the corners, y below the band's top
+    bool operator==(const Centroid&) const = default;
+  };
+  struct SpanPattern {
+    std::vector<SpanPiece> pieces;
+    std::vector<Span> spans;
+    std::vector<Centroid> centroids;  // every piece's, drawing or not
+  };
+  struct SpanBand {
+    int firstPiece, top, pattern;
+  };
+  std::vector<SpanPattern> spanPatterns;
+  std::vector<SpanBand> spanBands;
+  bool spansMade = false, spansUsable = false;
 
   int VertexCount() const { return static_cast<int>(xy.size() / 2); }
   int PieceCount() const {
@@ -128,6 +162,41 @@ bool ReadShatterMesh(const CNameList& tokens, int w, int h, ShatterMesh* out);
 // copies, lower values blend (src x a + dst x (256 - a)) >> 8.
 void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int oy, int lines,
                       const int* corners, int opacity);
+
+// Piece line y's span l..r (picture coordinates) onto the screen (`screen`,
+// sw wide) at line sy, moved right by ox: clipped to the screen and to the
+// picture (pw wide), then copied (opacity 256 or more) or blended, each
+// colour byte (src x a + dst x (256 - a)) >> 8. The caller has held y to
+// the picture's lines and sy to the screen's. Inline: the densest meshes
+// draw half a million spans of a pixel or two a frame.
+inline void DrawShatterSpan(uint32_t* screen, int64_t sw, const uint32_t* pixels, int pw, int y,
+                            int64_t sy, int64_t l, int64_t r, int ox, int opacity) {
+  const int64_t from = std::max<int64_t>({l, -int64_t{ox}, 0});
+  const int64_t to = std::min<int64_t>({r, sw - 1 - ox, int64_t{pw} - 1});
+  if (from > to) return;
+  const uint32_t* src = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pw) +
+                        static_cast<std::size_t>(from);
+  uint32_t* dst = screen + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw) +
+                  static_cast<std::size_t>(from + ox);
+  const std::size_t count = static_cast<std::size_t>(to - from + 1);
+  if (count <= 4) {
+    for (std::size_t i = 0; i < count; ++i)
+      dst[i] = opacity >= 256 ? src[i] : blendrows::Blend256(dst[i], src[i], opacity);
+  } else if (opacity >= 256) {
+    std::memcpy(dst, src, count * sizeof(uint32_t));
+  } else {
+    blendrows::TransLucent(dst, src, count, opacity);
+  }
+}
+
+// Works out the mesh's spans and centroids (the spans fields), once for the
+// mesh. A grid whose vertices stay where it puts them makes one band of
+// each parity and height for it, and its pieces may go on waiting; any
+// other mesh is made whole first. False, with nothing kept, when the mesh
+// would need more spans than four for each pixel of a w x h screen or has
+// a piece drawing outside its corners' box: such a mesh is drawn piece by
+// piece.
+bool MakeShatterSpans(ShatterMesh* mesh, int w, int h);
 
 // Works out, once for the mesh, how many of its pieces cover each pixel of
 // its still cover, from where the grid puts its rows and columns rather

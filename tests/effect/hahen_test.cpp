@@ -701,6 +701,75 @@ TEST_F(ShatterEffectTest, EveryMeshSourceDrawsTheFramesItDrewBefore) {
   }
 }
 
+// Print draws the spans each piece keeps where the frame moves it (a grid
+// whose vertices stay in place sharing one band's spans among its bands of
+// a parity and height), PrintPlain every piece on its own: byte for byte
+// the same at every frame of a run. Screens of several sizes (with
+// triangles too wide for a still cover, 32 x 6), pictures of the screen's
+// size, smaller and larger; the built-in mesh, mesh files (one with a
+// piece listed from its bottom, one with more lines than spans are kept
+// for on the narrowest screen), each generated shape from the sparsest to
+// the densest, with and without a jitter that moves vertices; opaque, from
+// half opacity up while creeping from a centre off the screen, and fading
+// out while flying backwards.
+TEST_F(ShatterEffectTest, PrintDrawsWhatDrawingEachPieceOnItsOwnDraws) {
+  auto background = [](size_t i) { return static_cast<uint32_t>(i * 0x9E3779B1u) & 0x00FFFFFFu; };
+  int drawn = 0, compared = 0;
+  for (const auto& [w, h] : {std::pair{64, 48}, std::pair{101, 77}, std::pair{37, 53},
+                             std::pair{32, 6}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    manager_.reset();
+    screen_.reset();
+    screen_ = std::make_unique<CScreenBuffer>(w, h, 0);
+    manager_ = std::make_unique<CEffectManager>(kExtra);
+    const std::string corner = std::to_string(w - 1) + " " + std::to_string(h - 1);
+    WriteMesh(3, "0 5  0 0  " + std::to_string(w - 1) + " 0  0 " + std::to_string(h - 1) + "  " +
+                     corner + "  " + std::to_string(w / 2) + " " + std::to_string(h / 3) +
+                     "  3  3 0 2 4  4 1 0 4 3  3 3 4 2");
+    std::string many = "0 3  0 0  0 " + std::to_string(h - 1) + "  " + corner + "  200";
+    for (int i = 0; i < 200; ++i) many += "  3 0 1 2";
+    WriteMesh(4, many);
+    std::vector<std::vector<int>> meshes = {{0, 0, 0, 0}, {2, 3, 0, 0}, {2, 4, 0, 0}};
+    for (int shape = 0; shape < 3; ++shape)
+      for (int density : {0, 1, 5, h / 2 - 1})
+        for (int jitter : {0, 4}) meshes.push_back({1, shape, density, jitter});
+    const std::pair<int, int> pictures[] = {{w, h}, {w - 5, h / 2}, {w + 3, h + 2}};
+    for (size_t m = 0; m < meshes.size(); ++m)
+      for (int run = 0; run < 3; ++run) {
+        const std::vector<int>& mesh = meshes[m];
+        const auto [pw, ph] = pictures[(m + static_cast<size_t>(run)) % 3];
+        SCOPED_TRACE(testing::Message() << "mesh " << mesh[0] << "," << mesh[1] << "," << mesh[2]
+                                        << "," << mesh[3] << " run " << run << " picture " << pw
+                                        << "x" << ph);
+        ChannelPicture(5, pw, ph, Coordinates);
+        std::vector<int> values;
+        if (run == 0) values = {8, 100, 100, w / 2, h / 2, 0, 8, 0, 0, 100, 100, 0, 0};
+        if (run == 1) values = {8, 150, 50, -20, h + 10, 3, 8, 1, 30, 100, 50, 2, 40};
+        if (run == 2) values = {8, -60, 200, w / 3, h / 4, 0, 8, 0, 0, 0, 100, 0, 0};
+        values.insert(values.end(), mesh.begin(), mesh.end());
+        ASSERT_EQ(Start(5, 81, values), 1);
+        EffectChannel* record = manager_->GetChannel(5);
+        const size_t area = static_cast<size_t>(w) * h;
+        uint32_t* screen = CScreenBuffer::GetBuffer();
+        for (int counter = 0; counter <= 8; ++counter) {
+          record->Counter() = counter;
+          for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+          Hahen()->PrintPlain(record, 5);
+          const std::vector<uint32_t> want(screen, screen + area);
+          for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+          Hahen()->Print(record, 5);
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), screen)) << "counter " << counter;
+          bool changed = false;
+          for (size_t i = 0; i < area && !changed; ++i) changed = want[i] != background(i);
+          drawn += changed;
+          ++compared;
+        }
+      }
+  }
+  // Most frames drew something.
+  EXPECT_GT(drawn, compared / 2);
+}
+
 TEST_F(ShatterEffectTest, PiecesAgainstTheConventionStayInTheirCorners) {
   std::vector<uint32_t> picture(size_t{kW} * kH, 0xABCDEFu);
   // Each: corners (the first repeated by the test), moved by (ox, oy).
