@@ -514,8 +514,10 @@ namespace {
 // coordinates. The left walk goes forward from vertex 0, the right one
 // backward from its copy at n; neither passes the other, whatever order the
 // corners come in. Every line moves the walks on, drawn or not.
-template <typename Emit>
-void WalkPiece(int n, int lines, const int* corners, int64_t from, int64_t to, Emit&& emit) {
+// How far down an edge each line lies (EdgeT) is given by `edgeT`.
+template <typename EdgeTOf, typename Emit>
+void WalkPiece(int n, int lines, const int* corners, int64_t from, int64_t to,
+               const EdgeTOf& edgeT, Emit&& emit) {
   auto vx = [&](int i) { return corners[2 * i]; };
   auto vy = [&](int i) { return corners[2 * i + 1]; };
   // An edge's x at line y on the segment a -> b, rounded half up; outside
@@ -523,7 +525,7 @@ void WalkPiece(int n, int lines, const int* corners, int64_t from, int64_t to, E
   auto edgeX = [&](int a, int b, int y) {
     const int dy = vy(b) - vy(a);
     if (dy == 0) return vx(a);
-    return EdgeXAt(vx(a), vx(b), EdgeT(y - vy(a), dy));
+    return EdgeXAt(vx(a), vx(b), edgeT(y - vy(a), dy));
   };
   int left = 0, right = n;
   const int top = vy(0);
@@ -543,15 +545,12 @@ void WalkPiece(int n, int lines, const int* corners, int64_t from, int64_t to, E
 
 void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int oy, int lines,
                       const int* corners, int opacity) {
-  uint32_t* screen = CScreenBuffer::GetBuffer();
-  const int64_t sw = CScreenBuffer::GetWidth(), sh = CScreenBuffer::GetHeight();
-  if (!screen || !pixels || n < 1) return;
-  // The lines on the screen and in the picture.
-  const int64_t from = std::max<int64_t>(-int64_t{oy}, 0);
-  const int64_t to = std::min<int64_t>(sh - oy, ph);
-  WalkPiece(n, lines, corners, from, to, [&](int y, int l, int r) {
-    DrawShatterSpan(screen, sw, pixels, pw, y, int64_t{y} + oy, l, r, ox, opacity);
-  });
+  const ShatterCanvas canvas{CScreenBuffer::GetBuffer(), CScreenBuffer::GetWidth(),
+                             CScreenBuffer::GetHeight(), pixels, pw, ph};
+  if (!canvas.screen || !pixels || n < 1) return;
+  const ShatterWindow window = MovedWindow(canvas, ox, oy);
+  WalkPiece(n, lines, corners, window.y0, window.y1, EdgeT,
+            [&](int y, int l, int r) { DrawShatterSpan(canvas, window, y, l, r, opacity); });
 }
 
 namespace {
@@ -902,32 +901,124 @@ void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int
 
 namespace {
 
+bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+
+// EdgeT of every line of edges up to kLines lines high, each quotient
+// worked out once by EdgeT and then looked up: recording a jittered grid's
+// spans walks half a million lines, two edges each.
+class EdgeTTable {
+ public:
+  static constexpr int kLines = 64;
+  EdgeTTable() {
+    int at = 0;
+    for (int dy = 1; dy <= kLines; ++dy) {
+      first_[static_cast<size_t>(dy)] = at;
+      for (int down = 0; down <= dy; ++down) t_[static_cast<size_t>(at++)] = EdgeT(down, dy);
+    }
+  }
+  float operator()(int down, int dy) const {
+    if (dy >= 1 && dy <= kLines && down >= 0 && down <= dy)
+      return t_[static_cast<size_t>(first_[static_cast<size_t>(dy)] + down)];
+    return EdgeT(down, dy);
+  }
+
+ private:
+  std::array<int, kLines + 1> first_{};
+  std::array<float, kLines * (kLines + 3) / 2> t_{};
+};
+
+// An edge a -> b of a piece's outline, ready for its x at each line as
+// WalkPiece's edgeX works it out.
+class OutlineEdge {
+ public:
+  OutlineEdge(const int* corners, int a, int b, const EdgeTTable& table)
+      : xa_(corners[2 * a]), ya_(corners[2 * a + 1]), dy_(corners[2 * b + 1] - ya_),
+        xb_(corners[2 * b]), table_(table) {}
+  int At(int y) const { return dy_ == 0 ? xa_ : EdgeXAt(xa_, xb_, table_(y - ya_, dy_)); }
+
+ private:
+  int xa_, ya_, dy_, xb_;
+  const EdgeTTable& table_;
+};
+
+// The spans WalkPiece gives over all of a piece's `lines` lines, a run of
+// lines at a time: a walk moves on only at a line where the next corner on
+// its side lies, so between two such lines every line's span comes from
+// the same two edges, and the walks are only looked at where a run begins.
+template <typename Emit>
+void WalkPieceByRuns(int n, int lines, const int* corners, const EdgeTTable& table, Emit&& emit) {
+  auto vy = [&](int i) { return corners[2 * i + 1]; };
+  int left = 0, right = n;
+  const int64_t top = vy(0), end = top + lines;
+  for (int64_t y = top; y < end;) {
+    while (left + 1 < right && vy(left + 1) <= y && left + 1 < n) ++left;
+    while (right - 1 > left && vy(right - 1) <= y) --right;
+    // Both walks stay until the line of the next corner on either side,
+    // which lies below this one.
+    int64_t next = end;
+    if (left + 1 < right && left + 1 < n) next = std::min<int64_t>(next, vy(left + 1));
+    if (right - 1 > left) next = std::min<int64_t>(next, vy(right - 1));
+    const OutlineEdge l(corners, left, left + 1, table), r(corners, right, right - 1, table);
+    for (; y < next; ++y) {
+      const int x0 = l.At(static_cast<int>(y)), x1 = r.At(static_cast<int>(y));
+      if (int64_t{x1} - x0 >= 1) emit(static_cast<int>(y), x0, x1);
+    }
+  }
+}
+
 // Adds to `pattern` the spans and centroids of pieces first .. last - 1 of
-// `mesh`, each line counted from `top`; false when a piece draws outside its
-// corners' box (a drawing moved off the screen with its box would still
-// show it).
-bool AddPatternPieces(const ShatterMesh& mesh, int first, int last, int top,
+// `mesh`, each line counted from `top`; false when they take more than
+// `most` spans, or a piece draws outside its corners' box (a drawing moved
+// off the screen with its box would still show it) or beyond what 16 bits
+// hold.
+bool AddPatternPieces(const ShatterMesh& mesh, int first, int last, int top, size_t most,
                       ShatterMesh::SpanPattern* pattern) {
-  bool inBox = true;
+  static const EdgeTTable table;
+  ShatterArray<ShatterMesh::Span>& spans = pattern->spans;
+  // Room for eight spans a piece (a jittered grid's cells of three lines
+  // take four or five), more as needed.
+  spans.reserve(spans.size() + std::min(most, 8 * static_cast<size_t>(last - first)));
+  pattern->pieces.reserve(pattern->pieces.size() + static_cast<size_t>(last - first));
+  pattern->centroids.reserve(pattern->centroids.size() + static_cast<size_t>(last - first));
+  bool fits = true;
+  // Cleared once: each piece writes its own corners over it.
+  int corners[2 * (ShatterMesh::kMaxCorners + 1)] = {};
   for (int i = first; i < last; ++i) {
-    int corners[2 * (ShatterMesh::kMaxCorners + 1)] = {};
     ShatterMesh::Box box;
     const int n = mesh.Outline(i, corners, &box);
-    const size_t before = pattern->spans.size();
-    WalkPiece(n, box.maxY - box.minY + 1, corners, INT64_MIN, INT64_MAX, [&](int y, int l, int r) {
-      inBox = inBox && y >= box.minY && y <= box.maxY && l >= box.minX && r <= box.maxX;
-      pattern->spans.push_back({y - top, l, r});
-    });
-    if (pattern->spans.size() > before)
-      pattern->pieces.push_back({i - first, static_cast<int>(pattern->spans.size())});
+    const size_t before = spans.size();
+    auto add = [&](int y, int l, int r) {
+      spans.push_back(
+          {static_cast<int16_t>(y - top), static_cast<int16_t>(l), static_cast<int16_t>(r)});
+    };
+    // A piece listed from its topmost corner walks its box's lines, and
+    // each edge's x lies between its ends: with its box in 16 bits (and x
+    // not below 0, where the rounding truncates) its spans need no look
+    // of their own.
+    if (corners[1] == box.minY && box.minX >= 0 && Fits16(box.maxX) &&
+        Fits16(int64_t{box.minY} - top) && Fits16(int64_t{box.maxY} - top)) {
+      WalkPieceByRuns(n, box.maxY - box.minY + 1, corners, table, add);
+    } else {
+      WalkPieceByRuns(n, box.maxY - box.minY + 1, corners, table, [&](int y, int l, int r) {
+        fits = fits && y >= box.minY && y <= box.maxY && l >= box.minX && r <= box.maxX &&
+               Fits16(y - int64_t{top}) && Fits16(l) && Fits16(r);
+        add(y, l, r);
+      });
+    }
+    if (spans.size() > most) return false;
+    if (spans.size() > before)
+      pattern->pieces.push_back({i - first, static_cast<int>(spans.size())});
+    // The common corner counts divide by constants.
     int64_t sx = 0, sy = 0;
     for (int k = 0; k < n; ++k) {
       sx += corners[2 * k];
       sy += corners[2 * k + 1] - top;
     }
-    pattern->centroids.push_back({static_cast<int>(sx / n), static_cast<int>(sy / n)});
+    auto mean = [n](int64_t sum) { return n == 3 ? sum / 3 : n == 4 ? sum / 4 : sum / n; };
+    fits = fits && Fits16(mean(sx)) && Fits16(mean(sy));
+    pattern->centroids.push_back({static_cast<int16_t>(mean(sx)), static_cast<int16_t>(mean(sy))});
   }
-  return inBox;
+  return fits;
 }
 
 // Band b of a grid whose vertices stay where it puts them, made on its own
@@ -1004,8 +1095,11 @@ bool GridSpans(ShatterMesh* mesh) {
       kinds.push_back({odd, height, pattern});
       mesh->spanPatterns.emplace_back();
       MakeGridBand(s, b, &band);
+      // A band's pieces each draw at most its lines.
+      const size_t most = static_cast<size_t>(band.count) *
+                          static_cast<size_t>(band.bottom - band.top + 1);
       if (band.mesh.PieceCount() < band.first + band.count ||
-          !AddPatternPieces(band.mesh, band.first, band.first + band.count, band.top,
+          !AddPatternPieces(band.mesh, band.first, band.first + band.count, band.top, most,
                             &mesh->spanPatterns.back()))
         return false;
     }
@@ -1022,27 +1116,20 @@ bool MakeShatterSpans(ShatterMesh* mesh, int w, int h) {
   mesh->spansMade = true;
   mesh->spanPatterns.clear();
   mesh->spanBands.clear();
-  bool usable = GridSpans(mesh);
-  if (!usable) {
+  // Every vertex lies on the screen, and so every span and centroid.
+  const bool small = w <= ShatterMesh::kMaxSpanScreen && h <= ShatterMesh::kMaxSpanScreen;
+  bool usable = small && GridSpans(mesh);
+  if (small && !usable) {
     mesh->spanPatterns.clear();
     mesh->spanBands.clear();
-    // Any other mesh: its pieces one by one, while their lines stay within
+    // Any other mesh: its pieces one by one, while their spans stay within
     // the bound.
     MakeShatterPieces(mesh);
-    int64_t lines = 0;
-    for (int i = 0; i < mesh->PieceCount(); ++i) {
-      int corners[2 * (ShatterMesh::kMaxCorners + 1)] = {};
-      ShatterMesh::Box box;
-      mesh->Outline(i, corners, &box);
-      lines += int64_t{box.maxY} - box.minY + 1;
-    }
-    if (lines <= 4 * int64_t{std::max(w, 1)} * std::max(h, 1)) {
-      mesh->spanPatterns.emplace_back();
-      mesh->spanPatterns.back().spans.reserve(static_cast<size_t>(lines));
-      mesh->spanPatterns.back().centroids.reserve(static_cast<size_t>(mesh->PieceCount()));
-      usable = AddPatternPieces(*mesh, 0, mesh->PieceCount(), 0, &mesh->spanPatterns.back());
-      mesh->spanBands.push_back({0, 0, 0});
-    }
+    mesh->spanPatterns.emplace_back();
+    mesh->spanBands.push_back({0, 0, 0});
+    usable = AddPatternPieces(*mesh, 0, mesh->PieceCount(), 0,
+                              4 * static_cast<size_t>(std::max(w, 1)) * std::max(h, 1),
+                              &mesh->spanPatterns.back());
   }
   if (!usable) {
     mesh->spanPatterns.clear();

@@ -21,8 +21,14 @@
 #include <vector>
 
 #include "graphics/blendrows.h"
+#include "platform/huge_pages.h"
 
 class CNameList;
+
+// The shatter's tables of up to a million entries, which a frame writes
+// whole the first time: on huge pages.
+template <typename T>
+using ShatterArray = std::vector<T, platform::HugePageAllocator<T>>;
 
 struct ShatterMesh {
   static constexpr int kMaxCorners = 15;
@@ -75,21 +81,25 @@ struct ShatterMesh {
   // whose vertices stay where it puts them shares one pattern among its
   // bands of a parity and height; any other mesh is one band whose pattern
   // holds every piece. Pieces that draw nothing are left out.
+  // Screens up to kMaxSpanScreen pixels each way keep spans in 16 bits (a
+  // generated mesh of a jittered grid keeps a span for about every pixel of
+  // the screen, and its first frame writes them all).
+  static constexpr int kMaxSpanScreen = 32767;
   struct Span {
-    int y, l, r;  // the line below the band's top, its first and last pixel
+    int16_t y, l, r;  // the line below the band's top, its first and last pixel
   };
   struct SpanPiece {
     int index;    // within the band
     int spanEnd;  // its spans end here, and begin where the last piece's end
   };
   struct Centroid {
-    int x, y;  // the integer mean of the corners, y below the band's top
+    int16_t x, y;  // the integer mean of the corners, y below the band's top
     bool operator==(const Centroid&) const = default;
   };
   struct SpanPattern {
-    std::vector<SpanPiece> pieces;
-    std::vector<Span> spans;
-    std::vector<Centroid> centroids;  // every piece's, drawing or not
+    ShatterArray<SpanPiece> pieces;
+    ShatterArray<Span> spans;
+    ShatterArray<Centroid> centroids;  // every piece's, drawing or not
   };
   struct SpanBand {
     int firstPiece, top, pattern;
@@ -163,39 +173,60 @@ bool ReadShatterMesh(const CNameList& tokens, int w, int h, ShatterMesh* out);
 void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int oy, int lines,
                       const int* corners, int opacity);
 
-// Piece line y's span l..r (picture coordinates) onto the screen (`screen`,
-// sw wide) at line sy, moved right by ox: clipped to the screen and to the
-// picture (pw wide), then copied (opacity 256 or more) or blended, each
-// colour byte (src x a + dst x (256 - a)) >> 8. The caller has held y to
-// the picture's lines and sy to the screen's. Inline: the densest meshes
-// draw half a million spans of a pixel or two a frame.
-inline void DrawShatterSpan(uint32_t* screen, int64_t sw, const uint32_t* pixels, int pw, int y,
-                            int64_t sy, int64_t l, int64_t r, int ox, int opacity) {
-  const int64_t from = std::max<int64_t>({l, -int64_t{ox}, 0});
-  const int64_t to = std::min<int64_t>({r, sw - 1 - ox, int64_t{pw} - 1});
+// The screen pieces draw on and the picture they draw from.
+struct ShatterCanvas {
+  uint32_t* screen;
+  int64_t sw, sh;
+  const uint32_t* pixels;
+  int pw, ph;
+};
+
+// What of the picture lands on the screen moved by (ox, oy): columns x0 ..
+// x1 and lines y0 .. y1 - 1.
+struct ShatterWindow {
+  int64_t x0, x1, y0, y1;
+  int ox, oy;
+};
+inline ShatterWindow MovedWindow(const ShatterCanvas& c, int ox, int oy) {
+  return {std::max<int64_t>(-int64_t{ox}, 0), std::min<int64_t>(c.sw - 1 - ox, int64_t{c.pw} - 1),
+          std::max<int64_t>(-int64_t{oy}, 0), std::min<int64_t>(c.sh - oy, c.ph), ox, oy};
+}
+
+// A piece's span l..r on picture line y (y0 <= y < y1 of the window) onto
+// the screen where the window moves it, clipped to the window's columns:
+// copied at opacity 256 or more, else each colour byte blended as (src x a
+// + dst x (256 - a)) >> 8. Inline: the densest meshes draw half a million
+// spans of a pixel or two a frame.
+inline void DrawShatterSpan(const ShatterCanvas& c, const ShatterWindow& win, int64_t y, int64_t l,
+                            int64_t r, int opacity) {
+  const int64_t from = std::max(l, win.x0), to = std::min(r, win.x1);
   if (from > to) return;
-  const uint32_t* src = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pw) +
-                        static_cast<std::size_t>(from);
-  uint32_t* dst = screen + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw) +
-                  static_cast<std::size_t>(from + ox);
+  const uint32_t* src =
+      c.pixels + static_cast<std::size_t>(y * c.pw + from);
+  uint32_t* dst = c.screen + static_cast<std::size_t>((y + win.oy) * c.sw + from + win.ox);
   const std::size_t count = static_cast<std::size_t>(to - from + 1);
-  if (count <= 4) {
-    for (std::size_t i = 0; i < count; ++i)
-      dst[i] = opacity >= 256 ? src[i] : blendrows::Blend256(dst[i], src[i], opacity);
-  } else if (opacity >= 256) {
-    std::memcpy(dst, src, count * sizeof(uint32_t));
-  } else {
-    blendrows::TransLucent(dst, src, count, opacity);
+  if (opacity >= 256) {
+    if (count > 4) {
+      std::memcpy(dst, src, count * sizeof(uint32_t));
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) dst[i] = src[i];
+    return;
   }
+  if (count >= 4) {
+    blendrows::TransLucent(dst, src, count, opacity);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) dst[i] = blendrows::Blend256(dst[i], src[i], opacity);
 }
 
 // Works out the mesh's spans and centroids (the spans fields), once for the
 // mesh. A grid whose vertices stay where it puts them makes one band of
 // each parity and height for it, and its pieces may go on waiting; any
 // other mesh is made whole first. False, with nothing kept, when the mesh
-// would need more spans than four for each pixel of a w x h screen or has
-// a piece drawing outside its corners' box: such a mesh is drawn piece by
-// piece.
+// would need more spans than four for each pixel of a w x h screen, has a
+// piece drawing outside its corners' box or the screen is wider or higher
+// than kMaxSpanScreen: such a mesh is drawn piece by piece.
 bool MakeShatterSpans(ShatterMesh* mesh, int w, int h);
 
 // Works out, once for the mesh, how many of its pieces cover each pixel of

@@ -99,7 +99,8 @@ TEST_F(ShatterEffectTest, TheVelocitiesAreTheLastStarts) {
 TEST_F(ShatterEffectTest, StartsBeforeAnyPieceMovedLeaveTheVelocitiesAnEagerStartWould) {
   const std::vector<int> grid = {20, 100, 100, kW, 0, 0, 20, 0, 0, 100, 100, 0, 0, 1, 1, 5, 0, 0};
   ASSERT_EQ(Start(5, 81, grid), 1);
-  const std::vector<CEffectHahen::PieceState> alone = Hahen()->Pieces();
+  const std::vector<CEffectHahen::PieceState> alone(Hahen()->Pieces().begin(),
+                                                    Hahen()->Pieces().end());
   ASSERT_EQ(alone.size(), 16u * 12u);
   std::vector<int> fromOrigin = grid;
   fromOrigin[3] = 0;
@@ -113,7 +114,7 @@ TEST_F(ShatterEffectTest, StartsBeforeAnyPieceMovedLeaveTheVelocitiesAnEagerStar
   };
   ASSERT_EQ(Start(5, 81, grid), 1);
   ASSERT_EQ(Start(6, 81, {20, 100, 100, kW, kH}), 1);
-  const std::vector<CEffectHahen::PieceState>& now = Hahen()->Pieces();
+  const ShatterArray<CEffectHahen::PieceState>& now = Hahen()->Pieces();
   for (int i = 0; i < 32; ++i) EXPECT_TRUE(same(now[i], builtIn[i])) << i;
   for (size_t i = 32; i < alone.size(); ++i) EXPECT_TRUE(same(now[i], alone[i])) << i;
   // The built-in start waits, then the grid's covers all of its pieces.
