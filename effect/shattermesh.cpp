@@ -130,7 +130,7 @@ struct Grid {
   // of an unjittered grid is the one two rows of vertices above moved
   // down. A block at a time, not a value at a time.
   void RepeatPieces(size_t records, int shift, int times) {
-    std::vector<int>& pieces = mesh->pieces;
+    ShatterArray<int>& pieces = mesh->pieces;
     const size_t stride = static_cast<size_t>(mesh->stride), n = records * stride;
     std::vector<int> block(pieces.end() - static_cast<std::ptrdiff_t>(n), pieces.end());
     std::vector<int> add(n, 0);

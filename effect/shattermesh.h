@@ -34,12 +34,12 @@ struct ShatterMesh {
   static constexpr int kMaxCorners = 15;
   // n, then n vertex indices, the rest 0.
   using Piece = std::array<int, kMaxCorners + 1>;
-  std::vector<int> xy;  // x0, y0, x1, y1, ...
+  ShatterArray<int> xy;  // x0, y0, x1, y1, ...
   // The pieces one after another, `stride` ints each: n, then n vertex
   // indices, the rest 0. The stride is one more than the most corners a
   // piece of the mesh may have (4 for triangles), so the densest grids keep
   // a quarter of the memory full records would take.
-  std::vector<int> pieces;
+  ShatterArray<int> pieces;
   int stride = kMaxCorners + 1;
   // What the pieces cover together while none has moved, drawn opaque:
   // rows 0 .. stillRows - 1, columns 0 .. stillColumns - 1, each whole.

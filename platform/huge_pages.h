@@ -21,10 +21,10 @@ inline constexpr size_t kHugePageBytes = size_t{2} << 20;
 void AskForHugePages(void* begin, size_t bytes);
 
 // An allocator for arrays that a frame fills whole the first time (an
-// effect's tables of half a million entries): a block of a huge page or
-// more is aligned to huge pages, rounded up to them and asked to be backed
-// by them, so that its first writes cost a fault for each 2 MB instead of
-// each 4 kB; smaller blocks come as std::allocator gives them.
+// effect's tables of half a million entries): a block of half a huge page
+// or more is aligned to huge pages, rounded up to them and asked to be
+// backed by them, so that its first writes cost a fault for each 2 MB
+// instead of each 4 kB; smaller blocks come as std::allocator gives them.
 template <typename T>
 struct HugePageAllocator {
   using value_type = T;
@@ -45,10 +45,10 @@ struct HugePageAllocator {
   friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) { return true; }
 
  private:
-  // A huge page or more (sizes past half the address space go to
+  // Half a huge page or more (sizes past half the address space go to
   // std::allocator, which refuses them).
   static bool Large(size_t n) {
-    return n >= (kHugePageBytes + sizeof(T) - 1) / sizeof(T) && n <= SIZE_MAX / 2 / sizeof(T);
+    return n >= (kHugePageBytes / 2 + sizeof(T) - 1) / sizeof(T) && n <= SIZE_MAX / 2 / sizeof(T);
   }
   static size_t Whole(size_t n) {
     return (n * sizeof(T) + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;

@@ -585,7 +585,7 @@ TEST_F(ShatterEffectTest, BadOrMissingFilesGetTheirBoxesAndTheBuiltInMesh) {
   ASSERT_EQ(Start(5, 81, {20, 100, 100, 0, 0, 0, 0, 0, 0, 100, 100, 0, 0, 2, 6}), 1);
   EXPECT_TRUE(host_->Boxes().empty());
   EXPECT_EQ(MeshOf(5).PieceCount(), 1);
-  EXPECT_EQ(MeshOf(5).xy, (std::vector<int>{0, 0, 10, 20, 20, 20}));
+  EXPECT_EQ(MeshOf(5).xy, (ShatterArray<int>{0, 0, 10, 20, 20, 20}));
 }
 
 TEST_F(ShatterEffectTest, PiecesReadOnlyInsideASmallerPicture) {
@@ -623,16 +623,22 @@ TEST_F(ShatterEffectTest, PiecesFarBeyondThePicturesSizeAreSkipped) {
 // from the centre, rounded to floats: bit for bit, for centres on the
 // pieces' own axes and corners and for speeds below zero and at zero.
 TEST_F(ShatterEffectTest, VelocitiesAreTheTrigonometricOnesBitForBit) {
-  for (int shape : {0, 1})
+  // Grids whose cells no jitter moves (velocities from their bands), and
+  // jittered ones and the built-in mesh (from every piece).
+  int checked = 0;
+  for (const auto& [kind, shape, density] : {std::tuple{1, 0, 20}, std::tuple{1, 1, 20},
+                                             std::tuple{1, 0, 5}, std::tuple{1, 2, 5},
+                                             std::tuple{0, 0, 0}})
     for (const auto& [cx, cy, percent] : {std::tuple{32, 24, 100}, std::tuple{0, 0, 37},
                                           std::tuple{63, 47, -50}, std::tuple{10, 40, 0},
                                           std::tuple{21, 7, 250}}) {
       crt::srand(3);
-      ASSERT_EQ(Start(5, 81, {12, percent, 100, cx, cy, 0, 12, 0, 0, 100, 100, 0, 0, 1, shape,
-                              20, 4, 0}),
+      ASSERT_EQ(Start(5, 81, {12, percent, 100, cx, cy, 0, 12, 0, 0, 100, 100, 0, 0, kind, shape,
+                              density, 4, 0}),
                 1);
       const ShatterMesh& mesh = MeshOf(5);
-      ASSERT_GT(mesh.PieceCount(), 1000);
+      EXPECT_EQ(mesh.stillRows > 0, density == 20);
+      checked += mesh.PieceCount();
       for (int i = 0; i < mesh.PieceCount(); ++i) {
         const ShatterMesh::Piece piece = mesh.PieceAt(i);
         int64_t sx = 0, sy = 0;
@@ -654,6 +660,7 @@ TEST_F(ShatterEffectTest, VelocitiesAreTheTrigonometricOnesBitForBit) {
             << "piece " << i << " from " << cx << "," << cy << " at " << percent;
       }
     }
+  EXPECT_GT(checked, 10000);
 }
 
 // Every frame of a run, opaque and blended, from each mesh source, hashed
@@ -707,12 +714,12 @@ TEST_F(ShatterEffectTest, EveryMeshSourceDrawsTheFramesItDrewBefore) {
 // a parity and height), PrintPlain every piece on its own: byte for byte
 // the same at every frame of a run. Screens of several sizes (with
 // triangles too wide for a still cover, 32 x 6), pictures of the screen's
-// size, smaller and larger; the built-in mesh, mesh files (one with a
-// piece listed from its bottom, one with more lines than spans are kept
-// for on the narrowest screen), each generated shape from the sparsest to
-// the densest, with and without a jitter that moves vertices; opaque, from
-// half opacity up while creeping from a centre off the screen, and fading
-// out while flying backwards.
+// size, smaller and larger; the built-in mesh, mesh files (pieces listed
+// from their bottom, clockwise, crossing themselves; more lines than spans
+// are kept for on the narrowest screen), each generated shape from the
+// sparsest to the densest, with and without a jitter that moves vertices;
+// opaque, from half opacity up while creeping from a centre off the
+// screen, and fading out while flying backwards.
 TEST_F(ShatterEffectTest, PrintDrawsWhatDrawingEachPieceOnItsOwnDraws) {
   auto background = [](size_t i) { return static_cast<uint32_t>(i * 0x9E3779B1u) & 0x00FFFFFFu; };
   int drawn = 0, compared = 0;
@@ -730,7 +737,15 @@ TEST_F(ShatterEffectTest, PrintDrawsWhatDrawingEachPieceOnItsOwnDraws) {
     std::string many = "0 3  0 0  0 " + std::to_string(h - 1) + "  " + corner + "  200";
     for (int i = 0; i < 200; ++i) many += "  3 0 1 2";
     WriteMesh(4, many);
-    std::vector<std::vector<int>> meshes = {{0, 0, 0, 0}, {2, 3, 0, 0}, {2, 4, 0, 0}};
+    // Pieces against the convention: clockwise, from the bottom, crossing
+    // itself, one point, a bow tie.
+    auto at = [&](int x, int y) {
+      return std::to_string(x * (w - 1) / 63) + " " + std::to_string(y * (h - 1) / 47) + "  ";
+    };
+    WriteMesh(5, "0 9  " + at(0, 0) + at(30, 0) + at(30, 30) + at(0, 30) + at(10, 40) + at(40, 0) +
+                     at(63, 47) + at(0, 47) + at(63, 0) +
+                     " 5  4 0 1 2 3  3 4 0 5  5 5 0 4 7 6  3 2 2 2  4 0 6 7 8");
+    std::vector<std::vector<int>> meshes = {{0, 0, 0, 0}, {2, 3, 0, 0}, {2, 4, 0, 0}, {2, 5, 0, 0}};
     for (int shape = 0; shape < 3; ++shape)
       for (int density : {0, 1, 5, h / 2 - 1})
         for (int jitter : {0, 4}) meshes.push_back({1, shape, density, jitter});
