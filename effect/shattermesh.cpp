@@ -51,11 +51,15 @@ float EdgeT(int down, int dy) {
   return std::clamp(static_cast<float>(down) / static_cast<float>(dy), 0.0f, 1.0f);
 }
 
-// The x at `t` of the way along an edge from xa to xb, rounded half up.
-// A sum not below 0 (any edge on the screen) is floored by truncation.
-int EdgeXAt(int xa, int xb, float t) {
-  const float v = static_cast<float>(xa) + static_cast<float>(xb - xa) * t + 0.5f;
+// The x at `t` of the way along an edge from xa (as a float) over dx (the
+// float of xb - xa), rounded half up. A sum not below 0 (any edge on the
+// screen) is floored by truncation.
+int EdgeXAt(float xa, float dx, float t) {
+  const float v = xa + dx * t + 0.5f;
   return v >= 0 && v < 2147483648.0f ? static_cast<int>(v) : static_cast<int>(std::floor(v));
+}
+int EdgeXAt(int xa, int xb, float t) {
+  return EdgeXAt(static_cast<float>(xa), static_cast<float>(xb - xa), t);
 }
 
 // Where piece i of a mesh, lying flat on one line, draws on it: from its
@@ -549,8 +553,17 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
                              CScreenBuffer::GetHeight(), pixels, pw, ph};
   if (!canvas.screen || !pixels || n < 1) return;
   const ShatterWindow window = MovedWindow(canvas, ox, oy);
-  WalkPiece(n, lines, corners, window.y0, window.y1, EdgeT,
-            [&](int y, int l, int r) { DrawShatterSpan(canvas, window, y, l, r, opacity); });
+  WalkPiece(n, lines, corners, window.y0, window.y1, EdgeT, [&](int y, int l, int r) {
+    const int64_t from = std::max<int64_t>(l, window.x0), to = std::min<int64_t>(r, window.x1);
+    if (from > to) return;
+    const uint32_t* src = pixels + static_cast<size_t>(y) * pw + from;
+    uint32_t* dst = canvas.screen + static_cast<size_t>(int64_t{y} + oy) * canvas.sw + (from + ox);
+    const size_t count = static_cast<size_t>(to - from + 1);
+    if (opacity >= 256)
+      std::memcpy(dst, src, count * sizeof(uint32_t));
+    else
+      blendrows::TransLucent(dst, src, count, opacity);
+  });
 }
 
 namespace {
@@ -916,10 +929,11 @@ class EdgeTTable {
       for (int down = 0; down <= dy; ++down) t_[static_cast<size_t>(at++)] = EdgeT(down, dy);
     }
   }
-  float operator()(int down, int dy) const {
-    if (dy >= 1 && dy <= kLines && down >= 0 && down <= dy)
-      return t_[static_cast<size_t>(first_[static_cast<size_t>(dy)] + down)];
-    return EdgeT(down, dy);
+  // The quotients of an edge dy lines high, lines 0 .. dy; none beyond
+  // kLines.
+  const float* Row(int dy) const {
+    return dy >= 1 && dy <= kLines ? &t_[static_cast<size_t>(first_[static_cast<size_t>(dy)])]
+                                   : nullptr;
   }
 
  private:
@@ -933,12 +947,19 @@ class OutlineEdge {
  public:
   OutlineEdge(const int* corners, int a, int b, const EdgeTTable& table)
       : xa_(corners[2 * a]), ya_(corners[2 * a + 1]), dy_(corners[2 * b + 1] - ya_),
-        xb_(corners[2 * b]), table_(table) {}
-  int At(int y) const { return dy_ == 0 ? xa_ : EdgeXAt(xa_, xb_, table_(y - ya_, dy_)); }
+        fxa_(static_cast<float>(xa_)), fdx_(static_cast<float>(corners[2 * b] - xa_)),
+        row_(table.Row(dy_)) {}
+  int At(int y) const {
+    if (dy_ == 0) return xa_;
+    const int down = y - ya_;
+    const float t = row_ && down >= 0 && down <= dy_ ? row_[down] : EdgeT(down, dy_);
+    return EdgeXAt(fxa_, fdx_, t);
+  }
 
  private:
-  int xa_, ya_, dy_, xb_;
-  const EdgeTTable& table_;
+  int xa_, ya_, dy_;
+  float fxa_, fdx_;
+  const float* row_;
 };
 
 // The spans WalkPiece gives over all of a piece's `lines` lines, a run of

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "graphics/blendrows.h"
+#include "graphics/lanes.h"
 #include "platform/huge_pages.h"
 
 class CNameList;
@@ -196,7 +197,10 @@ inline ShatterWindow MovedWindow(const ShatterCanvas& c, int ox, int oy) {
 // the screen where the window moves it, clipped to the window's columns:
 // copied at opacity 256 or more, else each colour byte blended as (src x a
 // + dst x (256 - a)) >> 8. Inline: the densest meshes draw half a million
-// spans of a pixel or two a frame.
+// spans of a pixel or two a frame. A span of up to four pixels whose rows
+// hold four from its first on both sides is drawn in one register, the
+// pixels after it written back as they were (FillShatterPiece draws each
+// span as rows of any length are drawn; the tests hold the two equal).
 inline void DrawShatterSpan(const ShatterCanvas& c, const ShatterWindow& win, int64_t y, int64_t l,
                             int64_t r, int opacity) {
   const int64_t from = std::max(l, win.x0), to = std::min(r, win.x1);
@@ -205,16 +209,22 @@ inline void DrawShatterSpan(const ShatterCanvas& c, const ShatterWindow& win, in
       c.pixels + static_cast<std::size_t>(y * c.pw + from);
   uint32_t* dst = c.screen + static_cast<std::size_t>((y + win.oy) * c.sw + from + win.ox);
   const std::size_t count = static_cast<std::size_t>(to - from + 1);
-  if (opacity >= 256) {
-    if (count > 4) {
-      std::memcpy(dst, src, count * sizeof(uint32_t));
-      return;
-    }
-    for (std::size_t i = 0; i < count; ++i) dst[i] = src[i];
+#if defined(__SSE2__)
+  if (count <= 4 && from + 4 <= c.pw && from + win.ox + 4 <= c.sw) {
+    alignas(16) static constexpr int32_t kSpan[5][4] = {
+        {0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
+    const __m128i s = lanes::Load(src), d = lanes::Load(dst);
+    const __m128i v =
+        opacity >= 256 ? s
+                       : lanes::MixBytes(s, d, _mm_set1_epi16(static_cast<short>(opacity)),
+                                         _mm_set1_epi16(static_cast<short>(256 - opacity)));
+    lanes::Store(dst, lanes::Select(_mm_load_si128(reinterpret_cast<const __m128i*>(kSpan[count])),
+                                    v, d));
     return;
   }
-  if (count >= 4) {
-    blendrows::TransLucent(dst, src, count, opacity);
+#endif
+  if (opacity >= 256) {
+    for (std::size_t i = 0; i < count; ++i) dst[i] = src[i];
     return;
   }
   for (std::size_t i = 0; i < count; ++i) dst[i] = blendrows::Blend256(dst[i], src[i], opacity);
