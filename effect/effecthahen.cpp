@@ -296,12 +296,12 @@ void CEffectHahen::Flight(const EffectChannel& r, int i, double t, double* dx, d
   StepAt(r, t, gravity_).Move(pieces_[i], dx, dy);
 }
 
-// What a frame draws: the flight time and opacity, the mesh, the picture and
-// the pieces that take part.
+// What a frame draws: where the pieces fly, at what opacity, which mesh and
+// which picture.
 struct CEffectHahen::FrameSetup {
   FlightStep step;
   bool still;
-  int opacity, index, count;
+  int opacity, index;
   CPicture* picture;
 };
 

@@ -518,10 +518,8 @@ namespace {
 // coordinates. The left walk goes forward from vertex 0, the right one
 // backward from its copy at n; neither passes the other, whatever order the
 // corners come in. Every line moves the walks on, drawn or not.
-// How far down an edge each line lies (EdgeT) is given by `edgeT`.
-template <typename EdgeTOf, typename Emit>
-void WalkPiece(int n, int lines, const int* corners, int64_t from, int64_t to,
-               const EdgeTOf& edgeT, Emit&& emit) {
+template <typename Emit>
+void WalkPiece(int n, int lines, const int* corners, int64_t from, int64_t to, Emit&& emit) {
   auto vx = [&](int i) { return corners[2 * i]; };
   auto vy = [&](int i) { return corners[2 * i + 1]; };
   // An edge's x at line y on the segment a -> b, rounded half up; outside
@@ -529,7 +527,7 @@ void WalkPiece(int n, int lines, const int* corners, int64_t from, int64_t to,
   auto edgeX = [&](int a, int b, int y) {
     const int dy = vy(b) - vy(a);
     if (dy == 0) return vx(a);
-    return EdgeXAt(vx(a), vx(b), edgeT(y - vy(a), dy));
+    return EdgeXAt(vx(a), vx(b), EdgeT(y - vy(a), dy));
   };
   int left = 0, right = n;
   const int top = vy(0);
@@ -553,7 +551,7 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
                              CScreenBuffer::GetHeight(), pixels, pw, ph};
   if (!canvas.screen || !pixels || n < 1) return;
   const ShatterWindow window = MovedWindow(canvas, ox, oy);
-  WalkPiece(n, lines, corners, window.y0, window.y1, EdgeT, [&](int y, int l, int r) {
+  WalkPiece(n, lines, corners, window.y0, window.y1, [&](int y, int l, int r) {
     const int64_t from = std::max<int64_t>(l, window.x0), to = std::min<int64_t>(r, window.x1);
     if (from > to) return;
     const uint32_t* src = pixels + static_cast<size_t>(y) * pw + from;

@@ -81,10 +81,10 @@ struct ShatterMesh {
   // order, each drawing its spans moved down by the band's top. A grid
   // whose vertices stay where it puts them shares one pattern among its
   // bands of a parity and height; any other mesh is one band whose pattern
-  // holds every piece. Pieces that draw nothing are left out.
-  // Screens up to kMaxSpanScreen pixels each way keep spans in 16 bits (a
-  // generated mesh of a jittered grid keeps a span for about every pixel of
-  // the screen, and its first frame writes them all).
+  // holds every piece. Pieces that draw nothing are left out. Screens up
+  // to kMaxSpanScreen pixels each way keep spans in 16 bits (a jittered
+  // grid keeps about a span for each pixel of the screen, and its first
+  // frame writes them all).
   static constexpr int kMaxSpanScreen = 32767;
   struct Span {
     int16_t y, l, r;  // the line below the band's top, its first and last pixel
@@ -199,18 +199,24 @@ inline ShatterWindow MovedWindow(const ShatterCanvas& c, int ox, int oy) {
 // + dst x (256 - a)) >> 8. Inline: the densest meshes draw half a million
 // spans of a pixel or two a frame. A span of up to four pixels whose rows
 // hold four from its first on both sides is drawn in one register, the
-// pixels after it written back as they were (FillShatterPiece draws each
-// span as rows of any length are drawn; the tests hold the two equal).
+// pixels after it written back as they were (FillShatterPiece draws every
+// span as longer rows are drawn; the tests hold the two equal).
 inline void DrawShatterSpan(const ShatterCanvas& c, const ShatterWindow& win, int64_t y, int64_t l,
                             int64_t r, int opacity) {
   const int64_t from = std::max(l, win.x0), to = std::min(r, win.x1);
   if (from > to) return;
-  const uint32_t* src =
-      c.pixels + static_cast<std::size_t>(y * c.pw + from);
+  const uint32_t* src = c.pixels + static_cast<std::size_t>(y * c.pw + from);
   uint32_t* dst = c.screen + static_cast<std::size_t>((y + win.oy) * c.sw + from + win.ox);
   const std::size_t count = static_cast<std::size_t>(to - from + 1);
+  if (count > 4) {
+    if (opacity >= 256)
+      std::memcpy(dst, src, count * sizeof(uint32_t));
+    else
+      blendrows::TransLucent(dst, src, count, opacity);
+    return;
+  }
 #if defined(__SSE2__)
-  if (count <= 4 && from + 4 <= c.pw && from + win.ox + 4 <= c.sw) {
+  if (from + 4 <= c.pw && from + win.ox + 4 <= c.sw) {
     alignas(16) static constexpr int32_t kSpan[5][4] = {
         {0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
     const __m128i s = lanes::Load(src), d = lanes::Load(dst);
