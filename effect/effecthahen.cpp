@@ -393,14 +393,14 @@ void CEffectHahen::Print(EffectChannel* record, int channel) {
   // once for the mesh).
   if (f.still && mesh.stillRows > 0 && (f.opacity >= 256 || CountStillCover(&mesh))) {
     DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph, f.opacity);
-  } else {
-    const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
-    if (!MakeShatterSpans(&mesh, w, h)) return PrintPlain(record, channel);
-    PrintSpans(f, w, h);
+    // The velocities the first moving frame needs are worked out by an
+    // unmoved frame that drew rows, so that no frame pays for both.
+    SetVelocities();
+    return;
   }
-  // The velocities a moving frame will need are worked out by the last
-  // unmoved one, which draws little, so that no frame pays for both.
-  if (f.still) SetVelocities();
+  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
+  if (!MakeShatterSpans(&mesh, w, h)) return PrintPlain(record, channel);
+  PrintSpans(f, w, h);
 }
 
 void CEffectHahen::PrintSpans(const FrameSetup& f, int w, int h) const {

@@ -103,11 +103,11 @@ class CEffectHahen : public CTableStartEffect {
 
   // Works out the last start's velocities, when they are still to be
   // worked out: a start only records its mesh, centre and speed, and an
-  // unmoved frame once it has drawn (or the first frame that moves a
-  // piece, or a caller asking for them) sets the velocities, so the start
-  // itself does not pay for them and the first moving frame, which draws
-  // every piece, does not pay for them on top. From the centroids the
-  // mesh's spans keep, two pieces at a time where the processor has SSE2.
+  // unmoved frame that drew a grid's still cover once it has drawn (or the
+  // first frame that moves a piece, or a caller asking for them) sets the
+  // velocities, so that neither the start nor a frame that draws every
+  // piece pays for them on top. From the centroids the mesh's spans keep,
+  // two pieces at a time where the processor has SSE2.
   void SetVelocities() const;
   struct PendingStart {
     int mesh = -1;  // none

@@ -151,10 +151,10 @@ BENCHMARK(DensestMeshReservedFill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMil
 // the second: the first that moves the pieces) or the slowest of frames 2
 // to 20 (frame:3, every later frame up to the one the effect ends on);
 // each frame is the channel's Tick, Calcu and draw. The benchmark's time
-// is the median of the iterations; "quarter_frames" is it over the quarter
-// frame, "process_first_ms" the first iteration of the process alone
-// (memory the process never touched; run one row alone in a process for
-// the player's first run).
+// is the mean of the iterations, "median_ms" their median and
+// "quarter_frames" the median over the quarter frame; "process_first_ms"
+// is the first iteration of the process alone (memory the process never
+// touched; run one row alone in a process for the player's first run).
 constexpr double kQuarterFrameSeconds = CFramePart::kDefaultFrameTime * 1e-3 / 4;
 
 void ShatterQuarterFrame(benchmark::State& state) {
@@ -203,6 +203,7 @@ void DensestFrames(benchmark::State& state, int startOpacity) {
   const double median = times.size() % 2 ? times[times.size() / 2]
                                          : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
   state.counters["process_first_ms"] = first * 1e3;
+  state.counters["median_ms"] = median * 1e3;
   state.counters["quarter_frames"] = median / kQuarterFrameSeconds;
   state.SetLabel("vs:ShatterQuarterFrame");
 }
