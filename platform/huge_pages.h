@@ -40,7 +40,7 @@ struct HugePageAllocator {
   }
   void deallocate(T* block, size_t n) {
     if (!Large(n)) return std::allocator<T>().deallocate(block, n);
-    ::operator delete(block, Whole(n), std::align_val_t{kHugePageBytes});
+    ::operator delete(block, std::align_val_t{kHugePageBytes});
   }
   friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) { return true; }
 

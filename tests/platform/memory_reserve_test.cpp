@@ -189,8 +189,9 @@ TEST(MemoryReserve, TheNextBlocksOfTheGameLieInHugePages) {
 }
 
 // An array of half a huge page or more starts on a huge page and, where the
-// system gives huge pages on request, lies on them once written; a smaller
-// one comes as usual.
+// system gives huge pages on request, its first huge page, written whole,
+// lies on one (the sanitizers' allocator leaves the rest in small pages);
+// a smaller one comes as usual.
 TEST(HugePageAllocator, LargeArraysLieOnHugePages) {
   UntouchedBlocks untouched;
   constexpr size_t kHuge = platform::kHugePageBytes;
@@ -206,7 +207,7 @@ TEST(HugePageAllocator, LargeArraysLieOnHugePages) {
   const size_t huge = HugeBytesOfMappingsHolding({large.data()});
   if (huge == 0 && VmCount("thp_fault_fallback") > fallbacksBefore)
     GTEST_SKIP() << "the system had no huge page free";
-  EXPECT_GE(huge, 2 * kHuge);
+  EXPECT_GE(huge, kHuge);
 }
 
 }  // namespace
