@@ -141,7 +141,8 @@ BENCHMARK(DensestMeshReservedFill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMil
 
 // The shatter along the densest grids at 800 x 600, each frame of a run
 // as the game draws it, read against a quarter of the game's frame period
-// (ShatterQuarterFrame, 12.5 ms at the default 50 ms). The grids: density
+// (ShatterQuarterFrame, 12.5 ms at the default 50 ms; the ratio table reads
+// each row's mean against it). The grids: density
 // 299 (600 rows of 800 one-pixel cells, which no jitter moves; triangles
 // about 960,000 pieces) and density 99 with jitter 4 (cells of three
 // pixels, the densest grid the jitter moves), each of the three shapes.
@@ -161,7 +162,7 @@ void ShatterQuarterFrame(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(kQuarterFrameSeconds);
   state.SetLabel("reference");
 }
-BENCHMARK(ShatterQuarterFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ShatterQuarterFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void DensestFrames(benchmark::State& state, int startOpacity) {
   benchsupport::GameFolder work(state);
@@ -205,7 +206,7 @@ void DensestFrames(benchmark::State& state, int startOpacity) {
   state.counters["process_first_ms"] = first * 1e3;
   state.counters["median_ms"] = median * 1e3;
   state.counters["quarter_frames"] = median / kQuarterFrameSeconds;
-  state.SetLabel("vs:ShatterQuarterFrame");
+  state.SetLabel("vs:ShatterQuarterFrame/manual_time");
 }
 
 // Shape 0..2, density 299 or 99, frame 1..3.
