@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "effect/calcucurve.h"
 #include "effect/effectmanager.h"
 #include "graphics/picture.h"
@@ -153,14 +157,97 @@ int CEffectHahen::SetParam(EffectChannel* record, int count, const int* values, 
   return 1;
 }
 
+namespace {
+
+// The velocity a start gives a piece whose centroid is (cx, cy): pieces
+// farther from the centre fly faster.
+CEffectHahen::PieceState StartVelocity(int cx, int cy, int centreX, int centreY, int percent) {
+  const double ddx = static_cast<double>(cx) - centreX, ddy = static_cast<double>(cy) - centreY;
+  const double h = std::sqrt(ddy * ddy + ddx * ddx);
+  const double speed = (std::max(h, 1.0) / 200 + 1) * percent * 0.01 * 30;
+  CEffectHahen::PieceState s;
+  PieceVelocity(ddx, ddy, h, speed, &s.velocityX, &s.velocityY);
+  return s;
+}
+
+// Two pieces' velocities at once (centroids a and b, y below `top`), each
+// as StartVelocity works it out: the same operations on doubles, in two
+// lanes. A lane whose quotients PieceVelocity would not take (a centroid at
+// the centre, no speed, a value near a float's rounding edge) goes through
+// StartVelocity.
+void StartVelocities(ShatterMesh::Centroid a, ShatterMesh::Centroid b, int top, int centreX,
+                     int centreY, int percent, CEffectHahen::PieceState* outA,
+                     CEffectHahen::PieceState* outB) {
+#if defined(__SSE2__)
+  const __m128d ddx = _mm_sub_pd(_mm_set_pd(b.x, a.x), _mm_set1_pd(centreX));
+  const __m128d ddy = _mm_sub_pd(_mm_set_pd(b.y + top, a.y + top), _mm_set1_pd(centreY));
+  const __m128d h = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(ddy, ddy), _mm_mul_pd(ddx, ddx)));
+  const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
+  const __m128d speed = _mm_mul_pd(
+      _mm_mul_pd(_mm_mul_pd(_mm_add_pd(_mm_div_pd(_mm_max_pd(h, one), _mm_set1_pd(200)), one),
+                            _mm_set1_pd(percent)),
+                 _mm_set1_pd(0.01)),
+      _mm_set1_pd(30));
+  const __m128d margin = _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), speed), _mm_set1_pd(1e-14));
+  const __m128d x = _mm_mul_pd(_mm_div_pd(ddx, h), speed);
+  const __m128d y = _mm_mul_pd(_mm_div_pd(ddy, h), speed);
+  auto sure = [&](__m128d v) {
+    return _mm_cmpeq_ps(_mm_cvtpd_ps(_mm_sub_pd(v, margin)), _mm_cvtpd_ps(_mm_add_pd(v, margin)));
+  };
+  const int quick = _mm_movemask_ps(_mm_and_ps(sure(x), sure(y))) &
+                    _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(h, zero), _mm_cmpneq_pd(speed, zero)));
+  const __m128 both = _mm_unpacklo_ps(_mm_cvtpd_ps(x), _mm_cvtpd_ps(y));
+  if (quick & 1)
+    _mm_storel_pi(reinterpret_cast<__m64*>(outA), both);
+  else
+    *outA = StartVelocity(a.x, a.y + top, centreX, centreY, percent);
+  if (quick & 2)
+    _mm_storeh_pi(reinterpret_cast<__m64*>(outB), both);
+  else
+    *outB = StartVelocity(b.x, b.y + top, centreX, centreY, percent);
+#else
+  *outA = StartVelocity(a.x, a.y + top, centreX, centreY, percent);
+  *outB = StartVelocity(b.x, b.y + top, centreX, centreY, percent);
+#endif
+}
+
+}  // namespace
+
 void CEffectHahen::SetVelocities() const {
   if (pending_.mesh < 0) return;
-  MakeShatterPieces(&meshes_[pending_.mesh]);
-  const ShatterMesh& mesh = meshes_[pending_.mesh];
+  ShatterMesh& mesh = meshes_[pending_.mesh];
   const PendingStart start = pending_;
   pending_.mesh = -1;
   if (mesh.PieceCount() > static_cast<int>(pieces_.size()))
     pieces_.assign(static_cast<size_t>(mesh.PieceCount()), PieceState{});
+  if (MakeShatterSpans(&mesh, CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight())) {
+    // From the centroids the mesh keeps for its bands, two at a time; a
+    // piece whose centroid is the one before's (the two triangles of a
+    // cell) then takes its velocity.
+    for (const ShatterMesh::SpanBand& band : mesh.spanBands) {
+      const ShatterArray<ShatterMesh::Centroid>& c =
+          mesh.spanPatterns[static_cast<size_t>(band.pattern)].centroids;
+      PieceState* out = pieces_.data() + band.firstPiece;
+      size_t waiting = c.size();  // a centroid without a partner yet
+      for (size_t j = 0; j < c.size(); ++j) {
+        if (j > 0 && c[j] == c[j - 1]) continue;
+        if (waiting == c.size()) {
+          waiting = j;
+          continue;
+        }
+        StartVelocities(c[waiting], c[j], band.top, start.centreX, start.centreY, start.speed,
+                        &out[waiting], &out[j]);
+        waiting = c.size();
+      }
+      if (waiting < c.size())
+        out[waiting] = StartVelocity(c[waiting].x, c[waiting].y + band.top, start.centreX,
+                                     start.centreY, start.speed);
+      for (size_t j = 1; j < c.size(); ++j)
+        if (c[j] == c[j - 1]) out[j] = out[j - 1];
+    }
+    return;
+  }
+  MakeShatterPieces(&mesh);
   for (int i = 0; i < mesh.PieceCount(); ++i) {
     const int* piece = mesh.PieceData(i);
     int64_t sx = 0, sy = 0;
@@ -168,11 +255,9 @@ void CEffectHahen::SetVelocities() const {
       sx += mesh.xy[2 * static_cast<size_t>(piece[k])];
       sy += mesh.xy[2 * static_cast<size_t>(piece[k]) + 1];
     }
-    const double cx = static_cast<double>(sx / piece[0]), cy = static_cast<double>(sy / piece[0]);
-    const double ddx = cx - start.centreX, ddy = cy - start.centreY;
-    const double h = std::sqrt(ddy * ddy + ddx * ddx);
-    const double speed = (std::max(h, 1.0) / 200 + 1) * start.speed * 0.01 * 30;
-    PieceVelocity(ddx, ddy, h, speed, &pieces_[i].velocityX, &pieces_[i].velocityY);
+    pieces_[static_cast<size_t>(i)] =
+        StartVelocity(static_cast<int>(sx / piece[0]), static_cast<int>(sy / piece[0]),
+                      start.centreX, start.centreY, start.speed);
   }
 }
 
@@ -211,43 +296,159 @@ void CEffectHahen::Flight(const EffectChannel& r, int i, double t, double* dx, d
   StepAt(r, t, gravity_).Move(pieces_[i], dx, dy);
 }
 
-void CEffectHahen::Print(EffectChannel* record, int) {
-  const EffectChannel& r = *record;
+// What a frame draws: where the pieces fly, at what opacity, which mesh and
+// which picture.
+struct CEffectHahen::FrameSetup {
+  FlightStep step;
+  bool still;
+  int opacity, index;
+  CPicture* picture;
+};
+
+bool CEffectHahen::SetUpFrame(const EffectChannel& r, FrameSetup* f) const {
   const int t = CalcuCurve(r.Counter(), r.Duration(), 0, r.Duration(), r.Param(kFlightRamp),
                            r.Param(kFlightCurve));
-  const int opacity =
+  f->opacity =
       std::clamp(CalcuCurve(r.Counter(), r.Duration(), ScaledValue(r.Param(kStartOpacity), 256),
                             ScaledValue(r.Param(kEndOpacity), 256), r.Param(kOpacityRamp),
                             r.Param(kOpacityCurve)) /
                      100,
                  0, 256);
-  const int index = FindMesh(
+  f->index = FindMesh(
       Key{r.Param(kMeshKind), r.Param(kMeshA), r.Param(kMeshB), r.Param(kMeshC), r.Param(kMeshD)});
-  if (index < 0) return;
-  CPicture* picture = RecordPicture(r);
-  if (!picture || !picture->GetBuffer() || picture->Get256Flag() || opacity == 0) return;
-  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
+  if (f->index < 0) return false;
+  f->picture = RecordPicture(r);
+  if (!f->picture || !f->picture->GetBuffer() || f->picture->Get256Flag() || f->opacity == 0)
+    return false;
+  f->step = StepAt(r, t, gravity_);
+  f->still = f->step.Still();
+  return true;
+}
+
+int CEffectHahen::PieceCount(const FrameSetup& f) const {
+  // Unmoved pieces need no velocities: their count is what the waiting
+  // start will leave.
+  if (!f.still) SetVelocities();
+  const int waiting = pending_.mesh >= 0 ? meshes_[pending_.mesh].PieceCount() : 0;
+  return std::min(meshes_[f.index].PieceCount(),
+                  std::max(static_cast<int>(pieces_.size()), waiting));
+}
+
+namespace {
+
+// Where the frame puts a piece of velocity v: its offset (ox, oy) as
+// FlightStep::Move and the rounding give it; false for a piece far beyond
+// the picture's own size, which is not drawn. Both axes in the two lanes
+// of one register where the processor has them: the same operations on
+// doubles.
+class PieceOffsets {
+ public:
+  PieceOffsets(const FlightStep& step, int pw, int ph) : step_(step), pw_(pw), ph_(ph) {}
+
+  bool At(const CEffectHahen::PieceState& v, int* ox, int* oy) const {
+#if defined(__SSE2__)
+    const __m128d both = _mm_cvtps_pd(_mm_castsi128_ps(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v))));  // vx, vy
+    __m128d d = _mm_mul_pd(both, creep_);
+    // dx + vx e and dy + (vy e + fall); -0 leaves vx e as it is.
+    if (flying_) d = _mm_add_pd(d, _mm_add_pd(_mm_mul_pd(both, e_), fall_));
+    if (_mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(d, low_), _mm_cmple_pd(d, high_))) != 3)
+      return false;
+    // In range, dx + 0.5 truncates as ClampToInt does.
+    const __m128i o = _mm_cvttpd_epi32(_mm_add_pd(d, _mm_set1_pd(0.5)));
+    *ox = _mm_cvtsi128_si32(o);
+    *oy = _mm_cvtsi128_si32(_mm_shuffle_epi32(o, 1));
+    return true;
+#else
+    double dx = 0, dy = 0;
+    step_.Move(v, &dx, &dy);
+    if (!(dx >= -pw_ && dx <= 2.0 * pw_ && dy >= -ph_ && dy <= 2.0 * ph_)) return false;
+    *ox = ClampToInt(dx + 0.5);
+    *oy = ClampToInt(dy + 0.5);
+    return true;
+#endif
+  }
+
+ private:
+  FlightStep step_;
+  int pw_, ph_;
+#if defined(__SSE2__)
+  bool flying_ = step_.e > 0;
+  __m128d creep_ = _mm_set1_pd(step_.creep), e_ = _mm_set1_pd(step_.e);
+  __m128d fall_ = _mm_set_pd(step_.fall, -0.0);
+  __m128d low_ = _mm_set_pd(-ph_, -pw_), high_ = _mm_set_pd(2.0 * ph_, 2.0 * pw_);
+#endif
+};
+
+}  // namespace
+
+void CEffectHahen::Print(EffectChannel* record, int channel) {
+  FrameSetup f;
+  if (!SetUpFrame(*record, &f)) return;
+  CPicture* picture = f.picture;
   const int pw = picture->GetWidth(), ph = picture->GetHeight();
-  const ShatterMesh& mesh = meshes_[index];
-  const FlightStep step = StepAt(r, t, gravity_);
-  const bool still = step.Still();
+  ShatterMesh& mesh = meshes_[f.index];
   // Unmoved, a grid's pieces together are its still cover: copied when
   // opaque, else blended as often as pieces overlap on each pixel (counted
   // once for the mesh).
-  if (still && mesh.stillRows > 0 && (opacity >= 256 || CountStillCover(&meshes_[index]))) {
-    DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph, opacity);
+  if (f.still && mesh.stillRows > 0 && (f.opacity >= 256 || CountStillCover(&mesh))) {
+    DrawStillCover(mesh, picture->GetPixelBuffer(), pw, ph, f.opacity);
+    // The velocities the first moving frame needs are worked out by an
+    // unmoved frame that drew rows, so that no frame pays for both.
+    SetVelocities();
     return;
   }
-  // Unmoved pieces need no velocities: their count is what the waiting
-  // start will leave.
-  if (!still) SetVelocities();
-  MakeShatterPieces(&meshes_[index]);
-  const int waiting = pending_.mesh >= 0 ? meshes_[pending_.mesh].PieceCount() : 0;
-  const int count =
-      std::min(mesh.PieceCount(), std::max(static_cast<int>(pieces_.size()), waiting));
+  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
+  if (!MakeShatterSpans(&mesh, w, h)) return PrintPlain(record, channel);
+  PrintSpans(f, w, h);
+}
+
+void CEffectHahen::PrintSpans(const FrameSetup& f, int w, int h) const {
+  const ShatterMesh& mesh = meshes_[f.index];
+  const int count = PieceCount(f);
+  const ShatterCanvas canvas{CScreenBuffer::GetBuffer(), w, h, f.picture->GetPixelBuffer(),
+                             f.picture->GetWidth(), f.picture->GetHeight()};
+  if (!canvas.screen || !canvas.pixels) return;
+  const PieceOffsets offsets(f.step, canvas.pw, canvas.ph);
+  const ShatterWindow unmoved = MovedWindow(canvas, 0, 0);
+  // Each piece's spans where the frame moves it, in the mesh's order: what
+  // drawing it piece by piece gives, without walking its edges again.
+  for (const ShatterMesh::SpanBand& band : mesh.spanBands) {
+    if (band.firstPiece >= count) break;
+    const ShatterMesh::SpanPattern& pattern = mesh.spanPatterns[static_cast<size_t>(band.pattern)];
+    const ShatterMesh::Span* spans = pattern.spans.data();
+    int spanAt = 0;
+    for (const ShatterMesh::SpanPiece& piece : pattern.pieces) {
+      const int first = spanAt;
+      spanAt = piece.spanEnd;
+      const int i = band.firstPiece + piece.index;
+      if (i >= count) break;
+      ShatterWindow window = unmoved;
+      if (!f.still) {
+        int ox = 0, oy = 0;
+        if (!offsets.At(pieces_[static_cast<size_t>(i)], &ox, &oy)) continue;
+        window = MovedWindow(canvas, ox, oy);
+      }
+      for (int k = first; k < piece.spanEnd; ++k) {
+        const int64_t y = int64_t{band.top} + spans[k].y;
+        if (y < window.y0 || y >= window.y1) continue;
+        DrawShatterSpan(canvas, window, y, spans[k].l, spans[k].r, f.opacity);
+      }
+    }
+  }
+}
+
+void CEffectHahen::PrintPlain(EffectChannel* record, int) {
+  FrameSetup f;
+  if (!SetUpFrame(*record, &f)) return;
+  const int count = PieceCount(f);
+  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
+  const int pw = f.picture->GetWidth(), ph = f.picture->GetHeight();
+  MakeShatterPieces(&meshes_[f.index]);
+  const ShatterMesh& mesh = meshes_[f.index];
   for (int i = 0; i < count; ++i) {
     double dx = 0, dy = 0;
-    if (!still) step.Move(pieces_[i], &dx, &dy);
+    if (!f.still) f.step.Move(pieces_[i], &dx, &dy);
     // Pieces far beyond the picture's own size are not drawn.
     if (!(dx >= -pw && dx <= 2.0 * pw && dy >= -ph && dy <= 2.0 * ph)) continue;
     const int ox = ClampToInt(dx + 0.5), oy = ClampToInt(dy + 0.5);
@@ -257,7 +458,7 @@ void CEffectHahen::Print(EffectChannel* record, int) {
     if (int64_t{box.maxX} + ox < 0 || int64_t{box.minX} + ox >= w || int64_t{box.maxY} + oy < 0 ||
         int64_t{box.minY} + oy >= h)
       continue;
-    FillShatterPiece(picture->GetPixelBuffer(), pw, ph, n, ox, oy, box.maxY - box.minY + 1, corners,
-                     opacity);
+    FillShatterPiece(f.picture->GetPixelBuffer(), pw, ph, n, ox, oy, box.maxY - box.minY + 1,
+                     corners, f.opacity);
   }
 }

@@ -57,7 +57,14 @@ class CEffectHahen : public CTableStartEffect {
   int SetParam(EffectChannel* record, int count, const int* values, int channel) override;
   int Finish(EffectChannel*, int) override { return 1; }
   int CheckPrintPicture(EffectChannel*, int) override { return 0; }
+  // Draws each piece's spans, worked out once for the mesh (see
+  // ShatterMesh's spans), moved where the frame puts the piece; an unmoved
+  // grid draws its still cover. PrintPlain draws every piece on its own
+  // through FillShatterPiece: the reference Print is held to, byte for
+  // byte, and what Print falls back on for a mesh too large to keep spans
+  // for.
   void Print(EffectChannel* record, int channel) override;
+  void PrintPlain(EffectChannel* record, int channel);
   void Restore(EffectChannel* record, int channel) override;
 
   // The cache index of a mesh, -1 when it was never made.
@@ -71,7 +78,7 @@ class CEffectHahen : public CTableStartEffect {
   }
   int GetMeshCount() const { return static_cast<int>(meshes_.size()); }
   int GetMeshCapacity() const { return meshCapacity_; }
-  const std::vector<PieceState>& Pieces() const {
+  const ShatterArray<PieceState>& Pieces() const {
     SetVelocities();
     return pieces_;
   }
@@ -82,14 +89,25 @@ class CEffectHahen : public CTableStartEffect {
   void Flight(const EffectChannel& record, int i, double t, double* dx, double* dy) const;
 
  private:
+  struct FrameSetup;
+  // The frame's flight, opacity, mesh and picture; false when it draws
+  // nothing.
+  bool SetUpFrame(const EffectChannel& record, FrameSetup* frame) const;
+  // How many of the mesh's pieces the frame draws, with their velocities
+  // worked out when they move.
+  int PieceCount(const FrameSetup& frame) const;
+  // Draws the mesh's kept spans, each piece's moved where the frame puts it.
+  void PrintSpans(const FrameSetup& frame, int w, int h) const;
   ShatterMesh CreateMesh(const Key& key) const;
   ShatterMesh ReadMeshFile(int number, int w, int h) const;
 
   // Works out the last start's velocities, when they are still to be
-  // worked out: a start only records its mesh, centre and speed, and the
-  // first frame that moves a piece (or a caller asking for them) sets the
-  // velocities, so the start's own frame, where no piece has moved, does
-  // not pay for them.
+  // worked out: a start only records its mesh, centre and speed, and an
+  // unmoved frame that drew a grid's still cover once it has drawn (or the
+  // first frame that moves a piece, or a caller asking for them) sets the
+  // velocities, so that neither the start nor a frame that draws every
+  // piece pays for them on top. From the centroids the mesh's spans keep,
+  // two pieces at a time where the processor has SSE2.
   void SetVelocities() const;
   struct PendingStart {
     int mesh = -1;  // none
@@ -97,10 +115,11 @@ class CEffectHahen : public CTableStartEffect {
   };
 
   std::vector<Key> keys_;
-  // Mutable: a generated grid's pieces are made when first read.
+  // Mutable: a generated grid's pieces, and each mesh's spans, are made
+  // when first read.
   mutable std::vector<ShatterMesh> meshes_;
   int meshCapacity_ = 10;
   mutable PendingStart pending_;
-  mutable std::vector<PieceState> pieces_;
+  mutable ShatterArray<PieceState> pieces_;
   float gravity_ = 0;
 };

@@ -51,11 +51,15 @@ float EdgeT(int down, int dy) {
   return std::clamp(static_cast<float>(down) / static_cast<float>(dy), 0.0f, 1.0f);
 }
 
-// The x at `t` of the way along an edge from xa to xb, rounded half up.
-// A sum not below 0 (any edge on the screen) is floored by truncation.
-int EdgeXAt(int xa, int xb, float t) {
-  const float v = static_cast<float>(xa) + static_cast<float>(xb - xa) * t + 0.5f;
+// The x at `t` of the way along an edge from xa (as a float) over dx (the
+// float of xb - xa), rounded half up. A sum not below 0 (any edge on the
+// screen) is floored by truncation.
+int EdgeXAt(float xa, float dx, float t) {
+  const float v = xa + dx * t + 0.5f;
   return v >= 0 && v < 2147483648.0f ? static_cast<int>(v) : static_cast<int>(std::floor(v));
+}
+int EdgeXAt(int xa, int xb, float t) {
+  return EdgeXAt(static_cast<float>(xa), static_cast<float>(xb - xa), t);
 }
 
 // Where piece i of a mesh, lying flat on one line, draws on it: from its
@@ -130,7 +134,7 @@ struct Grid {
   // of an unjittered grid is the one two rows of vertices above moved
   // down. A block at a time, not a value at a time.
   void RepeatPieces(size_t records, int shift, int times) {
-    std::vector<int>& pieces = mesh->pieces;
+    ShatterArray<int>& pieces = mesh->pieces;
     const size_t stride = static_cast<size_t>(mesh->stride), n = records * stride;
     std::vector<int> block(pieces.end() - static_cast<std::ptrdiff_t>(n), pieces.end());
     std::vector<int> add(n, 0);
@@ -159,32 +163,49 @@ struct Grid {
   }
 };
 
+// An unjittered row's x's, the same for every row of a parity: (w k / d
+// [- cell / 2 on odd rows when `shift`]), the first at 0 and the last
+// (d + 1 for shifted rows, from d on otherwise) at w - 1, all on the
+// screen. `perRow` vertices: d + 1 for quads, d + 2 for triangles.
+std::vector<int> UnjitteredRowX(const Grid& g, const std::vector<int>& columnX, int perRow,
+                                bool shift, int parity) {
+  const bool odd = shift && parity;
+  std::vector<int> xs;
+  for (int k = 0; k < perRow; ++k) {
+    int x = columnX[static_cast<size_t>(k)] - (odd ? g.cellW / 2 : 0);
+    if (k == 0) x = 0;
+    if (odd ? k == g.columns + 1 : k >= g.columns) x = g.w - 1;
+    xs.push_back(std::clamp(x, 0, g.w - 1));
+  }
+  return xs;
+}
+
+// Every row's columns (w k / d), worked out once.
+std::vector<int> ColumnX(const Grid& g, int perRow) {
+  std::vector<int> columnX(static_cast<size_t>(perRow));
+  for (int k = 0; k < perRow; ++k)
+    columnX[static_cast<size_t>(k)] = static_cast<int>(int64_t{g.w} * k / g.columns);
+  return columnX;
+}
+
+// An unjittered row's y (h r / c), the first at 0 and the last at h - 1.
+int UnjitteredRowY(const Grid& g, int r) {
+  int y = static_cast<int>(int64_t{g.h} * r / g.rows);
+  if (r == 0) y = 0;
+  if (r == g.rows) y = g.h - 1;
+  return std::clamp(y, 0, g.h - 1);
+}
+
 // Rows of vertices at (w k / d [- cell / 2 on odd rows when `shift`], h r /
 // c), jittered x before y, then pinned to the screen's edges. `perRow`
 // vertices a row: d + 1 for quads, d + 2 for triangles.
 void GridVertices(Grid& g, int perRow, bool shift, bool jitter) {
-  // Every row's columns lie at the same x: worked out once.
-  std::vector<int> columnX(static_cast<size_t>(perRow));
-  for (int k = 0; k < perRow; ++k)
-    columnX[static_cast<size_t>(k)] = static_cast<int>(int64_t{g.w} * k / g.columns);
+  const std::vector<int> columnX = ColumnX(g, perRow);
   if (!jitter) {
-    // Unjittered, the rows of a parity share their x's, pinned as below.
-    std::vector<int> rowX[2];
-    for (int parity = 0; parity < 2; ++parity) {
-      const bool odd = shift && parity;
-      for (int k = 0; k < perRow; ++k) {
-        int x = columnX[static_cast<size_t>(k)] - (odd ? g.cellW / 2 : 0);
-        if (k == 0) x = 0;
-        if (odd ? k == g.columns + 1 : k >= g.columns) x = g.w - 1;
-        rowX[parity].push_back(std::clamp(x, 0, g.w - 1));
-      }
-    }
-    for (int r = 0; r <= g.rows; ++r) {
-      int y = static_cast<int>(int64_t{g.h} * r / g.rows);
-      if (r == 0) y = 0;
-      if (r == g.rows) y = g.h - 1;
-      g.Row(rowX[r & 1], std::clamp(y, 0, g.h - 1));
-    }
+    // Unjittered, the rows of a parity share their x's.
+    const std::vector<int> rowX[2] = {UnjitteredRowX(g, columnX, perRow, shift, 0),
+                                      UnjitteredRowX(g, columnX, perRow, shift, 1)};
+    for (int r = 0; r <= g.rows; ++r) g.Row(rowX[r & 1], UnjitteredRowY(g, r));
     return;
   }
   for (int r = 0; r <= g.rows; ++r) {
@@ -204,6 +225,31 @@ void GridVertices(Grid& g, int perRow, bool shift, bool jitter) {
   }
 }
 
+// The triangles of the two bands between the rows of vertices from r0 on
+// (each d + 2 vertices): the upper band's 2d + 1, then the lower band's.
+void TrianglePair(Grid& g, int r0) {
+  const int d = g.columns, r1 = r0 + d + 2, r2 = r1 + d + 2;
+  for (int k = 0; k < d; ++k) {
+    if (g.Y(r0 + k) < g.Y(r0 + k + 1))
+      g.Piece({r0 + k, r1 + k + 1, r0 + k + 1});
+    else
+      g.Piece({r0 + k + 1, r0 + k, r1 + k + 1});
+    g.Piece({r0 + k, r1 + k, r1 + k + 1});
+  }
+  g.Piece({r0 + d, r1 + d, r1 + d + 1});
+  for (int k = 0; k < d; ++k) {
+    if (g.Y(r1 + k) < g.Y(r1 + k + 1))
+      g.Piece({r1 + k, r2 + k, r1 + k + 1});
+    else
+      g.Piece({r1 + k + 1, r1 + k, r2 + k});
+    g.Piece({r1 + k + 1, r2 + k, r2 + k + 1});
+  }
+  if (g.Y(r1 + d) < g.Y(r1 + d + 1))
+    g.Piece({r1 + d, r2 + d, r1 + d + 1});
+  else
+    g.Piece({r1 + d + 1, r1 + d, r2 + d});
+}
+
 void Triangles(Grid& g, bool jitter) {
   const int d = g.columns, stride = d + 2;
   GridVertices(g, stride, true, jitter);
@@ -214,26 +260,20 @@ void Triangles(Grid& g, bool jitter) {
       r += 2 * times - 2;
       continue;
     }
-    const int r0 = r * stride, r1 = (r + 1) * stride, r2 = (r + 2) * stride;
-    for (int k = 0; k < d; ++k) {
-      if (g.Y(r0 + k) < g.Y(r0 + k + 1))
-        g.Piece({r0 + k, r1 + k + 1, r0 + k + 1});
-      else
-        g.Piece({r0 + k + 1, r0 + k, r1 + k + 1});
-      g.Piece({r0 + k, r1 + k, r1 + k + 1});
-    }
-    g.Piece({r0 + d, r1 + d, r1 + d + 1});
-    for (int k = 0; k < d; ++k) {
-      if (g.Y(r1 + k) < g.Y(r1 + k + 1))
-        g.Piece({r1 + k, r2 + k, r1 + k + 1});
-      else
-        g.Piece({r1 + k + 1, r1 + k, r2 + k});
-      g.Piece({r1 + k + 1, r2 + k, r2 + k + 1});
-    }
-    if (g.Y(r1 + d) < g.Y(r1 + d + 1))
-      g.Piece({r1 + d, r2 + d, r1 + d + 1});
+    TrianglePair(g, r * stride);
+  }
+}
+
+// The quads of the band between the rows of vertices from `top` on (each
+// d + 1 vertices).
+void QuadBand(Grid& g, int top) {
+  const int d = g.columns;
+  for (int k = 0; k < d; ++k) {
+    const int tl = top + k, tr = tl + 1, bl = tl + d + 1, br = bl + 1;
+    if (g.Y(tl) < g.Y(tr))
+      g.Piece({tl, bl, br, tr});
     else
-      g.Piece({r1 + d + 1, r1 + d, r2 + d});
+      g.Piece({tr, tl, bl, br});
   }
 }
 
@@ -246,35 +286,48 @@ void Quads(Grid& g, bool jitter) {
       r += g.rows - 2;
       continue;
     }
-    for (int k = 0; k < d; ++k) {
-      const int tl = r * stride + k, tr = tl + 1, bl = tl + stride, br = bl + 1;
-      if (g.Y(tl) < g.Y(tr))
-        g.Piece({tl, bl, br, tr});
-      else
-        g.Piece({tr, tl, bl, br});
-    }
+    QuadBand(g, r * stride);
+  }
+}
+
+// An unjittered row of bricks' x's, the same for every row of a parity.
+std::vector<int> UnjitteredBrickX(const Grid& g, int parity) {
+  std::vector<int> xs;
+  for (int k = 0; k <= g.columns + 1; ++k) {
+    int x = k * g.cellW - (parity ? g.cellW / 2 : 0);
+    if (k == 0) x = 0;
+    if (parity ? k == g.columns + 1 : k >= g.columns) x = g.w - 1;
+    xs.push_back(std::clamp(x, 0, g.w - 1));
+  }
+  return xs;
+}
+
+// An unjittered row of bricks' bottom (the last at h - 1); its top is the
+// row above's bottom, 0 for the first.
+int UnjitteredBrickBottom(const Grid& g, int r) {
+  return std::clamp(r == g.rows - 1 ? g.h - 1 : (r + 1) * g.cellH, 0, g.h - 1);
+}
+int UnjitteredBrickTop(const Grid& g, int r) { return r == 0 ? 0 : UnjitteredBrickBottom(g, r - 1); }
+
+// The bricks of row r, whose vertices (each column's top, then bottom)
+// begin at `first`: d of them, one more on odd rows.
+void BrickRow(Grid& g, int r, int first) {
+  for (int q = 0; q < g.columns + (r & 1); ++q) {
+    const int m = first + 2 * q;
+    g.Piece({m, m + 1, m + 3, m + 2});
   }
 }
 
 void Bricks(Grid& g, bool jitter) {
   const int d = g.columns;
   int top = 0;
-  // Unjittered, the rows of a parity share their x's, pinned as below.
+  // Unjittered, the rows of a parity share their x's.
   std::vector<int> rowX[2];
-  if (!jitter)
-    for (int parity = 0; parity < 2; ++parity)
-      for (int k = 0; k <= d + 1; ++k) {
-        int x = k * g.cellW - (parity ? g.cellW / 2 : 0);
-        if (k == 0) x = 0;
-        if (parity ? k == d + 1 : k >= d) x = g.w - 1;
-        rowX[parity].push_back(std::clamp(x, 0, g.w - 1));
-      }
+  if (!jitter) rowX[0] = UnjitteredBrickX(g, 0), rowX[1] = UnjitteredBrickX(g, 1);
   for (int r = 0; r < g.rows; ++r) {
     const bool odd = r & 1;
     if (!jitter) {
-      const int bottom = r == g.rows - 1 ? g.h - 1 : (r + 1) * g.cellH;
-      g.Row(rowX[r & 1], std::clamp(top, 0, g.h - 1), std::clamp(bottom, 0, g.h - 1));
-      top = bottom;
+      g.Row(rowX[r & 1], UnjitteredBrickTop(g, r), UnjitteredBrickBottom(g, r));
       continue;
     }
     int bottom = Grid::Jitter((r + 1) * g.cellH, g.reachY, jitter);
@@ -297,10 +350,7 @@ void Bricks(Grid& g, bool jitter) {
       r += 2 * times - 1;
       continue;
     }
-    for (int q = 0; q < d + (r & 1); ++q) {
-      const int m = (d + 2) * r + q;
-      g.Piece({2 * m, 2 * m + 1, 2 * m + 3, 2 * m + 2});
-    }
+    BrickRow(g, r, 2 * (d + 2) * r);
   }
 }
 
@@ -355,6 +405,9 @@ bool GenerateShatterMesh(int shape, int density, int jitter, int w, int h, Shatt
   out->coverLines.clear();
   out->coverCounted = out->coverUsable = false;
   out->deferredPieces = 0;
+  out->spanPatterns.clear();
+  out->spanBands.clear();
+  out->spansMade = out->spansUsable = false;
   // Sized once for the shape's vertices and pieces: the densest grids hold
   // close to a million pieces, and growing into them would copy each
   // several times over.
@@ -457,11 +510,16 @@ bool ReadShatterMesh(const CNameList& tokens, int w, int h, ShatterMesh* out) {
   return true;
 }
 
-void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int oy, int lines,
-                      const int* corners, int opacity) {
-  uint32_t* screen = CScreenBuffer::GetBuffer();
-  const int64_t sw = CScreenBuffer::GetWidth(), sh = CScreenBuffer::GetHeight();
-  if (!screen || !pixels || n < 1) return;
+namespace {
+
+// Walks a piece's outline from its first corner down `lines` lines (corners
+// as FillShatterPiece takes them) and gives emit(y, l, r) the span of each
+// line y in from .. to - 1 that is at least two pixels wide, in picture
+// coordinates. The left walk goes forward from vertex 0, the right one
+// backward from its copy at n; neither passes the other, whatever order the
+// corners come in. Every line moves the walks on, drawn or not.
+template <typename Emit>
+void WalkPiece(int n, int lines, const int* corners, int64_t from, int64_t to, Emit&& emit) {
   auto vx = [&](int i) { return corners[2 * i]; };
   auto vy = [&](int i) { return corners[2 * i + 1]; };
   // An edge's x at line y on the segment a -> b, rounded half up; outside
@@ -471,32 +529,39 @@ void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int
     if (dy == 0) return vx(a);
     return EdgeXAt(vx(a), vx(b), EdgeT(y - vy(a), dy));
   };
-  // The left walk goes forward from vertex 0, the right one backward from
-  // its copy at n; neither passes the other, whatever order the corners
-  // come in.
   int left = 0, right = n;
   const int top = vy(0);
   for (int j = 0; j < lines; ++j) {
     const int y = top + j;
     while (left + 1 < right && vy(left + 1) <= y && left + 1 < n) ++left;
     while (right - 1 > left && vy(right - 1) <= y) --right;
-    const int64_t sy = int64_t{y} + oy;
-    if (sy < 0) continue;
-    if (sy >= sh) break;
-    if (y < 0 || y >= ph) continue;
-    const int64_t l = edgeX(left, left + 1, y), r = edgeX(right, right - 1, y);
-    if (r - l < 1) continue;
-    const int64_t from = std::max<int64_t>({l, -int64_t{ox}, 0});
-    const int64_t to = std::min<int64_t>({r, sw - 1 - ox, int64_t{pw} - 1});
-    if (from > to) continue;
+    if (y < from) continue;
+    if (y >= to) break;
+    const int l = edgeX(left, left + 1, y), r = edgeX(right, right - 1, y);
+    if (int64_t{r} - l < 1) continue;
+    emit(y, l, r);
+  }
+}
+
+}  // namespace
+
+void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int oy, int lines,
+                      const int* corners, int opacity) {
+  const ShatterCanvas canvas{CScreenBuffer::GetBuffer(), CScreenBuffer::GetWidth(),
+                             CScreenBuffer::GetHeight(), pixels, pw, ph};
+  if (!canvas.screen || !pixels || n < 1) return;
+  const ShatterWindow window = MovedWindow(canvas, ox, oy);
+  WalkPiece(n, lines, corners, window.y0, window.y1, [&](int y, int l, int r) {
+    const int64_t from = std::max<int64_t>(l, window.x0), to = std::min<int64_t>(r, window.x1);
+    if (from > to) return;
     const uint32_t* src = pixels + static_cast<size_t>(y) * pw + from;
-    uint32_t* dst = screen + static_cast<size_t>(sy) * sw + (from + ox);
+    uint32_t* dst = canvas.screen + static_cast<size_t>(int64_t{y} + oy) * canvas.sw + (from + ox);
     const size_t count = static_cast<size_t>(to - from + 1);
     if (opacity >= 256)
       std::memcpy(dst, src, count * sizeof(uint32_t));
     else
       blendrows::TransLucent(dst, src, count, opacity);
-  }
+  });
 }
 
 namespace {
@@ -843,4 +908,252 @@ void DrawStillCover(const ShatterMesh& mesh, const uint32_t* pixels, int pw, int
         blendrows::TransLucent(dst + run.x, src + run.x, n, opacity);
     }
   }
+}
+
+namespace {
+
+bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+
+// EdgeT of every line of edges up to kLines lines high, each quotient
+// worked out once by EdgeT and then looked up: recording a jittered grid's
+// spans walks half a million lines, two edges each.
+class EdgeTTable {
+ public:
+  static constexpr int kLines = 64;
+  EdgeTTable() {
+    int at = 0;
+    for (int dy = 1; dy <= kLines; ++dy) {
+      first_[static_cast<size_t>(dy)] = at;
+      for (int down = 0; down <= dy; ++down) t_[static_cast<size_t>(at++)] = EdgeT(down, dy);
+    }
+  }
+  // The quotients of an edge dy lines high, lines 0 .. dy; none beyond
+  // kLines.
+  const float* Row(int dy) const {
+    return dy >= 1 && dy <= kLines ? &t_[static_cast<size_t>(first_[static_cast<size_t>(dy)])]
+                                   : nullptr;
+  }
+
+ private:
+  std::array<int, kLines + 1> first_{};
+  std::array<float, kLines * (kLines + 3) / 2> t_{};
+};
+
+// An edge a -> b of a piece's outline, ready for its x at each line as
+// WalkPiece's edgeX works it out.
+class OutlineEdge {
+ public:
+  OutlineEdge(const int* corners, int a, int b, const EdgeTTable& table)
+      : xa_(corners[2 * a]), ya_(corners[2 * a + 1]), dy_(corners[2 * b + 1] - ya_),
+        fxa_(static_cast<float>(xa_)), fdx_(static_cast<float>(corners[2 * b] - xa_)),
+        row_(table.Row(dy_)) {}
+  int At(int y) const {
+    if (dy_ == 0) return xa_;
+    const int down = y - ya_;
+    const float t = row_ && down >= 0 && down <= dy_ ? row_[down] : EdgeT(down, dy_);
+    return EdgeXAt(fxa_, fdx_, t);
+  }
+
+ private:
+  int xa_, ya_, dy_;
+  float fxa_, fdx_;
+  const float* row_;
+};
+
+// The spans WalkPiece gives over all of a piece's `lines` lines, a run of
+// lines at a time: a walk moves on only at a line where the next corner on
+// its side lies, so between two such lines every line's span comes from
+// the same two edges, and the walks are only looked at where a run begins.
+template <typename Emit>
+void WalkPieceByRuns(int n, int lines, const int* corners, const EdgeTTable& table, Emit&& emit) {
+  auto vy = [&](int i) { return corners[2 * i + 1]; };
+  int left = 0, right = n;
+  const int64_t top = vy(0), end = top + lines;
+  for (int64_t y = top; y < end;) {
+    while (left + 1 < right && vy(left + 1) <= y && left + 1 < n) ++left;
+    while (right - 1 > left && vy(right - 1) <= y) --right;
+    // Both walks stay until the line of the next corner on either side,
+    // which lies below this one.
+    int64_t next = end;
+    if (left + 1 < right && left + 1 < n) next = std::min<int64_t>(next, vy(left + 1));
+    if (right - 1 > left) next = std::min<int64_t>(next, vy(right - 1));
+    const OutlineEdge l(corners, left, left + 1, table), r(corners, right, right - 1, table);
+    for (; y < next; ++y) {
+      const int x0 = l.At(static_cast<int>(y)), x1 = r.At(static_cast<int>(y));
+      if (int64_t{x1} - x0 >= 1) emit(static_cast<int>(y), x0, x1);
+    }
+  }
+}
+
+// Adds to `pattern` the spans and centroids of pieces first .. last - 1 of
+// `mesh`, each line counted from `top`; false when they take more than
+// `most` spans, or a piece draws outside its corners' box (a drawing moved
+// off the screen with its box would still show it) or beyond what 16 bits
+// hold.
+bool AddPatternPieces(const ShatterMesh& mesh, int first, int last, int top, size_t most,
+                      ShatterMesh::SpanPattern* pattern) {
+  static const EdgeTTable table;
+  ShatterArray<ShatterMesh::Span>& spans = pattern->spans;
+  // Room for eight spans a piece (a jittered grid's cells of three lines
+  // take four or five), more as needed.
+  spans.reserve(spans.size() + std::min(most, 8 * static_cast<size_t>(last - first)));
+  pattern->pieces.reserve(pattern->pieces.size() + static_cast<size_t>(last - first));
+  pattern->centroids.reserve(pattern->centroids.size() + static_cast<size_t>(last - first));
+  bool fits = true;
+  // Cleared once: each piece writes its own corners over it.
+  int corners[2 * (ShatterMesh::kMaxCorners + 1)] = {};
+  for (int i = first; i < last; ++i) {
+    ShatterMesh::Box box;
+    const int n = mesh.Outline(i, corners, &box);
+    const size_t before = spans.size();
+    auto add = [&](int y, int l, int r) {
+      spans.push_back(
+          {static_cast<int16_t>(y - top), static_cast<int16_t>(l), static_cast<int16_t>(r)});
+    };
+    // A piece listed from its topmost corner walks its box's lines, and
+    // each edge's x lies between its ends: with its box in 16 bits (and x
+    // not below 0, where the rounding truncates) its spans need no look
+    // of their own.
+    if (corners[1] == box.minY && box.minX >= 0 && Fits16(box.maxX) &&
+        Fits16(int64_t{box.minY} - top) && Fits16(int64_t{box.maxY} - top)) {
+      WalkPieceByRuns(n, box.maxY - box.minY + 1, corners, table, add);
+    } else {
+      WalkPieceByRuns(n, box.maxY - box.minY + 1, corners, table, [&](int y, int l, int r) {
+        fits = fits && y >= box.minY && y <= box.maxY && l >= box.minX && r <= box.maxX &&
+               Fits16(y - int64_t{top}) && Fits16(l) && Fits16(r);
+        add(y, l, r);
+      });
+    }
+    if (spans.size() > most) return false;
+    if (spans.size() > before)
+      pattern->pieces.push_back({i - first, static_cast<int>(spans.size())});
+    // The common corner counts divide by constants.
+    int64_t sx = 0, sy = 0;
+    for (int k = 0; k < n; ++k) {
+      sx += corners[2 * k];
+      sy += corners[2 * k + 1] - top;
+    }
+    auto mean = [n](int64_t sum) { return n == 3 ? sum / 3 : n == 4 ? sum / 4 : sum / n; };
+    fits = fits && Fits16(mean(sx)) && Fits16(mean(sy));
+    pattern->centroids.push_back({static_cast<int16_t>(mean(sx)), static_cast<int16_t>(mean(sy))});
+  }
+  return fits;
+}
+
+// Band b of a grid whose vertices stay where it puts them, made on its own
+// as the grid makes it: the vertices of its rows and its pieces (for
+// triangles, with those of the other band between the same rows). Its
+// pieces are first .. first + count - 1 of the mesh; its lines top ..
+// bottom.
+struct GridBand {
+  ShatterMesh mesh;
+  int first = 0, count = 0, top = 0, bottom = 0;
+};
+
+Grid StillGridOf(const ShatterMesh::StillGrid& s, ShatterMesh* mesh) {
+  return Grid{s.w, s.h, s.rows, s.columns, s.w / s.columns, s.h / s.rows, 0, 0, mesh};
+}
+
+// Band b's lines and pieces, without making them.
+void GridBandPlace(const Grid& g, int shape, int b, GridBand* band) {
+  const int d = g.columns;
+  band->top = shape == 2 ? UnjitteredBrickTop(g, b) : UnjitteredRowY(g, b);
+  band->bottom = shape == 2 ? UnjitteredBrickBottom(g, b) : UnjitteredRowY(g, b + 1);
+  band->first = shape == 0 ? (b & 1) * (2 * d + 1) : 0;
+  band->count = shape == 0 ? 2 * d + 1 : shape == 1 ? d : d + (b & 1);
+}
+
+void MakeGridBand(const ShatterMesh::StillGrid& s, int b, GridBand* band) {
+  band->mesh = ShatterMesh{};
+  band->mesh.stride = s.shape == 0 ? 4 : 5;
+  Grid g = StillGridOf(s, &band->mesh);
+  GridBandPlace(g, s.shape, b, band);
+  const int d = s.columns;
+  if (s.shape == 0) {
+    const std::vector<int> columnX = ColumnX(g, d + 2);
+    const int pair = b & ~1;
+    for (int r = pair; r <= pair + 2; ++r)
+      g.Row(UnjitteredRowX(g, columnX, d + 2, true, r & 1), UnjitteredRowY(g, r));
+    TrianglePair(g, 0);
+  } else if (s.shape == 1) {
+    const std::vector<int> columnX = ColumnX(g, d + 1);
+    for (int r = b; r <= b + 1; ++r)
+      g.Row(UnjitteredRowX(g, columnX, d + 1, false, 0), UnjitteredRowY(g, r));
+    QuadBand(g, 0);
+  } else {
+    g.Row(UnjitteredBrickX(g, b & 1), band->top, band->bottom);
+    BrickRow(g, b, 0);
+  }
+}
+
+// A grid whose vertices stay where it puts them, in bands: each band's
+// pieces are those of the first band of its parity and height moved down,
+// so that band's spans and centroids serve them all. False for a mesh that
+// is not such a grid.
+bool GridSpans(ShatterMesh* mesh) {
+  const ShatterMesh::StillGrid s = mesh->stillGrid;
+  if (mesh->stillRows <= 0 || s.shape < 0 || s.shape > 2 || s.w < 1 || s.h < 1 || s.rows < 1 ||
+      s.columns < 1)
+    return false;
+  const Grid g = StillGridOf(s, nullptr);
+  struct Kind {
+    int odd, height, pattern;
+  };
+  std::vector<Kind> kinds;
+  int64_t first = 0;
+  GridBand band;
+  for (int b = 0; b < s.rows; ++b) {
+    GridBandPlace(g, s.shape, b, &band);
+    const int odd = b & 1, height = band.bottom - band.top;
+    const auto same = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) {
+      return k.odd == odd && k.height == height;
+    });
+    int pattern = same != kinds.end() ? same->pattern : -1;
+    if (pattern < 0) {
+      pattern = static_cast<int>(mesh->spanPatterns.size());
+      kinds.push_back({odd, height, pattern});
+      mesh->spanPatterns.emplace_back();
+      MakeGridBand(s, b, &band);
+      // A band's pieces each draw at most its lines.
+      const size_t most = static_cast<size_t>(band.count) *
+                          static_cast<size_t>(band.bottom - band.top + 1);
+      if (band.mesh.PieceCount() < band.first + band.count ||
+          !AddPatternPieces(band.mesh, band.first, band.first + band.count, band.top, most,
+                            &mesh->spanPatterns.back()))
+        return false;
+    }
+    mesh->spanBands.push_back({static_cast<int>(first), band.top, pattern});
+    first += band.count;
+  }
+  return first == mesh->PieceCount();
+}
+
+}  // namespace
+
+bool MakeShatterSpans(ShatterMesh* mesh, int w, int h) {
+  if (mesh->spansMade) return mesh->spansUsable;
+  mesh->spansMade = true;
+  mesh->spanPatterns.clear();
+  mesh->spanBands.clear();
+  // Every vertex lies on the screen, and so every span and centroid.
+  const bool small = w <= ShatterMesh::kMaxSpanScreen && h <= ShatterMesh::kMaxSpanScreen;
+  bool usable = small && GridSpans(mesh);
+  if (small && !usable) {
+    mesh->spanPatterns.clear();
+    mesh->spanBands.clear();
+    // Any other mesh: its pieces one by one, while their spans stay within
+    // the bound.
+    MakeShatterPieces(mesh);
+    mesh->spanPatterns.emplace_back();
+    mesh->spanBands.push_back({0, 0, 0});
+    usable = AddPatternPieces(*mesh, 0, mesh->PieceCount(), 0,
+                              4 * static_cast<size_t>(std::max(w, 1)) * std::max(h, 1),
+                              &mesh->spanPatterns.back());
+  }
+  if (!usable) {
+    mesh->spanPatterns.clear();
+    mesh->spanBands.clear();
+  }
+  mesh->spansUsable = usable;
+  return usable;
 }

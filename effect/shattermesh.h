@@ -16,21 +16,31 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
+#include "graphics/blendrows.h"
+#include "graphics/lanes.h"
+#include "platform/huge_pages.h"
+
 class CNameList;
+
+// The shatter's tables of up to a million entries, which a frame writes
+// whole the first time: on huge pages.
+template <typename T>
+using ShatterArray = std::vector<T, platform::HugePageAllocator<T>>;
 
 struct ShatterMesh {
   static constexpr int kMaxCorners = 15;
   // n, then n vertex indices, the rest 0.
   using Piece = std::array<int, kMaxCorners + 1>;
-  std::vector<int> xy;  // x0, y0, x1, y1, ...
+  ShatterArray<int> xy;  // x0, y0, x1, y1, ...
   // The pieces one after another, `stride` ints each: n, then n vertex
   // indices, the rest 0. The stride is one more than the most corners a
   // piece of the mesh may have (4 for triangles), so the densest grids keep
   // a quarter of the memory full records would take.
-  std::vector<int> pieces;
+  ShatterArray<int> pieces;
   int stride = kMaxCorners + 1;
   // What the pieces cover together while none has moved, drawn opaque:
   // rows 0 .. stillRows - 1, columns 0 .. stillColumns - 1, each whole.
@@ -63,6 +73,41 @@ struct ShatterMesh {
   // needed (MakeShatterPieces): the pieces it will have; 0 once made or for
   // any other mesh. Until then xy and pieces are empty.
   int deferredPieces = 0;
+
+  // The spans each piece draws where it lies, worked out once for the mesh
+  // (MakeShatterSpans, spansUsable), so that a frame moves spans instead of
+  // walking every piece's edges again. The pieces come in bands: band b's
+  // pieces are firstPiece + the pattern's piece indices, in the mesh's
+  // order, each drawing its spans moved down by the band's top. A grid
+  // whose vertices stay where it puts them shares one pattern among its
+  // bands of a parity and height; any other mesh is one band whose pattern
+  // holds every piece. Pieces that draw nothing are left out. Screens up
+  // to kMaxSpanScreen pixels each way keep spans in 16 bits (a jittered
+  // grid keeps about a span for each pixel of the screen, and its first
+  // frame writes them all).
+  static constexpr int kMaxSpanScreen = 32767;
+  struct Span {
+    int16_t y, l, r;  // the line below the band's top, its first and last pixel
+  };
+  struct SpanPiece {
+    int index;    // within the band
+    int spanEnd;  // its spans end here, and begin where the last piece's end
+  };
+  struct Centroid {
+    int16_t x, y;  // the integer mean of the corners, y below the band's top
+    bool operator==(const Centroid&) const = default;
+  };
+  struct SpanPattern {
+    ShatterArray<SpanPiece> pieces;
+    ShatterArray<Span> spans;
+    ShatterArray<Centroid> centroids;  // every piece's, drawing or not
+  };
+  struct SpanBand {
+    int firstPiece, top, pattern;
+  };
+  std::vector<SpanPattern> spanPatterns;
+  std::vector<SpanBand> spanBands;
+  bool spansMade = false, spansUsable = false;
 
   int VertexCount() const { return static_cast<int>(xy.size() / 2); }
   int PieceCount() const {
@@ -128,6 +173,77 @@ bool ReadShatterMesh(const CNameList& tokens, int w, int h, ShatterMesh* out);
 // copies, lower values blend (src x a + dst x (256 - a)) >> 8.
 void FillShatterPiece(const uint32_t* pixels, int pw, int ph, int n, int ox, int oy, int lines,
                       const int* corners, int opacity);
+
+// The screen pieces draw on and the picture they draw from.
+struct ShatterCanvas {
+  uint32_t* screen;
+  int64_t sw, sh;
+  const uint32_t* pixels;
+  int pw, ph;
+};
+
+// What of the picture lands on the screen moved by (ox, oy): columns x0 ..
+// x1 and lines y0 .. y1 - 1.
+struct ShatterWindow {
+  int64_t x0, x1, y0, y1;
+  int ox, oy;
+};
+inline ShatterWindow MovedWindow(const ShatterCanvas& c, int ox, int oy) {
+  return {std::max<int64_t>(-int64_t{ox}, 0), std::min<int64_t>(c.sw - 1 - ox, int64_t{c.pw} - 1),
+          std::max<int64_t>(-int64_t{oy}, 0), std::min<int64_t>(c.sh - oy, c.ph), ox, oy};
+}
+
+// A piece's span l..r on picture line y (y0 <= y < y1 of the window) onto
+// the screen where the window moves it, clipped to the window's columns:
+// copied at opacity 256 or more, else each colour byte blended as (src x a
+// + dst x (256 - a)) >> 8. Inline: the densest meshes draw half a million
+// spans of a pixel or two a frame. A span of up to four pixels whose rows
+// hold four from its first on both sides is drawn in one register, the
+// pixels after it written back as they were (FillShatterPiece draws every
+// span as longer rows are drawn; the tests hold the two equal).
+inline void DrawShatterSpan(const ShatterCanvas& c, const ShatterWindow& win, int64_t y, int64_t l,
+                            int64_t r, int opacity) {
+  const int64_t from = std::max(l, win.x0), to = std::min(r, win.x1);
+  if (from > to) return;
+  const uint32_t* src = c.pixels + static_cast<std::size_t>(y * c.pw + from);
+  uint32_t* dst = c.screen + static_cast<std::size_t>((y + win.oy) * c.sw + from + win.ox);
+  const std::size_t count = static_cast<std::size_t>(to - from + 1);
+  if (count > 4) {
+    if (opacity >= 256)
+      std::memcpy(dst, src, count * sizeof(uint32_t));
+    else
+      blendrows::TransLucent(dst, src, count, opacity);
+    return;
+  }
+#if defined(__SSE2__)
+  if (from + 4 <= c.pw && from + win.ox + 4 <= c.sw) {
+    alignas(16) static constexpr int32_t kSpan[5][4] = {
+        {0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
+    const __m128i s = lanes::Load(src), d = lanes::Load(dst);
+    const __m128i v =
+        opacity >= 256 ? s
+                       : lanes::MixBytes(s, d, _mm_set1_epi16(static_cast<short>(opacity)),
+                                         _mm_set1_epi16(static_cast<short>(256 - opacity)));
+    lanes::Store(dst, lanes::Select(_mm_load_si128(reinterpret_cast<const __m128i*>(kSpan[count])),
+                                    v, d));
+    return;
+  }
+#endif
+  if (opacity >= 256) {
+    for (std::size_t i = 0; i < count; ++i) dst[i] = src[i];
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) dst[i] = blendrows::Blend256(dst[i], src[i], opacity);
+}
+
+// Works out the mesh's spans and centroids (the spans fields), once for the
+// mesh. A grid whose vertices stay where it puts them makes one band of
+// each parity and height for it, and its pieces may go on waiting; any
+// other mesh is made whole first. False, with nothing kept, when the mesh
+// would need more spans than four for each pixel of a w x h screen, has a
+// piece drawing outside its corners' box or the screen is wider or higher
+// than kMaxSpanScreen: such a mesh is drawn piece by piece.
+bool MakeShatterSpans(ShatterMesh* mesh, int w, int h);
 
 // Works out, once for the mesh, how many of its pieces cover each pixel of
 // its still cover, from where the grid puts its rows and columns rather

@@ -47,6 +47,7 @@ void CrossFadeScalar(uint32_t* dst, const uint32_t* a, const uint32_t* b, const 
 namespace {
 
 using lanes::Load;
+using lanes::MixBytes;
 using lanes::Select;
 using lanes::Store;
 
@@ -57,22 +58,6 @@ __m128i SpreadMask(const uint8_t* m) {
   __m128i v = _mm_cvtsi32_si128(static_cast<int>(m4));
   v = _mm_unpacklo_epi8(v, v);
   return _mm_unpacklo_epi16(v, v);
-}
-
-// Per byte ((x * kx + y * ky) mod 65536) >> 8, the products and the sum on
-// 16-bit lanes: the even bytes in the low halves of the lanes, the odd
-// bytes shifted down into them, so no unpacking is needed. With bytes of at
-// most 255 and weights of at most 256 each product fits 16 bits unsigned.
-__m128i MixBytes(__m128i x, __m128i y, __m128i kx, __m128i ky) {
-  const __m128i low = _mm_set1_epi16(0x00FF);
-  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
-  const __m128i even = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, low), kx),
-                                                    _mm_mullo_epi16(_mm_and_si128(y, low), ky)),
-                                      8);
-  const __m128i odd = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(x, 8), kx),
-                                                  _mm_mullo_epi16(_mm_srli_epi16(y, 8), ky)),
-                                    high);
-  return _mm_or_si128(even, odd);
 }
 
 // 256-bit forms of MixBytes and the add, for processors with AVX2; each

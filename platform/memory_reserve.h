@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include "platform/huge_pages.h"
 #include "platform/sync.h"
 
 namespace platform {

@@ -4,8 +4,8 @@
 // against the 50 ms frame (a whole frame under 5 %); the water, the breeze
 // and the shatter along the built-in mesh (opaque and blended) within 3x
 // of the memcpy. Also the time to make the densest generated mesh a
-// screen of this size allows, and the first frames of the shatter along it
-// against the game's frame period.
+// screen of this size allows, and every frame of the shatter along the
+// densest grids against a quarter of the game's frame period.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -139,83 +139,98 @@ void DensestMeshReservedFill(benchmark::State& state) {
 }
 BENCHMARK(DensestMeshReservedFill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The shatter along the densest mesh at 800 x 600 (density 299, jitter 4;
-// triangles, quads, bricks) from a fresh state: each iteration makes a new
-// effect manager with the screen-sized picture on channel 5 (not timed),
-// then times the start and the draw of frame 0 ("first_ms", the
-// benchmark's time), the draw of frame 1 that follows ("second_ms") and
-// frame 1 drawn once more ("warm_ms"), each a median of the iterations.
-// "first_share", "second_share" and "warm_share" are those times over the
-// game's default frame period; "process_first_ms" is the first iteration
-// of the process alone (memory the process never touched).
+// The shatter along the densest grids at 800 x 600, each frame of a run
+// as the game draws it, read against a quarter of the game's frame period
+// (ShatterQuarterFrame, 12.5 ms at the default 50 ms; the ratio table reads
+// each row's mean against it). The grids: density
+// 299 (600 rows of 800 one-pixel cells, which no jitter moves; triangles
+// about 960,000 pieces) and density 99 with jitter 4 (cells of three
+// pixels, the densest grid the jitter moves), each of the three shapes.
+// Each iteration makes a new effect manager with the screen-sized picture
+// on channel 5 and clears the screen before each frame (not timed), then
+// times the start and frame 0 (frame:1, the first frame), frame 1 (frame:2,
+// the second: the first that moves the pieces) or the slowest of frames 2
+// to 20 (frame:3, every later frame up to the one the effect ends on);
+// each frame is the channel's Tick, Calcu and draw. The benchmark's time
+// is the mean of the iterations, "median_ms" their median and
+// "quarter_frames" the median over the quarter frame; "process_first_ms"
+// is the first iteration of the process alone (memory the process never
+// touched; run one row alone in a process for the player's first run).
+constexpr double kQuarterFrameSeconds = CFramePart::kDefaultFrameTime * 1e-3 / 4;
+
+void ShatterQuarterFrame(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(kQuarterFrameSeconds);
+  state.SetLabel("reference");
+}
+BENCHMARK(ShatterQuarterFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void DensestFrames(benchmark::State& state, int startOpacity) {
   benchsupport::GameFolder work(state);
   if (!work.Ok()) return;
   using Clock = std::chrono::steady_clock;
-  auto since = [](Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-  };
+  const int shape = static_cast<int>(state.range(0)), density = static_cast<int>(state.range(1));
+  const int timed = static_cast<int>(state.range(2));
   InitPictureLoader(dwq::kDecodeMegabytes);
   CScreenBuffer screen(800, 600, 0);
   // The defaults of the first thirteen values, then the generated mesh.
   const std::vector<int> values = {20, 100, 100, 400, 300, 0, 20, 0, 0, 100, startOpacity, 0, 0,
-                                   1, static_cast<int>(state.range(0)), 299, 4, 0};
-  std::vector<double> first, second, warm;
+                                   1, shape, density, 4, 0};
+  std::vector<double> times;
   for (auto _ : state) {
     CAllGraphics::FillScreen(0x40, 0x80, 0xC0);
     CEffectManager manager;
     manager.Tick();
     if (!benchsupport::LoadScreenPicture(state, manager, 5, 800, 600, false, work.Path())) return;
-    Clock::time_point start = Clock::now();
-    manager.StartEffect(5, 81, static_cast<int>(values.size()), values.data());
-    manager.PrintRange(5, 5, 0, 1);
-    benchmark::ClobberMemory();
-    first.push_back(since(start));
-    manager.Tick();
-    manager.GetChannel(5)->Counter() = 1;
-    start = Clock::now();
-    manager.PrintRange(5, 5, 0, 1);
-    benchmark::ClobberMemory();
-    second.push_back(since(start));
-    start = Clock::now();
-    manager.PrintRange(5, 5, 0, 1);
-    benchmark::ClobberMemory();
-    warm.push_back(since(start));
-    state.SetIterationTime(first.back());
+    double slowest = 0;
+    for (int frame = 0; frame < (timed == 1 ? 1 : timed == 2 ? 2 : values[0] + 1); ++frame) {
+      CAllGraphics::FillScreen(0x40, 0x80, 0xC0);
+      benchmark::ClobberMemory();
+      const Clock::time_point start = Clock::now();
+      if (frame == 0) manager.StartEffect(5, 81, static_cast<int>(values.size()), values.data());
+      manager.Tick();
+      manager.Calcu();
+      manager.PrintRange(5, 5, 0, 1);
+      benchmark::ClobberMemory();
+      const double took = std::chrono::duration<double>(Clock::now() - start).count();
+      manager.AddFrame(1);
+      if (frame + 1 >= std::min(timed, 3)) slowest = std::max(slowest, took);
+    }
+    times.push_back(slowest);
+    state.SetIterationTime(slowest);
   }
-  if (first.empty()) return;
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  };
-  const double period = CFramePart::kDefaultFrameTime * 1e-3;
-  state.counters["process_first_ms"] = first.front() * 1e3;
-  state.counters["first_ms"] = median(first) * 1e3;
-  state.counters["second_ms"] = median(second) * 1e3;
-  state.counters["warm_ms"] = median(warm) * 1e3;
-  state.counters["first_share"] = median(first) / period;
-  state.counters["second_share"] = median(second) / period;
-  state.counters["warm_share"] = median(warm) / period;
+  if (times.empty()) return;
+  const double first = times.front();
+  std::sort(times.begin(), times.end());
+  const double median = times.size() % 2 ? times[times.size() / 2]
+                                         : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+  state.counters["process_first_ms"] = first * 1e3;
+  state.counters["median_ms"] = median * 1e3;
+  state.counters["quarter_frames"] = median / kQuarterFrameSeconds;
+  state.SetLabel("vs:ShatterQuarterFrame/manual_time");
 }
+
+// Shape 0..2, density 299 or 99, frame 1..3.
+void DensestFrameArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"shape", "density", "frame"});
+  for (int density : {299, 99})
+    for (int shape = 0; shape < 3; ++shape)
+      for (int frame = 1; frame <= 3; ++frame) b->Args({shape, density, frame});
+}
+
 void ShatterDensestFrames(benchmark::State& state) { DensestFrames(state, 100); }
 BENCHMARK(ShatterDensestFrames)
-    ->ArgName("shape")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->Apply(DensestFrameArgs)
     ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same starting at half opacity: the unmoved frame blends each pixel
-// once for each piece over it (shared edges twice), from the cover counts
-// the first such frame makes for the mesh.
+// The same starting at half opacity, reaching full opacity by the end: the
+// unmoved frame blends each pixel once for each piece over it (shared edges
+// twice), from the cover counts the first such frame makes for the mesh;
+// the moving ones blend each piece's spans in turn.
 void ShatterDensestFramesHalfOpacity(benchmark::State& state) { DensestFrames(state, 50); }
 BENCHMARK(ShatterDensestFramesHalfOpacity)
-    ->ArgName("shape")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->Apply(DensestFrameArgs)
     ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -271,17 +286,22 @@ BENCHMARK(ShatterDensestCoverBlend)
 
 // The same after the reserve the program makes at start at 800 x 600 (32
 // screen pictures, its pages written before the game's first frame; see
-// game/gamememory.h), as the game meets the effect. Run alone in a process
-// (--benchmark_filter=ShatterDensestFramesReserved) for "process_first_ms".
+// game/gamememory.h), as the game meets the effect, for the densest
+// triangles. Run one row alone in a process (for example
+// --benchmark_filter='ShatterDensestFramesReserved/shape:0/density:299/frame:2$')
+// for "process_first_ms".
 void DensestFramesReserved(benchmark::State& state, int startOpacity) {
   static platform::MemoryReserve reserve(size_t{800} * 600 * 4 * 32);
   reserve.Wait();
   DensestFrames(state, startOpacity);
 }
+void ReservedFrameArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"shape", "density", "frame"});
+  for (int frame = 1; frame <= 3; ++frame) b->Args({0, 299, frame});
+}
 void ShatterDensestFramesReserved(benchmark::State& state) { DensestFramesReserved(state, 100); }
 BENCHMARK(ShatterDensestFramesReserved)
-    ->ArgName("shape")
-    ->Arg(0)
+    ->Apply(ReservedFrameArgs)
     ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -290,8 +310,7 @@ void ShatterDensestFramesReservedHalfOpacity(benchmark::State& state) {
   DensestFramesReserved(state, 50);
 }
 BENCHMARK(ShatterDensestFramesReservedHalfOpacity)
-    ->ArgName("shape")
-    ->Arg(0)
+    ->Apply(ReservedFrameArgs)
     ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

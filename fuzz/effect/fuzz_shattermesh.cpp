@@ -1,8 +1,9 @@
 // The shatter mesh reader on any tokens for any small screen, and every
-// piece of an accepted mesh drawn at offsets from the input; then a
-// generated mesh of the shape, density and jitter the input names, and
-// when it has a still cover, that cover against its pieces drawn unmoved
-// and its counts against the pieces'.
+// piece of an accepted mesh drawn at offsets from the input, on its own and
+// from the mesh's kept spans; then a generated mesh of the shape, density
+// and jitter the input names, the same way, and when it has a still cover,
+// that cover against its pieces drawn unmoved and its counts against the
+// pieces'.
 // Input: screen width byte, height byte, an offset byte, the shape,
 // density and jitter bytes, then the mesh file's text.
 #include <algorithm>
@@ -48,6 +49,38 @@ void DrawMesh(const ShatterMesh& mesh, int w, int h, int ox, int oy, int opacity
     }
     FillShatterPiece(picture.data(), pw, ph, n, ox, oy, maxY - minY + 1, corners, opacity);
   }
+}
+
+// Every piece's kept spans (MakeShatterSpans) moved by (ox, oy), as the
+// effect draws a frame; false when the mesh keeps none.
+bool DrawSpans(ShatterMesh* mesh, int w, int h, int ox, int oy, int opacity,
+               const std::vector<uint32_t>& picture, int pw, int ph) {
+  if (!MakeShatterSpans(mesh, w, h)) return false;
+  const ShatterCanvas canvas{CScreenBuffer::GetBuffer(), w, h, picture.data(), pw, ph};
+  const ShatterWindow window = MovedWindow(canvas, ox, oy);
+  for (const ShatterMesh::SpanBand& band : mesh->spanBands) {
+    const ShatterMesh::SpanPattern& pattern = mesh->spanPatterns[static_cast<size_t>(band.pattern)];
+    for (const ShatterMesh::Span& span : pattern.spans) {
+      const int64_t y = int64_t{band.top} + span.y;
+      if (y >= window.y0 && y < window.y1)
+        DrawShatterSpan(canvas, window, y, span.l, span.r, opacity);
+    }
+  }
+  return true;
+}
+
+// A mesh drawn piece by piece and from its kept spans, onto the same
+// screen: the same pixels.
+void CheckSpans(const ShatterMesh& mesh, ShatterMesh* kept, int w, int h, int ox, int oy,
+                int opacity, const std::vector<uint32_t>& picture, int pw, int ph) {
+  uint32_t* pixels = CScreenBuffer::GetBuffer();
+  const size_t area = static_cast<size_t>(w) * h;
+  for (size_t i = 0; i < area; ++i) pixels[i] = ~static_cast<uint32_t>(i * 0x85EBCA6Bu);
+  DrawMesh(mesh, w, h, ox, oy, opacity, picture, pw, ph);
+  const std::vector<uint32_t> want(pixels, pixels + area);
+  for (size_t i = 0; i < area; ++i) pixels[i] = ~static_cast<uint32_t>(i * 0x85EBCA6Bu);
+  if (DrawSpans(kept, w, h, ox, oy, opacity, picture, pw, ph))
+    fuzzsupport::Check(std::equal(want.begin(), want.end(), pixels), "the kept spans as the pieces");
 }
 
 // How many pieces draw each pixel of the w x h screen, each drawn on its
@@ -97,11 +130,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ReadShatterMesh(tokens, w, h, &mesh)) {
     fuzzsupport::Check(mesh.PieceCount() > 0 && mesh.VertexCount() > 0, "an accepted mesh");
     DrawMesh(mesh, w, h, shift - 64, 64 - shift, shift * 2, picture, pw, ph);
+    ShatterMesh kept = mesh;
+    CheckSpans(mesh, &kept, w, h, shift / 8 - 8, 8 - shift / 8, std::max(shift * 2, 1), picture,
+               pw, ph);
   }
   crt::srand(static_cast<uint32_t>(shift));
   ShatterMesh grid;
   if (!GenerateShatterMesh(shape, density, jitter, w, h, &grid)) return 0;
   DrawMesh(grid, w, h, shift - 64, 64 - shift, shift * 2, picture, pw, ph);
+  // Its kept spans draw as its pieces do; a grid whose pieces wait keeps
+  // them from its bands, its pieces still unmade.
+  {
+    ShatterMesh kept = grid;
+    CheckSpans(grid, &kept, w, h, shift / 8 - 8, 8 - shift / 8, std::max(shift * 2, 1), picture,
+               pw, ph);
+    crt::srand(static_cast<uint32_t>(shift));
+    ShatterMesh waiting;
+    if (GenerateShatterMesh(shape, density, jitter, w, h, &waiting, true)) {
+      CheckSpans(grid, &waiting, w, h, shift / 8 - 8, 8 - shift / 8, 256, picture, pw, ph);
+      fuzzsupport::Check(waiting.deferredPieces == 0 || waiting.pieces.empty(),
+                         "a waiting grid's spans kept without its pieces");
+    }
+  }
   // Unmoved, a grid with a still cover draws as its pieces do, copied or
   // blended by its cover counts.
   if (grid.stillRows > 0) {

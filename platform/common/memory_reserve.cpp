@@ -25,26 +25,21 @@ constexpr int kTrimThreshold = 512 << 20;
 // The worker writes pages this many bytes at a time, and looks at the
 // stop request between two steps.
 constexpr size_t kStep = size_t{1} << 20;
-// The size of a huge page of the system's memory.
-constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+}  // namespace
 
-// Asks the system to back the whole huge pages inside [begin, begin + bytes)
-// with huge pages (2 MB each, one fault and one address-cache entry where
-// small pages take 512). On the virtual machines this was measured on, the
-// first entry into each sample screen took 0.63-0.88x its time in small
-// pages, the repeats the same, and the worker wrote a 61 MB reserve in
-// about 50 ms instead of 250. A system that has them only on request is
-// asked; one without them, or set never to use them, keeps the pages small
-// (a refusal is one debug-output line).
-void AskForHugePages(unsigned char* begin, size_t bytes) {
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(begin) + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kHugePage - 1);
+// On the virtual machines this was measured on, the first entry into each
+// sample screen took 0.63-0.88x its time in small pages, the repeats the
+// same, and the worker wrote a 61 MB reserve in about 50 ms instead of 250;
+// at load 37 on 8 cores a first write of 8 MB took 90-114 ms in small pages
+// and 0.5 ms in huge ones.
+void AskForHugePages(void* begin, size_t bytes) {
+  const uintptr_t kHuge = kHugePageBytes;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(begin) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kHuge - 1);
   if (to <= from) return;
   if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0)
-    DebugOutput("memory reserve: the system keeps its pages small\n");
+    DebugOutput("memory pages: the system keeps its pages small\n");
 }
-
-}  // namespace
 
 MemoryReserve::MemoryReserve(size_t bytes) {
   settingsTaken_ = ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 &&

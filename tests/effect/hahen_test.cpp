@@ -99,7 +99,8 @@ TEST_F(ShatterEffectTest, TheVelocitiesAreTheLastStarts) {
 TEST_F(ShatterEffectTest, StartsBeforeAnyPieceMovedLeaveTheVelocitiesAnEagerStartWould) {
   const std::vector<int> grid = {20, 100, 100, kW, 0, 0, 20, 0, 0, 100, 100, 0, 0, 1, 1, 5, 0, 0};
   ASSERT_EQ(Start(5, 81, grid), 1);
-  const std::vector<CEffectHahen::PieceState> alone = Hahen()->Pieces();
+  const std::vector<CEffectHahen::PieceState> alone(Hahen()->Pieces().begin(),
+                                                    Hahen()->Pieces().end());
   ASSERT_EQ(alone.size(), 16u * 12u);
   std::vector<int> fromOrigin = grid;
   fromOrigin[3] = 0;
@@ -113,7 +114,7 @@ TEST_F(ShatterEffectTest, StartsBeforeAnyPieceMovedLeaveTheVelocitiesAnEagerStar
   };
   ASSERT_EQ(Start(5, 81, grid), 1);
   ASSERT_EQ(Start(6, 81, {20, 100, 100, kW, kH}), 1);
-  const std::vector<CEffectHahen::PieceState>& now = Hahen()->Pieces();
+  const ShatterArray<CEffectHahen::PieceState>& now = Hahen()->Pieces();
   for (int i = 0; i < 32; ++i) EXPECT_TRUE(same(now[i], builtIn[i])) << i;
   for (size_t i = 32; i < alone.size(); ++i) EXPECT_TRUE(same(now[i], alone[i])) << i;
   // The built-in start waits, then the grid's covers all of its pieces.
@@ -584,7 +585,7 @@ TEST_F(ShatterEffectTest, BadOrMissingFilesGetTheirBoxesAndTheBuiltInMesh) {
   ASSERT_EQ(Start(5, 81, {20, 100, 100, 0, 0, 0, 0, 0, 0, 100, 100, 0, 0, 2, 6}), 1);
   EXPECT_TRUE(host_->Boxes().empty());
   EXPECT_EQ(MeshOf(5).PieceCount(), 1);
-  EXPECT_EQ(MeshOf(5).xy, (std::vector<int>{0, 0, 10, 20, 20, 20}));
+  EXPECT_EQ(MeshOf(5).xy, (ShatterArray<int>{0, 0, 10, 20, 20, 20}));
 }
 
 TEST_F(ShatterEffectTest, PiecesReadOnlyInsideASmallerPicture) {
@@ -622,16 +623,22 @@ TEST_F(ShatterEffectTest, PiecesFarBeyondThePicturesSizeAreSkipped) {
 // from the centre, rounded to floats: bit for bit, for centres on the
 // pieces' own axes and corners and for speeds below zero and at zero.
 TEST_F(ShatterEffectTest, VelocitiesAreTheTrigonometricOnesBitForBit) {
-  for (int shape : {0, 1})
+  // Grids whose cells no jitter moves (velocities from their bands), and
+  // jittered ones and the built-in mesh (from every piece).
+  int checked = 0;
+  for (const auto& [kind, shape, density] : {std::tuple{1, 0, 20}, std::tuple{1, 1, 20},
+                                             std::tuple{1, 0, 5}, std::tuple{1, 2, 5},
+                                             std::tuple{0, 0, 0}})
     for (const auto& [cx, cy, percent] : {std::tuple{32, 24, 100}, std::tuple{0, 0, 37},
                                           std::tuple{63, 47, -50}, std::tuple{10, 40, 0},
                                           std::tuple{21, 7, 250}}) {
       crt::srand(3);
-      ASSERT_EQ(Start(5, 81, {12, percent, 100, cx, cy, 0, 12, 0, 0, 100, 100, 0, 0, 1, shape,
-                              20, 4, 0}),
+      ASSERT_EQ(Start(5, 81, {12, percent, 100, cx, cy, 0, 12, 0, 0, 100, 100, 0, 0, kind, shape,
+                              density, 4, 0}),
                 1);
       const ShatterMesh& mesh = MeshOf(5);
-      ASSERT_GT(mesh.PieceCount(), 1000);
+      EXPECT_EQ(mesh.stillRows > 0, density == 20);
+      checked += mesh.PieceCount();
       for (int i = 0; i < mesh.PieceCount(); ++i) {
         const ShatterMesh::Piece piece = mesh.PieceAt(i);
         int64_t sx = 0, sy = 0;
@@ -653,6 +660,7 @@ TEST_F(ShatterEffectTest, VelocitiesAreTheTrigonometricOnesBitForBit) {
             << "piece " << i << " from " << cx << "," << cy << " at " << percent;
       }
     }
+  EXPECT_GT(checked, 10000);
 }
 
 // Every frame of a run, opaque and blended, from each mesh source, hashed
@@ -699,6 +707,83 @@ TEST_F(ShatterEffectTest, EveryMeshSourceDrawsTheFramesItDrewBefore) {
     }
     EXPECT_EQ(hash, c.hash) << c.name;
   }
+}
+
+// Print draws the spans each piece keeps where the frame moves it (a grid
+// whose vertices stay in place sharing one band's spans among its bands of
+// a parity and height), PrintPlain every piece on its own: byte for byte
+// the same at every frame of a run. Screens of several sizes (with
+// triangles too wide for a still cover, 32 x 6), pictures of the screen's
+// size, smaller and larger; the built-in mesh, mesh files (pieces listed
+// from their bottom, clockwise, crossing themselves; more lines than spans
+// are kept for on the narrowest screen), each generated shape from the
+// sparsest to the densest, with and without a jitter that moves vertices;
+// opaque, from half opacity up while creeping from a centre off the
+// screen, and fading out while flying backwards.
+TEST_F(ShatterEffectTest, PrintDrawsWhatDrawingEachPieceOnItsOwnDraws) {
+  auto background = [](size_t i) { return static_cast<uint32_t>(i * 0x9E3779B1u) & 0x00FFFFFFu; };
+  int drawn = 0, compared = 0;
+  for (const auto& [w, h] : {std::pair{64, 48}, std::pair{101, 77}, std::pair{37, 53},
+                             std::pair{32, 6}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    manager_.reset();
+    screen_.reset();
+    screen_ = std::make_unique<CScreenBuffer>(w, h, 0);
+    manager_ = std::make_unique<CEffectManager>(kExtra);
+    const std::string corner = std::to_string(w - 1) + " " + std::to_string(h - 1);
+    WriteMesh(3, "0 5  0 0  " + std::to_string(w - 1) + " 0  0 " + std::to_string(h - 1) + "  " +
+                     corner + "  " + std::to_string(w / 2) + " " + std::to_string(h / 3) +
+                     "  3  3 0 2 4  4 1 0 4 3  3 3 4 2");
+    std::string many = "0 3  0 0  0 " + std::to_string(h - 1) + "  " + corner + "  200";
+    for (int i = 0; i < 200; ++i) many += "  3 0 1 2";
+    WriteMesh(4, many);
+    // Pieces against the convention: clockwise, from the bottom, crossing
+    // itself, one point, a bow tie.
+    auto at = [&](int x, int y) {
+      return std::to_string(x * (w - 1) / 63) + " " + std::to_string(y * (h - 1) / 47) + "  ";
+    };
+    WriteMesh(5, "0 9  " + at(0, 0) + at(30, 0) + at(30, 30) + at(0, 30) + at(10, 40) + at(40, 0) +
+                     at(63, 47) + at(0, 47) + at(63, 0) +
+                     " 5  4 0 1 2 3  3 4 0 5  5 5 0 4 7 6  3 2 2 2  4 0 6 7 8");
+    std::vector<std::vector<int>> meshes = {{0, 0, 0, 0}, {2, 3, 0, 0}, {2, 4, 0, 0}, {2, 5, 0, 0}};
+    for (int shape = 0; shape < 3; ++shape)
+      for (int density : {0, 1, 5, h / 2 - 1})
+        for (int jitter : {0, 4}) meshes.push_back({1, shape, density, jitter});
+    const std::pair<int, int> pictures[] = {{w, h}, {w - 5, h / 2}, {w + 3, h + 2}};
+    for (size_t m = 0; m < meshes.size(); ++m)
+      for (int run = 0; run < 3; ++run) {
+        const std::vector<int>& mesh = meshes[m];
+        const auto [pw, ph] = pictures[(m + static_cast<size_t>(run)) % 3];
+        SCOPED_TRACE(testing::Message() << "mesh " << mesh[0] << "," << mesh[1] << "," << mesh[2]
+                                        << "," << mesh[3] << " run " << run << " picture " << pw
+                                        << "x" << ph);
+        ChannelPicture(5, pw, ph, Coordinates);
+        std::vector<int> values;
+        if (run == 0) values = {8, 100, 100, w / 2, h / 2, 0, 8, 0, 0, 100, 100, 0, 0};
+        if (run == 1) values = {8, 150, 50, -20, h + 10, 3, 8, 1, 30, 100, 50, 2, 40};
+        if (run == 2) values = {8, -60, 200, w / 3, h / 4, 0, 8, 0, 0, 0, 100, 0, 0};
+        values.insert(values.end(), mesh.begin(), mesh.end());
+        ASSERT_EQ(Start(5, 81, values), 1);
+        EffectChannel* record = manager_->GetChannel(5);
+        const size_t area = static_cast<size_t>(w) * h;
+        uint32_t* screen = CScreenBuffer::GetBuffer();
+        for (int counter = 0; counter <= 8; ++counter) {
+          record->Counter() = counter;
+          for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+          Hahen()->PrintPlain(record, 5);
+          const std::vector<uint32_t> want(screen, screen + area);
+          for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+          Hahen()->Print(record, 5);
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), screen)) << "counter " << counter;
+          bool changed = false;
+          for (size_t i = 0; i < area && !changed; ++i) changed = want[i] != background(i);
+          drawn += changed;
+          ++compared;
+        }
+      }
+  }
+  // Most frames drew something.
+  EXPECT_GT(drawn, compared / 2);
 }
 
 TEST_F(ShatterEffectTest, PiecesAgainstTheConventionStayInTheirCorners) {

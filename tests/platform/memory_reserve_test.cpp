@@ -188,4 +188,26 @@ TEST(MemoryReserve, TheNextBlocksOfTheGameLieInHugePages) {
   EXPECT_GE(huge, 8 * kPicture - kHuge);
 }
 
+// An array of half a huge page or more starts on a huge page and, where the
+// system gives huge pages on request, its first huge page, written whole,
+// lies on one (the sanitizers' allocator leaves the rest in small pages);
+// a smaller one comes as usual.
+TEST(HugePageAllocator, LargeArraysLieOnHugePages) {
+  UntouchedBlocks untouched;
+  constexpr size_t kHuge = platform::kHugePageBytes;
+  std::vector<uint32_t, platform::HugePageAllocator<uint32_t>> small(1000, 7u);
+  EXPECT_EQ(small[999], 7u);
+  const long fallbacksBefore = VmCount("thp_fault_fallback");
+  std::vector<uint32_t, platform::HugePageAllocator<uint32_t>> large(3 * kHuge / 8, 7u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(large.data()) % kHuge, 0u);
+  EXPECT_EQ(large.back(), 7u);
+  const std::string mode = HugePageMode();
+  if (mode != "madvise" && mode != "always")
+    GTEST_SKIP() << "this system gives no huge pages on request";
+  const size_t huge = HugeBytesOfMappingsHolding({large.data()});
+  if (huge == 0 && VmCount("thp_fault_fallback") > fallbacksBefore)
+    GTEST_SKIP() << "the system had no huge page free";
+  EXPECT_GE(huge, kHuge);
+}
+
 }  // namespace
