@@ -103,13 +103,21 @@ double HeapBytes() {
 
 // The reserve the program makes at start, before the game (once a
 // process).
-std::unique_ptr<platform::MemoryReserve>& Reserve() {
-  static std::unique_ptr<platform::MemoryReserve> reserve;
+std::unique_ptr<gamememory::Reserve>& Reserve() {
+  static std::unique_ptr<gamememory::Reserve> reserve;
   return reserve;
 }
 
+// ZOR_BENCH_RESERVE "on" makes the reserve whatever a page costs, "off"
+// never (as where a page costs nothing); otherwise it decides as the
+// program does.
 void StartAsTheProgramDoes() {
-  if (!Reserve()) Reserve() = gamememory::Start(kW, kH);
+  if (Reserve()) return;
+  platform::ReservePlan plan = gamememory::PlanFor(kW, kH);
+  const char* force = std::getenv("ZOR_BENCH_RESERVE");
+  if (force && std::strcmp(force, "on") == 0) plan.worthMs = 0;
+  if (force && std::strcmp(force, "off") == 0) plan.pageCostNs = 0;
+  Reserve() = std::make_unique<gamememory::Reserve>(plan, plan.largestEntry);
 }
 
 // What one entry into a screen took and read.
