@@ -344,4 +344,44 @@ BENCHMARK(ScreenEntry)
     ->UseManualTime()
     ->Iterations(15);
 
+// The reserve's decision as the program makes it at start, at the sample's
+// screen size: its label is the verdict (on or off, and why);
+// "page_cost_us" what a page's first touches cost here (the worker's
+// measure), "largest_entry_ms" what they cost the largest first entry,
+// "worth_ms" the least that makes the reserve, "reserve_on" 1 or 0,
+// "worker_cpu_ms" the CPU the worker took (measure and writes) and
+// "reserve_mb" the memory it holds written.
+void MemoryReserveDecision(benchmark::State& state) {
+  benchsupport::HeadlessWindow(kW, kH);
+  const platform::ReservePlan plan = gamememory::PlanFor(kW, kH);
+  double cost = 0, cpu = 0;
+  bool on = false;
+  std::string verdict;
+  for (auto _ : state) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    platform::MemoryReserve reserve(plan);
+    reserve.Wait();
+    getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    cpu = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
+          seconds(before.ru_stime);
+    cost = reserve.PageCostNs();
+    on = reserve.GetState() == platform::MemoryReserve::State::kOn;
+    verdict = reserve.Verdict();
+    state.SetIterationTime(cpu);
+    // Its pages go back, as once the screens it serves are entered, so
+    // the next iteration's reserve is new memory again.
+    reserve.GiveBack(0);
+  }
+  state.SetLabel(verdict);
+  state.counters["page_cost_us"] = cost * 1e-3;
+  state.counters["largest_entry_ms"] = platform::FirstTouchMs(cost, plan.largestEntry);
+  state.counters["worth_ms"] = plan.worthMs;
+  state.counters["reserve_on"] = on ? 1 : 0;
+  state.counters["worker_cpu_ms"] = cpu * 1e3;
+  state.counters["reserve_mb"] = on ? static_cast<double>(plan.bytes) / double(1 << 20) : 0;
+}
+BENCHMARK(MemoryReserveDecision)->UseManualTime()->Iterations(3);
+
 }  // namespace
