@@ -21,8 +21,11 @@
 // first entry's process grew during it (0: the entry fit in memory the
 // process held before). Each process first does what the program does at
 // start before it makes the game (gamememory::Start: the allocator's
-// settings and the reserve of memory whose pages are written ahead), makes
-// the game, and waits for the reserve, as the logos give it time to finish.
+// settings and the reserve of memory whose pages are written ahead where a
+// first touch costs enough; ZOR_BENCH_RESERVE=on or off makes it or not
+// whatever a page costs here), makes the game, and waits for the reserve,
+// as the logos give it time to finish. The row MemoryReserveDecision says
+// whether the program makes the reserve on this machine, and why.
 // With ZOR_BENCH_TRACE set each iteration's times and file names go to stderr.
 // With ZOR_BENCH_PERF set to "CONTROL,ACK", the paths of perf record's
 // control and acknowledgement fifos (perf record -D -1 --control
@@ -266,7 +269,6 @@ std::vector<FreshEntry> FreshEntries(int mode) {
 void ScreenEntry(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const char* fresh = std::getenv(kFreshEnv);
-  StartAsTheProgramDoes();
   {
     benchsupport::GameFolder folder(state);
     if (!folder.Ok()) return;
@@ -278,6 +280,9 @@ void ScreenEntry(benchmark::State& state) {
       return;
     }
     platform::Window* window = benchsupport::HeadlessWindow(kW, kH);
+    // After the host, as in the program: the reserve's worker writes its
+    // verdict to the host's debug output.
+    StartAsTheProgramDoes();
     if (fresh) {
       // A process started by FreshEntries: one entry, its time on stdout.
       const Entry e = EnterOnce(window, mode, false);
