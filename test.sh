@@ -19,12 +19,13 @@ cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 600
 
 # The music streams run worker threads, the game's handshake waits across
-# two threads, and the memory reserve faults pages in on a worker: their
-# tests, and the program on the sample game, also run under ThreadSanitizer.
+# two threads, the memory reserve faults pages in on a worker, and the
+# FreeType glyphs find their faces on one: their tests, and the program on
+# the sample game, also run under ThreadSanitizer.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOR_TSAN=ON -DZOR_BENCH=OFF
-cmake --build build/tsan -j "$jobs" --target test_music test_gamethread test_platform zorgame demo
+cmake --build build/tsan -j "$jobs" --target test_music test_gamethread test_platform test_platform_freetype zorgame demo
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j "$jobs" --output-on-failure \
-  -R '^(Bgm|Music|SpectrumPrint|FastFourierTransform|GameThread|MemoryReserve\.FaultsIn|app\.(headless_run_writes_screenshot|demo_debug_mode)$)'
+  -R '^(Bgm|Music|SpectrumPrint|FastFourierTransform|GameThread|MemoryReserve\.FaultsIn|FreeType|app\.(headless_run_writes_screenshot|demo_debug_mode)$)'
 
 # The optimised build must compile cleanly too, tests and benchmarks with it
 # (it is what ./run.sh and the benchmarks use, and some warnings appear only

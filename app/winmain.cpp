@@ -30,6 +30,8 @@ void RestoreStartFolder() {
   g_folderEntered = false;
 }
 
+CGameCallBack* RunningGame() { return g_game; }
+
 bool HoldsGame() {
   return platform::FileExists("init") || platform::FileExists("init2") ||
          platform::FileExists("spt");

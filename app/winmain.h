@@ -28,6 +28,11 @@ enum ExitStatus : int {
 // kExitScreenshotFailed.
 int WinMain(const StartOptions& options);
 
+class CGameCallBack;
+// The game object while WinMain runs it (null before and after), for a
+// test that drives the running program frame by frame.
+CGameCallBack* RunningGame();
+
 // The current folder holds a game: an "init", "init2" or "spt" entry.
 bool HoldsGame();
 

@@ -382,6 +382,10 @@ void CFloatingPart::SetOptionButtonOff(int index, int flag) {
 
 // --- Quick load and save ---
 
+void CFloatingPart::TellNoQuickSave() {
+  if (CQuickLoadMode* load = links_.modes->GetQuickLoadMode()) load->TellNoQuickSave();
+}
+
 int CFloatingPart::CheckQuickLoadData() {
   if (!settings_.quickLoadEnable) return 0;
   CQuickLoadMode* load = links_.modes->GetQuickLoadMode();
@@ -450,6 +454,7 @@ int CFloatingPart::CheckFloatingButtons() {
         acted = true;
       } else {
         PlaySettingSound(settings_.quickLoadErrorSound);
+        TellNoQuickSave();
       }
     }
     HideButton(kQuickLoadButton);
@@ -533,6 +538,7 @@ int CFloatingPart::CheckShortCut(int mode, const ModeEnables& enabled) {
       }
       if (row.action == kQuickLoad && !CheckQuickLoadData()) {
         PlaySettingSound(s.quickLoadErrorSound);
+        TellNoQuickSave();
         return -1;
       }
       if (row.action < 1) continue;
@@ -554,9 +560,11 @@ int CFloatingPart::CheckShortCut(int mode, const ModeEnables& enabled) {
       return -1;
     }
     if (s.quickLoadKey >= 1 && input.CheckKeyTrig(s.quickLoadKey)) {
-      // Without data the key plays the load sound, not the error sound.
+      // Without data the key plays the error sound, as a short-cut row and
+      // the quick load button do: nothing was loaded.
       if (!CheckQuickLoadData()) {
-        PlaySettingSound(s.quickLoadSound);
+        PlaySettingSound(s.quickLoadErrorSound);
+        TellNoQuickSave();
       } else if (s.quickLoadDelay) {
         quickLoadDelayFlag_ = 1;
       } else {

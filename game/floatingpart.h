@@ -238,6 +238,9 @@ class CFloatingPart : public CFloatingServices {
   // for a button that was not made.
   void ShowButton(int i);
   void HideButton(int i);
+  // A quick load asked for without a quick save: the load screen says so
+  // on stderr.
+  void TellNoQuickSave();
   // A mode opened by a short cut: the state kept, the sound, the return
   // mode and thumbnail when asked, the target told where to come back to,
   // the current mode's exit screen; the target.

@@ -89,6 +89,7 @@ void CGameCallBack::RestartFromLoad() {
   // its click and skip locks, whatever the save held.
   story.SetProhibitWords(0, 0, 0);
   modes.RestartCurrentMode(story.Words().savedLineCount);
+  modes.LogRestoredPage();
   if (CAllEffect* effect = Screen().GetEffect()) effect->RestoreEffects();
   Sound().PlayPendingSounds();
   OnResetGame();

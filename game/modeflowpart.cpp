@@ -207,7 +207,9 @@ void CModeFlowPart::ChangeMode() {
   CScreenPictures screenPictures;
   const int old = GetCurrentMode();
   // The logo's start-up record is the start-up chain's (mode 2's work).
-  if (CCommonGeneral* mode = GetMode(old)) mode->Leave();
+  CCommonGeneral* left = GetMode(old);
+  if (left) left->Leave();
+  enteredAfterFade_ = left && left->IsExitFaded() ? 1 : 0;
   // Bits above the low byte are the caller's.
   const int next = GetNextMode() & 0xFF;
   SetCurrentMode(next);
@@ -326,6 +328,7 @@ void CModeFlowPart::NewGameModes() {
 void CModeFlowPart::RestartCurrentMode(int savedLineCount) {
   CCommonGeneral* mode = GetMode(GetCurrentMode());
   if (mode) mode->ResetGame();
+  enteredAfterFade_ = 0;
   if (GetCurrentMode() == modenumber::kPrintMessage)
     if (CStoryMessageMode* printMessage = GetPrintMessage()) {
       printMessage->SetLineCount(savedLineCount);
@@ -333,6 +336,30 @@ void CModeFlowPart::RestartCurrentMode(int savedLineCount) {
     }
   if (mode) mode->Enter();
   if (GetKeyFlagModeWord()) NotifyListedModes();
+}
+
+void CModeFlowPart::LogRestoredPage() {
+  CStoryBackLogMode* log = GetBackLog();
+  if (!log) return;
+  std::vector<BackLogEntry> page;
+  if (GetCurrentMode() == modenumber::kPrintMessage) {
+    if (const CStoryMessageMode* printMessage = GetPrintMessage()) page = printMessage->GetPageLog();
+  } else if (GetCurrentMode() == modenumber::kSelectMessage) {
+    if (const CStoryChoiceMode* choice = GetSelectMessage()) page = choice->GetChoiceLog();
+  }
+  if (page.empty()) return;
+  const int n = static_cast<int>(page.size());
+  bool held = true;
+  for (int i = 0; i < n && held; ++i) {
+    const char* line = log->GetNewestLine(n - i);
+    held = line && page[i].text == line;
+  }
+  if (held) return;
+  // The save does not say which voice the page had: its lines take none,
+  // nor a name the voice command left for a line still to come.
+  log->SetVoice(nullptr);
+  for (const BackLogEntry& line : page)
+    log->AddLine(line.text.c_str(), line.colour >> 16 & 0xFF, line.colour >> 8 & 0xFF, line.colour & 0xFF);
 }
 
 void CModeFlowPart::KeepStory(int returnMode) {

@@ -112,6 +112,7 @@ class CModeFlowPart : public CModeFlowServices {
   void AddPlayCount() override;
   void SetSystemMenuSceneMode(int flag) override;
   int GetMiniGameResult() const override { return miniGameNumber_; }
+  int IsEnteredAfterExitFade() const override { return enteredAfterFade_; }
 
   // --- The mode table ---
   // The mode object of number n; NULL for no such mode.
@@ -211,6 +212,10 @@ class CModeFlowPart : public CModeFlowServices {
   // enter step, its companions when the keyed flag table's mode word is
   // set).
   void RestartCurrentMode(int savedLineCount);
+  // A loaded game's text page or choice goes to the back log, which the
+  // save does not hold, unless the log's newest lines are that page
+  // already (a quick load of the page just quick-saved).
+  void LogRestoredPage();
   // The reset words a game start and a restart clear.
   void SetResetWord(int value) { resetWord_ = value; }
   void SetResetWordB(int value) { resetWordB_ = value; }
@@ -243,6 +248,7 @@ class CModeFlowPart : public CModeFlowServices {
   // A game-state restore the frame carries out after presenting.
   int restorePending_ = 0;
   int miniGameNumber_ = 0;
+  int enteredAfterFade_ = 0;
   int playCountAdded_ = 0;
   int resetWord_ = 0, resetWordB_ = 0;
   int reservedWord_ = 0;

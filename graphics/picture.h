@@ -68,6 +68,8 @@ class CPicture : public CPixelTargetOwner {
   unsigned char* GetBuffer() const { return pixels_; }
   uint32_t* GetPixelBuffer() const { return reinterpret_cast<uint32_t*>(pixels_); }
   unsigned char* GetMask() const { return mask_; }
+  // Bytes the mask plane holds (0 without one).
+  int GetMaskBytes() const { return maskCapacity_; }
   const uint32_t* GetPalette() const { return palette_; }
   int GetMaskFlag() const { return maskValid_; }
   void SetMaskFlag(int valid) { maskValid_ = valid; }

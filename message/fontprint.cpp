@@ -42,10 +42,18 @@ CFontPrint::CFontPrint(const char* face) {
     annotationWork_->SetMaskFlag(1);
   }
   layer_ = std::make_unique<CTextLayer>(settings.rubiFlag);
+  // The passes' canvases made whole now, so the first line does not wait
+  // for their memory.
+  outlineCanvas_.Clear(screenWidth_, kWorkHeight, screenWidth_, kWorkHeight, false);
+  faceCanvas_.Clear(screenWidth_, kWorkHeight, screenWidth_, kWorkHeight, false);
   special_ = std::make_unique<CPicture>();
   special_->LoadDWQ((std::string("sys\\") + screenpictures::kSpecialGlyphs).c_str());
-  // Each size's font is opened when text of that size is first drawn.
+  // Each size's font is opened when text of that size is first drawn; its
+  // faces are looked for now, while the game starts.
   glyphs_ = platform::Glyphs();
+  if (glyphs_)
+    glyphs_->Prepare(
+        {face_, kMaxSize, settings.fontWeight, settings.fontItalic != 0, fallbackFace_});
 }
 
 CFontPrint::~CFontPrint() { Release(); }
@@ -58,6 +66,7 @@ void CFontPrint::Release() {
   special_.reset();
   extra_.reset();
   for (auto& font : fonts_) font.reset();
+  for (auto& cells : cells_) cells.clear();
   dib_.clear();
   current_ = -1;
   busy_ = false;
@@ -122,6 +131,9 @@ void CFontPrint::ClearTextLayer() {
 void CFontPrint::LoadExtraGlyphs(const char* name) {
   extra_ = std::make_unique<CPicture>();
   extra_->LoadDWQ((std::string("sys\\") + (name ? name : "")).c_str());
+  // The special glyphs kept were drawn from the pictures before.
+  for (auto& cells : cells_)
+    std::erase_if(cells, [](const auto& kept) { return kept.first >> 16 == 3; });
 }
 
 bool CFontPrint::ClipToLine(int* srcX, int* srcY, int* width, int* height) const {
@@ -138,8 +150,8 @@ bool CFontPrint::ClipToLine(int* srcX, int* srcY, int* width, int* height) const
   return true;
 }
 
-void CFontPrint::DrawCurrent(bool annotation, const int* window, int x, int y, int srcX,
-                             int srcY, int width, int height) {
+void CFontPrint::DrawCurrent(bool annotation, const int* window, int x, int y, int srcX, int srcY,
+                             int width, int height) {
   int shift = 0;
   if (annotation) {
     // The annotation row stands above the line, at most R rows of it.

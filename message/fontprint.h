@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "message/glyphcells.h"
 #include "message/textlayer.h"
 #include "platform/glyphs.h"
 
@@ -94,15 +96,11 @@ class CFontPrint {
 
  private:
   platform::GlyphFont* Font(int size);
-  void ClearDib(int rows, int columns);
-  // Reduces rows x columns of output pixels from the DIB into `to`: with
-  // fill, every pixel is written (uncovered ones with the fill colour and
-  // coverage 0); otherwise only covered pixels. colour: the one colour of
-  // every inked DIB pixel, or kEmpty when they may differ.
-  void Reduce(CPicture* to, int rows, int columns, bool fill, uint32_t colour = kEmpty);
-  void DrawGlyphCell(platform::GlyphFont* font, int size, const char* cell, int bytes, int x,
-                     int y, uint32_t colour);
-  void DrawSpecial(int glyph, int size, int x, int y, uint32_t colour);
+  // A cell's glyph at `size`, reduced once and kept: from the font, or a
+  // special glyph for a cell that begins with the marker.
+  const ReducedCell& Cell(platform::GlyphFont* font, int size, const char* cell, int bytes);
+  // The ink of special glyph `glyph` drawn at `size`, empty without one.
+  platform::GlyphInk SpecialInk(int glyph, int size);
   void PutUserGlyph(CPicture* to, const uint8_t* glyph, int size, int x, int y, int rows,
                     int columns, uint32_t colour, bool outline);
   void RenderCells(const char* cells, int n, int advance, int s, int outline, uint32_t baseColour,
@@ -119,6 +117,12 @@ class CFontPrint {
   int screenWidth_ = 0;
   std::vector<uint32_t> dib_;  // 2 x screen width by 144 rows
   int dibWidth_ = 0;
+  // Each size's reduced cells by bytes << 16 | code, special glyphs by
+  // 3 << 16 | glyph.
+  std::unordered_map<uint32_t, ReducedCell> cells_[kMaxSize + 1];
+  std::vector<uint8_t> specialInk_;
+  CCellCanvas outlineCanvas_, faceCanvas_;
+  std::vector<const ReducedCell*> lineCells_;
   std::unique_ptr<CPicture> work_;
   std::unique_ptr<CPicture> annotationWork_;
   std::unique_ptr<CPicture> special_;

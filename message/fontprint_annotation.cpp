@@ -48,7 +48,8 @@ void CFontPrint::RenderAnnotations(int n, int s, int spacing, int outline, uint3
     }
   }
   const uint32_t annotationColour = (settings.rubiColorR & 0xFF) << 16 |
-                                    (settings.rubiColorG & 0xFF) << 8 | (settings.rubiColorB & 0xFF);
+                                    (settings.rubiColorG & 0xFF) << 8 |
+                                    (settings.rubiColorB & 0xFF);
 
   std::vector<Placement> placed(static_cast<size_t>(count));
   int prevEnd = 0;
@@ -88,8 +89,8 @@ void CFontPrint::RenderAnnotations(int n, int s, int spacing, int outline, uint3
     p.count = available;
     // A record's first cell is read inside the line, wherever it claims to be.
     const int cell = std::clamp(rec.firstCell, 0, n - 1);
-    p.colour = cellColours && cell >= firstOwnColour ? FromColorRef(cellColours[cell])
-                                                      : annotationColour;
+    p.colour =
+        cellColours && cell >= firstOwnColour ? FromColorRef(cellColours[cell]) : annotationColour;
   }
 
   if (userMode) {
@@ -97,9 +98,8 @@ void CFontPrint::RenderAnnotations(int n, int s, int spacing, int outline, uint3
       for (int i = 0; i < count; ++i) {
         const Placement& p = placed[static_cast<size_t>(i)];
         for (int j = 0; j < p.count; ++j) {
-          PutUserGlyph(to, userFont_->GetGlyph(texts[i] + 2 * j), s, p.first + j * p.step, 0,
-                       rows, width,
-                       pass == 0 ? static_cast<uint32_t>(outline) & 0x00FFFFFFu : p.colour,
+          PutUserGlyph(to, userFont_->GetGlyph(texts[i] + 2 * j), s, p.first + j * p.step, 0, rows,
+                       width, pass == 0 ? static_cast<uint32_t>(outline) & 0x00FFFFFFu : p.colour,
                        pass == 0);
         }
       }
@@ -109,23 +109,44 @@ void CFontPrint::RenderAnnotations(int n, int s, int spacing, int outline, uint3
 
   platform::GlyphFont* font = Font(annotationSize_);
   const int size = std::clamp(annotationSize_, 1, kMaxSize);
-  const int dibColumns = std::min(2 * width + 4, dibWidth_);
-  ClearDib(2 * rows + 2, dibColumns);
-  if (outline != -1) {
-    const uint32_t colour = static_cast<uint32_t>(outline) & 0x00FFFFFFu;
+  auto cellAt = [&](int i, int j) -> const ReducedCell& {
+    return Cell(font, size, texts[i] + 2 * j, 2);
+  };
+  const bool outlined = outline != -1;
+  if (outlined) {
+    outlineCanvas_.Clear(screenWidth_, kWorkHeight, width, rows, false);
     for (int i = 0; i < count; ++i) {
       const Placement& p = placed[static_cast<size_t>(i)];
       for (int j = 0; j < p.count; ++j)
-        DrawGlyphCell(font, size, texts[i] + 2 * j, 2, 2 * (p.first + j * p.step) + 2, 2, colour);
+        outlineCanvas_.Blend(cellAt(i, j), p.first + j * p.step + 1, 1);
     }
   }
-  Reduce(to, rows, width, true);
-  ClearDib(2 * rows + 2, dibColumns);
+  // The records share one colour, or each has its own.
+  uint32_t faceColour = kFillColour;
+  bool first = true;
   for (int i = 0; i < count; ++i) {
     const Placement& p = placed[static_cast<size_t>(i)];
-    for (int j = 0; j < p.count; ++j)
-      DrawGlyphCell(font, size, texts[i] + 2 * j, 2, 2 * (p.first + j * p.step), 0, p.colour);
+    if (p.count == 0) continue;
+    if (first) faceColour = p.colour;
+    if (p.colour != faceColour) faceColour = kEmpty;
+    first = false;
   }
-  Reduce(to, rows, width, false);
+  faceCanvas_.Clear(screenWidth_, kWorkHeight, width, rows, faceColour == kEmpty);
+  if (faceColour != kEmpty) {
+    for (int i = 0; i < count; ++i) {
+      const Placement& p = placed[static_cast<size_t>(i)];
+      for (int j = 0; j < p.count; ++j) faceCanvas_.Blend(cellAt(i, j), p.first + j * p.step, 0);
+    }
+  } else {
+    // The last drawn first, so each sub-pixel keeps the colour drawn last.
+    for (int i = count - 1; i >= 0; --i) {
+      const Placement& p = placed[static_cast<size_t>(i)];
+      for (int j = p.count - 1; j >= 0; --j)
+        faceCanvas_.BlendColoured(cellAt(i, j), p.first + j * p.step, 0, p.colour);
+    }
+  }
+  ComposeLine(outlined ? &outlineCanvas_ : nullptr, faceCanvas_, rows, width,
+              static_cast<uint32_t>(outline) & 0x00FFFFFFu, faceColour, to->GetPixelBuffer(),
+              to->GetMask(), to->GetWidth());
   to->GetPixelBuffer()[0] = kFillColour;
 }

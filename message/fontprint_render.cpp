@@ -1,8 +1,10 @@
-// CFontPrint: rendering a line. Cells are drawn at twice the screen
-// resolution into the DIB, first the outline or shadow and then the glyphs,
-// each pass reduced 2 x 2 into the work picture: the colour is the average
-// of the inked sub-pixels per channel (truncated), the coverage 0, 64, 128,
-// 192 or 255 for none to four of them.
+// CFontPrint: rendering a line. Cells are drawn as if at twice the screen
+// resolution, first the outline or shadow and then the glyphs, each pass
+// reduced 2 x 2 into the work picture: the colour is the average of the
+// inked sub-pixels per channel (truncated), the coverage 0, 64, 128, 192
+// or 255 for none to four of them. Each glyph is reduced once, when first
+// drawn at its size, and the lines are composed from the reduced cells
+// (message/glyphcells.h).
 #include <algorithm>
 #include <cstring>
 
@@ -18,118 +20,7 @@ constexpr int kMaxCells = 256;
 
 }  // namespace
 
-void CFontPrint::ClearDib(int rows, int columns) {
-  rows = std::clamp(rows, 0, kDibRows);
-  columns = std::clamp(columns, 0, dibWidth_);
-  for (int y = 0; y < rows; ++y)
-    std::fill_n(dib_.begin() + static_cast<ptrdiff_t>(y) * dibWidth_, columns, kEmpty);
-}
-
-namespace {
-
-// One output pixel from its 2 x 2 block: the channels of the inked
-// sub-pixels averaged (truncated), the coverage by their number.
-template <bool kFill>
-inline void ReducePixel(const uint32_t* top, const uint32_t* bottom, uint32_t* pixel,
-                        uint8_t* mask) {
-  constexpr uint8_t kCoverage[5] = {0, 64, 128, 192, 255};
-  const uint32_t sub[4] = {top[0], top[1], bottom[0], bottom[1]};
-  uint32_t n = 0, r = 0, g = 0, b = 0;
-  for (uint32_t p : sub) {
-    if (p == CFontPrint::kEmpty) continue;
-    ++n;
-    r += p >> 16 & 0xFF;
-    g += p >> 8 & 0xFF;
-    b += p & 0xFF;
-  }
-  if (n > 0) {
-    *pixel = (r / n) << 16 | (g / n) << 8 | (b / n);
-    *mask = kCoverage[n];
-  } else if (kFill) {
-    *pixel = CFontPrint::kFillColour;
-    *mask = 0;
-  }
-}
-
-// A row of output pixels. Most of a line is background, so four output
-// pixels at a time whose eight top and eight bottom sub-pixels are all
-// cleared are passed over (or filled) without the per-pixel work.
-template <bool kFill>
-void ReduceRow(const uint32_t* top, const uint32_t* bottom, int columns, uint32_t* pixels,
-               uint8_t* mask) {
-  constexpr uint64_t kEmptyPair = uint64_t{CFontPrint::kEmpty} << 32 | CFontPrint::kEmpty;
-  constexpr int kRun = 4;
-  int x = 0;
-  for (; x + kRun <= columns; x += kRun) {
-    uint64_t top64[kRun], bottom64[kRun];
-    std::memcpy(top64, top + 2 * x, sizeof top64);
-    std::memcpy(bottom64, bottom + 2 * x, sizeof bottom64);
-    uint64_t differ = 0;
-    for (int k = 0; k < kRun; ++k) differ |= (top64[k] ^ kEmptyPair) | (bottom64[k] ^ kEmptyPair);
-    if (differ == 0) {
-      if (kFill) {
-        std::fill_n(pixels + x, kRun, CFontPrint::kFillColour);
-        std::fill_n(mask + x, kRun, uint8_t{0});
-      }
-      continue;
-    }
-    for (int k = x; k < x + kRun; ++k)
-      ReducePixel<kFill>(top + 2 * k, bottom + 2 * k, pixels + k, mask + k);
-  }
-  for (; x < columns; ++x) ReducePixel<kFill>(top + 2 * x, bottom + 2 * x, pixels + x, mask + x);
-}
-
-// A row whose inked sub-pixels all have one colour: the average is that
-// colour, so only the inked sub-pixels are counted. Branch-free, so the
-// loop vectorises.
-template <bool kFill>
-void ReduceRowOneColour(const uint32_t* top, const uint32_t* bottom, int columns,
-                        uint32_t colour, uint32_t* pixels, uint8_t* mask) {
-  constexpr uint32_t kEmpty = CFontPrint::kEmpty;
-  for (int x = 0; x < columns; ++x) {
-    const uint32_t n = static_cast<uint32_t>(top[2 * x] != kEmpty) +
-                       static_cast<uint32_t>(top[2 * x + 1] != kEmpty) +
-                       static_cast<uint32_t>(bottom[2 * x] != kEmpty) +
-                       static_cast<uint32_t>(bottom[2 * x + 1] != kEmpty);
-    // 0, 64, 128, 192 or 255 for none to four.
-    const uint8_t coverage = static_cast<uint8_t>((n << 6) - (n >> 2));
-    if (kFill) {
-      pixels[x] = n != 0 ? colour : CFontPrint::kFillColour;
-      mask[x] = coverage;
-    } else {
-      // Uncovered pixels keep what they hold (a select by mask, so the
-      // store is not conditional).
-      const uint32_t inked = 0u - static_cast<uint32_t>(n != 0);
-      pixels[x] = (colour & inked) | (pixels[x] & ~inked);
-      mask[x] = static_cast<uint8_t>((coverage & inked) | (mask[x] & ~inked));
-    }
-  }
-}
-
-}  // namespace
-
-void CFontPrint::Reduce(CPicture* to, int rows, int columns, bool fill, uint32_t colour) {
-  rows = std::min({rows, kDibRows / 2, to->GetHeight()});
-  columns = std::min({columns, dibWidth_ / 2, to->GetWidth()});
-  uint32_t* pixels = to->GetPixelBuffer();
-  uint8_t* mask = to->GetMask();
-  for (int y = 0; y < rows; ++y) {
-    const uint32_t* top = &dib_[static_cast<size_t>(2 * y) * dibWidth_];
-    const size_t at = static_cast<size_t>(y) * to->GetWidth();
-    const uint32_t* bottom = top + dibWidth_;
-    if (colour != kEmpty && fill) {
-      ReduceRowOneColour<true>(top, bottom, columns, colour, pixels + at, mask + at);
-    } else if (colour != kEmpty) {
-      ReduceRowOneColour<false>(top, bottom, columns, colour, pixels + at, mask + at);
-    } else if (fill) {
-      ReduceRow<true>(top, bottom, columns, pixels + at, mask + at);
-    } else {
-      ReduceRow<false>(top, bottom, columns, pixels + at, mask + at);
-    }
-  }
-}
-
-void CFontPrint::DrawSpecial(int glyph, int size, int x, int y, uint32_t colour) {
+platform::GlyphInk CFontPrint::SpecialInk(int glyph, int size) {
   CPicture* picture = nullptr;
   int column = 0;
   if (glyph >= 1 && glyph <= 20) {
@@ -142,31 +33,43 @@ void CFontPrint::DrawSpecial(int glyph, int size, int x, int y, uint32_t colour)
   if (!picture || !picture->GetPixelBuffer() || picture->Get256Flag() ||
       picture->GetWidth() < (column + 1) * kSpecialCellWidth ||
       picture->GetHeight() < kSpecialCellHeight)
-    return;
+    return {};
+  // The picture's cell scaled to 2s + 2 x 2s sub-pixels: a pixel of any
+  // colour but black inks.
   const int w = 2 * size + 2, h = 2 * size;
   const uint32_t* src = picture->GetPixelBuffer();
   const int pitch = picture->GetWidth();
+  specialInk_.assign(static_cast<size_t>(w) * h, 0);
   for (int dy = 0; dy < h; ++dy) {
-    const int py = y + dy;
-    if (py < 0 || py >= kDibRows) continue;
     const int sy = dy * kSpecialCellHeight / h;
     for (int dx = 0; dx < w; ++dx) {
-      const int px = x + dx;
-      if (px < 0 || px >= dibWidth_) continue;
       const int sx = column * kSpecialCellWidth + dx * kSpecialCellWidth / w;
-      if ((src[static_cast<size_t>(sy) * pitch + sx] & 0x00FFFFFFu) != 0)
-        dib_[static_cast<size_t>(py) * dibWidth_ + px] = colour;
+      specialInk_[static_cast<size_t>(dy) * w + dx] =
+          (src[static_cast<size_t>(sy) * pitch + sx] & 0x00FFFFFFu) != 0;
     }
   }
+  return {0, 0, w, h, specialInk_.data()};
 }
 
-void CFontPrint::DrawGlyphCell(platform::GlyphFont* font, int size, const char* cell, int bytes,
-                               int x, int y, uint32_t colour) {
-  if (bytes == 2 && static_cast<unsigned char>(cell[0]) == kSpecialMarker) {
-    DrawSpecial(static_cast<unsigned char>(cell[1]), size, x, y, colour);
+const ReducedCell& CFontPrint::Cell(platform::GlyphFont* font, int size, const char* cell,
+                                    int bytes) {
+  size = std::clamp(size, 1, kMaxSize);
+  const auto lead = static_cast<unsigned char>(cell[0]);
+  const bool special = bytes == 2 && lead == kSpecialMarker;
+  const uint32_t key =
+      special ? 3u << 16 | static_cast<unsigned char>(cell[1])
+              : static_cast<uint32_t>(bytes) << 16 |
+                    (bytes == 2 ? lead << 8 | static_cast<unsigned char>(cell[1]) : lead);
+  auto& cells = cells_[size];
+  auto found = cells.find(key);
+  if (found != cells.end()) return found->second;
+  platform::GlyphInk ink;
+  if (special) {
+    ink = SpecialInk(static_cast<unsigned char>(cell[1]), size);
   } else if (font) {
-    font->DrawCell(GetDrawSurface(), x, y, cell, bytes, colour);
+    ink = font->CellInk(cell, bytes);
   }
+  return cells.emplace(key, ReduceInk(ink)).first->second;
 }
 
 void CFontPrint::PutUserGlyph(CPicture* to, const uint8_t* glyph, int size, int x, int y, int rows,
@@ -198,13 +101,13 @@ void CFontPrint::RenderCells(const char* cells, int n, int advance, int s, int o
   const bool twoByte = settings.codeByte != 1;
   const int bytes = twoByte ? 2 : 1;
   platform::GlyphFont* font = Font(s);
-  auto cellColour = [&](int i) {
-    return cellColours ? FromColorRef(cellColours[i]) : baseColour;
-  };
+  auto cellColour = [&](int i) { return cellColours ? FromColorRef(cellColours[i]) : baseColour; };
 
   if (userMode) {
     // User glyphs go straight into the work picture at screen resolution.
-    for (int y = 0; y < s; ++y) std::memset(work_->GetMask() + static_cast<size_t>(y) * screenWidth_, 0, static_cast<size_t>(outWidth));
+    for (int y = 0; y < s; ++y)
+      std::memset(work_->GetMask() + static_cast<size_t>(y) * screenWidth_, 0,
+                  static_cast<size_t>(outWidth));
     for (int pass = outline != -1 ? 0 : 1; pass < 2; ++pass) {
       for (int i = 0; i < n; ++i) {
         const char* cell = cells + 2 * i;
@@ -218,36 +121,45 @@ void CFontPrint::RenderCells(const char* cells, int n, int advance, int s, int o
     return;
   }
 
-  const int dibColumns = std::min(n * advance, dibWidth_);
-  ClearDib(2 * s, dibColumns);
-  if (outline != -1) {
-    const uint32_t colour = static_cast<uint32_t>(outline) & 0x00FFFFFFu;
+  // Each cell's glyph found once for both passes; cell i stands at
+  // i * advance sub-pixels, its outline one pixel down and right of it (a
+  // shape of offsets around that for double-byte text).
+  lineCells_.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    lineCells_[static_cast<size_t>(i)] = &Cell(font, s, cells + bytes * i, bytes);
+  const int step = advance / 2, rows = std::min(s, kWorkHeight);
+  const bool outlined = outline != -1;
+  if (outlined) {
+    outlineCanvas_.Clear(screenWidth_, kWorkHeight, outWidth, rows, false);
     for (int i = 0; i < n; ++i) {
-      const char* cell = cells + bytes * i;
-      const int x = 2 + i * advance, y = 2;
+      const ReducedCell& cell = *lineCells_[static_cast<size_t>(i)];
+      const int x = 1 + i * step, y = 1;
       if (!twoByte) {
-        // One-byte text: a single shadow one pixel down-right.
-        DrawGlyphCell(font, s, cell, 1, x, y, colour);
+        outlineCanvas_.Blend(cell, x, y);
         continue;
       }
       for (int m = 0; m < 3; ++m) {
         for (int k = 0; k < 3; ++k) {
-          if (settings.fukuro[m][k])
-            DrawGlyphCell(font, s, cell, 2, x + 2 * k - 4, y + 2 * m - 4, colour);
+          if (settings.fukuro[m][k]) outlineCanvas_.Blend(cell, x + k - 2, y + m - 2);
         }
       }
     }
   }
-  Reduce(work_.get(), s, outWidth, true, static_cast<uint32_t>(outline) & 0x00FFFFFFu);
-  ClearDib(2 * s, dibColumns);
-  for (int i = 0; i < n; ++i)
-    DrawGlyphCell(font, s, cells + bytes * i, bytes, i * advance, 0, cellColour(i));
   // The face's cells share one colour unless each has its own.
   uint32_t faceColour = n > 0 ? cellColour(0) : baseColour;
   for (int i = 1; i < n && faceColour != kEmpty; ++i) {
     if (cellColour(i) != faceColour) faceColour = kEmpty;
   }
-  Reduce(work_.get(), s, outWidth, false, faceColour);
+  faceCanvas_.Clear(screenWidth_, kWorkHeight, outWidth, rows, faceColour == kEmpty);
+  if (faceColour != kEmpty) {
+    for (int i = 0; i < n; ++i) faceCanvas_.Blend(*lineCells_[static_cast<size_t>(i)], i * step, 0);
+  } else {
+    for (int i = n - 1; i >= 0; --i)
+      faceCanvas_.BlendColoured(*lineCells_[static_cast<size_t>(i)], i * step, 0, cellColour(i));
+  }
+  ComposeLine(outlined ? &outlineCanvas_ : nullptr, faceCanvas_, rows, outWidth,
+              static_cast<uint32_t>(outline) & 0x00FFFFFFu, faceColour, work_->GetPixelBuffer(),
+              work_->GetMask(), work_->GetWidth());
   work_->GetPixelBuffer()[0] = kFillColour;
 }
 
@@ -287,8 +199,8 @@ int CFontPrint::RenderLine(const LineKey& key, const char* cells, int r, int g, 
   RenderCells(cells, drawn, advance, s, outline, MakeColourWord(r, g, b), cellColours, userMode,
               outWidth);
 
-  const bool annotations = settings.rubiFlag && annotationWork_ && annotationCount > 0 &&
-                           records && texts && drawn > 0;
+  const bool annotations =
+      settings.rubiFlag && annotationWork_ && annotationCount > 0 && records && texts && drawn > 0;
   if (annotations) {
     RenderAnnotations(drawn, s, spacing, outline, MakeColourWord(r, g, b), cellColours,
                       std::min(annotationCount, kMaxCells), records, texts, userMode);

@@ -49,7 +49,9 @@ void CMiniGameGolf::Position(int index, int* x, int* y) const {
 bool CMiniGameGolf::Playable(int card, int top) {
   if (card < 0 || card >= kCards) return false;
   if (IsJoker(card) || top < 0 || IsJoker(top)) return true;
-  int d = (card - top + 26) % 13;
+  // Rank indexes one apart, counted round the thirteen ranks so that king
+  // and ace follow each other; suits do not matter.
+  int d = (Rank(card) - Rank(top) + 13) % 13;
   return d == 1 || d == 12;
 }
 

@@ -234,6 +234,11 @@ void CCommonBackLog::SetLineColor(int linesBack, int r, int g, int b) {
                                 static_cast<unsigned>(linesBack)))] = ColorWord(r, g, b);
 }
 
+const char* CCommonBackLog::GetNewestLine(int linesBack) const {
+  if (linesBack < 1 || linesBack > readable_) return nullptr;
+  return texts_[Wrap(writeIndex_ - linesBack)];
+}
+
 void CCommonBackLog::ClearLog() {
   readable_ = 0;
   writeIndex_ = 0;

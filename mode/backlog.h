@@ -70,6 +70,7 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   // Empties the store, then adds the first message and the bar line in
   // white.
   void ClearLog() override;
+  const char* GetNewestLine(int linesBack) const override;
 
   // --- Scrolling ---
   int CanGoOlder() const;

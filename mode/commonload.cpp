@@ -109,6 +109,10 @@ int CCommonLoad::HasQuickLoadData() {
   return slot->HoldsFile();
 }
 
+void CCommonLoad::TellNoQuickSave() {
+  platform::ErrorOutput((CCommonDataFile::SlotPath(quickLoadSlot_) + ": no quick save to load").c_str());
+}
+
 void CCommonLoad::TellCannotLoad(CCommonDataFile* slot, int absolute, const char* what) {
   std::string why = slot->GetRefusal();
   if (why.empty()) {

@@ -31,6 +31,7 @@ class CCommonLoad : public CCommonLoadSave, public CQuickLoadMode {
 
   int QuickLoad() override;
   int HasQuickLoadData() override;
+  void TellNoQuickSave() override;
 
  private:
   // The slot restored into the game and the game restarted from it; false

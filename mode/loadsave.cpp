@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "services/floatingservices.h"
 #include "services/modeflowservices.h"
@@ -12,6 +13,7 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "graphics/systempicture.h"
+#include "platform/system.h"
 #include "platform/types.h"
 #include "savedata/datafilesetup.h"
 #include "savedata/savedatafile.h"
@@ -37,6 +39,7 @@ CCommonLoadSave::CCommonLoadSave(const GameRoles& game, const char* listName, in
     : CCommonGeneral(game), saveScreen_(saveScreen ? 1 : 0) {
   SetModeNumber(saveScreen_ ? modenumber::kSave : modenumber::kLoad);
   const char* name = listName ? listName : "";
+  listName_ = name;
   LoadSetupFile(name, kListPairs);
 
   char bg[64];
@@ -285,19 +288,22 @@ int CCommonLoadSave::Calcu() {
   // The slot under the mouse.
   platform::Point p{};
   if (mouse_) mouse_->GetPos(&p);
+  // The quick slot is chosen by a click only where the screen's list
+  // allows it; otherwise only quick save and quick load reach it.
   int hovered = -1, selectable = -1;
+  bool quickBlocked = false;
   for (int i = 0; i < GetSlotCount(); ++i) {
     CCommonDataFile* slot = slots_[i].get();
     if (!slot->HitTest(p.x, p.y)) continue;
     const int absolute = GetAbsoluteSlot(i);
     if (saveScreen_) {
-      const bool quickBlocked = quickSaveEnable_ && absolute == quickSaveSlot_ && !quickSaveSelectOk_;
+      quickBlocked = quickSaveEnable_ && absolute == quickSaveSlot_ && !quickSaveSelectOk_;
       selectable = quickBlocked ? -1 : i;
       break;
     }
     hovered = i;
     if (!slot->HasData() || !slot->IsLoadable()) continue;
-    const bool quickBlocked = quickLoadEnable_ && absolute == quickLoadSlot_ && !quickLoadSelectOk_;
+    quickBlocked = quickLoadEnable_ && absolute == quickLoadSlot_ && !quickLoadSelectOk_;
     selectable = quickBlocked ? -1 : i;
     break;
   }
@@ -310,6 +316,7 @@ int CCommonLoadSave::Calcu() {
   }
   // A click on a slot acts on it.
   if (!GetClick(0)) return -1;
+  if (quickBlocked) TellQuickSlotRefused();
   if (CCommonDataFile* slot = GetSlot(current_)) {
     // A damaged file is overwritten as a slot with data is.
     if (slot->HoldsFile()) return OnSlotWithData(current_);
@@ -318,6 +325,14 @@ int CCommonLoadSave::Calcu() {
   }
   if (!saveScreen_ && hovered >= 0) return OnEmptySlot(hovered);
   return -1;
+}
+
+void CCommonLoadSave::TellQuickSlotRefused() const {
+  const int number = (saveScreen_ ? quickSaveSlot_ : quickLoadSlot_) + 1;
+  const std::string line = "init\\" + listName_ + ": slot " + std::to_string(number) + " is the quick slot, " +
+                           (saveScreen_ ? "saved only by quick save (\"quickSaveSelectOk\" is 0)"
+                                        : "loaded only by quick load (\"quickLoadSelectOk\" is 0)");
+  platform::ErrorOutput(line.c_str());
 }
 
 void CCommonLoadSave::PrintPageControls(bool idle) {

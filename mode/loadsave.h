@@ -93,6 +93,9 @@ class CCommonLoadSave : public CCommonGeneral {
   // decided: -2 nothing, -1 stay, else the frame's result.
   int CalcuPageControls(bool withInput);
   void PrintPageControls(bool idle);
+  // A click on the quick slot where the list keeps it from choice: a line
+  // on stderr says why nothing is saved or loaded.
+  void TellQuickSlotRefused() const;
 
   int saveScreen_ = 0;
   CDataFileSetup* layout_ = nullptr;
@@ -101,6 +104,7 @@ class CCommonLoadSave : public CCommonGeneral {
   int quickLoadSlot_ = 0, quickSaveSlot_ = 0;
   int quickLoadSelectOk_ = 0, quickSaveSelectOk_ = 0;
 
+  std::string listName_;
   std::string backgroundName_;
   int pages_ = 10;
   int page_ = 0;

@@ -367,16 +367,8 @@ void CCommonMiniGame::RecordClear() {
   if (!a || !game_) return;
   if (!recorded_) {
     recorded_ = 1;
-    if (a->setVar >= 0) {
-      // Counted and bit records wrap in 32 bits.
-      const uint32_t value = static_cast<uint32_t>(game_.variables->GetVar(a->setVar));
-      switch (a->setType) {
-        case 1: game_.variables->SetVar(a->setVar, 1); break;
-        case 2: game_.variables->SetVar(a->setVar, static_cast<int>(value + 1u)); break;
-        case 3: game_.variables->SetVar(a->setVar, static_cast<int>(value | (1u << (gameNumber_ & 31)))); break;
-        default: break;
-      }
-    }
+    if (a->setVar >= 0 && a->setType >= 1 && a->setType <= 3)
+      game_.variables->SetVar(a->setVar, ClearedValue(a->setType, game_.variables->GetVar(a->setVar), gameNumber_));
   }
   CCommonSystemFile* system = game_.saves->GetSystemFile();
   for (const auto& [chara, index] : a->cgs)

@@ -8,6 +8,7 @@
 // exit button. The games live in the holder (minigame/allminigame.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -52,6 +53,18 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
   int CalcuMiniGameButtons();
   void PrintMiniGameButtons();
   int CreateGame(int type);
+  // The value a clear of game `gameNumber` leaves in its set variable of
+  // `type` (1 set to 1, 2 one more, 3 the game's bit; others keep it).
+  // Counts and bits wrap in 32 bits.
+  static constexpr int ClearedValue(int type, int value, int gameNumber) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    switch (type) {
+      case 1: return 1;
+      case 2: return static_cast<int>(v + 1u);
+      case 3: return static_cast<int>(v | (1u << (gameNumber & 31)));
+      default: return value;
+    }
+  }
 
   // CMiniGameHost: with area buttons the group answers, else the areas.
   int IsMiniGameRunning() override;

@@ -92,6 +92,10 @@ void CCommonPrintMessage::ResetGame() {
   }
   typing_ = 1;
   nameDrawn_ = 0;
+  // The page typed again is shown with its window: a window the game
+  // before hid (the menu's hide on a question, which leaves this mode's
+  // window hidden for its next page) does not carry into a loaded game.
+  SetWindowPrint(1);
 }
 
 // --- The line store ---
@@ -152,6 +156,15 @@ void CCommonPrintMessage::LoadData(const int* in) {
     cutin_[2 * i] = sound ? c : 0;
     cutin_[2 * i + 1] = sound ? k : 0;
   }
+}
+
+std::vector<BackLogEntry> CCommonPrintMessage::GetPageLog() const {
+  std::vector<BackLogEntry> page;
+  for (int i = 0; i < lineCount_; ++i) {
+    const bool name = i == 0 && pageCode_ == kCodeWindow && s_.nameColorChangeFlag;
+    page.push_back({lines_[i], name ? NameColour(lines_[i]) : kWhite});
+  }
+  return page;
 }
 
 int CCommonPrintMessage::CheckContinue() const {

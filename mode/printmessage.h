@@ -118,6 +118,7 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   // that are negative or run past the 64 lines.
   void SaveData(int* out) const override;
   void LoadData(const int* in) override;
+  std::vector<BackLogEntry> GetPageLog() const override;
   int* GetCutinData() { return cutin_; }
 
   // --- State, read by the game and the tests ---

@@ -163,6 +163,9 @@ void CCommonSelectHeroin::ResetButtons() {
 int CCommonSelectHeroin::Init() {
   if (!game_) return -1;
   game_.screen->ResetFrameTime();
+  // The option button stays decided until it is hidden: the menu it opened
+  // must not open again when the circle comes back (or is loaded).
+  game_.floating->HideFloatingButtons();
   nextOffered_ = nextButton_ && nextVar_ != -1 && game_.variables->GetVar(nextVar_) != 0;
   entries_.clear();
   for (int p = 0; p < printMax_; ++p) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "services/floatingservices.h"
 #include "services/inputservices.h"
@@ -170,10 +171,28 @@ void CCommonSelectMessage::AddBackLogHeader() {
   selected_ = 0;
   deliver_ = 0;
   if (!game_) return;
-  game_.messageWindow->AddBackLog(BuiltIn(kWideSpace, kWideSpaceOneByte), 255, 255, 255);
-  game_.messageWindow->AddBackLog(backlogMessage_ ? backlogMessage_ : BuiltIn(kBacklogHeader, kBacklogHeaderOneByte),
-                                  backlogMessageColor_.r,
-                    backlogMessageColor_.g, backlogMessageColor_.b);
+  for (const BackLogEntry& line : HeaderLog())
+    game_.messageWindow->AddBackLog(line.text.c_str(), line.colour >> 16 & 0xFF, line.colour >> 8 & 0xFF,
+                                    line.colour & 0xFF);
+}
+
+std::vector<BackLogEntry> CCommonSelectMessage::HeaderLog() const {
+  const Color& c = backlogMessageColor_;
+  const uint32_t colour = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b);
+  return {{BuiltIn(kWideSpace, kWideSpaceOneByte), 0xFFFFFF},
+          {backlogMessage_ ? backlogMessage_ : BuiltIn(kBacklogHeader, kBacklogHeaderOneByte), colour}};
+}
+
+bool CCommonSelectMessage::LogsSlot(int index) const {
+  // Selector 2 keeps the question lines of a special layout out of the log.
+  return !(IsSpecial() && selector_ == 2 && index < questionLines_);
+}
+
+std::vector<BackLogEntry> CCommonSelectMessage::GetChoiceLog() const {
+  std::vector<BackLogEntry> lines = HeaderLog();
+  for (int i = 0; i < GetSelectEnd(); ++i)
+    if (LogsSlot(i)) lines.push_back({texts_[i], 0xFFFFFF});
+  return lines;
 }
 
 void CCommonSelectMessage::SetSelectRange(int length, int start) {
@@ -188,9 +207,7 @@ void CCommonSelectMessage::SetSelectText(int index, const char* text) {
   std::memset(slot, 0, kTextSlotSize);
   if (n) std::memcpy(slot, text, n);
   appearCounter_ = 0;
-  // Selector 2 keeps the question lines of a special layout out of the log.
-  const int question = index < questionLines_;
-  if (game_ && !(IsSpecial() && selector_ == 2 && question)) game_.messageWindow->AddBackLog(slot, 255, 255, 255);
+  if (game_ && LogsSlot(index)) game_.messageWindow->AddBackLog(slot, 255, 255, 255);
 }
 
 const char* CCommonSelectMessage::GetSelectText(int index) const {

@@ -120,6 +120,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   // other than 0 the choices use the special layout.
   int GetSelectExtra() const override { return selector_; }
   void SetSelectExtra(int word) override;
+  std::vector<BackLogEntry> GetChoiceLog() const override;
 
   // --- Read by tests ---
   int GetCount() const { return count_; }
@@ -158,6 +159,11 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   struct Color {
     int r = 0, g = 0, b = 0;
   };
+  // The two lines a choice starts the back log with.
+  std::vector<BackLogEntry> HeaderLog() const;
+  // Whether choice slot i goes to the back log (selector 2 keeps the
+  // question lines of a special layout out of it).
+  bool LogsSlot(int index) const;
   struct WindowKeys {
     int print = screenpictures::kSelectWindowShown.whenDefault;
     const char* file = screenpictures::kSelectWindowDefault;

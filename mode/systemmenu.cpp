@@ -54,9 +54,6 @@ using systemmenu::kScale;
 constexpr int kDefaultKeys[kBuiltIn] = {'S', 'L', 'C', 32, 16, 38, 'A', 0, 0};
 constexpr const char* kDialogNames[] = {"dialogOk", "dialogCancel"};
 constexpr int kQuickLoadCommand = 5;
-// "menuPrintType" 1..6 reveals from the left, right, top, bottom, the
-// horizontal and the vertical centre: the panel's wipe numbers.
-constexpr int kWipes[6] = {2, 3, 0, 1, 4, 5};
 
 std::string SysName(const char* name) { return "sys\\" + std::string(name); }
 
@@ -169,7 +166,16 @@ int CCommonSystemMenu::GetOptionCommand(int option) const {
 }
 
 void CCommonSystemMenu::BeforeInit() {
-  if (!backScriptFlag_ || !screenToGetPut_ || !game_) return;
+  if (!game_) return;
+  // The menu opens over the screen the player left. A mode that faded
+  // out on its way here left the fade's end on the screen; its screen from
+  // before the fade, kept in buffer picture 0, goes back first (after the
+  // floating layers have taken their marks off the faded one).
+  if (game_.modeFlow->IsEnteredAfterExitFade() && fadeFromPicture_) {
+    game_.floating->RestoreFloatingLayers();
+    fadeFromPicture_->Put(0, 0, 0);
+  }
+  if (!backScriptFlag_ || !screenToGetPut_) return;
   game_.floating->RestoreFloatingLayers();
   CScreenBuffer::SetFullRedraw(0);
   if (!getWithMessage_) {
@@ -214,7 +220,10 @@ int CCommonSystemMenu::Init() {
       if (CPicture* back = game_.screen->GetEffectBackPicture()) back->Put(0, 0, 0);
     FilterScreen();
     if (overScript && effect) effect->GetScreen();
-  } else if (backScreenType_ == 1 && screenPicture_) {
+  }
+  // Type 1's picture goes under the base whether or not a script's screen
+  // was filtered above.
+  if (backScreenType_ == 1 && screenPicture_) {
     screenPicture_->LoadDWQ(SysName(backScreenName_).c_str());
     screenPicture_->Put(0, 0, 0);
   }
@@ -396,7 +405,10 @@ int CCommonSystemMenu::Print() {
   if (shown_ || menuPrintType_ <= 0) {
     panel_->Print();
   } else {
-    panel_->PrintWipeAnime(overall_, kScale, kWipes[std::min(menuPrintType_, 6) - 1]);
+    // "menuPrintType" n is the panel's wipe n - 1, numbered as the title's
+    // and the extras' appear types number them (type / 2 - 6); a type past
+    // the last wipe takes the last.
+    panel_->PrintWipeAnime(overall_, kScale, std::min(menuPrintType_, 6) - 1);
   }
   return -1;
 }

@@ -71,6 +71,7 @@ int CCommonGeneral::Enter() {
   exitFadeCountdown_ = 0;
   fadePhase_ = 0;
   exitScreenCreated_ = 0;
+  exitFaded_ = 0;
   BeforeInit();
   if (game_) {
     if (backScriptFlag_) {
@@ -251,6 +252,7 @@ int CCommonGeneral::GeneralCalcu() {
   if (exit.Type() != 0 && exitFadeCountdown_ > 0) {
     StepFade(2, &exitFadeCountdown_, exit.clickSkip);
     if (exitFadeCountdown_ > 0) return -1;
+    exitFaded_ = 1;
     if (exit.fillScreen) FillExitScreen();
     RequestExit();
     return exitTargetMode_;

@@ -215,6 +215,10 @@ class CCommonGeneral {
   // Read by the game object and tests.
   int GetFadePhase() const { return fadePhase_; }
   int GetExitTargetMode() const { return exitTargetMode_; }
+  // 1 once an exit fade has run out: the screen shows the fade's end, and
+  // buffer picture 0 the exit screen captured as the fade began. Cleared
+  // when the mode is entered again.
+  int IsExitFaded() const { return exitFaded_; }
   int GetCurrentItem() const { return currentItem_; }
   int IsKeyMoved() const { return keyMoved_; }
   int GetMustAllPrintFlag() const { return mustAllPrintFlag_; }
@@ -303,6 +307,7 @@ class CCommonGeneral {
   CPicture* fadeFromPicture_ = nullptr;
   CPicture* fadeToPicture_ = nullptr;
   int exitScreenCreated_ = 0;
+  int exitFaded_ = 0;
 
   // Button positions and kinds (0 own, 1 the game's shared one, else none).
   int backPrintX_ = 0, backPrintY_ = 0;

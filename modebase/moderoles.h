@@ -15,11 +15,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CMiniGameHost;
 class CQuickLoadMode;
 class CQuickSaveMode;
 class CConfirmedSaveMode;
+
+// A back-log line: its text and colour word (R << 16 | G << 8 | B).
+struct BackLogEntry {
+  std::string text;
+  uint32_t colour = 0xFFFFFF;
+};
 
 // The print-message mode (10) as the script and the saves reach it.
 class CStoryMessageMode {
@@ -72,6 +79,10 @@ class CStoryMessageMode {
   // that are negative or run past the 64 lines.
   virtual void SaveData(int* out) const = 0;
   virtual void LoadData(const int* in) = 0;
+  // The held page as the back log takes it: every line in white, the
+  // first line of a window page in the colour the name colour table gives
+  // it (the speaker's name) when names are coloured.
+  virtual std::vector<BackLogEntry> GetPageLog() const = 0;
 
  protected:
   ~CStoryMessageMode() = default;
@@ -107,6 +118,9 @@ class CStoryChoiceMode {
   // The special selector of the choices' layout.
   virtual int GetSelectExtra() const = 0;
   virtual void SetSelectExtra(int word) = 0;
+  // The held choice as the back log takes it: the header lines, then the
+  // question and the choices that the choice command logs.
+  virtual std::vector<BackLogEntry> GetChoiceLog() const = 0;
 
  protected:
   ~CStoryChoiceMode() = default;
@@ -123,6 +137,9 @@ class CStoryBackLogMode {
   virtual void SetLineColor(int linesBack, int r, int g, int b) = 0;
   // Empties the store down to the first message and the bar line.
   virtual void ClearLog() = 0;
+  // The text of the line linesBack before the next one (1: the last);
+  // null beyond the readable lines.
+  virtual const char* GetNewestLine(int linesBack) const = 0;
 
  protected:
   ~CStoryBackLogMode() = default;

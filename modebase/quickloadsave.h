@@ -15,6 +15,9 @@ class CQuickLoadMode {
   // the load was refused and nothing changed (a file that cannot be loaded
   // is named to the player).
   virtual int QuickLoad() = 0;
+  // A quick load asked for while the quick slot holds nothing: a line on
+  // stderr names the slot's file.
+  virtual void TellNoQuickSave() = 0;
 };
 
 class CQuickSaveMode {

@@ -29,17 +29,29 @@ struct GlyphSurface {
   int pitch = 0;  // in pixels
 };
 
+// A cell's ink: the pixels its glyph sets, in a box placed from the cell's
+// top-left (left and top never negative: no ink lies above or left of the
+// cell, though it may reach past its right and bottom), one byte per pixel,
+// 1 inked and 0 not, rows of `width` bytes.
+struct GlyphInk {
+  int left = 0, top = 0, width = 0, rows = 0;
+  const uint8_t* ink = nullptr;  // null when nothing is inked
+};
+
 class GlyphFont {
  public:
   virtual ~GlyphFont() = default;
   virtual int Size() const = 0;
   // The family of the face that was opened (UTF-8), for diagnostics.
   virtual std::string Family() const = 0;
-  // Draws one cell of 1 byte (half width) or 2 bytes (a CP932 double-byte
-  // character) with its top-left at (x, y), clipped to the surface. A cell
-  // that has no Unicode form, or that no face has, draws nothing.
-  virtual void DrawCell(const GlyphSurface& surface, int x, int y, const char* cell, int bytes,
-                        uint32_t color) = 0;
+  // The ink of one cell of 1 byte (half width) or 2 bytes (a CP932
+  // double-byte character); empty for a cell that has no Unicode form, or
+  // that no face has. The bytes stay valid until the font's next call.
+  virtual GlyphInk CellInk(const char* cell, int bytes) = 0;
+  // Draws the cell's ink with its top-left at (x, y), clipped to the
+  // surface.
+  void DrawCell(const GlyphSurface& surface, int x, int y, const char* cell, int bytes,
+                uint32_t color);
 };
 
 class GlyphService {
@@ -48,6 +60,10 @@ class GlyphService {
   // Never null: a face that cannot be found takes the fallback's face, and
   // without one the gothic face.
   virtual std::unique_ptr<GlyphFont> OpenFont(const GlyphFontDesc& desc) = 0;
+  // Finds the faces `desc` will need ahead of its first OpenFont, where
+  // finding them takes time (the work may run on a thread of its own);
+  // nothing by default.
+  virtual void Prepare(const GlyphFontDesc& desc) { (void)desc; }
 };
 
 // The synthetic font of headless runs and tests; needs no font file. A

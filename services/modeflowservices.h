@@ -41,6 +41,10 @@ class CModeFlowServices {
   virtual void SetSystemMenuSceneMode(int flag) = 0;
   // The number of the mini-game CheckMiniGameStart started (0 none yet).
   virtual int GetMiniGameResult() const = 0;
+  // 1 when the current mode was entered after the mode before it ran its
+  // exit fade out: the screen then shows the fade's end, and buffer
+  // picture 0 that mode's screen as the fade began.
+  virtual int IsEnteredAfterExitFade() const = 0;
 
  protected:
   ~CModeFlowServices() = default;

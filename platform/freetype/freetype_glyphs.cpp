@@ -10,14 +10,16 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/codec.h"
 #include "platform/freetype/freetype_glyphs.h"
-#include "platform/backend.h"
+#include "platform/sync.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -58,30 +60,17 @@ class FreeTypeFont : public GlyphFont {
   int Size() const override { return size_; }
   std::string Family() const override { return family_; }
 
-  void DrawCell(const GlyphSurface& surface, int x, int y, const char* cell, int bytes,
-                uint32_t color) override {
-    if (!cell || bytes < 1 || bytes > 2 || !surface.pixels) return;
-    const unsigned key = bytes == 2 ? (static_cast<unsigned char>(cell[0]) << 8 |
-                                       static_cast<unsigned char>(cell[1]))
-                                    : static_cast<unsigned char>(cell[0]);
+  GlyphInk CellInk(const char* cell, int bytes) override {
+    if (!cell || bytes < 1 || bytes > 2) return {};
+    const unsigned key =
+        bytes == 2
+            ? (static_cast<unsigned char>(cell[0]) << 8 | static_cast<unsigned char>(cell[1]))
+            : static_cast<unsigned char>(cell[0]);
     auto it = cache_.find(key);
     if (it == cache_.end()) it = cache_.emplace(key, Rasterise(cell, bytes)).first;
     const Glyph& g = it->second;
-    color &= 0x00FFFFFFu;
-    // The ink box clipped to the surface once; 64-bit sums keep far
-    // positions from overflowing.
-    const int64_t left = int64_t{x} + g.left, top = int64_t{y} + g.top;
-    const int col0 = static_cast<int>(std::clamp<int64_t>(-left, 0, g.width));
-    const int col1 = static_cast<int>(std::clamp<int64_t>(surface.width - left, 0, g.width));
-    const int row0 = static_cast<int>(std::clamp<int64_t>(-top, 0, g.rows));
-    const int row1 = static_cast<int>(std::clamp<int64_t>(surface.height - top, 0, g.rows));
-    if (col0 >= col1) return;
-    for (int row = row0; row < row1; ++row) {
-      uint32_t* to = surface.pixels + static_cast<size_t>(top + row) * surface.pitch +
-                     static_cast<ptrdiff_t>(left);
-      const uint8_t* ink = g.ink.data() + static_cast<size_t>(row) * g.width;
-      for (int col = col0; col < col1; ++col) to[col] = ink[col] ? color : to[col];
-    }
+    if (g.ink.empty()) return {};
+    return {g.left, g.top, g.width, g.rows, g.ink.data()};
   }
 
  private:
@@ -178,11 +167,29 @@ class FreeTypeGlyphs : public GlyphService, public std::enable_shared_from_this<
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
   }
   ~FreeTypeGlyphs() override {
+    preparer_.Join();
     for (auto& [key, face] : faces_) FT_Done_Face(face);
     if (library_) FT_Done_FreeType(library_);
   }
 
+  // fontconfig's first match loads its list of every font on the machine,
+  // and each match and face opened takes a fraction of a millisecond: done
+  // on a thread of its own while the game starts, they are ready when the
+  // first text is drawn.
+  void Prepare(const GlyphFontDesc& desc) override {
+    preparer_.Join();
+    try {
+      preparer_.Start([this, face = desc.face, fallback = desc.fallback, weight = desc.weight] {
+        FontFile file;
+        Lookup(face, fallback, weight, &file);
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the faces are found when first opened.
+    }
+  }
+
   std::unique_ptr<GlyphFont> OpenFont(const GlyphFontDesc& desc) override {
+    preparer_.Join();
     const int size = std::clamp(desc.size, 1, 1024);
     FontFile file;
     FT_Face face = Lookup(desc.face, desc.fallback, desc.weight, &file);
@@ -210,6 +217,7 @@ class FreeTypeGlyphs : public GlyphService, public std::enable_shared_from_this<
 
   // The gothic face, which serves the characters other faces lack.
   FT_Face Gothic(int weight) {
+    preparer_.Join();
     FontFile file;
     return Lookup("IPAGothic", std::string(), weight, &file);
   }
@@ -221,17 +229,14 @@ class FreeTypeGlyphs : public GlyphService, public std::enable_shared_from_this<
     explicit Blank(int size) : size_(size) {}
     int Size() const override { return size_; }
     std::string Family() const override { return std::string(); }
-    void DrawCell(const GlyphSurface&, int, int, const char*, int, uint32_t) override {}
+    GlyphInk CellInk(const char*, int) override { return {}; }
 
    private:
     int size_;
   };
-  static std::unique_ptr<GlyphFont> MakeBlank(int size) {
-    return std::make_unique<Blank>(size);
-  }
+  static std::unique_ptr<GlyphFont> MakeBlank(int size) { return std::make_unique<Blank>(size); }
 
-  FT_Face Lookup(const std::string& name, const std::string& fallback, int weight,
-                 FontFile* file) {
+  FT_Face Lookup(const std::string& name, const std::string& fallback, int weight, FontFile* file) {
     if (!library_) return nullptr;
     const bool bold = weight >= 600;
     const LookupKey asked{name, fallback, bold};
@@ -253,6 +258,9 @@ class FreeTypeGlyphs : public GlyphService, public std::enable_shared_from_this<
   }
 
   FT_Library library_ = nullptr;
+  // Finds the faces Prepare was asked for; joined before the library or
+  // the lookups below are used again.
+  Thread preparer_;
   bool blankReported_ = false;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   // A face name, its fallback and boldness.

@@ -367,6 +367,7 @@ void HeadlessBackend::OnPresented() {
   auto [first, last] = screenshotsAt_.equal_range(n);
   for (auto it = first; it != last; ++it)
     if (!SaveFrame(it->second)) screenshotFailed_ = true;
+  if (frameObserver_) frameObserver_(n);
   DeliverScriptEvents();
 }
 

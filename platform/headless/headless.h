@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -147,6 +148,12 @@ class HeadlessBackend : public Backend {
   bool ParseInputScript(const std::string& text, std::string* error);
   // The loaded input script closes the window at some frame.
   bool InputScriptCloses() const { return script_.Closes(); }
+  // Called after every presented frame with the count presented so far,
+  // before the input script's events of that frame: a test that drives the
+  // game reads the frame and injects its input there (empty: none).
+  void SetFrameObserver(std::function<void(long long presented)> observer) {
+    frameObserver_ = std::move(observer);
+  }
 
   // --- Presentation ---
   HeadlessWindow* GetWindow() const { return window_.get(); }
@@ -196,6 +203,7 @@ class HeadlessBackend : public Backend {
   bool screenshotFailed_ = false;
   HeadlessAudio audio_;
   std::shared_ptr<GlyphService> glyphs_;
+  std::function<void(long long)> frameObserver_;
 };
 
 // The headless window: keeps the composed frame and counts what was shown.

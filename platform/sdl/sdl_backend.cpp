@@ -334,6 +334,9 @@ Window* SdlBackend::CreateWindow(const WindowDesc& desc) {
     return nullptr;
   }
   input_.SetWindow(window_.get());
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_->Handle(), &x, &y);
+  input_.SetWindowPosition(x, y);
   RefreshView();
   SDL_StopTextInput();
   return window_.get();

@@ -171,6 +171,12 @@ bool InputTranslator::TakeRepaint() {
   return repaint;
 }
 
+void InputTranslator::SetWindowPosition(int x, int y) {
+  placed_ = true;
+  windowX_ = x;
+  windowY_ = y;
+}
+
 void InputTranslator::Emit(std::vector<Message>* out, uint32_t message, uintptr_t wParam,
                            intptr_t lParam) const {
   Put(out, window_, message, wParam, lParam);
@@ -229,6 +235,9 @@ void InputTranslator::Translate(const SDL_Event& event, std::vector<Message>* ou
       // Over the client area the window sets its cursor first, as on a
       // desktop; a move outside it (the pointer captured while a button is
       // held) leaves the cursor to whatever lies under the pointer.
+      pointerKnown_ = true;
+      pointerX_ = event.motion.x;
+      pointerY_ = event.motion.y;
       if (InClientArea(event.motion.x, event.motion.y)) EmitSetCursor(out);
       Emit(out, WM_MOUSEMOVE, buttons_, PackPosition(event.motion.x, event.motion.y));
       return;
@@ -286,9 +295,21 @@ void InputTranslator::Translate(const SDL_Event& event, std::vector<Message>* ou
           break;
       }
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_MOVED: {
           Emit(out, WM_MOVE, 0, MakeLParam(event.window.data1, event.window.data2));
+          // The pointer that stood still now stands as far the other way
+          // within the window as the window moved.
+          if (placed_ && pointerKnown_) {
+            pointerX_ = Clamp16(static_cast<int64_t>(pointerX_) - (static_cast<int64_t>(event.window.data1) - windowX_));
+            pointerY_ = Clamp16(static_cast<int64_t>(pointerY_) - (static_cast<int64_t>(event.window.data2) - windowY_));
+            if (InClientArea(pointerX_, pointerY_)) {
+              EmitSetCursor(out);
+              Emit(out, WM_MOUSEMOVE, buttons_, PackPosition(pointerX_, pointerY_));
+            }
+          }
+          SetWindowPosition(event.window.data1, event.window.data2);
           return;
+        }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           windowW_ = event.window.data1;
           windowH_ = event.window.data2;
@@ -297,6 +318,7 @@ void InputTranslator::Translate(const SDL_Event& event, std::vector<Message>* ou
           EmitSetCursor(out);
           return;
         case SDL_WINDOWEVENT_LEAVE:
+          pointerKnown_ = false;
           Emit(out, WM_MOUSELEAVE, 0, 0);
           return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:

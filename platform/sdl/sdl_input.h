@@ -47,7 +47,13 @@ class InputTranslator {
   // Appends the messages that one SDL event stands for (none for events the
   // engine has no use for). A pointer that moves over the client area or
   // enters the window also brings a WM_SETCURSOR, before its WM_MOUSEMOVE.
+  // A window moved under a pointer that stands still gets no motion event
+  // from the system: the pointer is then told as a move to where it now
+  // stands within the window.
   void Translate(const SDL_Event& event, std::vector<Message>* out);
+  // Where the window stands on the screen now (its client area's top-left,
+  // in SDL window units); later moves are measured from it.
+  void SetWindowPosition(int x, int y);
 
   // Keys held according to the events seen (mouse buttons are not here:
   // the backend asks SDL for those, so a release outside the window counts).
@@ -78,6 +84,12 @@ class InputTranslator {
   bool targetLost_ = false;
   bool deviceReset_ = false;
   bool repaint_ = false;
+  // The window's place on the screen, once known.
+  bool placed_ = false;
+  int windowX_ = 0, windowY_ = 0;
+  // The pointer's last place within the window, while the window has it.
+  bool pointerKnown_ = false;
+  int pointerX_ = 0, pointerY_ = 0;
 };
 
 }  // namespace platform::sdl

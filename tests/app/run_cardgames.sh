@@ -8,7 +8,8 @@
 # - each game is played for a few moves of the seeded deal; the final
 #   screenshot matches the stored one (EXPECTED_DIR/golf.png, nikaku.png)
 #   within a small tolerance;
-# - two runs show the same frames; another seed deals another board.
+# - two runs show the same frames; another seed deals another board;
+# - Golf's seed 7 is played to its clear.
 # Set ZOR_WRITE_EXPECTED=1 to store the screenshots anew.
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 expected=$4 work=$5
@@ -59,6 +60,33 @@ $(click $((e + 160)) 740 370)
 $(click $((e + 200)) 510 480)
 $(click $((e + 240)) 510 480)"
 play golf $((e + 300)) "$golf"
+
+# Seed 7 can be won: these moves (a column's number, S the stock; a move
+# every 40 frames, each clicking the column's last card) clear all seven
+# columns and the congratulation shows. Suits do not matter: the first move
+# puts the eight of spades on the nine of diamonds, the tenth the two of
+# spades on the ace of clubs.
+golf_moves() {  # golf_moves FRAME MOVES...: the clicks from FRAME on
+  local f=$1 m
+  shift
+  local height=(5 5 5 5 5 5 5)
+  for m in "$@"; do
+    if [ "$m" = S ]; then
+      click "$f" 501 476
+    else
+      click "$f" $((45 + 114 * m)) $((8 + 81 * (height[m] - 1) + 40))
+      height[m]=$((height[m] - 1))
+    fi
+    f=$((f + 40))
+  done
+}
+won="$(click $t 400 450)
+$(click $e 660 350)
+$(click $((e + 40)) 400 300)
+$(golf_moves $((e + 120)) 0 2 1 3 5 3 3 6 S 3 0 1 1 1 S S S S 1 0 2 3 4 S 5 S 4 0 4 4 S S 2 2 0 S 4 6 S \
+  5 S 5 5 S 6 S S 2 S 6 S 6)"
+run golf_won 7 $((e + 120 + 52 * 40 + 40)) "$won"
+check "golf: seed 7 is won, the congratulation shows" holds_colour "$work/golf_won.png" F0D040 1000
 
 # Nikaku (the NIKAKU button, 200 x 40 at (560, 380)); tiles of 40 x 52,
 # cell (c, r) at (40 c, 52 r). A click passes the rules, the next ends the

@@ -16,22 +16,9 @@
 set -euo pipefail
 program=$1 probe=$2 game=$3 work=$4
 
-if [ "${ZOR_CURSOR_INSIDE_XVFB:-}" != 1 ]; then
-  command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-  command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-  rm -rf "$work" && mkdir -p "$work"
-  ZOR_CURSOR_INSIDE_XVFB=1 exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    bash "$0" "$@"
-fi
-
 source "$(dirname "$0")/run_lib.sh"
-clone_game "$work/game"
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy
-# A first start shows the "system file not found" box, which waits for a
-# click: a headless start makes the file first.
-"$program" "$work/game" --headless --frames 1 >"$work/prepare.txt" 2>&1 ||
-  { echo "the first start failed:"; cat "$work/prepare.txt"; exit 1; }
+in_xvfb ZOR_CURSOR_INSIDE_XVFB xvfb-run xdotool -- "$@"
+window_game
 
 # Frames: the title stands at 125 (marked at 130); New Game at 201 (the name
 # entry marked at 250); its OK at 311 and 325 (the story marked at 440); the

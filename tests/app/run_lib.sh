@@ -60,6 +60,15 @@ run_story() {
   run_headless "$name" "$work/$name" "$frames" "$work/input" "$@"
 }
 
+# frame_control: $work/control.spt (assembled with $asm), the control
+# script of a run that starts a new game on the frame's story at once: it
+# calls "frame" and ends the game, so the run does not depend on the first
+# scene.
+frame_control() {
+  printf 'main:\n  callscript "frame"\n  endgame\n' >"$work/control.txt"
+  "$asm" "$work/control.txt" "$work/control.spt" >/dev/null
+}
+
 # settled HASHES: the first frame from which the run (its hash file) shows
 # its last frame to the end.
 settled() {
@@ -120,4 +129,33 @@ load_input() {
 86 button 0 up
 87 move -5 700
 INPUT
+}
+
+# in_xvfb FLAG TOOL... -- ARGS...: unless the variable FLAG is 1, checks
+# that the tools are installed (the test reports itself skipped, 77, when
+# one is missing), empties $work and runs the script again with ARGS inside
+# xvfb-run on a 1280x1024 screen, FLAG=1.
+in_xvfb() {
+  local flag=$1
+  shift
+  [ "${!flag:-}" = 1 ] && return 0
+  while [ "$1" != -- ]; do
+    command -v "$1" >/dev/null || { echo "$1 is not installed"; exit 77; }
+    shift
+  done
+  shift
+  rm -rf "$work" && mkdir -p "$work"
+  export "$flag=1"
+  exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+}
+
+# window_game: the game copied to $work/game for a run in a window, the
+# environment set, and its system file made by a headless start (a first
+# start shows the "system file not found" box, which waits for a click).
+window_game() {
+  clone_game "$work/game"
+  mkdir -m 700 "$work/run"
+  export XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy
+  "$program" "$work/game" --headless --frames 1 >"$work/prepare.txt" 2>&1 ||
+    { echo "the first start failed:"; cat "$work/prepare.txt"; exit 1; }
 }

@@ -7,7 +7,9 @@
 #   cleared): expected/extras.png;
 # - HOW TO PLAY opens the mini-game screen on the page that explains the
 #   games (expected/minigame_page.png); two runs show the same frames;
-# - a click passes the page; the exit button then returns to the extras;
+# - a click brings the exit button over the page (How to play has no game
+#   behind it, so the page stays, as it says); the exit button then returns
+#   to the extras;
 # - CARDS opens the card screen: four character cards with their power
 #   marks under the heading CARDS and the words that say a click on a card
 #   does nothing, with its Back button (expected/cards.png); Back, and
@@ -39,7 +41,7 @@ check "two runs show the same frames" cmp -s "$work/page1.txt" "$work/page2.txt"
 check "HOW TO PLAY shows the page that explains the mini-games" \
   "$screendiff" "$expected/minigame_page.png" "$work/page1.png" 8 480
 
-# Pass the page with a click, then the exit button (64 x 24 at (720, 560)).
+# A click on the page brings the exit button (64 x 24 at (720, 560)) over it.
 run back $((e + 200)) "$open
 $(click $((e + 40)) 400 300)
 $(click $((e + 50)) 740 570)"

@@ -19,13 +19,15 @@
 #   together) at 2, row 1 (the hill) at 0.
 # - The back button returns to the title (tests/app/expected/title.png).
 # - Two runs show the same frames.
+# - A click on the option button while the scene's transition runs after
+#   the circle's OK ends the transition and opens no menu; a click on it
+#   once the page is complete opens the system menu.
 set -euo pipefail
 program=$1 asm=$2 screendiff=$3 game=$4 expected=$5 work=$6
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/run_lib.sh"
 
-printf 'main:\n  callscript "frame"\n  endgame\n' >"$work/control.txt"
-"$asm" "$work/control.txt" "$work/control.spt" >/dev/null
+frame_control
 
 # Frames: the title stands at 125; the map from about 140, the river
 # hovered at 150 and clicked at 160; the river's text by 230, passed at
@@ -75,4 +77,33 @@ check "the hill's result was not earned" test "$(cell "$table" 1)" -eq 0
 check "the back button returns to the title" "$screendiff" "$expected/title.png" "$work/back.png" 8 480
 run_story twice 680
 check "two runs show the same frames" cmp -s "$work/back.txt" "$work/twice.txt"
+
+# A click goes to what is under way first. The option button at the top
+# right is clicked in the second after the circle's OK, at 357, while the
+# scene's transition runs (the circle faded out from 347 to 352), and again
+# at 402 on the complete page. Beside it a run whose pointer only passes
+# there at 355. The first click ends the transition (the frames change at
+# once) and opens nothing: the complete page at 398 is the other run's (but
+# for the page-end cursor's step). The second click opens the system menu.
+cp "$work/input" "$work/places.input"
+{
+  awk '$1 <= 344' "$work/places.input"
+  click 355 776 20
+  click 400 776 20
+} >"$work/input"
+run_story clicked 440 --screenshot-at 398 "$work/clicked_page.png" --screenshot-at 440 "$work/clicked_menu.png"
+{
+  awk '$1 <= 344' "$work/places.input"
+  printf '355 move 776 20\n359 move -5 700\n'
+  click 400 776 20
+} >"$work/input"
+run_story passed 440 --screenshot-at 398 "$work/passed_page.png"
+hash_at() { awk -v f="$2" '$2 == f { print $3 }' "$work/$1.txt"; }
+check "a click during the transition is taken by it" test "$(hash_at clicked 359)" != "$(hash_at passed 359)"
+check "the click during the transition opens no menu" \
+  "$screendiff" "$work/passed_page.png" "$work/clicked_page.png" 8 480
+check "the option button on the complete page opens the menu" \
+  test "$(hash_at clicked 440)" != "$(hash_at clicked 398)"
+holds_menu() { ! "$screendiff" "$work/clicked_page.png" "$work/clicked_menu.png" 8 20000 >/dev/null 2>&1; }
+check "the menu covers the page" holds_menu
 exit $failed

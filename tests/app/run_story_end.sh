@@ -12,6 +12,8 @@
 # - The place map reached from the first scene shows only the map: none of
 #   the scene's pictures or effects (the girl, the sun's glow) over it
 #   (story_map.png).
+# - Rin's evening page: her name on the plate, the sunset behind
+#   (story_evening.png).
 # - The last frame is the title (title.png).
 # - The system file marks both gallery scenes seen in the story (film flags
 #   1 and 2 of spt/gallery: Mina's walk and Rin's evening), so RIN, named
@@ -48,6 +50,7 @@ source "$(dirname "$0")/run_lib.sh"
   click 1230 460 499
   click 1360 400 300
   click 1420 400 300
+  echo "1468 screenshot $work/evening.png"
   click 1470 400 300
   click 1520 400 300
 } >"$work/input"
@@ -56,6 +59,8 @@ clone_game "$work/game"
 run_headless end "$work/game" 1590 "$work/input"
 check "the map reached from the story shows only the map" \
   "$screendiff" "$expected/story_map.png" "$work/map.png" 8 480
+check "Rin's evening page shows her name plate and the sunset" \
+  "$screendiff" "$expected/story_evening.png" "$work/evening.png" 8 480
 check "the story ends on the title" "$screendiff" "$expected/title.png" "$work/end.png" 8 480
 # film_seen SCRIPT FLAG: the system file's FILMFLAG bit of that script (its
 # name in spt/project) and flag is set. The block's body starts at byte

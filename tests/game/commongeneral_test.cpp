@@ -268,15 +268,20 @@ TEST_F(CommonGeneralTest, ExitWipeRunsTimeMinusOneStepsThenReturnsTheTarget) {
     mode.Frame(*game_);
     EXPECT_EQ(Take(), (Calls{"PrintWipeType " + std::to_string(step) + " 4 2"})) << step;
     EXPECT_TRUE(game_->ModeRequests().empty());
+    EXPECT_EQ(mode.IsExitFaded(), 0);
   }
-  // The countdown ends: the target in this frame, the leave hooks once.
+  // The countdown ends: the target in this frame, the leave hooks once;
+  // the mode is marked as faded out until it is entered again.
   mode.Frame(*game_);
   EXPECT_EQ(Take(),
             (Calls{"PrintWipeType 4 4 2", "SetBackScriptMode 0", "BeforeExit", "AtExit"}));
   EXPECT_EQ(game_->ModeRequests(), (std::vector<int>{14}));
   EXPECT_EQ(mode.calcus, 1);
+  EXPECT_EQ(mode.IsExitFaded(), 1);
   mode.Frame(*game_);
   EXPECT_EQ(Take(), (Calls{"Calcu", "Print"}));
+  mode.Enter();
+  EXPECT_EQ(mode.IsExitFaded(), 0);
 }
 
 TEST_F(CommonGeneralTest, ExitWithoutFadeCapturesTheScreenAndReturnsAtOnce) {
@@ -288,6 +293,7 @@ TEST_F(CommonGeneralTest, ExitWithoutFadeCapturesTheScreenAndReturnsAtOnce) {
   EXPECT_EQ(mode.ExitToMode(12), 12);
   EXPECT_EQ(Take(), (Calls{"OnModeHook 12", "RestoreFloatingLayers"}));
   EXPECT_EQ(Pixel(mode.From()), 0xABCDEFu);
+  EXPECT_EQ(mode.IsExitFaded(), 0);
   EXPECT_EQ(mode.ExitStep(), 0);
   EXPECT_EQ(mode.ExitStep(), -1);
   EXPECT_EQ(Take(), (Calls{"SetBackScriptMode 0", "BeforeExit", "AtExit"}));

@@ -62,7 +62,8 @@ class LoadStandIn : public StandInMode, public CQuickLoadMode {
     game_->Note("QuickLoad");
     return loads;
   }
-  int data = 1, loads = 1;
+  void TellNoQuickSave() override { ++told; }
+  int data = 1, loads = 1, told = 0;
 };
 
 class SaveStandIn : public StandInMode, public CQuickSaveMode {
@@ -476,8 +477,8 @@ TEST_F(FloatingButtonsTest, CheckShortCutFollowsItsRules) {
       {"quick save key", {}, {'Q'}, -1, {"PlaySystemSe 1 0", "QuickSave"}},
       {"quick load key", {}, {'W'}, -1, {"QuickLoad", "PlaySystemSe 2 0"}},
       {"quick load key refused", [&] { load_->loads = 0; }, {'W'}, -1, {"QuickLoad", "PlaySystemSe 3 0"}},
-      // The key's own quirk: the load sound, not the error sound.
-      {"quick load key without data", [&] { load_->data = 0; }, {'W'}, -1, {"PlaySystemSe 2 0"}},
+      // Nothing to load is an error, by the key as by a row or the button.
+      {"quick load key without data", [&] { load_->data = 0; }, {'W'}, -1, {"PlaySystemSe 3 0"}},
       {"M", {}, {'M'}, 13,
        {"PlaySystemSe 7 0", "NotifyMode 6 10", "NotifyMode 5 10", "NotifyMode 12 10", "NotifyMode 13 10"}},
       {"O in message mode", [&] { game_->MessageWindow().SetMessageModeFlag(1); }, {'O'}, 13,
@@ -497,6 +498,26 @@ TEST_F(FloatingButtonsTest, CheckShortCutFollowsItsRules) {
   Make();
   ShortCut({'S'}, 9);
   EXPECT_EQ(game_->Modes().GetReturnMode(), 9);
+}
+
+// A quick load without a quick save, by the key, a short-cut row or the
+// button, has the load screen say so; with one it is not said.
+TEST_F(FloatingButtonsTest, AQuickLoadWithoutAQuickSaveIsSaid) {
+  const std::vector<std::function<void()>> asks = {
+      [&] { ShortCut({'W'}); },
+      [&] {
+        game_->Floating().SetShortCutRows({{'K', 0, 5, 9}});
+        ShortCut({'K'});
+      },
+      [&] { Poll({kLoadKey}); },
+  };
+  for (int data : {0, 1})
+    for (size_t i = 0; i < asks.size(); ++i) {
+      Make();
+      load_->data = data;
+      asks[i]();
+      EXPECT_EQ(load_->told, data ? 0 : 1) << "way " << i << " data " << data;
+    }
 }
 
 TEST_F(FloatingButtonsTest, TheOptionMouseButtonOpensTheSystemMenu) {

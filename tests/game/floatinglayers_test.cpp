@@ -3,6 +3,7 @@
 // numbers and the script's built-in.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,40 @@ TEST_F(LayersTest, MessageCursorRequestIsServedOnce) {
   EXPECT_EQ(At(102, 203), 0xFF0000u);
   game_->Floating().SetCursorNumberConfig(5);
   EXPECT_EQ(game_->Floating().GetCursorNumberConfig(), 5);
+}
+
+// The movie mode's frames are presented like any other, and nothing floats
+// over the movie: no button the frame was asked for, no message cursor, no
+// game mouse. The same frame in another mode draws all three, the message
+// cursor asked for during the movie included.
+TEST_F(LayersTest, TheMovieModeDrawsNoButtonCursorOrPointerOverTheMovie) {
+  WriteList("gameMouse", {{"sizeX", "4"}, {"sizeY", "4"}});
+  WritePicture("ta_mouse", 4, 4, 0x00FF00);
+  WriteList("messageCursor", {{"sizeX1", "4"}, {"sizeY1", "4"}, {"printX1", "30"}, {"printY1", "40"}});
+  WritePicture("mes_cur", 4, 4, 0xFF0000);
+  WriteList("optionButton", {{"optionButtonFilename", "opt"}, {"optionButtonSizeX", "4"},
+                             {"optionButtonSizeY", "4"}, {"optionButtonPrintX", "200"},
+                             {"optionButtonPrintY", "10"}});
+  WritePicture("opt", 16, 4, 0x0000FF);
+  Make();
+  ASSERT_NE(game_->Floating().GetFloatingButton(CFloatingPart::kOptionButton), nullptr);
+  host_->InjectMouseMove(100, 80);
+  const auto frame = [&](int mode) {
+    game_->Modes().SetCurrentMode(mode);
+    Fill(0x123456);
+    game_->RunFrame([&] {
+      game_->Floating().RequestFloatingButtons();
+      return -1;
+    });
+  };
+  const auto drawn = [&] {
+    return std::vector<uint32_t>{At(101, 81), At(31, 41), At(201, 11)};
+  };
+  game_->Floating().SetMessageCursor(100, 200, 1);
+  frame(27);
+  EXPECT_EQ(drawn(), (std::vector<uint32_t>{0x123456, 0x123456, 0x123456})) << "pointer, cursor, button";
+  frame(150);
+  EXPECT_EQ(drawn(), (std::vector<uint32_t>{0x00FF00, 0xFF0000, 0x0000FF})) << "pointer, cursor, button";
 }
 
 // The floating buttons come after the message cursor, each at its slot;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,80 @@ TEST_F(GameTest, ThePrintMessageSaveChunksCarryLinesCodeCountAndCutins) {
   game.Saves().GetGameStatus(status.data(), status.size());
   EXPECT_EQ(mode.GetMessageCode(), kFull);
   EXPECT_EQ(mode.GetLineCount(), 3);
+}
+
+// The save holds no back log: a loaded page or choice is written into the
+// log as its command wrote it, without a voice, and only once when the log
+// ends with it already (the page just quick-saved, quick-loaded).
+TEST_F(GameTest, ALoadedPageOrChoiceGoesIntoTheBackLogOnce) {
+  constexpr int kWindow = CCommonPrintMessage::kCodeWindow;
+  WriteList("BackLog", {});
+  WriteList("SelectMessage", {});
+  dir_->Write("spt/namecol.xtx", "Mina 255 128 64\r\n");
+  testsupport::FakeGame game(*host_);
+  auto* log = static_cast<CCommonBackLog*>(game.Modes().GetBackLog());
+  auto* page = static_cast<CCommonPrintMessage*>(game.Modes().GetPrintMessage());
+  auto* choice = static_cast<CCommonSelectMessage*>(game.Modes().GetSelectMessage());
+  ASSERT_NE(log, nullptr);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(choice, nullptr);
+  // The newest lines of the log, oldest first, with colours and voices.
+  auto newest = [&](int n) {
+    std::vector<std::string> out;
+    for (int i = n; i >= 1; --i) {
+      const int slot = log->GetWriteIndex() - i;
+      char colour[8];
+      std::snprintf(colour, sizeof colour, "%06X", log->GetColor(slot));
+      out.push_back(std::string(log->GetText(slot)) + " " + colour + " " + log->GetVoice(slot));
+    }
+    return out;
+  };
+  // Saves the story standing in `mode`, empties the log as the title does
+  // (a voice left for a line still to come), and loads it back.
+  auto saveAndLoad = [&](int mode) {
+    game.Modes().SetReturnMode(mode);
+    std::vector<uint8_t> status(7088), message(32 + 64 * 256);
+    game.Saves().PutGameStatus(status.data(), status.size());
+    game.Saves().PutMessage(message.data(), message.size());
+    game.MessageWindow().ClearBackLog();
+    log->SetVoice("stray");
+    game.Saves().GetGameStatus(status.data(), status.size());
+    game.Saves().GetMessage(message.data(), message.size());
+    game.Modes().RestartFromLoad();
+    EXPECT_EQ(game.Modes().GetCurrentMode(), mode);
+  };
+
+  // A voiced window page: the speaker's name in her colour.
+  log->SetVoice("mi01");
+  page->SetMessage(kWindow, 0x10001, "Mina\r\nhello\r\nthere", 0);
+  EXPECT_EQ(newest(3), (std::vector<std::string>{"Mina FF8040 mi01", "hello FFFFFF ", "there FFFFFF "}));
+  saveAndLoad(CCommonPrintMessage::kModeNumber);
+  EXPECT_EQ(log->GetReadableCount(), 5);
+  EXPECT_EQ(newest(3), (std::vector<std::string>{"Mina FF8040 ", "hello FFFFFF ", "there FFFFFF "}));
+  // Loaded once more over the same page: nothing is added.
+  game.Modes().RestartFromLoad();
+  EXPECT_EQ(log->GetReadableCount(), 5);
+  // A full-screen page is logged in white.
+  page->SetMessage(CCommonPrintMessage::kCodeFull, 0x10002, "Mina\r\nfar", 0);
+  saveAndLoad(CCommonPrintMessage::kModeNumber);
+  EXPECT_EQ(newest(2), (std::vector<std::string>{"Mina FFFFFF ", "far FFFFFF "}));
+
+  // A choice: its header, the question and the choices.
+  choice->AddBackLogHeader();
+  choice->SetSelectRange(2, 1);
+  choice->SetSelectText(0, "Q");
+  choice->SetSelectText(1, "A");
+  choice->SetSelectText(2, "B");
+  const std::vector<std::string> asked = newest(5);
+  saveAndLoad(CCommonSelectMessage::kModeNumber);
+  EXPECT_EQ(log->GetReadableCount(), 7);
+  EXPECT_EQ(newest(5), asked);
+  EXPECT_EQ(newest(3), (std::vector<std::string>{"Q FFFFFF ", "A FFFFFF ", "B FFFFFF "}));
+
+  // Elsewhere nothing is added.
+  game.MessageWindow().ClearBackLog();
+  saveAndLoad(4);
+  EXPECT_EQ(log->GetReadableCount(), 2);
 }
 
 }  // namespace

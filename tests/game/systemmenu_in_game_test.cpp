@@ -1,6 +1,8 @@
 // The system menu (mode 13) inside the game: its added options become the
-// game's short-cut rows, the game's scene-mode word reaches the menu, and a
-// menu over a back script filters the screen it captured behind itself.
+// game's short-cut rows, the game's scene-mode word reaches the menu, a
+// menu over a back script filters the screen it captured behind itself,
+// and the menu opened from the heroine circle lies over the circle and
+// leaves it standing when it closes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include "effect/effectmanager.h"
 #include "game/floatingpart.h"
 #include "game/modeflowpart.h"
+#include "mode/selectheroin.h"
 #include "mode/systemmenu.h"
 #include "startup_game.h"
 
@@ -64,27 +67,137 @@ class SystemMenuOverScriptTest : public StartupFixture<DrawingBackScriptGame> {}
 // Over a back script with "screenToGetPutFlag", entering captures the game's
 // screen; the filter then works on that capture, put back first, not on
 // what the menu's own back script drew meanwhile, and the filtered screen is
-// what the saved screen holds for the script to show.
+// what the saved screen holds for the script to show. The menu's own
+// screen shows that filtered screen too, or with "backScreenType" 1 its
+// background picture, loaded under the base all the same.
 TEST_F(SystemMenuOverScriptTest, TheFilterWorksOnTheScreenCapturedBehindTheMenu) {
-  WriteList("SystemMenu", MenuPairs("opt",
-                                     {{"backScriptFlag", "1"},
-                                      {"backScriptName", "menuback"},
-                                      {"screenToGetPutFlag", "1"},
-                                      {"backScreenEffectNega", "1"}},
-                                     9, 1));
-  DrawingBackScriptGame& game = Game();
-  game.Remake<CCommonSystemMenu>();
-  CAllGraphics::FillScreen(0x10, 0x20, 0x30);
-  game.Modes().SetCurrentMode(CCommonSystemMenu::kModeNumber);
-  game.Modes().GetMode(CCommonSystemMenu::kModeNumber)->Enter();
-  const CPicture* saved = CEffectManager::GetSavedScreen();
-  ASSERT_NE(saved, nullptr);
-  const auto* pixels = reinterpret_cast<const uint32_t*>(saved->GetBuffer());
-  ASSERT_NE(pixels, nullptr);
-  const int w = saved->GetWidth();
-  for (const int i : {0, w * 300 + 400, w * saved->GetHeight() - 1})
-    EXPECT_EQ(pixels[i] & 0xFFFFFF, 0xEFDFCFu) << "pixel " << i;
-  EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xEFDFCFu);
+  testsupport::WriteDwq(*dir_, "sys/sysbg", 800, 600, 0x405060);
+  const struct {
+    const char* what;
+    Pairs keys;
+    uint32_t screen;
+  } cases[] = {
+      {"the filtered screen", {}, 0xEFDFCF},
+      {"the background picture", {{"backScreenType", "1"}, {"backScreenFileName", "sysbg"}}, 0x405060},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_.reset();
+    Pairs keys = {{"backScriptFlag", "1"},
+                  {"backScriptName", "menuback"},
+                  {"screenToGetPutFlag", "1"},
+                  {"backScreenEffectNega", "1"}};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    WriteList("SystemMenu", MenuPairs("opt", keys, 9, 1));
+    DrawingBackScriptGame& game = Game();
+    game.Remake<CCommonSystemMenu>();
+    CAllGraphics::FillScreen(0x10, 0x20, 0x30);
+    game.Modes().SetCurrentMode(CCommonSystemMenu::kModeNumber);
+    game.Modes().GetMode(CCommonSystemMenu::kModeNumber)->Enter();
+    const CPicture* saved = CEffectManager::GetSavedScreen();
+    ASSERT_NE(saved, nullptr);
+    const auto* pixels = reinterpret_cast<const uint32_t*>(saved->GetBuffer());
+    ASSERT_NE(pixels, nullptr);
+    const int w = saved->GetWidth();
+    for (const int i : {0, w * 300 + 400, w * saved->GetHeight() - 1})
+      EXPECT_EQ(pixels[i] & 0xFFFFFF, 0xEFDFCFu) << "pixel " << i;
+    EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, c.screen);
+  }
+}
+
+// The double whose mode flow hands a mode the number it is told, as the
+// game's does (the menu learns where it returns to).
+class NotifyingGame : public StartupGame {
+ public:
+  explicit NotifyingGame(platform::HeadlessBackend& host)
+      : StartupGame(host, [this](GameParts& p) { p.modes = std::make_unique<ModeFlow>(p, *this); }) {}
+
+ private:
+  class ModeFlow : public testsupport::RecordingModeFlow {
+   public:
+    using RecordingModeFlow::RecordingModeFlow;
+    void NotifyMode(int mode, int value) override {
+      RecordingModeFlow::NotifyMode(mode, value);
+      CModeFlowPart::NotifyMode(mode, value);
+    }
+  };
+};
+
+// The heroine circle (no heroine on it, its background one colour) and the
+// menu, both the game's own modes; the floating option button is decided
+// by the key '1'.
+class MenuOverCircleTest : public StartupFixture<NotifyingGame> {
+ protected:
+  static constexpr uint32_t kCircle = 0x336699;
+  static constexpr int kCircleMode = CCommonSelectHeroin::kModeNumber;
+  static constexpr int kMenuMode = CCommonSystemMenu::kModeNumber;
+  void SetUp() override {
+    StartupFixture::SetUp();
+    testsupport::WriteDwq(*dir_, "sys/opt", 4 * 200, 40, 0xC0E020);
+    testsupport::WriteDwq(*dir_, "sys/circlebg", 800, 600, kCircle);
+    WriteList("optionButton", {{"optionButtonAccelKey1", "49"},
+                               {"optionButtonClickTime", "0"},
+                               {"optionButtonSizeX", "10"},
+                               {"optionButtonSizeY", "10"}});
+    WriteList("SystemMenu", MenuPairs("opt", {{"menuPrintType", "0"}}, 9, 1));
+  }
+  // The circle with `keys`, entered and drawn.
+  void EnterCircle(Pairs keys) {
+    keys.push_back({"filenameBG", "circlebg"});
+    WriteList("SelectHeroin", keys);
+    NotifyingGame& game = Game();
+    game.Remake<CCommonSelectHeroin>();
+    game.Remake<CCommonSystemMenu>();
+    game.EnterMode(kCircleMode);
+    CScreenBuffer::SetFullRedraw(0);
+    game.RunFrames(2);
+  }
+  void Key(int vk) const {
+    host_->InjectKey(vk, true);
+    host_->InjectKey(vk, false);
+  }
+};
+
+// The option button stays decided until it is hidden: the circle hides it
+// as it comes back, so the menu does not open again by itself, whichever
+// way it was closed.
+TEST_F(MenuOverCircleTest, TheMenuClosesEachWayAndTheCircleStays) {
+  for (const bool backButton : {false, true}) {
+    SCOPED_TRACE(backButton ? "BACK" : "right click");
+    game_.reset();
+    EnterCircle({});
+    Key('1');
+    RunUntilRequests(1, 3);
+    ASSERT_EQ(Game().ModeRequests(), (std::vector<int>{kMenuMode}));
+    Game().RunFrames(2);
+    if (backButton) {
+      // Column 7 of the menu keys' layout.
+      MoveTo(310, 110 + 50 * CCommonSystemMenu::kCancelOption);
+      Game().RunFrame();
+      Click(310, 110 + 50 * CCommonSystemMenu::kCancelOption);
+    } else {
+      host_->InjectButton(1, true);
+      host_->InjectButton(1, false);
+    }
+    RunUntilRequests(2, 4);
+    Game().RunFrames(5);
+    EXPECT_EQ(Game().ModeRequests(), (std::vector<int>{kMenuMode, kCircleMode}));
+    EXPECT_EQ(Game().Modes().GetCurrentMode(), kCircleMode);
+  }
+}
+
+// The M key leaves the circle through its exit fade, which ends on black;
+// the menu lies over the circle as it stood before the fade.
+TEST_F(MenuOverCircleTest, TheMenuAfterTheCirclesFadeLiesOverTheCircle) {
+  EnterCircle({{"exitFadeOutType", "-1"}, {"exitFadeOutTime", "4"}});
+  EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, kCircle);
+  Key('M');
+  RunUntilRequests(1, 8);
+  ASSERT_EQ(Game().ModeRequests(), (std::vector<int>{kMenuMode}));
+  EXPECT_EQ(Game().Mode<CCommonSelectHeroin>()->IsExitFaded(), 1);
+  Game().RunFrame();
+  EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, kCircle);
+  EXPECT_EQ(Pixel(790, 590) & 0xFFFFFF, kCircle);
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ TEST_F(CPictureTest, ResizeGrowsOnlyAndKeepsTheMaskCovering) {
   // The mask plane (100 bytes) grew to 110 with it, so a masked draw reads
   // only mask memory (the sanitizers watch).
   EXPECT_EQ(p.GetMaskFlag(), 1);
+  ASSERT_GE(p.GetMaskBytes(), 110);
   std::memset(p.GetMask(), 255, 110);
   Fill(p);
   Clear(0);

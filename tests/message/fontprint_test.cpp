@@ -15,6 +15,7 @@
 #include "message/rendersettings.h"
 #include "platform/glyphs.h"
 #include "message_fixture.h"
+#include "support/fresh_line.h"
 #include "setup/setuplist.h"
 
 namespace message_test {
@@ -119,6 +120,59 @@ TEST_F(FontPrintTest, CoverageLevelsAndAveragedColour) {
   // both colours, averaged per channel and truncated.
   EXPECT_EQ(Mask(w, 23, 1), 255);
   EXPECT_EQ(Pixel(w, 23, 1), 0x0F1E0Fu);
+}
+
+// Each glyph is reduced once and kept, and lines are composed from the kept
+// cells: they hold the pixels of the line drawn afresh at twice the size
+// and reduced, over sizes, every outline shape and none, one- and two-byte
+// text, cells drawn over each other (negative spacing) in one colour and in
+// a colour each, and lines clipped by the screen; drawn first and again.
+TEST_F(FontPrintTest, KeptCellsDrawTheLineAFreshRenderDraws) {
+  const std::string twoByte = std::string(kA) + "\x88\x9F\x81\x40\x83\x41\xFF\xFF\x8A\xBF" + kA;
+  const std::string oneByte = "Ab9~ \xB1\x01Z";
+  const int sizes[] = {1, 2, 3, 5, 8, 13, 24, 31, 48, 72};
+  const int spacings[] = {0, -3, -9, 2};
+  const auto fonts = platform::CreateSyntheticGlyphs();
+  for (int codeByte : {2, 1}) {
+    for (int shape = -1; shape < 8; ++shape) {
+      ResetRenderSettings();
+      GetRenderSettings().codeByte = codeByte;
+      SetFukuroMoji(std::max(shape, 0));
+      // Outlines only once for one-byte text: it has one shadow shape.
+      if (codeByte == 1 && shape > 0) continue;
+      CFontPrint f;
+      const std::string& cells = codeByte == 2 ? twoByte : oneByte;
+      const int n = static_cast<int>(cells.size()) / (codeByte == 2 ? 2 : 1);
+      for (int size : sizes) {
+        platform::GlyphFontDesc desc;
+        desc.size = size;
+        auto font = fonts->OpenFont(desc);
+        for (int spacing : spacings) {
+          for (bool coloured : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "codeByte " << codeByte << " shape " << shape
+                                            << " size " << size << " spacing " << spacing
+                                            << (coloured ? " coloured" : ""));
+            std::vector<uint32_t> refs;
+            const std::vector<uint32_t> colours =
+                testsupport::LineColours(n, coloured, 0x20A0F0, &refs);
+            const int outline = shape < 0 ? -1 : 0x102030;
+            for (int pass = 0; pass < 2; ++pass) {
+              f.ClearTextLayer();
+              const int result = Render(f, cells, n, size, 0x20A0F0, outline, spacing,
+                                        coloured ? refs.data() : nullptr);
+              const testsupport::FreshLine fresh = testsupport::RenderFreshLine(
+                  *font, GetRenderSettings(), cells.data(), n, size, spacing, outline, colours,
+                  kW);
+              ASSERT_EQ(result & 0xFFFF, fresh.width);
+              const testsupport::FreshLine kept = testsupport::WorkLine(f, fresh.width, fresh.rows);
+              ASSERT_EQ(kept.pixels, fresh.pixels);
+              ASSERT_EQ(kept.mask, fresh.mask);
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(FontPrintTest, InkOfTheOldClearedGreyStillCounts) {
@@ -294,6 +348,41 @@ TEST_F(FontPrintTest, ALineIsRenderedOnceUntilTheCacheIsCleared) {
   const LineKey key = MakeLineKey(other.c_str(), other.c_str(), 2);
   EXPECT_EQ(f.RenderLine(key, other.data(), 255, 255, 255, 0, -1, nullptr, 0, 1, nullptr, nullptr),
             0);
+}
+
+// A line drawn again with the same text, size, colour, spacing and outline
+// comes from the cache; a change in any one of them renders it anew.
+TEST_F(FontPrintTest, EachPartOfALinesLookRendersItAnewTheSameLookDoesNot) {
+  const std::string kI = "\x82\xA2";  // い
+  struct Look {
+    const char* name;
+    std::string text;
+    int size;
+    uint32_t rgb;
+    int spacing, outline;
+  };
+  const Look base{"the same look", kA, 24, kWhite, 0, 0};
+  const std::vector<Look> changed = {
+      {"another text", kI, 24, kWhite, 0, 0},        {"another size", kA, 20, kWhite, 0, 0},
+      {"another red", kA, 24, 0xFEFFFF, 0, 0},        {"another green", kA, 24, 0xFFFEFF, 0, 0},
+      {"another blue", kA, 24, 0xFFFFFE, 0, 0},       {"another spacing", kA, 24, kWhite, 1, 0},
+      {"another outline colour", kA, 24, kWhite, 0, 1}, {"no outline", kA, 24, kWhite, 0, -1},
+  };
+  const auto render = [this](CFontPrint& f, const Look& l) {
+    return Render(f, l.text, 1, l.size, l.rgb, l.outline, l.spacing);
+  };
+  for (const Look& look : changed) {
+    SCOPED_TRACE(look.name);
+    CFontPrint f;
+    render(f, base);
+    render(f, base);
+    EXPECT_EQ(f.GetRenderCount(), 1) << base.name;
+    render(f, look);
+    EXPECT_EQ(f.GetRenderCount(), 2);
+    render(f, look);
+    render(f, base);
+    EXPECT_EQ(f.GetRenderCount(), 2) << "both looks stay in the cache";
+  }
 }
 
 TEST_F(FontPrintTest, DrawLineCopiesTheCurrentLineWithItsMask) {

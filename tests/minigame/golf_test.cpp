@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "minigame/allminigame.h"
@@ -68,6 +69,27 @@ TEST(GolfRules, PlayableCards) {
       {-1, 5, false},
   };
   for (const Case& c : cases) EXPECT_EQ(CMiniGameGolf::Playable(c.card, c.top), c.playable) << c.card << " on " << c.top;
+}
+
+TEST(GolfRules, EveryPairOfCardsFollowsTheRanksWhateverTheSuits) {
+  // The two of suit 0 on the three of suit 3: far apart as card numbers.
+  EXPECT_TRUE(CMiniGameGolf::Playable(1, 3 * 13 + 2));
+  EXPECT_TRUE(CMiniGameGolf::Playable(3 * 13 + 2, 1));
+  EXPECT_TRUE(CMiniGameGolf::Playable(0, 3 * 13 + 12));  // ace on a king of another suit
+  for (int top = -1; top < CMiniGameGolf::kCards; ++top) {
+    int count = 0;
+    for (int card = 0; card < CMiniGameGolf::kCards; ++card) {
+      bool wild = cardgame::IsJoker(card) || top < 0 || cardgame::IsJoker(top);
+      int apart = top < 0 ? 0 : std::abs(card % 13 - top % 13);
+      bool expected = wild || apart == 1 || apart == 12;
+      ASSERT_EQ(CMiniGameGolf::Playable(card, top), expected) << card << " on " << top;
+      count += expected;
+    }
+    // On a normal card: two ranks in four suits, and the two jokers.
+    if (top >= 0 && !cardgame::IsJoker(top)) {
+      EXPECT_EQ(count, 10) << top;
+    }
+  }
 }
 
 class GolfTest : public ::testing::Test {

@@ -256,7 +256,9 @@ TEST_F(NikakuTest, SelectionRulesAndTheLastPairClears) {
 }
 
 TEST_F(NikakuTest, HintFlagsTimerAndTheEmptyTray) {
-  int* b = Board({{C(2, 2), T(7, 0)}, {C(2, 3), T(7, 1)}, {C(9, 5), T(8, 0)}, {C(15, 5), T(9, 0)}});
+  // Two pairs: the hint marks every tile that has a partner, not one pair.
+  int* b = Board({{C(2, 2), T(7, 0)}, {C(2, 3), T(7, 1)}, {C(9, 5), T(8, 0)}, {C(15, 5), T(9, 0)},
+                  {C(12, 7), T(10, 2)}, {C(17, 1), T(10, 3)}});
   (void)b;
   ClickCell(C(9, 5));
   Frame(0, 0, false, false, true);  // middle click
@@ -265,8 +267,8 @@ TEST_F(NikakuTest, HintFlagsTimerAndTheEmptyTray) {
   EXPECT_EQ(game_->GetHintsLeft(), 5);
   EXPECT_EQ(game_->GetHintTimer(), 29);
   const int* flags = game_->GetHintFlags();
-  EXPECT_EQ(std::count(flags, flags + M::kCells, 1), 2);
-  EXPECT_TRUE(flags[C(2, 2)] && flags[C(2, 3)]);
+  EXPECT_EQ(std::count(flags, flags + M::kCells, 1), 4);
+  EXPECT_TRUE(flags[C(2, 2)] && flags[C(2, 3)] && flags[C(12, 7)] && flags[C(17, 1)]);
   Idle(40);
   EXPECT_EQ(game_->GetHintTimer(), 0);
   EXPECT_EQ(game_->GetState(), M::kHint);

@@ -171,6 +171,32 @@ TEST_F(LoadSaveTest, TheQuickSwitchesAreTheGamesSettings) {
   EXPECT_EQ(save.GetCurrentSlot(), 0);
 }
 
+// A click on the quick slot kept from choice acts as the screen's click on
+// a slot it cannot use and says why on stderr; allowed, it is any slot.
+TEST_F(LoadSaveTest, AClickOnTheQuickSlotKeptFromChoiceSaysWhy) {
+  SaveSlots({0});  // slot 0 is the quick slot
+  struct Case {
+    int save, selectOk;
+    std::vector<std::string> calls, errors;
+  } const cases[] = {
+      {0, 0, {"empty 0"}, {"init\\load: slot 1 is the quick slot, loaded only by quick load (\"quickLoadSelectOk\" is 0)"}},
+      {0, 1, {"data 0"}, {}},
+      {1, 0, {}, {"init\\save: slot 1 is the quick slot, saved only by quick save (\"quickSaveSelectOk\" is 0)"}},
+      {1, 1, {"data 0"}, {}},
+  };
+  for (const Case& c : cases) {
+    TestScreen& s = Make(c.save ? "save" : "load", c.save);
+    s.quickLoad = s.quickSave = 1;
+    s.SetSelectOk(c.selectOk, c.selectOk);
+    Enter();
+    host_->ClearErrorLines();
+    const platform::Point p = Centre(0);
+    Click(p.x, p.y);
+    EXPECT_EQ(s.calls, c.calls) << "save " << c.save << " ok " << c.selectOk;
+    EXPECT_EQ(host_->ErrorLines(), c.errors) << "save " << c.save << " ok " << c.selectOk;
+  }
+}
+
 TEST_F(LoadSaveTest, ClicksReachTheHooksByScreenAndSlot) {
   SaveSlots({1});
   struct Case {

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "modebase/minigamehost.h"
@@ -253,6 +254,23 @@ TEST_F(MiniGameTest, AClearIsRecordedOncePerVisitAndUnlocksEveryFrame) {
     EXPECT_EQ(Game().GetVar(130), c.twice) << c.type << " game " << c.game;
     minigame_test::ResetControl();
   }
+}
+
+// A constant evaluation refuses an int overflow where a run would wrap
+// silently, so the records that wrap are worked out by the compiler too.
+template <int Type, int Before, int Game>
+constexpr bool kRecordFolds =
+    requires { typename std::integral_constant<int, CCommonMiniGame::ClearedValue(Type, Before, Game)>; };
+
+TEST(MiniGameRecord, CountsAndBitsWrapWithoutOverflow) {
+  EXPECT_TRUE((kRecordFolds<2, INT_MAX, 0>)) << "the count past INT_MAX";
+  EXPECT_TRUE((kRecordFolds<2, -1, 0>));
+  EXPECT_TRUE((kRecordFolds<3, 1, 31>)) << "game 32's bit, the top one";
+  EXPECT_TRUE((kRecordFolds<3, INT_MIN, 63>));
+  EXPECT_EQ(CCommonMiniGame::ClearedValue(2, INT_MAX, 0), INT_MIN);
+  EXPECT_EQ(CCommonMiniGame::ClearedValue(3, 1, 31), INT_MIN + 1);
+  EXPECT_EQ(CCommonMiniGame::ClearedValue(3, 0, 63), INT_MIN) << "the game number counts modulo 32";
+  EXPECT_EQ(CCommonMiniGame::ClearedValue(4, 7, 0), 7);
 }
 
 TEST_F(MiniGameTest, TheCongratulationBouncesOffTheEdges) {

@@ -148,6 +148,18 @@ TEST_F(PrintMessageTest, SpaceHidesTheWindowAndAClickShowsItWithoutTurning) {
   EXPECT_EQ(mode.IsWindowHidden(), 0);
 }
 
+// The menu's hide reaches this mode while a question is on screen; a game
+// loaded after that shows its page with the window.
+TEST_F(PrintMessageTest, AGameStartedAgainShowsItsPageWithTheWindow) {
+  CCommonPrintMessage& mode = Enter(4);
+  Set(kWindow, "Alice\r\nab");
+  Run();
+  mode.SetWindowPrint(0);
+  mode.ResetGame();
+  EXPECT_EQ(mode.IsWindowHidden(), 0);
+  EXPECT_EQ(mode.IsTyping(), 1);
+}
+
 TEST_F(PrintMessageTest, AutoModeTurnsAVoicedPageAfterTheVoiceAndItsPause) {
   WriteList("PrintMessage", {{"voiceLastWait", "500"}});
   Enter(0);
@@ -306,6 +318,28 @@ TEST_F(PrintMessageTest, FloatingButtonsAndShortcutsLeaveForTheirModes) {
     EXPECT_EQ(Run(), c.mode) << c.button;
     Game().floatingAnswer = -1;
   }
+}
+
+// The floating buttons and the shortcuts (the right-button menu among them)
+// answer on a complete page only: while the page types, and during a timed
+// wait or a transition, a decided button and a shortcut leave for nothing.
+TEST_F(PrintMessageTest, ButtonsAndShortcutsWaitForACompletePage) {
+  CCommonPrintMessage& mode = Enter(0);
+  Game().floatingAnswer = static_cast<int>(0xF0000080u);
+  Game().shortCut = 13;
+  Set(kWindow, "Alice\r\nabcdefghijklmnop");
+  EXPECT_EQ(Run(), -1);
+  ASSERT_EQ(mode.IsTyping(), 1);
+  mode.SetWaitTime(50);
+  EXPECT_EQ(Run(), -1);
+  mode.SetScreenWait(3, 40);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Game().released, 0);
+  Set(kWindow, "Alice\r\nab");
+  Enter(4);
+  Run();
+  ASSERT_EQ(mode.IsTyping(), 0);
+  EXPECT_EQ(Run(), 13);
 }
 
 // A continued full-screen page past 64 lines types every new line and

@@ -554,6 +554,10 @@ TEST_F(SaveLoadTest, QuickLoadRefusesAnEmptySlotAndStopsSoundsBeforeLoading) {
   EXPECT_TRUE(Game().steps.empty());
   EXPECT_TRUE(Game().Calls().empty());
   EXPECT_TRUE(Game().loadOrder.empty());
+  // Asked for without one, the quick save's absence is said.
+  host_->ClearErrorLines();
+  load.TellNoQuickSave();
+  EXPECT_EQ(host_->ErrorLines(), (std::vector<std::string>{"sav\\data0.sav: no quick save to load"}));
 
   SaveSlot(0);
   EXPECT_EQ(load.HasQuickLoadData(), 1);

@@ -3,10 +3,14 @@
 // animation and the default keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "graphics/allgraphics.h"
+#include "graphics/picture.h"
+#include "graphics/screenbuffer.h"
 #include "mode/systemmenu.h"
 #include "setup/random.h"
 #include "startup_fixture.h"
@@ -270,6 +274,36 @@ TEST_F(SystemMenuTest, TheMenuLiesOverTheFilteredScreenOrItsBackground) {
     Open();
     EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, c.expected);
     EXPECT_EQ(Pixel(790, 590) & 0xFFFFFF, c.expected);
+  }
+}
+
+// "menuPrintType" n reveals the options with the panel's wipe n - 1, the
+// wipe the title's and the extras' appear type 2 n + 10 gives: 1 from the
+// top, 2 from the bottom, 3 from the left, 4 from the right, 5 and 6 open
+// from the horizontal and the vertical centre line. At 4 of 10 frames
+// option 0 (200 x 40 at (300, 100)) is 75 percent revealed: 10 rows or 50
+// columns of it are still hidden (5 or 25 on each side from a centre
+// line).
+TEST_F(SystemMenuTest, AppearTypesAreThePanelsWipesAsTheTitleNumbersThem) {
+  const struct {
+    int type;
+    int drawnX, drawnY, hiddenX, hiddenY;
+  } cases[] = {
+      {1, 400, 101, 400, 138}, {2, 400, 138, 400, 101}, {3, 301, 120, 498, 120},
+      {4, 498, 120, 301, 120}, {5, 400, 120, 400, 101}, {6, 400, 120, 301, 120},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    game_.reset();
+    Write({{"menuPrintType", std::to_string(c.type)}, {"menuPrintTime", "10"}});
+    CCommonSystemMenu* menu = Open(10, 0, 4);
+    ASSERT_FALSE(menu->IsShown());
+    EXPECT_EQ(Pixel(c.drawnX, c.drawnY) & 0xFFFFFF, 0xC0E020u);
+    EXPECT_NE(Pixel(c.hiddenX, c.hiddenY) & 0xFFFFFF, 0xC0E020u);
+    const std::vector<uint32_t> drawn(CScreenBuffer::GetBuffer(), CScreenBuffer::GetBuffer() + 800 * 600);
+    Game().GetScreenPicture()->Put(0, 0, 0);
+    menu->GetPanel()->PrintAnime(4000, 10000, 2 * c.type + 10, 0, 0);
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), CScreenBuffer::GetBuffer()));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/codec.h"
 #include "platform/freetype/freetype_glyphs.h"
 #include "platform/headless/headless.h"
+#include "support/fresh_line.h"
 
 namespace {
 
@@ -112,6 +113,62 @@ TEST_F(FreeTypePage, LinesAreDrawnByteForByteAsBefore) {
   for (const Line& line : lines) {
     const uint64_t h = Render(line);
     EXPECT_EQ(h, line.hash) << line.name << ": 0x" << std::hex << h;
+  }
+}
+
+// Each glyph is reduced once and kept, and lines are composed from the kept
+// cells: with the real faces (bold and slanted ink reaching past its cell),
+// they hold the pixels of the line drawn afresh at twice the size and
+// reduced, over sizes, outline shapes, overlapping cells and a colour per
+// cell, a line wider than the screen included; drawn first and again.
+TEST_F(FreeTypePage, KeptCellsDrawTheLineAFreshRenderDraws) {
+  const std::string cells =
+      platform::Utf8ToCp932("吾輩は猫である。ＡＢＣ―～記憶している。しかもあとで聞くと");
+  const int n = static_cast<int>(cells.size() / 2);
+  const auto glyphs = platform::CreateFreeTypeGlyphs();
+  for (int weight : {400, 700}) {
+    for (bool italic : {false, true}) {
+      RenderSettings().fontWeight = weight;
+      RenderSettings().fontItalic = italic ? 1 : 0;
+      for (int shape : {-1, 0, 2, 5}) {
+        SetFukuroMoji(std::max(shape, 0));
+        CFontPrint font;
+        for (int size : {7, 12, 16, 24, 33, 48}) {
+          auto face = glyphs->OpenFont({platform::Utf8ToCp932("ＭＳ ゴシック"), size, weight,
+                                        italic, platform::Utf8ToCp932("ＭＳ ゴシック")});
+          for (int spacing : {0, -5}) {
+            for (bool coloured : {false, true}) {
+              SCOPED_TRACE(testing::Message() << "weight " << weight << (italic ? " italic" : "")
+                                              << " shape " << shape << " size " << size
+                                              << " spacing " << spacing
+                                              << (coloured ? " coloured" : ""));
+              std::vector<uint32_t> refs;
+              const std::vector<uint32_t> colours =
+                  testsupport::LineColours(n, coloured, 0xFFF0C8, &refs);
+              const int outline = shape < 0 ? -1 : 0x2040C0;
+              for (int pass = 0; pass < 2; ++pass) {
+                font.ClearTextLayer();
+                font.BeginPrint(size);
+                const LineKey key =
+                    MakeLineKey(cells.c_str(), cells.c_str(), static_cast<int>(cells.size()));
+                const int result =
+                    font.RenderLine(key, cells.data(), 0xFF, 0xF0, 0xC8, spacing, outline,
+                                    coloured ? refs.data() : nullptr, 0, n, nullptr, nullptr);
+                font.EndPrint();
+                const testsupport::FreshLine fresh = testsupport::RenderFreshLine(
+                    *face, GetRenderSettings(), cells.data(), n, size, spacing, outline, colours,
+                    CScreenBuffer::GetWidth());
+                ASSERT_EQ(result & 0xFFFF, fresh.width);
+                const testsupport::FreshLine kept =
+                    testsupport::WorkLine(font, fresh.width, fresh.rows);
+                ASSERT_EQ(kept.pixels, fresh.pixels);
+                ASSERT_EQ(kept.mask, fresh.mask);
+              }
+            }
+          }
+        }
+      }
+    }
   }
 }
 

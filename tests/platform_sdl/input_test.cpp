@@ -438,6 +438,43 @@ TEST(SdlWindowEvents, SizeChangeMovesTheMapping) {
   EXPECT_EQ(out.back().lParam, MakeLParam(799, 599));
 }
 
+// A window moved under a pointer that stands still: the pointer is told at
+// its new place within the window (scaled into game pixels), as long as it
+// stays over the client area and the window has it.
+TEST(SdlWindowEvents, AWindowMovedUnderAStillPointerTellsItsNewPlace) {
+  InputTranslator t;
+  t.SetView(1600, 1200, 800, 600);
+  t.SetWindowPosition(100, 50);
+  // No pointer seen yet: only the move.
+  EXPECT_EQ(Feed(t, WindowEvent(SDL_WINDOWEVENT_MOVED, 100, 50)).size(), 1u);
+  Feed(t, MotionEvent(400, 300, SDL_BUTTON_LMASK));
+  struct Step {
+    int x, y;             // the window's new place
+    bool told;            // the pointer is told
+    int gameX, gameY;     // where, in game pixels
+  } steps[] = {
+      {220, 30, true, 140, 160},     // 120 right, 20 up: the pointer at 280, 320
+      {220, 30, true, 140, 160},     // placed again where it was: the same place
+      {-200, -400, true, 350, 375},  // off the screen's corner: 700, 750
+      {-1200, -400, false, 0, 0},    // the pointer now right of the window (1700)
+      {-200, -400, true, 350, 375},  // and back over it
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.x << "," << s.y);
+    auto out = Feed(t, WindowEvent(SDL_WINDOWEVENT_MOVED, s.x, s.y));
+    ASSERT_EQ(out.size(), s.told ? 3u : 1u);
+    EXPECT_EQ(out[0].message, WM_MOVE);
+    if (!s.told) continue;
+    EXPECT_EQ(out[1].message, WM_SETCURSOR);
+    EXPECT_EQ(out[2].message, WM_MOUSEMOVE);
+    EXPECT_EQ(out[2].wParam, MK_LBUTTON);
+    EXPECT_EQ(out[2].lParam, MakeLParam(s.gameX, s.gameY));
+  }
+  // Once the pointer has left the window, a move tells nothing of it.
+  Feed(t, WindowEvent(SDL_WINDOWEVENT_LEAVE));
+  EXPECT_EQ(Feed(t, WindowEvent(SDL_WINDOWEVENT_MOVED, 0, 0)).size(), 1u);
+}
+
 TEST(SdlWindowEvents, RendererLossIsReportedOnce) {
   InputTranslator t;
   SDL_Event e{};

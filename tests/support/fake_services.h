@@ -370,6 +370,7 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int GetQuickLoadDelay() const override { return settings_.quickLoadDelay; }
   void SetQuickLoadDelayFlag(int) override { quickLoadDelayFlag_ = 1; }
   int GetMiniGameResult() const override { return miniGameResult_; }
+  int IsEnteredAfterExitFade() const override { return 0; }
 
   // --- CVariableServices ---
   int GetVar(int number) override;
