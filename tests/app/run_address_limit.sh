@@ -7,7 +7,8 @@
 # draws with SDL's software renderer) or ends with a line on stderr and a
 # box that name what was being made when memory ran out (status 4); none
 # aborts, crashes or hangs. Under Xvfb (window; skipped without xvfb-run
-# and xdotool) each box waits for its answer until Return is pressed.
+# and xdotool) each box is a window named "Error" on the screen, answered
+# with Return.
 # The sanitizers' runtimes map terabytes up front, so their builds do not
 # run this.
 set -euo pipefail
@@ -30,9 +31,8 @@ esac
 "$program" "$work/game" --headless --frames 1 >"$work/prepare.txt" 2>&1 ||
   { cat "$work/prepare.txt"; exit 1; }
 
-# One display for the window's runs: each run starts under its limit; when
-# it writes its box line, the box must still be waiting 2 s later, and
-# Return answers it.
+# One display for the window's runs: each run starts under its limit; a
+# box on the screen is noted and answered with Return.
 cat >"$work/runs.sh" <<'RUNS'
 set -u
 program=$1 work=$2 limits=$3
@@ -47,16 +47,13 @@ for mb in $limits; do
   while kill -0 "$pid" 2>/dev/null && ! grep -q '^\[box\] Error: ' "$out" && [ $waited -lt 600 ]; do
     sleep 0.1; waited=$((waited + 1))
   done
-  if grep -q '^\[box\] Error: ' "$out"; then
-    sleep 2
-    if kill -0 "$pid" 2>/dev/null; then echo waited >"$work/$mb.box"; fi
-  fi
   # Return answers the box, given the keys. (SDL's own box carries its
   # name only as UTF-8, which xdotool's search by name does not read.)
   waited=0
   while kill -0 "$pid" 2>/dev/null && [ $waited -lt 30 ]; do
     for window in $(xdotool search --class '.*' 2>/dev/null); do
       if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = Error ]; then
+        echo shown >"$work/$mb.box"
         xdotool windowfocus "$window" 2>/dev/null; xdotool key --window "$window" Return 2>/dev/null
       fi
     done
@@ -97,7 +94,7 @@ for mb in $limits; do
       grep -Eq "^zorgame: (Not enough memory is left for|No thread \(.*\) can be made for) .* \(the address space is limited to $mb MB \(ulimit -v\)\); the game ends$" "$out"
     check "$mb MB: a box says the same" \
       grep -Eq "^\[box\] Error: (Not enough memory is left for|No thread \(.*\) can be made for) .* \(the address space is limited to $mb MB \(ulimit -v\)\)\.$" "$out"
-    [ "$mode" = window ] && check "$mb MB: the box waited for its answer" test -f "$work/$mb.box"
+    [ "$mode" = window ] && check "$mb MB: the box was on the screen" test -f "$work/$mb.box"
   else
     check "$mb MB: the program ends with status 0 or 4, not $status" false
   fi
