@@ -164,6 +164,12 @@ intptr_t MainWindowProc(platform::Window* window, uint32_t message, uintptr_t wP
 
 int CMainControl::MainLoop(CGameCallBack* game) {
   windowGame_ = game;
+  // The window procedure reaches the game only while the loop runs, also
+  // when the loop is left by memory or a thread running out.
+  struct Forget {
+    CGameCallBack*& game;
+    ~Forget() { game = nullptr; }
+  } forget{windowGame_};
   game->SetMainControl(this);
   game->Init();
   game->CreateModes();

@@ -17,12 +17,15 @@ enum ExitStatus : int {
   kExitScreenshotFailed = 1,  // the screenshot asked for could not be written
   kExitUsage = 2,             // the command line or the game folder is wrong
   kExitStartRefused = 3,      // a start-up check ended the program (its box says why)
+  kExitOutOfMemory = 4,       // memory or a thread ran out (its box says for what)
 };
 
 // kExitDone; kExitUsage when the folder holds no game (neither "init",
 // "init2" nor "spt", in any letter case: nothing is written there then);
 // kExitStartRefused when a start-up check stops the program or no window
-// can be made; kExitScreenshotFailed.
+// can be made; kExitOutOfMemory when memory or a thread runs out, in the
+// start or later (a line on stderr and a box name what was being made);
+// kExitScreenshotFailed.
 int WinMain(const StartOptions& options);
 
 class CGameCallBack;

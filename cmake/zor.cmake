@@ -277,10 +277,10 @@ function(zor_fuzz_seeds name)
   add_custom_target(${name} DEPENDS ${stamp})
 endfunction()
 
-# zor_fuzz(<name> SOURCES ... [DEPS ...] [CORPUS dir] [SEEDS target])
-# A libFuzzer target; CTest runs it briefly over its seed corpus.
+# zor_fuzz(<name> SOURCES ... [DEPS ...] [CORPUS dir ...] [SEEDS target])
+# A libFuzzer target; CTest runs it briefly over its seed corpora.
 function(zor_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS;SEEDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;DEPS;CORPUS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   if(ARG_SEEDS)

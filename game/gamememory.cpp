@@ -1,14 +1,56 @@
 #include "game/gamememory.h"
 
+#include <algorithm>
+
 namespace gamememory {
 
-size_t ReserveBytes(int width, int height) {
+namespace {
+
+// The reserve that ScreenEntered tells; null when none lives.
+Reserve* g_reserve = nullptr;
+
+size_t ScreenPictureBytes(int width, int height) {
   if (width <= 0 || height <= 0) return 0;
-  return static_cast<size_t>(width) * static_cast<size_t>(height) * 4 * kScreenPictures;
+  return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
-std::unique_ptr<platform::MemoryReserve> Start(int width, int height) {
-  return std::make_unique<platform::MemoryReserve>(ReserveBytes(width, height));
+}  // namespace
+
+size_t ReserveBytes(int width, int height) {
+  return ScreenPictureBytes(width, height) * kScreenPictures;
+}
+
+platform::ReservePlan PlanFor(int width, int height) {
+  platform::ReservePlan plan;
+  plan.bytes = ReserveBytes(width, height);
+  plan.largestEntry = ScreenPictureBytes(width, height) * kLargestEntryPictures;
+  plan.worthMs = kWorthMs;
+  return plan;
+}
+
+Reserve::Reserve(const platform::ReservePlan& plan, size_t keep) : memory_(plan), keep_(keep) {
+  g_reserve = this;
+}
+
+Reserve::~Reserve() {
+  if (g_reserve == this) g_reserve = nullptr;
+}
+
+void Reserve::ScreenEntered(int mode) {
+  if (memory_.GivenBack() || mode < 0 || mode >= modenumber::kModeCount) return;
+  entered_.set(static_cast<size_t>(mode));
+  const bool all = std::all_of(std::begin(kServedScreens), std::end(kServedScreens),
+                               [&](int served) { return entered_.test(static_cast<size_t>(served)); });
+  if (all) memory_.GiveBack(keep_);
+}
+
+std::unique_ptr<Reserve> Start(int width, int height) {
+  const platform::ReservePlan plan = PlanFor(width, height);
+  return std::make_unique<Reserve>(plan, plan.largestEntry);
+}
+
+void ScreenEntered(int mode) {
+  if (g_reserve) g_reserve->ScreenEntered(mode);
 }
 
 }  // namespace gamememory

@@ -9,6 +9,7 @@
 
 #include "game/extramodes.h"
 #include "game/gamehooks.h"
+#include "game/gamememory.h"
 #include "game/partevents.h"
 #include "game/gameparts.h"
 #include "game/inputpart.h"
@@ -218,6 +219,7 @@ void CModeFlowPart::ChangeMode() {
   if (CCommonGeneral* mode = GetMode(next)) mode->Enter();
   LoadModeResources(old, next);
   CScreenBuffer::SetFullRedraw(0);
+  gamememory::ScreenEntered(next);
 }
 
 void CModeFlowPart::LeaveMode(int n) {

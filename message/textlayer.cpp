@@ -44,6 +44,7 @@ CTextLayer::CTextLayer(int annotations) : annotations_(annotations) {
       blocks.emplace_back(reinterpret_cast<unsigned char*>(picture->GetPixelBuffer()), pixels * 4);
     if (picture->GetMask()) blocks.emplace_back(picture->GetMask(), pixels);
   }
+  // Without a thread for it the pages come in as the text is first drawn.
   pageWriter_.Start([blocks = std::move(blocks)] {
     for (const auto& [block, bytes] : blocks) platform::WritePages(block, bytes);
   });

@@ -37,7 +37,10 @@ class Thread {
   ~Thread();  // joins
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
-  bool Start(std::function<void()> body);
+  // False when a thread runs already, or when the system makes none (no
+  // address space for its stack, too many threads): then error, when
+  // given, holds the system's words and nothing runs.
+  bool Start(std::function<void()> body, std::string* error = nullptr);
   void Join();
   bool Running() const { return thread_.joinable(); }
 

@@ -75,7 +75,18 @@ CBgmStream::CBgmStream(platform::AudioDevice* device, int mode) : device_(device
       {platform::kNotifyOnStop, events_[kNotifyStop].get()},
   };
   buffer_->SetNotifications(notes, 3);
-  thread_.Start([this] { ThreadProc(); });
+  std::string why;
+  if (!thread_.Start([this] { ThreadProc(); }, &why)) {
+    // Every command then answers "not playing" at once. Said once a run:
+    // the player makes several streams.
+    static bool said = false;
+    if (!said)
+      platform::ErrorOutput(("no thread can be made for the music (" + why +
+                             "); the game plays without music")
+                                .c_str());
+    said = true;
+    buffer_.reset();
+  }
 }
 
 CBgmStream::~CBgmStream() { Release(); }

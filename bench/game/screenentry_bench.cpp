@@ -21,8 +21,11 @@
 // first entry's process grew during it (0: the entry fit in memory the
 // process held before). Each process first does what the program does at
 // start before it makes the game (gamememory::Start: the allocator's
-// settings and the reserve of memory whose pages are written ahead), makes
-// the game, and waits for the reserve, as the logos give it time to finish.
+// settings and the reserve of memory whose pages are written ahead where a
+// first touch costs enough; ZOR_BENCH_RESERVE=on or off makes it or not
+// whatever a page costs here), makes the game, and waits for the reserve,
+// as the logos give it time to finish. The row MemoryReserveDecision says
+// whether the program makes the reserve on this machine, and why.
 // With ZOR_BENCH_TRACE set each iteration's times and file names go to stderr.
 // With ZOR_BENCH_PERF set to "CONTROL,ACK", the paths of perf record's
 // control and acknowledgement fifos (perf record -D -1 --control
@@ -103,13 +106,21 @@ double HeapBytes() {
 
 // The reserve the program makes at start, before the game (once a
 // process).
-std::unique_ptr<platform::MemoryReserve>& Reserve() {
-  static std::unique_ptr<platform::MemoryReserve> reserve;
+std::unique_ptr<gamememory::Reserve>& Reserve() {
+  static std::unique_ptr<gamememory::Reserve> reserve;
   return reserve;
 }
 
+// ZOR_BENCH_RESERVE "on" makes the reserve whatever a page costs, "off"
+// never (as where a page costs nothing); otherwise it decides as the
+// program does.
 void StartAsTheProgramDoes() {
-  if (!Reserve()) Reserve() = gamememory::Start(kW, kH);
+  if (Reserve()) return;
+  platform::ReservePlan plan = gamememory::PlanFor(kW, kH);
+  const char* force = std::getenv("ZOR_BENCH_RESERVE");
+  if (force && std::strcmp(force, "on") == 0) plan.worthMs = 0;
+  if (force && std::strcmp(force, "off") == 0) plan.pageCostNs = 0;
+  Reserve() = std::make_unique<gamememory::Reserve>(plan, plan.largestEntry);
 }
 
 // What one entry into a screen took and read.
@@ -258,7 +269,6 @@ std::vector<FreshEntry> FreshEntries(int mode) {
 void ScreenEntry(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const char* fresh = std::getenv(kFreshEnv);
-  StartAsTheProgramDoes();
   {
     benchsupport::GameFolder folder(state);
     if (!folder.Ok()) return;
@@ -270,6 +280,9 @@ void ScreenEntry(benchmark::State& state) {
       return;
     }
     platform::Window* window = benchsupport::HeadlessWindow(kW, kH);
+    // After the host, as in the program: the reserve's worker writes its
+    // verdict to the host's debug output.
+    StartAsTheProgramDoes();
     if (fresh) {
       // A process started by FreshEntries: one entry, its time on stdout.
       const Entry e = EnterOnce(window, mode, false);
@@ -335,5 +348,45 @@ BENCHMARK(ScreenEntry)
     ->Arg(modenumber::kSelectPlace)
     ->UseManualTime()
     ->Iterations(15);
+
+// The reserve's decision as the program makes it at start, at the sample's
+// screen size: its label is the verdict (on or off, and why);
+// "page_cost_us" what a page's first touches cost here (the worker's
+// measure), "largest_entry_ms" what they cost the largest first entry,
+// "worth_ms" the least that makes the reserve, "reserve_on" 1 or 0,
+// "worker_cpu_ms" the CPU the worker took (measure and writes) and
+// "reserve_mb" the memory it holds written.
+void MemoryReserveDecision(benchmark::State& state) {
+  benchsupport::HeadlessWindow(kW, kH);
+  const platform::ReservePlan plan = gamememory::PlanFor(kW, kH);
+  double cost = 0, cpu = 0;
+  bool on = false;
+  std::string verdict;
+  for (auto _ : state) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    platform::MemoryReserve reserve(plan);
+    reserve.Wait();
+    getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    cpu = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
+          seconds(before.ru_stime);
+    cost = reserve.PageCostNs();
+    on = reserve.GetState() == platform::MemoryReserve::State::kOn;
+    verdict = reserve.Verdict();
+    state.SetIterationTime(cpu);
+    // Its pages go back, as once the screens it serves are entered, so
+    // the next iteration's reserve is new memory again.
+    reserve.GiveBack(0);
+  }
+  state.SetLabel(verdict);
+  state.counters["page_cost_us"] = cost * 1e-3;
+  state.counters["largest_entry_ms"] = platform::FirstTouchMs(cost, plan.largestEntry);
+  state.counters["worth_ms"] = plan.worthMs;
+  state.counters["reserve_on"] = on ? 1 : 0;
+  state.counters["worker_cpu_ms"] = cpu * 1e3;
+  state.counters["reserve_mb"] = on ? static_cast<double>(plan.bytes) / double(1 << 20) : 0;
+}
+BENCHMARK(MemoryReserveDecision)->UseManualTime()->Iterations(3);
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "effect/effecthahen.h"
 #include "effect/effectmanager.h"
@@ -17,6 +19,7 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "platform/files.h"
+#include "tools/common/hostfile.h"
 
 namespace effectfuzz {
 
@@ -44,30 +47,51 @@ inline dwqtool::Picture Pattern(int w, int h, bool alpha) {
 // masked smaller, masked larger than the screen (of width x height); channel
 // 10 holds one masked pixel and channel 15 a masked picture twice the
 // standard screen's width and height (made again on every change of screen
-// size, so it stays small enough to load quickly).
+// size, so it stays small enough to load quickly). Each kind is made and
+// written as a file once, and its channels load that file: making and
+// writing a screen-sized picture four times was most of a new world's time
+// (5-20 s for 801 x 601 with the sanitizers, against the run's 30 s bound).
 inline void LoadPictures(World* w, int width, int height) {
   const std::string folder = platform::GameFolder();
+  std::string written[5];
+  auto load = [&](CPicture* target, int kind, auto make, bool keep256) {
+    std::string error;
+    std::string& file = written[kind];
+    if (file.empty()) {
+      const dwqtool::Picture picture = make();
+      dwqtool::Options options;
+      if (keep256) options.body = dwqtool::BodyType::kBmp8;
+      options.mask = !picture.alpha.empty();
+      std::vector<uint8_t> bytes;
+      const std::string path = folder + "/kind" + std::to_string(kind) + ".dwq";
+      if (!dwqtool::MakeDwq(picture, options, &bytes, &error) ||
+          !toolsupport::WriteHostFile(path, bytes.data(), bytes.size()))
+        return false;
+      file = path;
+    }
+    return effecttool::LoadDwqThroughFolder(target, file, folder, &error, keep256);
+  };
   for (int i = 0; i < CEffectManager::kChannels; ++i) {
     std::string error;
     CPicture* target = w->manager->GetPicture(i);
     bool ok = true;
     switch (i % 5) {
-      case 1: {
-        dwqtool::Picture p = Pattern(10, 7, false);
-        for (uint32_t& px : p.pixels) px &= 0xF00040;
-        ok = effecttool::LoadPictureThroughFile(target, p, folder, &error, true);
+      case 1:
+        ok = load(target, 1, [] {
+          dwqtool::Picture p = Pattern(10, 7, false);
+          for (uint32_t& px : p.pixels) px &= 0xF00040;
+          return p;
+        }, true);
         fuzzsupport::Check(!ok || target->Get256Flag(), "an 8-bit picture");
         break;
-      }
       case 2:
-        ok = effecttool::LoadPictureThroughFile(target, Pattern(width, height, false), folder, &error);
+        ok = load(target, 2, [&] { return Pattern(width, height, false); }, false);
         break;
       case 3:
-        ok = effecttool::LoadPictureThroughFile(target, Pattern(20, 9, true), folder, &error);
+        ok = load(target, 3, [] { return Pattern(20, 9, true); }, false);
         break;
       case 4:
-        ok = effecttool::LoadPictureThroughFile(target, Pattern(width + 30, height + 17, true),
-                                                folder, &error);
+        ok = load(target, 4, [&] { return Pattern(width + 30, height + 17, true); }, false);
         break;
       default:
         if (i == 10)
@@ -79,6 +103,8 @@ inline void LoadPictures(World* w, int width, int height) {
     }
     fuzzsupport::Check(ok, "fuzz pictures load");
   }
+  for (const std::string& file : written)
+    if (!file.empty()) std::remove(file.c_str());
 }
 
 inline World& GetWorld() {

@@ -6,6 +6,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "game/game.h"
 #include "game/savepart.h"
+#include "savedata/savedatafile.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "setup/namelist.h"
@@ -32,9 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game.Init();
     game.CreateModes();
     fuzzsupport::Check(game.GetFrameTime() >= 1 && game.GetFrameTime() <= 1000, "frame time");
+    // "miniCGSizeX" and "miniCGSizeY" may set a thumbnail larger than the
+    // screen; no side may pass what a save slot holds.
     int w = -1, h = -1;
     game.Saves().GetMiniCGSize(&w, &h);
-    fuzzsupport::Check(w >= 0 && w <= kWidth && h >= 0 && h <= kHeight, "thumbnail");
+    constexpr int kMaxSide = CCommonDataFile::kMaxMiniCGSide;
+    fuzzsupport::Check(w >= 0 && w <= kMaxSide && h >= 0 && h <= kMaxSide, "thumbnail");
     for (int i = 0; i < 2; ++i) game.Frame(game.GetFrameTime());
   }
   g_host->ClearBoxes();

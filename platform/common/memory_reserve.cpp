@@ -6,9 +6,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
+#include "platform/address_space.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -25,6 +31,10 @@ constexpr int kTrimThreshold = 512 << 20;
 // The worker writes pages this many bytes at a time, and looks at the
 // stop request between two steps.
 constexpr size_t kStep = size_t{1} << 20;
+// Under an address-space limit a reserve takes at most this share of what
+// is left (1 / share).
+constexpr size_t kAddressSpaceShare = 4;
+
 }  // namespace
 
 // On the virtual machines this was measured on, the first entry into each
@@ -39,50 +49,6 @@ void AskForHugePages(void* begin, size_t bytes) {
   if (to <= from) return;
   if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0)
     DebugOutput("memory pages: the system keeps its pages small\n");
-}
-
-MemoryReserve::MemoryReserve(size_t bytes) {
-  settingsTaken_ = ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 &&
-                   ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
-  if (!settingsTaken_) {
-    DebugOutput("memory reserve: the allocator refused its settings; none is made\n");
-    return;
-  }
-  if (bytes == 0) return;
-  // The worker's own block until every page is written, then freed: it
-  // stays in the heap as free memory (the trim threshold is above its size)
-  // for the game's next blocks.
-  auto* block = static_cast<unsigned char*>(std::malloc(bytes));
-  if (!block) {
-    DebugPrintf("memory reserve: no block of %zu bytes; none is made\n", bytes);
-    return;
-  }
-  worker_.Start([this, block, bytes] {
-    AskForHugePages(block, bytes);
-    Fault(block, bytes, true);
-    std::free(block);
-  });
-}
-
-MemoryReserve::MemoryReserve(void* region, size_t bytes) {
-  auto* block = static_cast<unsigned char*>(region);
-  worker_.Start([this, block, bytes] { Fault(block, bytes, false); });
-}
-
-MemoryReserve::~MemoryReserve() {
-  stop_.store(true, std::memory_order_release);
-  worker_.Join();
-}
-
-void MemoryReserve::Wait() { worker_.Join(); }
-
-void WritePages(void* begin, size_t bytes) {
-  // A write to each page from the program itself: a virtual machine's host
-  // maps a page into its own tables only on the program's first access, so
-  // asking the kernel to fault pages in ahead leaves that cost to the game.
-  static const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  volatile unsigned char* at = static_cast<unsigned char*>(begin);
-  for (size_t i = 0; i < bytes; i += page) at[i] = 0;
 }
 
 namespace {
@@ -107,6 +73,150 @@ int OpenZeros() {
 }
 
 }  // namespace
+
+MemoryReserve::MemoryReserve(size_t bytes) {
+  ReservePlan plan;
+  plan.bytes = bytes;
+  // Made whatever a page costs.
+  plan.worthMs = 0;
+  if (unsigned char* block = Prepare(bytes)) StartWorker(block, plan);
+}
+
+MemoryReserve::MemoryReserve(const ReservePlan& plan) {
+  if (unsigned char* block = Prepare(plan.bytes)) StartWorker(block, plan);
+}
+
+unsigned char* MemoryReserve::Prepare(size_t bytes) {
+  settingsTaken_ = ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 &&
+                   ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
+  if (!settingsTaken_) {
+    Decide(State::kNone, "the allocator refused its settings; none is made");
+    return nullptr;
+  }
+  if (bytes == 0) {
+    Decide(State::kNone, "no size; the allocator's settings only");
+    return nullptr;
+  }
+  // Under an address-space limit the reserve must leave the game the most
+  // of what is left: every thread and library maps its own.
+  if (AddressSpaceLimit() != 0 && bytes > AddressSpaceLeft() / kAddressSpaceShare) {
+    Decide(State::kNone, AddressSpaceNote() + "; none is made");
+    ErrorOutput(("memory reserve: " + verdict_).c_str());
+    return nullptr;
+  }
+  // The worker's own block until every page is written, then freed: it
+  // stays in the heap as free memory (the trim threshold is above its size)
+  // for the game's next blocks.
+  auto* block = static_cast<unsigned char*>(std::malloc(bytes));
+  if (!block) Decide(State::kNone, "no block of " + std::to_string(bytes) + " bytes; none is made");
+  return block;
+}
+
+void MemoryReserve::StartWorker(unsigned char* block, const ReservePlan& plan) {
+  std::string why;
+  const bool started = worker_.Start([this, block, plan] {
+    if (plan.worthMs > 0) {
+      const double cost = plan.pageCostNs >= 0 ? plan.pageCostNs : MeasureFirstTouchNs();
+      pageCostNs_.store(cost, std::memory_order_release);
+      const double ms = FirstTouchMs(cost, plan.largestEntry);
+      char costs[160];
+      std::snprintf(costs, sizeof costs,
+                    "a page's first touch costs %.2f us, %.1f ms for the largest first entry", cost * 1e-3,
+                    ms);
+      if (ms < plan.worthMs) {
+        // Never touched: the block takes no memory, only its addresses.
+        std::free(block);
+        char worth[40];
+        std::snprintf(worth, sizeof worth, " (less than %.0f ms)", plan.worthMs);
+        Decide(State::kOff, std::string("off: ") + costs + worth);
+        return;
+      }
+      Decide(State::kOn, std::string("on: ") + costs);
+    } else {
+      Decide(State::kOn, "on: made whatever a page costs");
+    }
+    AskForHugePages(block, plan.bytes);
+    Fault(block, plan.bytes, true);
+    std::free(block);
+  }, &why);
+  if (!started) {
+    std::free(block);
+    Decide(State::kNone, "no thread (" + why + "); none is made");
+    ErrorOutput(("memory reserve: " + verdict_).c_str());
+  }
+}
+
+void MemoryReserve::Decide(State state, std::string verdict) {
+  verdict_ = std::move(verdict);
+  DebugOutput(("memory reserve: " + verdict_ + "\n").c_str());
+  state_.store(state, std::memory_order_release);
+}
+
+MemoryReserve::MemoryReserve(void* region, size_t bytes) {
+  auto* block = static_cast<unsigned char*>(region);
+  Decide(State::kOn, "on: a region of the caller's");
+  std::string why;
+  if (!worker_.Start([this, block, bytes] { Fault(block, bytes, false); }, &why))
+    Decide(State::kNone, "no thread (" + why + ")");
+}
+
+MemoryReserve::~MemoryReserve() {
+  stop_.store(true, std::memory_order_release);
+  worker_.Join();
+}
+
+void MemoryReserve::Wait() { worker_.Join(); }
+
+void MemoryReserve::GiveBack(size_t keep) {
+  stop_.store(true, std::memory_order_release);
+  worker_.Join();
+  givenBack_ = true;
+  // The reserve was freed below blocks taken after it (the game's own, the
+  // worker's start): its pages lie among the heap's free memory, not only
+  // at its end, and go back wherever they lie.
+  if (settingsTaken_) ::malloc_trim(keep);
+}
+
+void GiveBackFreeMemory() { ::malloc_trim(0); }
+
+double FirstTouchMs(double pageCostNs, size_t bytes) {
+  static const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return pageCostNs * 1e-6 * static_cast<double>((bytes + page - 1) / page);
+}
+
+double MeasureFirstTouchNs() {
+  static const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  constexpr size_t kGroupPages = 16, kGroups = 16;
+  const size_t groupBytes = kGroupPages * page, bytes = kGroups * groupBytes;
+  void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return 0;
+  auto* at = static_cast<unsigned char*>(mapped);
+  // Small pages, as the game's own blocks take them without a reserve.
+  ::madvise(at, bytes, MADV_NOHUGEPAGE);
+  const int zero = OpenZeros();
+  std::vector<double> groups;
+  for (size_t g = 0; g < kGroups; ++g) {
+    unsigned char* group = at + g * groupBytes;
+    const auto from = std::chrono::steady_clock::now();
+    WritePages(group, groupBytes);
+    if (zero >= 0) ReadZeros(zero, group, groupBytes);
+    const auto took = std::chrono::steady_clock::now() - from;
+    groups.push_back(std::chrono::duration<double, std::nano>(took).count() / kGroupPages);
+  }
+  if (zero >= 0) ::close(zero);
+  ::munmap(mapped, bytes);
+  std::nth_element(groups.begin(), groups.begin() + kGroups / 2, groups.end());
+  return groups[kGroups / 2];
+}
+
+void WritePages(void* begin, size_t bytes) {
+  // A write to each page from the program itself: a virtual machine's host
+  // maps a page into its own tables only on the program's first access, so
+  // asking the kernel to fault pages in ahead leaves that cost to the game.
+  static const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  volatile unsigned char* at = static_cast<unsigned char*>(begin);
+  for (size_t i = 0; i < bytes; i += page) at[i] = 0;
+}
 
 void WritePagesForReads(void* begin, size_t bytes) {
   WritePages(begin, bytes);

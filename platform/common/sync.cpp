@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <mutex>
 
 #include "platform/files.h"
@@ -83,9 +84,18 @@ int WaitForAny(Event* const* events, int count, uint32_t timeoutMs) {
 
 Thread::~Thread() { Join(); }
 
-bool Thread::Start(std::function<void()> body) {
-  if (thread_.joinable()) return false;
-  thread_ = std::thread(std::move(body));
+bool Thread::Start(std::function<void()> body, std::string* error) {
+  if (thread_.joinable()) {
+    if (error) *error = "a thread runs already";
+    return false;
+  }
+  try {
+    thread_ = std::thread(std::move(body));
+  } catch (const std::exception& e) {
+    // std::system_error (no stack can be mapped) or std::bad_alloc.
+    if (error) *error = e.what();
+    return false;
+  }
   return true;
 }
 

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <system_error>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/address_space.h"
 #include "platform/backend.h"
 #include "platform/codec.h"
 #include "platform/freetype/freetype_glyphs.h"
@@ -176,16 +176,22 @@ class FreeTypeGlyphs : public GlyphService, public std::enable_shared_from_this<
   // and each match and face opened takes a fraction of a millisecond: done
   // on a thread of its own while the game starts, they are ready when the
   // first text is drawn.
+  // Under an address-space limit the lookup is done here, on the caller's
+  // thread, while the start still has memory: beside the game's own start
+  // on a thread of its own it ran fontconfig out of memory, which crashes
+  // in it rather than fails (at 150 MB in a window).
   void Prepare(const GlyphFontDesc& desc) override {
     preparer_.Join();
-    try {
-      preparer_.Start([this, face = desc.face, fallback = desc.fallback, weight = desc.weight] {
-        FontFile file;
-        Lookup(face, fallback, weight, &file);
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: the faces are found when first opened.
+    if (AddressSpaceLimit() != 0) {
+      FontFile file;
+      Lookup(desc.face, desc.fallback, desc.weight, &file);
+      return;
     }
+    // Without a thread to be had the faces are found when first opened.
+    preparer_.Start([this, face = desc.face, fallback = desc.fallback, weight = desc.weight] {
+      FontFile file;
+      Lookup(face, fallback, weight, &file);
+    });
   }
 
   std::unique_ptr<GlyphFont> OpenFont(const GlyphFontDesc& desc) override {

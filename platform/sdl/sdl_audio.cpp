@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 namespace platform::sdl {
 namespace {
@@ -56,7 +57,20 @@ void SdlAudio::Open() {
   std::fflush(stderr);
   device_->SetHasOutput(false);
   stopping_ = false;
-  clock_ = std::thread([this] { RunClock(); });
+  clockStart_ = Clock::now();
+  framesDone_ = 0;
+  try {
+    clock_ = std::thread([this] { RunClock(); });
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zor: no thread for the silent sound clock (%s); sounds move on as the game "
+                 "takes its events\n", e.what());
+    std::fflush(stderr);
+    tickedByCaller_ = true;
+  }
+}
+
+void SdlAudio::Tick() {
+  if (tickedByCaller_) RenderDue();
 }
 
 void SdlAudio::Close() {
@@ -77,6 +91,7 @@ void SdlAudio::Close() {
     subsystem_ = false;
   }
   device_->SetHasOutput(false);
+  tickedByCaller_ = false;
 }
 
 void SDLCALL SdlAudio::Callback(void* user, Uint8* stream, int length) {
@@ -86,26 +101,27 @@ void SDLCALL SdlAudio::Callback(void* user, Uint8* stream, int length) {
 }
 
 void SdlAudio::RunClock() {
-  using Clock = std::chrono::steady_clock;
   // As often as a card asks for its blocks of kCallbackFrames (23 ms), so
   // sounds move in the same steps with and without one.
   const auto period = std::chrono::microseconds(int64_t{kCallbackFrames} * 1000000 / kMixRate);
-  const Clock::time_point start = Clock::now();
-  uint64_t framesDone = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     wake_.wait_for(lock, period);
     if (stopping_) break;
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-    const uint64_t target = static_cast<uint64_t>(elapsed) * kMixRate / 1000000;
-    if (target <= framesDone) continue;
-    const uint64_t frames = target - framesDone;
-    framesDone = target;
     lock.unlock();
-    device_->Render(nullptr, static_cast<int>(frames > 0x7FFFFFFF ? 0x7FFFFFFF : frames));
+    RenderDue();
     lock.lock();
   }
+}
+
+void SdlAudio::RenderDue() {
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - clockStart_).count();
+  const uint64_t target = static_cast<uint64_t>(elapsed) * kMixRate / 1000000;
+  if (target <= framesDone_) return;
+  const uint64_t frames = target - framesDone_;
+  framesDone_ = target;
+  device_->Render(nullptr, static_cast<int>(frames > 0x7FFFFFFF ? 0x7FFFFFFF : frames));
 }
 
 }  // namespace platform::sdl

@@ -263,6 +263,7 @@ int SdlBackend::MessageBox(Window* owner, const std::string& text, const std::st
     why = "asked from another thread";
   }
   if (answer < 0) {
+    DebugLine("box: SDL's own box, since ours could not be shown: " + why + "\n");
     // SDL's own box, with the same texts and labels in UTF-8.
     Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     switch (style & 0xF0) {
@@ -394,6 +395,11 @@ void SdlBackend::PumpEvents() {
     for (int i = 0; i < n; ++i) {
       if (NoteComposition(events[i])) input_.Translate(events[i], &translated);
     }
+  }
+  // A silent sound clock without a thread of its own moves on here.
+  {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    if (audioOut_) audioOut_->Tick();
   }
   // A termination signal is a close request, as the close box's.
   if (TakeTerminationSignal() && input_.GetWindow()) {

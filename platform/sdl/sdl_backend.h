@@ -30,6 +30,17 @@ bool GlRendererDrawsOnCpu(const char* glRenderer);
 // with OpenGL; empty for any other.
 std::string OpenGlRendererOf(SDL_Renderer* renderer);
 
+// The address space an accelerated renderer may map for itself. Mesa's
+// llvmpipe on 8 cores took 1.5 GB more than SDL's software renderer (a
+// thread for each core, each with its stack and its allocator arena), and
+// with less left it crashed inside the context's creation rather than fail;
+// a GPU's driver maps its own memory too. With less than this left the
+// window takes the software renderer.
+constexpr size_t kAcceleratedRendererSpace = size_t{4} << 30;
+// SDL's software renderer for the window, whatever SDL_RENDER_DRIVER names;
+// null when SDL makes none.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window);
+
 // Puts the backend's X error handler in Xlib's place of the one installed
 // now, which keeps every error but one: BadWindow for a SendEvent request.
 // SDL wakes a thread waiting for events by sending its newest window a

@@ -5,6 +5,7 @@
 
 #include "platform/codec.h"
 #include "platform/common/signals.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_overlay.h"
 
 namespace platform::sdl {
@@ -187,7 +188,7 @@ int RunBox(const BoxPicture& picture, SDL_Window* parent, std::string* error) {
     if (error) *error = SDL_GetError();
     return -1;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = CreateSoftwareRenderer(window);
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                    picture.width, picture.height)

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/address_space.h"
 #include "platform/codec.h"
 #include "platform/common/png_writer.h"
 #include "platform/files.h"
@@ -82,6 +83,18 @@ bool GlRendererDrawsOnCpu(const char* glRenderer) {
   return false;
 }
 
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  // By its index: with index -1 SDL takes the driver SDL_RENDER_DRIVER
+  // names before it looks at the flags.
+  const int drivers = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < drivers; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
+      return SDL_CreateRenderer(window, i, SDL_RENDERER_SOFTWARE);
+  }
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 SdlWindow::SdlWindow(SdlBackend* owner, SDL_Window* window, const WindowDesc& desc)
     : owner_(owner),
       window_(window),
@@ -105,9 +118,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(SdlBackend* owner, const WindowDesc
   std::unique_ptr<SdlWindow> self(new SdlWindow(owner, window, desc));
   if (!desc.iconFile.empty()) self->SetIcon(desc.iconFile);
   // Without a renderer the window still keeps its frames (screenshots work);
-  // it just shows nothing.
+  // it just shows nothing, and says so.
   if (!self->CreateRenderer()) {
-    std::fprintf(stderr, "zor: cannot draw into the window: %s\n", SDL_GetError());
+    std::string why = SDL_GetError();
+    const std::string note = AddressSpaceNote();
+    if (!note.empty()) why += "; " + note;
+    std::fprintf(stderr, "zor: cannot draw into the window: %s\n", why.c_str());
+    owner->MessageBox(nullptr, "The game's window cannot show its pictures (" + why + ").\nThe game runs without them.",
+                      "Error", MB_OK | MB_ICONWARNING);
   }
   if (desc.visible) SDL_ShowWindow(window);
   return self;
@@ -119,7 +137,17 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::CreateRenderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (AddressSpaceLeft() < kAcceleratedRendererSpace) {
+    // Said once a run: the renderer is made again after a device reset.
+    static bool said = false;
+    if (!said)
+      std::fprintf(stderr, "zor: %s; the window draws with SDL's software renderer\n",
+                   AddressSpaceNote().c_str());
+    said = true;
+    renderer_ = CreateSoftwareRenderer(window_);
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  }
   // An accelerated renderer that rasterises on the CPU (Mesa's llvmpipe,
   // where there is no GPU or the display is virtual) clears and redraws the
   // whole window with a pool of threads for every frame shown, even when
@@ -131,10 +159,10 @@ bool SdlWindow::CreateRenderer() {
   if (renderer_ && !(chosen && *chosen) && NativeWindowFramebuffer() &&
       GlRendererDrawsOnCpu(OpenGlRendererOf(renderer_).c_str())) {
     SDL_DestroyRenderer(renderer_);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = CreateSoftwareRenderer(window_);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = CreateSoftwareRenderer(window_);
   // A renderer that can draw into a texture gives the frame back from its
   // texture; otherwise the window keeps a copy of what it presents.
   keepCopy_ = !renderer_ || !SDL_RenderTargetSupported(renderer_);

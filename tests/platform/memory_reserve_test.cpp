@@ -210,4 +210,63 @@ TEST(HugePageAllocator, LargeArraysLieOnHugePages) {
   EXPECT_GE(huge, kHuge);
 }
 
+// The reserve is made only where the first touches of the largest first
+// entry would cost at least its worth: at 0.5 us a page its block is freed
+// untouched, at 20 us it is written whole; the verdict says which and why.
+TEST(MemoryReserve, IsMadeOnlyWhereAFirstTouchCostsEnough) {
+  platform::InstallHeadless();
+  UntouchedBlocks untouched;
+  using State = platform::MemoryReserve::State;
+  const struct {
+    double pageCostNs;
+    State state;
+    const char* verdict;
+  } cases[] = {
+      // 2,048 pages of the largest entry: 1.0 ms, then 41.0 ms, against 10.
+      {500, State::kOff, "off: a page's first touch costs 0.50 us, 1.0 ms for the largest first entry "
+                         "(less than 10 ms)"},
+      {20000, State::kOn, "on: a page's first touch costs 20.00 us, 41.0 ms for the largest first entry"},
+  };
+  for (const auto& c : cases) {
+    platform::ReservePlan plan;
+    plan.bytes = 24u << 20;
+    plan.largestEntry = 8u << 20;
+    plan.worthMs = 10;
+    plan.pageCostNs = c.pageCostNs;
+    platform::MemoryReserve reserve(plan);
+    reserve.Wait();
+    if (!reserve.SettingsTaken()) GTEST_SKIP() << "this allocator keeps no reserve";
+    EXPECT_EQ(reserve.GetState(), c.state);
+    EXPECT_EQ(reserve.Verdict(), c.verdict);
+    EXPECT_DOUBLE_EQ(reserve.PageCostNs(), c.pageCostNs);
+    EXPECT_EQ(reserve.WrittenBytes(), c.state == State::kOn ? plan.bytes : 0u);
+  }
+  // Measured, a first touch costs something.
+  EXPECT_GT(platform::MeasureFirstTouchNs(), 0.0);
+}
+
+// Bytes of the process in memory.
+size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * PageSize();
+}
+
+// Once the screens it serves have been entered, the reserve's pages go back
+// to the system, wherever among the heap's free memory they lie.
+TEST(MemoryReserve, GivesItsPagesBack) {
+  platform::InstallHeadless();
+  UntouchedBlocks untouched;
+  constexpr size_t kBytes = 24u << 20;
+  platform::MemoryReserve reserve(kBytes);
+  reserve.Wait();
+  if (!reserve.SettingsTaken()) GTEST_SKIP() << "this allocator keeps no reserve";
+  ASSERT_EQ(reserve.WrittenBytes(), kBytes);
+  const size_t before = ResidentBytes();
+  reserve.GiveBack(0);
+  EXPECT_TRUE(reserve.GivenBack());
+  EXPECT_GE(before - ResidentBytes(), kBytes - (4u << 20));
+}
+
 }  // namespace

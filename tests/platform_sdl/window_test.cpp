@@ -2,6 +2,7 @@
 // presenter, boxes and icons without a display.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/address_space.h"
 #include "platform/sdl/sdl.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_overlay.h"
@@ -742,6 +744,46 @@ TEST(SdlWindowXvfb, CpuRasterisedOpenGlGivesWayToTheSoftwareRenderer) {
     }
   }
 #endif
+  backend->DestroyWindow(window);
+}
+
+// Under an address-space limit that leaves less than an accelerated
+// renderer may map for itself, the window draws with SDL's software
+// renderer, even where SDL_RENDER_DRIVER asks for OpenGL, and says so.
+TEST(SdlWindowXvfb, AnAddressSpaceLimitGivesTheSoftwareRenderer) {
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  unsetenv("SDL_VIDEODRIVER");
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  rlimit tight = old;
+  tight.rlim_cur = AddressSpaceMapped() + (rlim_t{1} << 30);
+  if (old.rlim_max != RLIM_INFINITY && tight.rlim_cur > old.rlim_max)
+    GTEST_SKIP() << "the hard limit is lower";
+  const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+  const std::string kept = chosen ? chosen : "";
+  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  std::string error;
+  std::unique_ptr<Backend> backend = CreateSdlBackend(&error, SdlDisplay::kVisible);
+  ASSERT_NE(backend, nullptr) << error;
+  WindowDesc desc;
+  desc.clientWidth = 64;
+  desc.clientHeight = 48;
+  desc.title = "zor";
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  testing::internal::CaptureStderr();
+  auto* window = dynamic_cast<SdlWindow*>(backend->CreateWindow(desc));
+  const std::string said = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_AS, &old);
+  if (kept.empty())
+    unsetenv("SDL_RENDER_DRIVER");
+  else
+    setenv("SDL_RENDER_DRIVER", kept.c_str(), 1);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->RendererName(), "software");
+  EXPECT_NE(said.find("zor: the address space is limited to "), std::string::npos) << said;
+  EXPECT_NE(said.find(" MB (ulimit -v); the window draws with SDL's software renderer\n"),
+            std::string::npos)
+      << said;
   backend->DestroyWindow(window);
 }
 

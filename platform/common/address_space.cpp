@@ -1,0 +1,63 @@
+#include "platform/address_space.h"
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+void* g_spare = nullptr;
+size_t g_spareBytes = 0;
+
+}  // namespace
+
+size_t AddressSpaceLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<size_t>(limit.rlim_cur);
+}
+
+size_t AddressSpaceMapped() {
+  // The first field of statm: the pages of every mapping.
+  unsigned long long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "re")) {
+    if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  return static_cast<size_t>(pages) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+size_t AddressSpaceLeft() {
+  const size_t limit = AddressSpaceLimit();
+  if (limit == 0) return SIZE_MAX;
+  const size_t mapped = AddressSpaceMapped();
+  return mapped < limit ? limit - mapped : 0;
+}
+
+std::string AddressSpaceNote() {
+  const size_t limit = AddressSpaceLimit();
+  if (limit == 0) return "";
+  return "the address space is limited to " + std::to_string(limit >> 20) + " MB (ulimit -v)";
+}
+
+void KeepSpareAddressSpace(size_t bytes) {
+  if (g_spare || AddressSpaceLimit() == 0) return;
+  void* at = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (at == MAP_FAILED) return;
+  g_spare = at;
+  g_spareBytes = bytes;
+}
+
+void ReleaseSpareAddressSpace() {
+  if (!g_spare) return;
+  ::munmap(g_spare, g_spareBytes);
+  g_spare = nullptr;
+  g_spareBytes = 0;
+}
+
+}  // namespace platform

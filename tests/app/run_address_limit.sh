@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# run_address_limit.sh headless|window ZORGAME GAME_DIR WORK_DIR
+# The program under a low address-space limit (ulimit -v), from too little
+# for the window up to enough for the game. Every run either plays its
+# frames (status 0; below a quarter of what is left for the memory reserve
+# a line says that none is made, and in a window, below 4 GB left, that it
+# draws with SDL's software renderer) or ends with a line on stderr and a
+# box that name what was being made when memory ran out (status 4); none
+# aborts, crashes or hangs. Under Xvfb (window; skipped without xvfb-run
+# and xdotool) each box is a window named "Error" on the screen, answered
+# with Return.
+# The sanitizers' runtimes map terabytes up front, so their builds do not
+# run this.
+set -euo pipefail
+mode=$1 program=$2 game=$3 work=$4
+rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/run_lib.sh"
+clone_game "$work/game"
+mkdir -p -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy
+
+case $mode in
+  headless) limits="30 40 50 60 70 80 90 100 120 150 200 300 1200" ;;
+  window)
+    command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
+      { echo "xvfb-run or xdotool is not installed"; exit 77; }
+    limits="40 60 80 100 150 300 1200 2000" ;;
+esac
+# The first start writes the system file; its "not found" box would wait
+# in a window.
+"$program" "$work/game" --headless --frames 1 >"$work/prepare.txt" 2>&1 ||
+  { cat "$work/prepare.txt"; exit 1; }
+
+# One display for the window's runs: each run starts under its limit; a
+# box on the screen is noted and answered with Return.
+cat >"$work/runs.sh" <<'RUNS'
+set -u
+program=$1 work=$2 limits=$3
+for mb in $limits; do
+  out=$work/$mb.out
+  # A group of its own: SDL's own box, where the game's cannot be drawn,
+  # is a child process.
+  setsid bash -c 'ulimit -v $1; shift; exec "$@"' limit $((mb * 1024)) \
+    "$program" "$work/game" --frames 40 >"$out" 2>&1 &
+  pid=$!
+  waited=0
+  while kill -0 "$pid" 2>/dev/null && ! grep -q '^\[box\] Error: ' "$out" && [ $waited -lt 600 ]; do
+    sleep 0.1; waited=$((waited + 1))
+  done
+  # Return answers the box, given the keys. (SDL's own box carries its
+  # name only as UTF-8, which xdotool's search by name does not read.)
+  waited=0
+  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 30 ]; do
+    for window in $(xdotool search --class '.*' 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = Error ]; then
+        echo shown >"$work/$mb.box"
+        xdotool windowfocus "$window" 2>/dev/null; xdotool key --window "$window" Return 2>/dev/null
+      fi
+    done
+    sleep 1; waited=$((waited + 1))
+  done
+  kill -KILL -- "-$pid" 2>/dev/null || true
+  status=0
+  wait "$pid" || status=$?
+  echo "$status" >"$work/$mb.status"
+done
+RUNS
+
+if [ "$mode" = headless ]; then
+  for mb in $limits; do
+    status=0
+    (ulimit -v $((mb * 1024)); exec timeout 120 "$program" "$work/game" --headless --frames 40) \
+      >"$work/$mb.out" 2>&1 || status=$?
+    echo "$status" >"$work/$mb.status"
+  done
+else
+  timeout 600 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$work/runs.sh" "$program" "$work" "$limits"
+fi
+
+ran=0 ended=0 no_reserve=0 software=0
+for mb in $limits; do
+  out=$work/$mb.out status=$(cat "$work/$mb.status")
+  if [ "$status" = 0 ]; then
+    ran=$((ran + 1))
+    grep -q '^memory reserve: the address space is limited to '"$mb"' MB (ulimit -v); none is made$' "$out" &&
+      no_reserve=$((no_reserve + 1))
+    grep -q "^zor: the address space is limited to $mb MB (ulimit -v); the window draws with SDL's software renderer$" \
+      "$out" && software=$((software + 1))
+    check "$mb MB: the game plays without a box of its own" \
+      test -z "$(grep -E '^\[box\] Error: (Not enough memory|No thread)' "$out")"
+  elif [ "$status" = 4 ]; then
+    ended=$((ended + 1))
+    check "$mb MB: a line names what was being made" \
+      grep -Eq "^zorgame: (Not enough memory is left for|No thread \(.*\) can be made for) .* \(the address space is limited to $mb MB \(ulimit -v\)\); the game ends$" "$out"
+    check "$mb MB: a box says the same" \
+      grep -Eq "^\[box\] Error: (Not enough memory is left for|No thread \(.*\) can be made for) .* \(the address space is limited to $mb MB \(ulimit -v\)\)\.$" "$out"
+    [ "$mode" = window ] && check "$mb MB: the box was on the screen" test -f "$work/$mb.box"
+  else
+    check "$mb MB: the program ends with status 0 or 4, not $status" false
+  fi
+  check "$mb MB: nothing aborts" test -z "$(grep -E 'terminate called|Segmentation|Aborted' "$out")"
+  [ "$status" = 0 ] || [ "$status" = 4 ] || cat "$out"
+done
+check "some limits leave enough to play ($ran)" test "$ran" -gt 0
+check "some limits end with a box ($ended)" test "$ended" -gt 0
+check "a limit that plays made no reserve ($no_reserve)" test "$no_reserve" -gt 0
+[ "$mode" = window ] && check "the window drew with the software renderer under a limit ($software)" \
+  test "$software" -gt 0
+[ "$failed" = 0 ] && rm -rf "$work"
+exit $failed
