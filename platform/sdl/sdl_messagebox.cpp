@@ -23,6 +23,10 @@ constexpr int kButtonGap = 10;
 constexpr int kMaxLines = 40;
 // Milliseconds between the box's looks for events.
 constexpr Uint32 kPollPause = 10;
+// Milliseconds after the box appears in which a key reported down is one
+// held from before: the system reports the keys held as the box takes the
+// keyboard; no player answers a box this fast.
+constexpr Uint32 kKeysSettle = 250;
 
 constexpr uint32_t kBackground = 0xF0F0F0;
 constexpr uint32_t kTextColour = 0x000000;
@@ -223,6 +227,16 @@ int RunBox(const BoxPicture& picture, SDL_Window* parent, std::string* error) {
     SDL_RenderPresent(renderer);
   };
   draw();
+  // A key held down when the box appears (Return held to pass the text,
+  // say) answers nothing until it is let go and pressed again: the keys
+  // down as the box comes, and those the system reports down as the box
+  // takes the keyboard (in its first moments), are held, not pressed.
+  const Uint32 shownAt = SDL_GetTicks();
+  const SDL_Scancode answerKeys[] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE,
+                                     SDL_SCANCODE_ESCAPE};
+  bool held[SDL_NUM_SCANCODES] = {};
+  const Uint8* keyState = SDL_GetKeyboardState(nullptr);
+  for (SDL_Scancode k : answerKeys) held[k] = keyState[k] != 0;
   // Events of the other windows wait for the box; their input is the
   // player's answer to nothing, so it goes.
   std::vector<SDL_Event> kept;
@@ -293,7 +307,15 @@ int RunBox(const BoxPicture& picture, SDL_Window* parent, std::string* error) {
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           draw();
         break;
+      case SDL_KEYUP:
+        held[e.key.keysym.scancode] = false;
+        break;
       case SDL_KEYDOWN:
+        if (held[e.key.keysym.scancode] || SDL_GetTicks() - shownAt < kKeysSettle) {
+          held[e.key.keysym.scancode] = true;
+          break;
+        }
+        if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
             e.key.keysym.sym == SDLK_SPACE)
           answer = enter;

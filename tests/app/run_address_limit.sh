@@ -63,6 +63,8 @@ for mb in $limits; do
   status=0
   wait "$pid" || status=$?
   echo "$status" >"$work/$mb.status"
+  # An xdotool that met a box closing under it may leave Return down.
+  xdotool keyup Return 2>/dev/null || true
 done
 RUNS
 

@@ -217,6 +217,75 @@ TEST(SdlBoxXvfb, RealBoxShowsTheJapaneseCaptionAndTakesTheAnswer) {
   EXPECT_EQ(err.find("could not be shown"), std::string::npos) << err;
 }
 
+// Return held down in the game's window (to pass the text, say) when a box
+// appears answers nothing: the box stands until the key is let go and
+// pressed again.
+TEST(SdlBoxXvfb, AKeyHeldWhenTheBoxAppearsAnswersNothing) {
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  unsetenv("SDL_VIDEODRIVER");
+  std::string error;
+  std::unique_ptr<Backend> backend = CreateSdlBackend(&error, SdlDisplay::kVisible);
+  ASSERT_NE(backend, nullptr) << error;
+  WindowDesc desc;
+  desc.clientWidth = 320;
+  desc.clientHeight = 240;
+  desc.visible = true;
+  Window* game = backend->CreateWindow(desc);
+  ASSERT_NE(game, nullptr);
+  game->Focus();
+  auto pump = [&](int ms) {
+    for (int i = 0; i < ms / 10; ++i) {
+      Message m;
+      while (backend->PeekMessage(&m, true)) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  pump(300);
+  // The pointer on the game's window, Return pressed there and held.
+  ASSERT_EQ(std::system("xdotool search --sync --onlyvisible --classname test_platform_sdl "
+                        "mousemove --window %1 5 5 keydown Return >/dev/null 2>&1"),
+            0);
+  pump(300);
+  // The player: the box found, left alone a second with the key held, then
+  // the key let go and pressed again on the box.
+  const std::string player =
+      "timeout 30 sh -c 'w=; for i in $(seq 50); do "
+      "for c in $(xdotool search --onlyvisible --name \"^Held$\" 2>/dev/null); do w=$c; break 2; done; "
+      "sleep 0.2; done; [ -n \"$w\" ] || exit 3; xdotool mousemove --window $w 5 5; sleep 1; "
+      "xdotool getwindowname $w >/dev/null 2>&1 && echo stood; xdotool keyup Return; sleep 0.3; "
+      "n=0; while xdotool getwindowname $w >/dev/null 2>&1 && [ $n -lt 20 ]; do n=$((n+1)); "
+      "xdotool key Return; sleep 0.3; done' 2>&1";
+  std::string said;
+  std::atomic<bool> answered{false}, ended{false};
+  std::thread playing([&] {
+    FILE* out = popen(player.c_str(), "r");
+    if (out) {
+      char line[256];
+      while (std::fgets(line, sizeof line, out)) said += line;
+      pclose(out);
+    }
+    for (int i = 0; i < 50 && !answered; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!answered) {
+      ended = true;
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  });
+  testing::internal::CaptureStderr();
+  const int answer = backend->MessageBox(game, "held", "Held", MB_OK);
+  answered = true;
+  testing::internal::GetCapturedStderr();
+  playing.join();
+  std::system("xdotool keyup Return >/dev/null 2>&1");
+  EXPECT_NE(said.find("stood"), std::string::npos) << "the held key answered the box: " << said;
+  EXPECT_FALSE(ended) << "the box did not take the new press: " << said;
+  EXPECT_EQ(answer, IDOK);
+  backend->DestroyWindow(game);
+}
+
 #ifdef ZOR_X_CURSOR
 // SDL wakes a thread waiting for events by sending its newest window a
 // message through a second connection to the X server. The box's window is
