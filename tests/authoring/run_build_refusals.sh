@@ -127,6 +127,17 @@ status=0
 "$bin/zor-build" "$src" "$work/fresh" >"$work/fresh.out" 2>&1 || status=$?
 check "a folder of empty folders: built" test "$status" = 0 -a -s "$work/fresh/spt/sys.spt"
 
+# A folder that holds nothing but a save folder (what is left of a game
+# folder whose game is gone) is built into, and its saves kept.
+base; mkdir -p "$work/leftover/sav/chart0"
+printf 'slot 0\n' >"$work/leftover/sav/data0.sav"
+printf 'chart slot\n' >"$work/leftover/sav/chart0/slot1.dat"
+status=0
+"$bin/zor-build" "$src" "$work/leftover" >"$work/leftover.out" 2>&1 || status=$?
+check "a folder of saves alone: built" test "$status" = 0 -a -s "$work/leftover/spt/sys.spt"
+check "a folder of saves alone: the saves kept" \
+  test "$(cat "$work/leftover/sav/data0.sav" "$work/leftover/sav/chart0/slot1.dat")" = "$(printf 'slot 0\nchart slot')"
+
 # A folder that is not a game is never replaced.
 mkdir -p "$work/photos" && echo keep >"$work/photos/holiday.jpg"
 status=0
