@@ -480,7 +480,8 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
     return 1;
   }
   const fs::path source_abs = fs::weakly_canonical(fs::absolute(source), ec);
-  const fs::path game_abs = fs::weakly_canonical(fs::absolute(game), ec);
+  fs::path game_abs = fs::weakly_canonical(fs::absolute(game), ec);
+  if (!game_abs.has_filename()) game_abs = game_abs.parent_path();  // "game/": the folder beside goes beside it
   if (Within(game_abs, source_abs) || Within(source_abs, game_abs)) {
     Say(game.string() + ": the game folder and the source folder must lie apart (neither inside the other)");
     return 1;
