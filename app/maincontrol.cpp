@@ -393,8 +393,9 @@ void CMainControl::ReportParkedSaves() {
       "..\\" + platform::Utf8ToCp932(folder.substr(folder.rfind('/') + 1)) + ".zor-build-old\\sav";
   if (!platform::IsDirectory(parked)) return;
   for (const std::string& name : platform::ListFolder(parked)) {
-    // Anything but the files the game ships (sysfile.org, result.org).
-    if (platform::EndsWithNoCase(name, ".org")) continue;
+    // Anything but the files the game ships (sysfile.org, result.org) and
+    // the lock of a copy that ran there.
+    if (platform::EndsWithNoCase(name, ".org") || platform::EndsWithNoCase(name, ".lock")) continue;
     const std::string where = HostPath(parked);
     platform::ErrorOutput(("zorgame: " + where + " holds the player's files from before the last zor-build, " +
                            "which did not finish: this run starts without them; zor-build run again puts " +
