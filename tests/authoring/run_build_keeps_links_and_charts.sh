@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# run_build_keeps_links_and_charts.sh BIN_DIR FAULT_LIBRARY WORK_DIR
-# What a build leaves alone or keeps besides the saves: a save folder that
-# is a symbolic link (to a folder on the same file system and on another)
-# stays that link, and every file behind it stays as it was, also through
-# a build ended at each of its renames; a save folder that is another file
-# system mounted there is refused before anything is built; flow charts
-# the game's edit mode saved are kept in chart/bak and named, and the edit
+# run_build_keeps_links_and_charts.sh BIN_DIR FAULT_LIBRARY WORK_DIR links|charts
+# What a build leaves alone or keeps besides the saves. links: a save
+# folder that is a symbolic link (to a folder on the same file system and
+# on another) stays that link, and every file behind it stays as it was,
+# also through a build ended at each of its renames; a save folder that is
+# another file system mounted there is refused before anything is built.
+# charts: flow charts the game's edit mode saved are kept in chart/bak and
+# named, also through a build ended at each of its renames, and the edit
 # mode's backups stay.
 set -euo pipefail
-bin=$(realpath "$1") fault=$2 work=$3
+bin=$(realpath "$1") fault=$2 work=$3 part=$4
+case $part in links|charts) ;; *) echo "the part to run: links or charts, not \"$part\""; exit 2 ;; esac
 rm -rf "$work" && mkdir -p "$work"
 work=$(realpath "$work")
 source "$(dirname "$0")/../app/run_lib.sh"
@@ -79,6 +81,7 @@ linked() {
   rm -r "$game/sav/chart0" "$game/sav/data0.sav" "$game/sav/notes.txt"
 }
 
+if [ "$part" = links ]; then
 linked "same file system" "$work/saves/here" ../saves/here
 other=""
 for place in /dev/shm "${TMPDIR:-/tmp}"; do
@@ -122,6 +125,9 @@ else
   echo "skip a file system mounted at sav: no right to mount here"
 fi
 
+fi
+
+if [ "$part" = charts ]; then
 # Flow charts. chart1 saved by the edit mode (a new file of other bytes),
 # with the edit mode's backup of it in chart/bak: the next build keeps the
 # saved chart in chart/bak, named after the time it was saved, and says
@@ -170,6 +176,7 @@ while :; do
   k=$((k + 1))
   [ "$k" -le 40 ] || { check "the build ends within 40 points" false; break; }
 done
+fi
 
 [ "$failed" = 0 ] && rm -rf "$work"
 exit $failed

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# run_build_keeps_saves.sh BIN_DIR FAULT_LIBRARY WORK_DIR
-# No build deletes what the player saved: a build ended at each of its
-# renames, or one whose move of a save fails, leaves the player's files
-# where the next build finds them and puts them back in the game folder,
-# also when the game ran and was played in between; a source folder that
-# ships a file the game writes for the player is refused.
+# run_build_keeps_saves.sh BIN_DIR FAULT_LIBRARY WORK_DIR renames|played
+# No build deletes what the player saved. renames: a build ended at each
+# of its renames, or one whose move of a save fails, leaves the player's
+# files where the next build finds them and puts them back in the game
+# folder; files of one name on both sides are both kept; a source folder
+# that ships a file the game writes for the player is refused. played: a
+# build ended at each of its renames, then the game started and played
+# before the next build.
 set -euo pipefail
-bin=$1 fault=$2 work=$3
+bin=$1 fault=$2 work=$3 part=$4
+case $part in renames|played) ;; *) echo "the part to run: renames or played, not \"$part\""; exit 2 ;; esac
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/../app/run_lib.sh"
 # The fault library is not built with the sanitizers; it comes first.
@@ -40,6 +43,7 @@ build first || { cat "$work/first.err"; exit 1; }
 play
 saves >"$work/saves.txt"
 
+if [ "$part" = renames ]; then
 # Ended before or after each of its renames, for every rename the build
 # makes (FAULT_AT counts both points of each): two more
 # builds end well and the player's files are all there, byte for byte.
@@ -113,10 +117,29 @@ mv "$game/sav/data3.older.sav" "$game/sav/data3.sav"
 rm "$game/sav/data0.older.sav" "$game/sav/data7.sav" "$game/sav/chart0/slot1.older.dat"
 check "... the rest as it was" cmp -s "$work/saves.txt" <(saves)
 
+# A source folder that ships a file the game writes for the player.
+for file in sav/data0.sav sav/mita.dat sav/chart1/slot0.dat; do
+  mkdir -p "$(dirname "$src/$file")" && printf 'shipped\n' >"$src/$file"
+  status=0
+  build shipped || status=$?
+  check "$file shipped: exit 1" test "$status" = 1
+  check "$file shipped: named" grep -q "^$src/$file: " "$work/shipped.err"
+  check "$file shipped: the player's files stay" cmp -s "$work/saves.txt" <(saves)
+  rm -r "${src:?}/$file"
+done
+check "a shipped save says why" grep -q "the game writes this file for the player" <(
+  printf 'x\n' >"$src/sav/data0.sav"; build why || true; cat "$work/why.err")
+
+fi
+
+if [ "$part" = played ]; then
 # Ended at each point of its swap, then the game started and played before
 # the next build: the game names the player's files a build left beside
 # it (a line and a box), and the next build keeps every file of both sides
 # and prints nothing that leads to a loss.
+# The saves of three kinds (a slot, the system file, a chart slot in its
+# folder) each take one move, so every kind of step is ended at.
+rm "$game/sav/data3.sav" "$game/sav/tsuka.dat" "$game/sav/result.sav.bad.2"
 cp -a "$game" "$work/played"
 mkdir -p -m 700 "$work/run"
 everything() {
@@ -156,20 +179,7 @@ while :; do
   [ "$k" -le 60 ] || { check "the build ends within 60 points" false; break; }
 done
 check "the game named the files left beside it after some cut" test "$named" -gt 0
-rm -rf "$game" "$game".zor-build-* && cp -a "$work/played" "$game"
-
-# A source folder that ships a file the game writes for the player.
-for file in sav/data0.sav sav/mita.dat sav/chart1/slot0.dat; do
-  mkdir -p "$(dirname "$src/$file")" && printf 'shipped\n' >"$src/$file"
-  status=0
-  build shipped || status=$?
-  check "$file shipped: exit 1" test "$status" = 1
-  check "$file shipped: named" grep -q "^$src/$file: " "$work/shipped.err"
-  check "$file shipped: the player's files stay" cmp -s "$work/saves.txt" <(saves)
-  rm -r "${src:?}/$file"
-done
-check "a shipped save says why" grep -q "the game writes this file for the player" <(
-  printf 'x\n' >"$src/sav/data0.sav"; build why || true; cat "$work/why.err")
+fi
 
 [ "$failed" = 0 ] && rm -rf "$work"
 exit $failed
