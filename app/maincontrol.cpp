@@ -319,6 +319,7 @@ int CMainControl::GetGameSetupString(const char** out, const char* key) const {
 
 int CMainControl::CheckStartUp() {
   if (!CheckMmx() || !CheckBpp() || !CheckWindowSize() || !CheckMutex()) return 0;
+  ReportParkedSaves();
   started_ = 1;
   InitRandomSeed();
   return 1;
@@ -379,6 +380,34 @@ int CMainControl::CheckMutex() {
   LoadMutexMessage();
   platform::MessageBox(nullptr, mutexMessage_, mutexCaption_, MB_ICONWARNING);
   return 0;
+}
+
+// zor-build moves the last game folder aside to GAME.zor-build-old, puts the
+// new one in its place and then moves the player's files across; a build
+// interrupted in between leaves them in GAME.zor-build-old/sav, and the
+// next build puts them back. A run before that starts without them.
+void CMainControl::ReportParkedSaves() {
+  std::string folder = platform::GameFolder();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string parked =
+      "..\\" + platform::Utf8ToCp932(folder.substr(folder.rfind('/') + 1)) + ".zor-build-old\\sav";
+  if (!platform::IsDirectory(parked)) return;
+  for (const std::string& name : platform::ListFolder(parked)) {
+    // Anything but the files the game ships (sysfile.org, result.org) and
+    // the lock of a copy that ran there.
+    if (platform::EndsWithNoCase(name, ".org") || platform::EndsWithNoCase(name, ".lock")) continue;
+    const std::string where = HostPath(parked);
+    platform::ErrorOutput(("zorgame: " + where + " holds the player's files from before the last zor-build, " +
+                           "which did not finish: this run starts without them; zor-build run again puts " +
+                           "them back in " + HostPath("sav"))
+                              .c_str());
+    platform::MessageBox(nullptr,
+                         ("The saves from before the game was last built are in\n" + where +
+                          "\nThis run starts without them. Building the game again puts them back.")
+                             .c_str(),
+                         "Error", MB_OK | MB_ICONWARNING);
+    return;
+  }
 }
 
 void CMainControl::LoadMmxMessage() {

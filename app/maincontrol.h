@@ -43,6 +43,9 @@ class CMainControl {
   int CheckWindowSize();
   // Refuses the start while another copy holds the save folder's lock.
   int CheckMutex();
+  // Names the player's files an interrupted zor-build left beside the game
+  // folder, which this run does not read.
+  void ReportParkedSaves();
   void LoadMmxMessage();
   void LoadBppMessage();
   void LoadWindowSizeMessage();

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# run_build_keeps_saves.sh BIN_DIR FAULT_LIBRARY WORK_DIR
-# No build deletes what the player saved: a build ended at each of its
-# renames, or one whose move of a save fails, leaves the player's files
-# where the next build finds them and puts them back in the game folder; a
-# source folder that ships a file the game writes for the player is refused.
+# run_build_keeps_saves.sh BIN_DIR FAULT_LIBRARY WORK_DIR renames|played
+# No build deletes what the player saved. renames: a build ended at each
+# of its renames, or one whose move of a save fails, leaves the player's
+# files where the next build finds them and puts them back in the game
+# folder; files of one name on both sides are both kept; a source folder
+# that ships a file the game writes for the player is refused. played: a
+# build ended at each of its renames, then the game started and played
+# before the next build.
 set -euo pipefail
-bin=$1 fault=$2 work=$3
+bin=$1 fault=$2 work=$3 part=$4
+case $part in renames|played) ;; *) echo "the part to run: renames or played, not \"$part\""; exit 2 ;; esac
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/../app/run_lib.sh"
 # The fault library is not built with the sanitizers; it comes first.
@@ -29,6 +33,9 @@ play() {
   printf 'kept aside\n' >"$game/sav/result.sav.bad.2"
 }
 saves() { (cd "$game/sav" && find . -type f ! -name '*.org' | sort | xargs cksum); }
+# Nothing of a build's beside the game: no old folder, no staging folder, no lock.
+alone() { ! compgen -G "$game.zor-build-*" >/dev/null; }
+no() { ! "$@"; }
 
 build() { "$bin/zor-build" "$src" "$game" >"$work/$1.out" 2>"$work/$1.err"; }
 
@@ -36,6 +43,7 @@ build first || { cat "$work/first.err"; exit 1; }
 play
 saves >"$work/saves.txt"
 
+if [ "$part" = renames ]; then
 # Ended before or after each of its renames, for every rename the build
 # makes (FAULT_AT counts both points of each): two more
 # builds end well and the player's files are all there, byte for byte.
@@ -52,8 +60,7 @@ while :; do
     [ "$status" = 0 ] || cat "$work/after$k.$again.err"
   done
   check "ended at point $k: the player's files are kept" cmp -s "$work/saves.txt" <(saves)
-  check "ended at point $k: nothing is left beside the game" \
-    test ! -e "$game.zor-build-old" -a ! -e "$game.zor-build-new"
+  check "ended at point $k: nothing is left beside the game" alone
   check "ended at point $k: the game ships its files" test -s "$game/sav/result.org" -a -s "$game/sav/sysfile.org"
   k=$((k + 1))
   [ "$k" -le 40 ] || { check "the build ends within 40 points" false; break; }
@@ -81,16 +88,34 @@ mv "$game/sav/data3.sav" "$game.zor-build-new/sav/"
 build staged || { cat "$work/staged.err"; check "a staging folder with a save: exit 0" false; }
 check "a save left in the staging folder is kept" cmp -s "$work/saves.txt" <(saves)
 
-# The same name on both sides: both stay, and the build says so.
-mkdir -p "$game.zor-build-old/sav"
-printf 'older slot 0\n' >"$game.zor-build-old/sav/data0.sav"
+# The same name on both sides (the game ran and was played between a swap
+# and the next build): a folder is merged, the same bytes kept once, and
+# of two different files the newer stays in place and the other beside
+# it, named; nothing printed tells the author to delete anything.
+old=$game.zor-build-old/sav
+mkdir -p "$old/chart0"
+printf 'older slot 0\n' >"$old/data0.sav" && touch -d '2001-01-01' "$old/data0.sav"
+printf 'newer slot 3\n' >"$old/data3.sav"
+cp -p "$game/sav/tsuka.dat" "$old/tsuka.dat"
+printf 'slot 7\n' >"$old/data7.sav"
+printf 'older chart slot\n' >"$old/chart0/slot1.dat" && touch -d '2001-01-01' "$old/chart0/slot1.dat"
 status=0
 build twice || status=$?
-check "a save in both folders: exit 1" test "$status" = 1
-check "... both kept" test -s "$game.zor-build-old/sav/data0.sav"
-check "... and named" grep -q "$game.zor-build-old/sav/data0.sav: the player's file, and $game/sav/data0.sav is one of the same name; both stay" "$work/twice.err"
-check "... the game's own unchanged" cmp -s "$work/saves.txt" <(saves)
-rm -r "$game.zor-build-old"
+check "a save in both folders: exit 0" test "$status" = 0
+check "... the newer in place, the older beside it" \
+  test "$(cat "$game/sav/data0.sav" "$game/sav/data0.older.sav")" = "$(printf 'slot 0\nolder slot 0')"
+check "... also when the newer was the one set aside" \
+  test "$(cat "$game/sav/data3.sav" "$game/sav/data3.older.sav")" = "$(printf 'newer slot 3\nslot 3')"
+check "... named" grep -qxF "zor-build: the player's data0.sav was both in $game/sav and in $old, two different files: the newer is $game/sav/data0.sav, the other is kept beside it as $game/sav/data0.older.sav (give it the name of the first to play with it instead)" "$work/twice.err"
+check "... a folder on both sides merged" \
+  test "$(cat "$game/sav/chart0/slot1.older.dat")" = "older chart slot"
+check "... a file of the old side alone moved" test "$(cat "$game/sav/data7.sav")" = "slot 7"
+check "... the same bytes kept once" test ! -e "$game/sav/tsuka.older.dat"
+check "... nothing left beside the game" alone
+check "... no word of deleting" no grep -qi delet "$work/twice.err"
+mv "$game/sav/data3.older.sav" "$game/sav/data3.sav"
+rm "$game/sav/data0.older.sav" "$game/sav/data7.sav" "$game/sav/chart0/slot1.older.dat"
+check "... the rest as it was" cmp -s "$work/saves.txt" <(saves)
 
 # A source folder that ships a file the game writes for the player.
 for file in sav/data0.sav sav/mita.dat sav/chart1/slot0.dat; do
@@ -104,6 +129,57 @@ for file in sav/data0.sav sav/mita.dat sav/chart1/slot0.dat; do
 done
 check "a shipped save says why" grep -q "the game writes this file for the player" <(
   printf 'x\n' >"$src/sav/data0.sav"; build why || true; cat "$work/why.err")
+
+fi
+
+if [ "$part" = played ]; then
+# Ended at each point of its swap, then the game started and played before
+# the next build: the game names the player's files a build left beside
+# it (a line and a box), and the next build keeps every file of both sides
+# and prints nothing that leads to a loss.
+# The saves of three kinds (a slot, the system file, a chart slot in its
+# folder) each take one move, so every kind of step is ended at.
+rm "$game/sav/data3.sav" "$game/sav/tsuka.dat" "$game/sav/result.sav.bad.2"
+cp -a "$game" "$work/played"
+mkdir -p -m 700 "$work/run"
+everything() {
+  { find "$game/sav" "$game".zor-build-*/sav -type f ! -name '*.org' -print0 2>/dev/null || true; } |
+    xargs -0 -r md5sum | cut -d' ' -f1 | sort -u
+}
+k=1 named=0
+while :; do
+  rm -rf "$game" "$game".zor-build-* && cp -a "$work/played" "$game"
+  status=0
+  LD_PRELOAD=$fault FAULT_PROGRAM=zor-build FAULT_AT=$k build "cut$k" || status=$?
+  [ "$status" = 0 ] && break
+  if [ -d "$game/spt" ]; then
+    XDG_RUNTIME_DIR=$work/run "$bin/zorgame" "$game" --headless --frames 2 >"$work/start$k.out" 2>&1 || true
+    if ls "$game.zor-build-old/sav" 2>/dev/null | grep -qv '\.org$'; then
+      named=$((named + 1))
+      check "cut at point $k: the game names the files left beside it" grep -qF \
+        "zorgame: $game.zor-build-old/sav holds the player's files from before the last zor-build, which did not finish: this run starts without them; zor-build run again puts them back in $game/sav" \
+        "$work/start$k.out"
+      check "cut at point $k: ... in a box" grep -qF "[box] Error: The saves from before the game was last built are in" "$work/start$k.out"
+    else
+      check "cut at point $k: the game names nothing" no grep -q "zor-build-old" "$work/start$k.out"
+    fi
+    mkdir -p "$game/sav/chart0"
+    printf 'played after the cut\n' >"$game/sav/data0.sav"
+    printf 'a chart slot after the cut\n' >"$game/sav/chart0/slot1.dat"
+  fi
+  everything >"$work/before$k.txt"
+  status=0
+  build "next$k" || status=$?
+  check "cut at point $k, played, built again: exit 0" test "$status" = 0
+  check "cut at point $k, played, built again: every file kept" \
+    test -z "$(comm -23 "$work/before$k.txt" <(everything))"
+  check "cut at point $k, played, built again: nothing left beside the game" alone
+  check "cut at point $k, played, built again: no word of deleting" no grep -qi delet "$work/next$k.err"
+  k=$((k + 1))
+  [ "$k" -le 60 ] || { check "the build ends within 60 points" false; break; }
+done
+check "the game named the files left beside it after some cut" test "$named" -gt 0
+fi
 
 [ "$failed" = 0 ] && rm -rf "$work"
 exit $failed

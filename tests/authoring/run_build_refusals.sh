@@ -127,6 +127,28 @@ status=0
 "$bin/zor-build" "$src" "$work/fresh" >"$work/fresh.out" 2>&1 || status=$?
 check "a folder of empty folders: built" test "$status" = 0 -a -s "$work/fresh/spt/sys.spt"
 
+# A folder that holds nothing but a save folder (what is left of a game
+# folder whose game is gone) is built into, and its saves kept.
+base; mkdir -p "$work/leftover/sav/chart0"
+printf 'slot 0\n' >"$work/leftover/sav/data0.sav"
+printf 'chart slot\n' >"$work/leftover/sav/chart0/slot1.dat"
+status=0
+"$bin/zor-build" "$src" "$work/leftover" >"$work/leftover.out" 2>&1 || status=$?
+check "a folder of saves alone: built" test "$status" = 0 -a -s "$work/leftover/spt/sys.spt"
+check "a folder of saves alone: the saves kept" \
+  test "$(cat "$work/leftover/sav/data0.sav" "$work/leftover/sav/chart0/slot1.dat")" = "$(printf 'slot 0\nchart slot')"
+
+# A game folder named with a trailing slash: built, and built again, with
+# nothing of the build's left inside or beside it.
+base
+for round in 1 2; do
+  status=0
+  "$bin/zor-build" "$src" "$work/slash/" >"$work/slash.out" 2>&1 || status=$?
+  check "a game folder named with a trailing slash, build $round: exit 0" test "$status" = 0
+done
+check "... nothing of the build's inside or beside it" \
+  test -z "$(ls -a "$work/slash" | grep zor-build; compgen -G "$work/slash.zor-build-*" || true)"
+
 # A folder that is not a game is never replaced.
 mkdir -p "$work/photos" && echo keep >"$work/photos/holiday.jpg"
 status=0

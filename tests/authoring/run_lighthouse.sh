@@ -42,7 +42,7 @@ for file in dwq/bg/bg01.dwq dwq/bg/bg02.dwq dwq/ke/ke01.dwq dwq/sys/title.dwq cd
 done
 check "README files, notes and backups stay out" \
   test -z "$(find game -iname 'readme*' -o -name '*~' -o -name 'notes*')"
-check "no build folder is left beside the game" test ! -e game.zor-build-new
+check "no build folder is left beside the game" test -z "$(compgen -G "game.zor-build-*" || true)"
 
 game=$root/game
 lacks_colour() { ! holds_colour "$@"; }

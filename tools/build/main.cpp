@@ -3,6 +3,8 @@
 // file a first start writes, and runs zor-check over the result.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -22,6 +25,7 @@
 
 #include "platform/files.h"
 #include "savedata/systemfile.h"
+#include "tools/build/keep.h"
 #include "tools/build/plan.h"
 #include "tools/common/hostfile.h"
 #include "tools/common/names.h"
@@ -41,7 +45,7 @@ const char kUsage[] =
     "conversions at a time (by default one for each core); the game folder\n"
     "and the messages are the same for every N.\n";
 
-void Say(const std::string& text) { std::fprintf(stderr, "zor-build: %s\n", text.c_str()); }
+using gamebuild::Say;
 
 // Runs program with args and the given extra environment; stdout and stderr
 // go to log_path when it is not empty. Returns the exit status, or -1 when
@@ -135,6 +139,21 @@ bool HoldsNoFiles(const fs::path& dir) {
   return !ec;
 }
 
+// True when the files dir holds all lie in its save folder: what is left of
+// a game folder whose game is gone, the player's files, which a build keeps.
+bool HoldsOnlySaves(const fs::path& dir) {
+  std::error_code ec;
+  bool saves = false;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (toolsupport::AsciiLower(entry.path().filename().string()) == "sav" && entry.is_directory(ec)) {
+      saves = true;
+    } else if (!entry.is_directory(ec) || !HoldsNoFiles(entry.path())) {
+      return false;
+    }
+  }
+  return saves && !ec;
+}
+
 // The system file a first start writes, run on a copy of the lists and
 // scripts in a scratch folder with its own runtime folder. Its installation
 // identifier is cleared, so every player's first start makes its own (an
@@ -190,79 +209,122 @@ bool MakeSysfile(const std::string& tools, const fs::path& stage) {
   return ok;
 }
 
-// The folder `name` of `game` in any letter case ("sav", "SAV"), or an
-// empty path when it has none.
-fs::path FolderIn(const fs::path& game, const std::string& name) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(game, ec)) {
-    if (toolsupport::AsciiLower(entry.path().filename().string()) == name && entry.is_directory(ec)) {
-      return entry.path();
+// One build at a time for each game folder: the lock file
+// GAME_DIR.zor-build-lock beside it (never followed when it is a link) is
+// held for the whole build and removed at its end. A build that finds it
+// held says which build holds it and since when, and waits for it to end,
+// so the last build started makes the game folder from the source folder
+// as it is then.
+class GameLock {
+ public:
+  GameLock() = default;
+  GameLock(const GameLock&) = delete;
+  GameLock& operator=(const GameLock&) = delete;
+  ~GameLock() { Release(); }
+
+  bool Take(const fs::path& path, const std::string& game_shown);
+  void Release();
+
+ private:
+  int fd_ = -1;
+  fs::path path_;
+};
+
+// "pid 1234, since 2025-01-02 10:11:12": what the build holding the lock
+// wrote in it (it writes right after it takes the lock, so a moment is
+// given for that).
+std::string LockHolder(int fd) {
+  for (int tries = 0; tries < 40; ++tries) {
+    char text[64] = {};
+    long long pid = 0, since = 0;
+    if (pread(fd, text, sizeof text - 1, 0) > 0 && std::sscanf(text, "%lld %lld", &pid, &since) == 2) {
+      const time_t when = static_cast<time_t>(since);
+      struct tm local {};
+      localtime_r(&when, &local);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+      return "pid " + std::to_string(pid) + ", since " + stamp;
     }
+    usleep(25000);
   }
-  return {};
+  return "which has not written its pid there";
 }
 
-// Moves what `from_game`'s sav/ holds into `to_game`'s sav/ where that has
-// no entry of the same name: the player's files (saves, the system file,
-// the flow chart's folders), and, unless only_players, whatever else it
-// holds that the new game does not ship. An entry of the same name on both
-// sides is the player's twice when its name is one the game writes: then
-// both stay and it is named. Returns false after naming, on stderr, the
-// first entry that could not be moved or that stays for the author to
-// choose; every entry not moved stays where it was.
-bool MoveSaves(const fs::path& from_game, const fs::path& to_game, bool only_players) {
-  const fs::path from = FolderIn(from_game, "sav");
-  if (from.empty()) return true;
-  std::error_code ec;
-  fs::path to = FolderIn(to_game, "sav");
-  if (to.empty()) to = to_game / "sav";
-  std::vector<fs::path> entries;
-  for (const auto& entry : fs::directory_iterator(from, ec)) entries.push_back(entry.path());
-  if (ec) {
-    Say("cannot read " + from.string() + ": " + ec.message());
-    return false;
-  }
-  std::sort(entries.begin(), entries.end());
-  for (const fs::path& entry : entries) {
-    const std::string name = entry.filename().string();
-    const bool players = gamebuild::IsPlayersSaveName(name) || fs::is_directory(entry, ec);
-    if (only_players && !players) continue;
-    const fs::path target = to / entry.filename();
-    if (fs::exists(fs::symlink_status(target, ec))) {
-      if (!players) continue;  // the new game ships its own
-      Say(entry.string() + ": the player's file, and " + target.string() +
-          " is one of the same name; both stay: keep the one you want in " + to.string() + ", then delete " +
-          from_game.string());
-      return false;
-    }
-    fs::create_directories(to, ec);
-    fs::rename(entry, target, ec);
-    if (ec) {
-      Say("cannot keep " + entry.string() + " (to " + target.string() + "): " + ec.message() +
-          "; the player's files not yet kept stay in " + from.string() + ", and the next zor-build moves them");
-      return false;
-    }
-  }
-  return true;
+bool SameFile(int fd, const fs::path& path) {
+  struct stat held, named;
+  return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
 }
 
-// True when `game`'s sav/ still holds a file the game writes for the player.
-bool HoldsPlayersFiles(const fs::path& game) {
-  const fs::path sav = FolderIn(game, "sav");
-  if (sav.empty()) return false;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(sav, ec)) {
-    if (gamebuild::IsPlayersSaveName(entry.path().filename().string()) || entry.is_directory(ec)) return true;
+bool GameLock::Take(const fs::path& path, const std::string& game_shown) {
+  for (bool told = false;;) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      Say(path.string() + (errno == ELOOP ? ": a symbolic link; zor-build locks the game folder with a file of "
+                                            "its own there and follows no link: delete it"
+                                          : ": cannot be opened to lock the game folder: " +
+                                                std::string(std::strerror(errno))));
+      return false;
+    }
+    struct stat held;
+    if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      Say(path.string() + ": not a file; zor-build locks the game folder with a file of its own there: move it away");
+      close(fd);
+      return false;
+    }
+    int locked = flock(fd, LOCK_EX | LOCK_NB);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+      if (!told) Say(game_shown + " is being built by another zor-build (" + LockHolder(fd) + "); this one waits for it to end");
+      told = true;
+      while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+      }
+    }
+    if (locked != 0) {
+      Say("cannot lock " + path.string() + ": " + std::strerror(errno));
+      close(fd);
+      return false;
+    }
+    if (SameFile(fd, path)) {
+      fd_ = fd;
+      path_ = path;
+      // For the message of a build that waits: the lock holds without it.
+      const std::string text = std::to_string(getpid()) + " " + std::to_string(std::time(nullptr)) + "\n";
+      if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) < 0) {
+      }
+      return true;
+    }
+    close(fd);  // the build that held it removed it as it ended: lock the file there now
   }
-  return static_cast<bool>(ec);  // unreadable: assume it does
+}
+
+void GameLock::Release() {
+  if (fd_ < 0) return;
+  if (SameFile(fd_, path_)) unlink(path_.c_str());
+  close(fd_);
+  fd_ = -1;
+}
+
+// The staging folders a build makes beside the game folder:
+// GAME_DIR.zor-build-new.PID (and GAME_DIR.zor-build-new, which builds
+// before the lock used).
+bool IsStagingFolder(const std::string& name, const std::string& game_name) {
+  const std::string prefix = game_name + ".zor-build-new";
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = name.substr(prefix.size());
+  return rest.empty() || (rest.size() > 1 && rest[0] == '.' &&
+                          rest.find_first_not_of("0123456789", 1) == std::string::npos);
 }
 
 // Finishes what an interrupted or failed build left beside the game folder,
-// before anything there is replaced: the old game folder moved aside and
-// not moved back (the player's saves in it), or player's files in the
-// staging folder. Returns false, after naming where the player's files
-// are, when they cannot be put back in the game folder.
-bool Recover(const fs::path& game, const fs::path& old, const fs::path& stage) {
+// before anything there is replaced: the old game folder moved aside (the
+// player's files in it, and the flow charts the game saved), and the
+// staging folders, removed once the player's files an older build put
+// there are back. Sets *touched when the game folder changed. Returns
+// false, after naming where the player's files are, when they cannot all
+// be put back in the game folder; they then stay where they are, for the
+// next build.
+bool Recover(const fs::path& game, const fs::path& old, const gamebuild::Plan& plan,
+             const std::string& source_shown, bool* touched) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(old, ec))) {
     if (!fs::exists(fs::symlink_status(game, ec))) {
@@ -274,17 +336,33 @@ bool Recover(const fs::path& game, const fs::path& old, const fs::path& stage) {
       }
       Say("an earlier build was interrupted: the last game, with the player's files, is back in " + game.string());
     } else {
-      if (!MoveSaves(old, game, false)) return false;
-      Say("an earlier build was interrupted: the player's files it left in " + old.string() + " are back in " +
-          game.string());
+      const bool saves = gamebuild::HoldsPlayersFiles(old);
+      if (!gamebuild::MergeSaves(old, game, false) ||
+          !gamebuild::KeepChartEdits(old, game, plan, source_shown)) {
+        return false;
+      }
+      Say(saves ? "an earlier build was interrupted: the player's files it left in " + old.string() +
+                      " are back in " + game.string()
+                : "an earlier build was interrupted after it had moved the player's files: the last game it "
+                  "left in " + old.string() + " is removed");
       fs::remove_all(old, ec);
     }
+    *touched = true;
   }
-  if (fs::exists(fs::symlink_status(stage, ec)) && HoldsPlayersFiles(stage)) {
-    if (!fs::exists(game, ec)) fs::create_directories(game, ec);
-    if (!MoveSaves(stage, game, true)) return false;
-    Say("an earlier build failed: the player's files it left in " + stage.string() + " are back in " +
-        game.string());
+  std::vector<fs::path> stages;
+  for (const auto& entry : fs::directory_iterator(game.parent_path(), ec)) {
+    if (IsStagingFolder(entry.path().filename().string(), game.filename().string())) stages.push_back(entry.path());
+  }
+  std::sort(stages.begin(), stages.end());
+  for (const fs::path& stage : stages) {
+    if (gamebuild::HoldsPlayersFiles(stage)) {
+      if (!fs::exists(game, ec)) fs::create_directories(game, ec);
+      if (!gamebuild::MergeSaves(stage, game, true)) return false;
+      Say("an earlier build failed: the player's files it left in " + stage.string() + " are back in " +
+          game.string());
+      *touched = true;
+    }
+    fs::remove_all(stage, ec);
   }
   return true;
 }
@@ -402,20 +480,40 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
     return 1;
   }
   const fs::path source_abs = fs::weakly_canonical(fs::absolute(source), ec);
-  const fs::path game_abs = fs::weakly_canonical(fs::absolute(game), ec);
+  fs::path game_abs = fs::weakly_canonical(fs::absolute(game), ec);
+  if (!game_abs.has_filename()) game_abs = game_abs.parent_path();  // "game/": the folder beside goes beside it
   if (Within(game_abs, source_abs) || Within(source_abs, game_abs)) {
     Say(game.string() + ": the game folder and the source folder must lie apart (neither inside the other)");
     return 1;
   }
+
+  // The lock lies beside the game folder: the folders above it are made
+  // first, and removed again when nothing is written.
+  std::vector<fs::path> made;
+  for (fs::path up = game_abs.parent_path(); !up.empty() && !fs::exists(up, ec); up = up.parent_path()) {
+    made.push_back(up);
+    if (up == up.parent_path()) break;
+  }
+  fs::create_directories(game_abs.parent_path(), ec);
+  fs::path lock_path = game_abs;
+  lock_path += ".zor-build-lock";
+  GameLock lock;
+  const auto nothing_written = [&] {
+    lock.Release();
+    for (const fs::path& folder : made) fs::remove(folder, ec);  // the deepest first; only empty ones go
+    return 1;
+  };
+  if (!lock.Take(lock_path, game.string())) return nothing_written();
+
   if (fs::exists(game_abs, ec)) {
     if (!fs::is_directory(game_abs, ec)) {
       Say(game.string() + ": exists and is not a folder");
-      return 1;
+      return nothing_written();
     }
-    if (!HoldsNoFiles(game_abs) && !LooksLikeGame(game_abs)) {
+    if (!HoldsNoFiles(game_abs) && !LooksLikeGame(game_abs) && !HoldsOnlySaves(game_abs)) {
       Say(game.string() + ": not empty and not a game folder (no init or spt); zor-build replaces the "
                           "folder it writes, so name a new or empty folder");
-      return 1;
+      return nothing_written();
     }
   }
 
@@ -440,22 +538,25 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
   }
   if (problems > 0) {
     Say(std::to_string(problems) + (problems == 1 ? " problem" : " problems") + "; nothing was written");
-    return 1;
+    return nothing_written();
   }
 
-  // Everything is made in a folder beside GAME_DIR and replaces it only when
-  // whole, so a failed build leaves the last good game folder as it was.
-  fs::path stage = game_abs;
-  stage += ".zor-build-new";
+  // Everything is made in a staging folder of this build's own beside
+  // GAME_DIR and replaces it only when whole, so a failed build leaves the
+  // last good game folder as it was.
   fs::path old = game_abs;
   old += ".zor-build-old";
-  if (!Recover(game_abs, old, stage)) return 1;
-  fs::remove_all(stage, ec);
+  bool touched = false;  // what an earlier build left was put back
+  if (!Recover(game_abs, old, plan, source.string(), &touched)) return 1;
+  if (!gamebuild::SaveFolderMovable(game_abs, game.string())) return 1;
+  fs::path stage = game_abs;
+  stage += ".zor-build-new." + std::to_string(getpid());
   fs::create_directories(stage, ec);
   if (ec) {
     Say("cannot make " + stage.string() + ": " + ec.message());
     return 1;
   }
+  const std::string left = game.string() + (touched ? " was not replaced" : " was left as it was");
   int failed = RunSteps(plan, tools, source, source_abs, stage, jobs);
   for (const gamebuild::Pack& pack : plan.packs) {
     if (failed > 0) break;
@@ -486,19 +587,25 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
   if (failed == 0 && !plan.ship_own_sysfile && !MakeSysfile(tools, stage)) ++failed;
   if (failed > 0) {
     fs::remove_all(stage, ec);
-    Say(std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be made; " + game.string() +
-        " was left as it was");
+    Say(std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be made; " + left);
+    return 1;
+  }
+  gamebuild::MarkBuiltCharts(stage);
+  if (!gamebuild::KeepSaveLink(game_abs, stage, game.string())) {
+    fs::remove_all(stage, ec);
+    Say(left);
     return 1;
   }
 
   // The swap: the old game aside, the new one in its place, then the
-  // player's files from the old one into it. Interrupted at any point, the
-  // next build's Recover finishes it; no step deletes a player's file.
+  // player's files and the charts the game saved from the old one into it.
+  // Interrupted at any point, the next build's Recover finishes it; no
+  // step deletes a player's file.
   if (fs::exists(game_abs, ec)) {
     fs::rename(game_abs, old, ec);
     if (ec) {
-      Say("cannot move the old " + game.string() + " aside: " + ec.message() + "; the new game is in " +
-          stage.string());
+      Say("cannot move the old " + game.string() + " aside: " + ec.message() + "; " + left + ", and the new game is in " +
+          stage.string() + " until the next zor-build");
       return 1;
     }
     fs::rename(stage, game_abs, ec);
@@ -506,10 +613,14 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
       const std::string why = ec.message();
       fs::rename(old, game_abs, ec);
       Say("cannot move " + stage.string() + " to " + game.string() + ": " + why +
-          (ec ? "; the last game, with the player's files, is in " + old.string() : "; the last game stays"));
+          (ec ? "; the last game, with the player's files, is in " + old.string() + ", and the next zor-build puts it back"
+              : "; " + left));
       return 1;
     }
-    if (!MoveSaves(old, game_abs, false)) return 1;
+    if (!gamebuild::MergeSaves(old, game_abs, false) ||
+        !gamebuild::KeepChartEdits(old, game_abs, plan, source.string())) {
+      return 1;
+    }
     fs::remove_all(old, ec);
   } else {
     fs::rename(stage, game_abs, ec);
