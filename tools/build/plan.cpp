@@ -346,7 +346,7 @@ class Planner {
     if (top == "init" || top == "init2" || top == "spt" || top == "mok" || top == "chart") {
       if (RefuseAll(o, rel, "lists and scripts take no options")) return;
       if (ext == ".spt.txt") {
-        Add(rel, dir + stem + ".spt", "zor-asm", {"{in}", "{out}"});
+        Add(rel, dir + stem + ".spt", "zor-asm", {"--game", "{game}", "{in}", "{out}"});
       } else if (ext == ".fxf.txt") {
         Add(rel, dir + stem + ".fxf", "zor-list", {"--invert", "{in}", "{out}"});
       } else if (ext == ".scene.txt") {
