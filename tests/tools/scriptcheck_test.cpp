@@ -335,7 +335,7 @@ TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
         "reaches x 1125, past the screen's right edge at 800"}},
       {"the pages of an if's body without braces are one block",
        ".wrap\nvar v 5\n  v = 1\n  if v == 1\n    text \"ユイ\\r\\n" + a + " " + b + " " + c + " " + d +
-           "\"\n  exitscript\n",
+           "\"\n",
        {"ユイ|" + a + "|" + b + "|" + c, "ユイ|" + d}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -349,7 +349,7 @@ TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
         pagelayout::PageLayout::Wrapped wrapped = layout.Wrap(text, extra);
         return zasm::WrappedPages{wrapped.pages, wrapped.notes};
       };
-      assembly = zasm::Assemble(c.script, options);
+      assembly = zasm::Assemble(c.script + "  exitscript\n", options);
     }
     ASSERT_TRUE(assembly.ok()) << assembly.ErrorText();
     std::vector<std::string> pages;
@@ -363,11 +363,11 @@ TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
     EXPECT_EQ(pages, c.pages);
     EXPECT_EQ(assembly.warnings, c.warnings);
     game_.Write("spt/scene.spt", assembly.FileBytes());
-    source_.Write("spt/scene.spt.txt", c.script);
+    source_.Write("spt/scene.spt.txt", c.script + "  exitscript\n");
     EXPECT_EQ(Check(), c.findings);
   }
   // Without the game's layout `.wrap` cannot break pages.
-  EXPECT_EQ(zasm::Assemble(".wrap\n  text \"a\"\n").errors,
+  EXPECT_EQ(zasm::Assemble(".wrap\n  text \"a\"\n  exitscript\n").errors,
             std::vector<std::string>{"line 1: `.wrap` breaks pages as the game's message window lays them out, so "
                                      "zor-asm needs the game folder: zor-asm --game GAME_DIR IN.txt OUT.spt "
                                      "(zor-build gives it)"});

@@ -143,53 +143,69 @@ PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra) {
   // The speaker's name heads every page the text makes.
   const std::vector<std::string> head =
       page_->PageHasName() ? std::vector<std::string>{lines[0]} : std::vector<std::string>{};
-  auto fits = [&](std::vector<std::string> rows, const std::string& last) {
-    rows.push_back(last);
-    const Fit fit = Measure(rows, extra);
-    return !fit.full && !fit.wide;
-  };
   std::vector<std::vector<std::string>> pages;
   std::vector<std::string> page = head;
+  // The lines of the page that hold a word wider than a line: measured as
+  // empty lines, so that the lines after them are measured on their own.
+  std::vector<bool> over(head.size(), false);
+  auto measure = [&](const std::string& last) {
+    std::vector<std::string> rows = page;
+    for (size_t r = 0; r < rows.size(); ++r)
+      if (over[r]) rows[r].clear();
+    rows.push_back(last);
+    return Measure(rows, extra);
+  };
+  auto fits = [&](const std::string& last) {
+    const Fit fit = measure(last);
+    return !fit.full && !fit.wide;
+  };
   auto turn = [&] {
     pages.push_back(page);
     page = head;
+    over.assign(head.size(), false);
   };
   for (size_t i = head.size(); i < lines.size(); ++i) {
     std::optional<std::string> current;  // the line being filled, fitting where it stands
+    bool currentOver = false;
+    auto put = [&] {
+      page.push_back(*current);
+      over.push_back(currentOver);
+      current.reset();
+      currentOver = false;
+    };
     for (const std::string& word : SplitWords(lines[i])) {
       if (current) {
         const std::string longer = *current + " " + word;
-        if (fits(page, longer)) {
+        if (!currentOver && fits(longer)) {
           current = longer;
           continue;
         }
-        page.push_back(*current);
-        current.reset();
+        put();
       }
       // The word begins a line: here, on the next page, or alone where it
       // runs past the line's end.
-      if (fits(page, word)) {
+      if (fits(word)) {
         current = word;
         continue;
       }
       const bool bodyHere = page.size() > head.size();
-      if (fits(head, word)) {
+      std::vector<std::string> fresh = head;
+      fresh.push_back(word);
+      const Fit alone = Measure(fresh, extra);
+      if (!alone.full && !alone.wide) {
         if (bodyHere) turn();
         current = word;
         continue;
       }
-      std::vector<std::string> alone = head;
-      alone.push_back(word);
-      const Fit fit = Measure(alone, extra);
-      out.notes.push_back("the word \"" + platform::Cp932ToUtf8(word) + "\" is wider than a line of the message window (it reaches x " +
-                          std::to_string(fit.reach) + ", the line ends at x " + std::to_string(LineEnd()) +
+      if (bodyHere && measure(word).full) turn();
+      out.notes.push_back("the word \"" + platform::Cp932ToUtf8(word) +
+                          "\" is wider than a line of the message window (it reaches x " +
+                          std::to_string(alone.reach) + ", the line ends at x " + std::to_string(LineEnd()) +
                           "); it stands alone on its line and runs past the end");
-      std::vector<std::string> here = page;
-      here.push_back(word);
-      if (bodyHere && Measure(here, extra).full) turn();
       current = word;
+      currentOver = true;
     }
-    if (current) page.push_back(*current);
+    if (current) put();
   }
   if (page.size() > head.size() || pages.empty()) pages.push_back(page);
   for (const std::vector<std::string>& rows : pages) out.pages.push_back(Join(rows));

@@ -258,13 +258,20 @@ class Checker {
     char buffer[65536];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) source.append(buffer, n);
     std::fclose(file);
-    // `.wrap` breaks pages by this game's layout, as zor-build's zor-asm did.
+    // `.wrap` breaks pages by this game's layout, as zor-build's zor-asm did;
+    // a script zor-build.txt has wrapped whole ("wrap") is tried that way
+    // when it does not assemble to the game's words as written.
     zasm::Options options;
     options.wrap = [this](const std::string& page, int extra) {
       pagelayout::PageLayout::Wrapped wrapped = layout_->Wrap(page, extra);
       return zasm::WrappedPages{std::move(wrapped.pages), std::move(wrapped.notes)};
     };
-    const zasm::Assembly assembly = zasm::Assemble(source, options);
+    zasm::Assembly assembly = zasm::Assemble(source, options);
+    if (assembly.ok() && assembly.words != s->words) {
+      options.wrapAll = true;
+      zasm::Assembly wrapped = zasm::Assemble(source, options);
+      if (wrapped.ok() && wrapped.words == s->words) assembly = std::move(wrapped);
+    }
     if (!assembly.ok() || assembly.words != s->words) {
       Add(text, 0,
           "does not assemble to " + s->file + " (the game holds another build of it); the findings below name " +
