@@ -100,7 +100,11 @@ check "... with its line" grep -qxF \
   "$src/spt/sys.spt.txt:1: error: this page does not fit the message window of init/PrintMessage: line 2 reaches x 2575, past the screen's right edge at 800" \
   "$work/nowrap.err"
 printf 'init/game.txt wrap\n' >"$src/zor-build.txt"
-refused "wrap on a list" "$src/zor-build.txt:1: wrap does not apply to init/game.txt (lists take no options)"
+status=0
+"$bin/zor-build" "$src" "$work/listwrap" >"$work/listwrap.out" 2>"$work/listwrap.err" || status=$?
+check "wrap on a list: exit 1, nothing written" test "$status" = 1 -a ! -e "$work/listwrap"
+check "wrap on a list: says so" grep -qxF \
+  "$src/zor-build.txt:1: wrap does not apply to init/game.txt (lists take no options)" "$work/listwrap.err"
 
 # Without zor-check beside it, zor-build stops and names it.
 base
