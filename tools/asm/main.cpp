@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<pagelayout::PageLayout> layout;
   if (!game.empty()) {
     if (!platform::HostIsDirectory(game + "/init") && !platform::HostIsDirectory(game + "/init2")) {
-      std::fprintf(stderr, "zor-asm: %s is not a game folder (it has no init/): --game names the folder the game's lists were made into\n",
+      std::fprintf(stderr,
+                   "zor-asm: %s is not a game folder (it has no init/): --game names the folder the game's "
+                   "lists were made into\n",
                    game.c_str());
       return 1;
     }
