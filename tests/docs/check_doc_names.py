@@ -15,8 +15,9 @@ Outside fenced code blocks it checks:
 - a source file's name alone, backquoted or not (`commandtable.h`,
   gamecallback.cpp, scriptcommands*.cpp, screenpart.h/.cpp): a file of the
   tree has it, or a CMakeLists.txt makes it (a file the build writes, as
-  `enginekeys.inc`). Names beginning with '_' or '.' (commongeneral.h, .cpp,
-  _fade.cpp) shorten the name before them and are left alone;
+  `enginekeys.inc`); on a folder's README.md, the file is the folder's or
+  a test's (under tests/). Names beginning with '_' or '.' (commongeneral.h,
+  .cpp, _fade.cpp) shorten the name before them and are left alone;
 - a backquoted code name: an identifier, '::'-qualified or not, with "()"
   or an argument list after it or not, that is a class or constant name
   (C or k, then a capital: `CGameParts`, `kTable`), a CamelCase name with
@@ -99,12 +100,13 @@ class Tree:
         own = os.path.dirname(os.path.abspath(__file__))
         # This folder's files name stale code on purpose, unless the tree is one of its samples.
         skip = own if not os.path.abspath(root).startswith(own + os.sep) else None
-        self.words, self.files, self.built = set(), set(), set()
+        self.words, self.built = set(), set()
+        self.files = {}  # a file's name -> the folders that hold one, from the root
         self.index = cppscan.Index()
         self.paths = []
         for path in walk(root, skip):
             self.paths.append(path)
-            self.files.add(os.path.basename(path))
+            self.files.setdefault(os.path.basename(path), []).append(os.path.relpath(os.path.dirname(path), root))
             if path.endswith(CPP_SUFFIXES):
                 with open(path, encoding="utf-8", errors="replace") as f:
                     text = f.read()
@@ -121,10 +123,24 @@ class Tree:
         here = os.path.join(os.path.dirname(doc), span)
         return os.path.exists(os.path.join(self.root, span)) or os.path.exists(here)
 
-    def file_exists(self, name):
+    def file_fault(self, name, doc):
+        """Why a source file's name alone names no file a reader of doc
+        finds, or None. A folder's README names the folder's files and the
+        tests' (or a file the build writes); other pages any file of the
+        tree."""
+        folder = os.path.relpath(os.path.dirname(doc), self.root)
+        if os.path.basename(doc) != "README.md" or folder == ".":
+            folder = None
         if "*" in name:
-            return any(fnmatch.fnmatch(f, name) for f in self.files)
-        return name in self.files or name in self.built
+            holders = [d for f, ds in self.files.items() if fnmatch.fnmatch(f, name) for d in ds]
+        else:
+            holders = self.files.get(name, [])
+        if not holders and name not in self.built:
+            return "which no file of the tree has for its name"
+        if folder and holders and not any(d == folder or d.startswith(folder + os.sep) or d == "tests" or
+                                          d.startswith("tests" + os.sep) for d in holders):
+            return "which is not in %s/ but in %s/" % (folder, holders[0])
+        return None
 
     def name_fault(self, name):
         """What a code name names that the sources do not hold, or None."""
@@ -173,9 +189,9 @@ def check(doc, tree, problems):
                 m = FILE_NAME.match(span)
                 if m:
                     for name in file_names(m):
-                        if not tree.file_exists(name):
-                            problems.append("%s:%d: `%s` names %s, which no file of the tree has for its name" %
-                                            (shown, number, span, name))
+                        fault = tree.file_fault(name, doc)
+                        if fault:
+                            problems.append("%s:%d: `%s` names %s, %s" % (shown, number, span, name, fault))
                     continue
                 m = CODE.match(span)
                 if not m or not is_code_name(m.group(1)):
@@ -190,9 +206,9 @@ def check(doc, tree, problems):
                     problems.append("%s:%d: %s is no file or folder of the tree" % (shown, number, span))
             for m in PROSE_FILE.finditer(prose):
                 for name in file_names(m):
-                    if not name.startswith((".", "_")) and not tree.file_exists(name):
-                        problems.append("%s:%d: %s names %s, which no file of the tree has for its name" %
-                                        (shown, number, m.group(0), name))
+                    fault = None if name.startswith((".", "_")) else tree.file_fault(name, doc)
+                    if fault:
+                        problems.append("%s:%d: %s names %s, %s" % (shown, number, m.group(0), name, fault))
 
 
 def main():
