@@ -46,20 +46,21 @@ ROLE = re.compile(r"C\w+Services")
 
 
 def read_parts(root):
-    """For each part: the header, the role it plays (or None), and its
-    members that name parts or roles: (record, declaration, short names)."""
+    """For each part: the header, the roles it plays, its members that name
+    parts or roles (record, declaration, short names) and whether it has a
+    Links record."""
     found = {}
     for path in sorted(glob.glob(os.path.join(root, "game", "*.h"))):
         with open(path, encoding="utf-8") as f:
             text = f.read()
         for m in CLASS.finditer(cppscan.strip_cpp(text)):
             if m.group(1) in NAMES:
-                roles = ROLE.findall(m.group(2) or "")
-                found[NAMES[m.group(1)]] = (os.path.relpath(path, root), m.group(1), roles[0] if roles else None,
+                found[NAMES[m.group(1)]] = (os.path.relpath(path, root), m.group(1),
+                                             sorted(ROLE.findall(m.group(2) or "")),
                                              cppscan.data_members(text, m.group(1)))
-    role_of = {info[2]: part for part, info in found.items() if info[2]}
+    role_of = {role: part for part, info in found.items() for role in info[2]}
     parts = {}
-    for part, (header, name, role, members) in found.items():
+    for part, (header, name, plays, members) in found.items():
         named = []
         for record, declaration in members:
             words = set(re.findall(r"\w+", declaration.split("=")[0]))
@@ -73,7 +74,7 @@ def read_parts(root):
             if linked:
                 named.append((record, " ".join(declaration.split()), linked))
         has_links = any(record == ("Links",) for record, _ in members)
-        parts[part] = (header, role, named, has_links)
+        parts[part] = (header, plays, named, has_links)
     return parts
 
 
@@ -109,16 +110,18 @@ def main():
                         a, b = pair.split("-", 1)
                         listed.add(frozenset((a.strip(), b.strip())))
     for part, names in sorted(calls.items()):
-        if table.get(part) != names:
+        if part not in table:
+            faults.append("%s: no row gives what %s calls (%s)" % (page, part, ", ".join(sorted(names)) or "-"))
+        elif table[part] != names:
             faults.append("%s: the row of %s gives %s, but it calls %s" % (
-                page, part, ", ".join(sorted(table.get(part, []))) or "nothing", ", ".join(sorted(names)) or "-"))
+                page, part, ", ".join(sorted(table[part])) or "-", ", ".join(sorted(names)) or "-"))
     if not roles:
         faults.append("%s: no table gives the parts' roles" % page)
-    for part, (header, role, _, _) in sorted(parts.items()) if roles else ():
-        given = re.findall(r"`(%s)`" % ROLE.pattern, roles.get(part, ""))
-        if given != ([role] if role else []):
+    for part, (header, plays, _, _) in sorted(parts.items()) if roles else ():
+        given = sorted(re.findall(r"`(%s)`" % ROLE.pattern, roles.get(part, "")))
+        if given != plays:
             faults.append("%s: the row of %s gives the role %s, but it plays %s" % (
-                page, part, ", ".join(given) or "none", role or "none"))
+                page, part, ", ".join(given) or "none", ", ".join(plays) or "none"))
     mutual = {frozenset((a, b)) for a in calls for b in calls[a] if a in calls.get(b, set())}
     for pair in sorted(mutual - listed, key=sorted):
         faults.append("%s: %s call each other and no line gives the reason" % (page, " and ".join(sorted(pair))))
