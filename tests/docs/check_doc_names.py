@@ -19,7 +19,7 @@ Outside fenced code blocks it checks:
   a test's (under tests/). Names beginning with '_' or '.' (commongeneral.h,
   .cpp, _fade.cpp) shorten the name before them and are left alone;
 - a backquoted code name: an identifier, '::'-qualified or not, with "()"
-  or an argument list after it or not, that is a class or constant name
+  or an argument list after it or not (a space before it or not), that is a class or constant name
   (C or k, then a capital: `CGameParts`, `kTable`), a CamelCase name with
   two or more capitals (`MakeParts`) or a qualified name
   (`CGameCallBack::Frame`). Each of its parts must be a word of the sources
@@ -48,7 +48,7 @@ CPP_SUFFIXES = (".h", ".cpp", ".c", ".inc")
 SOURCE_SUFFIXES = CPP_SUFFIXES + (".py", ".sh", ".cmake")
 FILE_SUFFIXES = SOURCE_SUFFIXES + (".md",)
 IDENT = r"[A-Za-z_][A-Za-z0-9_]*"
-CODE = re.compile(r"^((?:%s::)*%s)(\(.*\))?$" % (IDENT, IDENT))
+CODE = re.compile(r"^((?:%s::)*%s)( ?\(.*\))?$" % (IDENT, IDENT))
 # A source file's name, with its other suffixes after it ("screenpart.h/.cpp").
 FILE_NAME = re.compile(r"^([\w*+-][\w.*+-]*\.(?:%s))((?:/\.\w+)*)$" % "|".join(
     s.lstrip(".") for s in FILE_SUFFIXES) + r"|^(CMakeLists\.txt)()$")
