@@ -43,7 +43,7 @@ import sys
 
 import cppscan
 
-SKIP_DIRS = {".git", "build", "node_modules"}
+SKIP_DIRS = {".git", "node_modules"}
 CPP_SUFFIXES = (".h", ".cpp", ".c", ".inc")
 SOURCE_SUFFIXES = CPP_SUFFIXES + (".py", ".sh", ".cmake")
 FILE_SUFFIXES = SOURCE_SUFFIXES + (".md",)
@@ -62,9 +62,10 @@ GAME_FOLDERS_OF_PAGE = {os.path.join("docs", "authoring.md"): ("game",)}
 
 
 def walk(root, skip=None):
+    """The files of the tree, but the build trees (build* at the root)."""
     for folder, dirs, files in os.walk(root):
-        dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS and not d.startswith("build")
-                         and os.path.join(folder, d) != skip)
+        dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS and os.path.join(folder, d) != skip
+                         and not (folder == root and d.startswith("build")))
         for name in sorted(files):
             yield os.path.join(folder, name)
 
@@ -96,7 +97,8 @@ class Tree:
 
     def __init__(self, root):
         self.root = root
-        self.tops = {d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d)) and d not in SKIP_DIRS}
+        self.tops = {d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d))
+                     and d not in SKIP_DIRS and not d.startswith("build")}
         own = os.path.dirname(os.path.abspath(__file__))
         # This folder's files name stale code on purpose, unless the tree is one of its samples.
         skip = own if not os.path.abspath(root).startswith(own + os.sep) else None
