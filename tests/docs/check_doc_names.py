@@ -19,17 +19,18 @@ Outside fenced code blocks it checks:
   a test's (under tests/). Names beginning with '_' or '.' (commongeneral.h,
   .cpp, _fade.cpp) shorten the name before them and are left alone;
 - a backquoted code name: an identifier, '::'-qualified or not, with "()"
-  or an argument list after it or not (a space before it or not), that is a class or constant name
-  (C or k, then a capital: `CGameParts`, `kTable`), a CamelCase name with
-  two or more capitals (`MakeParts`) or a qualified name
+  or an argument list after it or not (a space before it or not), that
+  is a class or constant name (C or k, then a capital: `CGameParts`,
+  `kTable`), a CamelCase name with two or more capitals (`MakeParts`) or a
+  qualified name
   (`CGameCallBack::Frame`). Each of its parts must be a word of the sources
   (.h, .cpp, .c, .inc outside their comments; .py, .sh, .cmake,
   CMakeLists.txt); a qualified name's last part must be declared by the
   class, enum or namespace its qualifier names, or by one of that class's
   bases (`CScreenPart::Shutdown` fails where only `CSoundPart` has one).
 
-Sources of this folder are not read: its samples name stale code on
-purpose. Everything else is not code and is left alone: keys of settings
+The pages and sources of this folder are not read (but as a tree of their
+own): its samples name stale code on purpose. Everything else is not code and is left alone: keys of settings
 lists (`windowTitle`, lower-case first), script commands (`callscript`), a
 game's files (`spt/project.xtx`: `spt` is no folder of the tree), command
 lines and values. A name that is not of this tree (a caller's name the code
@@ -61,11 +62,10 @@ PROSE_PATH = re.compile(r"(?<![\w./\\<>-])(\w[\w.-]*(?:/[\w.*<>-]*)+)")
 GAME_FOLDERS_OF_PAGE = {os.path.join("docs", "authoring.md"): ("game",)}
 
 
-def walk(root, skip=None):
+def walk(root):
     """The files of the tree, but the build trees (build* at the root)."""
     for folder, dirs, files in os.walk(root):
-        dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS and os.path.join(folder, d) != skip
-                         and not (folder == root and d.startswith("build")))
+        dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS and not (folder == root and d.startswith("build")))
         for name in sorted(files):
             yield os.path.join(folder, name)
 
@@ -106,9 +106,14 @@ class Tree:
         self.files = {}  # a file's name -> the folders that hold one, from the root
         self.index = cppscan.Index()
         self.paths = []
-        for path in walk(root, skip):
-            self.paths.append(path)
+        for path in walk(root):
+            if skip and path.startswith(skip + os.sep):
+                # Its scripts are files of the tree, its sample trees are not.
+                if os.path.dirname(path) == skip:
+                    self.files.setdefault(os.path.basename(path), []).append(os.path.relpath(skip, root))
+                continue
             self.files.setdefault(os.path.basename(path), []).append(os.path.relpath(os.path.dirname(path), root))
+            self.paths.append(path)
             if path.endswith(CPP_SUFFIXES):
                 with open(path, encoding="utf-8", errors="replace") as f:
                     text = f.read()
