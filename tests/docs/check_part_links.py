@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """The links between the game's parts, as game/README.md writes them.
 
-Reads each part's `Links` record in game/*.h (the `std::unique_ptr<CPart>&`
-members name the parts it calls) and game/README.md (or the page given
-after the tree's root), then checks that:
+Reads each part's class in game/*.h and game/README.md (or the page given
+after the tree's root). A part calls the parts its data members name: each
+member, of whatever spelling (a `std::unique_ptr<CPart>&` slot, a raw
+pointer or a reference, to a part or to a role of services/ a part plays;
+`GameParts` names every part, `GameRoles` every role), in its `Links`
+record or elsewhere in the class. Then it checks that:
 
+- the part's calls are all in its `Links` record (a member of another
+  record or of the class itself that names a part is named);
+- the table of the parts gives, for every part, the role it plays (the
+  services/ class it derives from), or none where it plays none;
 - the table "What each part's `Links` names" gives, for every part, the
-  parts its record names, no more and no fewer;
+  parts it calls, no more and no fewer;
 - every pair of parts that call each other has its line "- a-b: why" in the
   list of pairs (a pair of the list that no longer calls both ways is named
   too);
-- no part's record names more than four parts, but those of
+- no part calls more than four parts, but those of
   PARTS_OVER_THE_LIMIT, each with its line on the page (a part of that list
   back within the limit is named too).
 
@@ -21,6 +28,8 @@ import os
 import re
 import sys
 
+import cppscan
+
 # The short names the README uses for the parts' slots.
 NAMES = {
     "CScreenPart": "screen", "CFramePart": "frame", "CGameLists": "lists", "CVariablePart": "variables",
@@ -30,31 +39,67 @@ NAMES = {
 }
 LIMIT = 4
 PARTS_OVER_THE_LIMIT = {}
-CLASS = re.compile(r"^class (C\w+)\b[^;]*$", re.M)
-LINKS = re.compile(r"struct Links \{(.*?)\};", re.S)
-SLOT = re.compile(r"std::unique_ptr<(C\w+)>&")
+CLASS = re.compile(r"^class (C\w+)\b(?:\s+final)?\s*(?::([^;{]*))?\{", re.M)
 ROW = re.compile(r"^\| `(C\w+)` \| ([^|]*) \|$")
+ROLE_ROW = re.compile(r"^\| `(C\w+)` \|[^|]*\|[^|]*\| ([^|]*) \|$")
+ROLE = re.compile(r"C\w+Services")
+
+
+def read_parts(root):
+    """For each part: the header, the roles it plays, its members that name
+    parts or roles (record, declaration, short names) and whether it has a
+    Links record."""
+    found = {}
+    for path in sorted(glob.glob(os.path.join(root, "game", "*.h"))):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for m in CLASS.finditer(cppscan.strip_cpp(text)):
+            if m.group(1) in NAMES:
+                found[NAMES[m.group(1)]] = (os.path.relpath(path, root), m.group(1),
+                                             sorted(ROLE.findall(m.group(2) or "")),
+                                             cppscan.data_members(text, m.group(1)))
+    role_of = {role: part for part, info in found.items() for role in info[2]}
+    parts = {}
+    for part, (header, name, plays, members) in found.items():
+        named = []
+        for record, declaration in members:
+            words = set(re.findall(r"\w+", declaration.split("=")[0]))
+            linked = {NAMES[w] for w in words if w in NAMES}
+            linked |= {role_of[w] for w in words if w in role_of}
+            if "GameParts" in words:
+                linked |= set(NAMES.values())
+            if "GameRoles" in words:
+                linked |= set(role_of.values())
+            linked.discard(part)
+            if linked:
+                named.append((record, " ".join(declaration.split()), linked))
+        has_links = any(record == ("Links",) for record, _ in members)
+        parts[part] = (header, plays, named, has_links)
+    return parts
 
 
 def main():
     root = sys.argv[1]
     page = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "game", "README.md")
-    calls, headers = {}, {}
-    for path in sorted(glob.glob(os.path.join(root, "game", "*.h"))):
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-        for m in LINKS.finditer(text):
-            owner = [c for c in CLASS.findall(text[:m.start()]) if c in NAMES]
-            if owner:
-                calls[NAMES[owner[-1]]] = {NAMES[c] for c in SLOT.findall(m.group(1)) if c in NAMES}
-                headers[NAMES[owner[-1]]] = os.path.relpath(path, root)
+    parts = read_parts(root)
+    calls = {part: set().union(*(linked for _, _, linked in info[2])) for part, info in parts.items()}
+    headers = {part: info[0] for part, info in parts.items()}
     faults = []
-    if len(calls) != len(NAMES):
-        faults.append("game/*.h: Links records found for %d of %d parts" % (len(calls), len(NAMES)))
-    table, listed, lines = {}, set(), set()
+    missing = sorted(p for p, info in parts.items() if not info[3])
+    if len(parts) != len(NAMES) or missing:
+        faults.append("game/*.h: Links records found for %d of %d parts" % (len(parts) - len(missing), len(NAMES)))
+    for part, (header, _, named, _) in sorted(parts.items()):
+        for record, declaration, linked in named:
+            if record != ("Links",):
+                faults.append("%s: %s holds `%s` outside its Links, a call to %s" % (
+                    header, part, declaration, ", ".join(sorted(linked))))
+    table, listed, lines, roles = {}, set(), set(), {}
     with open(page, encoding="utf-8") as f:
         for line in f:
             lines.add(line.rstrip("\n"))
+            row = ROLE_ROW.match(line.rstrip("\n"))
+            if row and row.group(1) in NAMES:
+                roles[NAMES[row.group(1)]] = row.group(2).strip()
             row = ROW.match(line.rstrip("\n"))
             if row and row.group(1) in NAMES and "." not in row.group(2):
                 cell = row.group(2).strip()
@@ -65,9 +110,18 @@ def main():
                         a, b = pair.split("-", 1)
                         listed.add(frozenset((a.strip(), b.strip())))
     for part, names in sorted(calls.items()):
-        if table.get(part) != names:
-            faults.append("%s: the row of %s gives %s; its Links name %s" % (
-                page, part, ", ".join(sorted(table.get(part, []))) or "nothing", ", ".join(sorted(names)) or "-"))
+        if part not in table:
+            faults.append("%s: no row gives what %s calls (%s)" % (page, part, ", ".join(sorted(names)) or "-"))
+        elif table[part] != names:
+            faults.append("%s: the row of %s gives %s, but it calls %s" % (
+                page, part, ", ".join(sorted(table[part])) or "-", ", ".join(sorted(names)) or "-"))
+    if not roles:
+        faults.append("%s: no table gives the parts' roles" % page)
+    for part, (header, plays, _, _) in sorted(parts.items()) if roles else ():
+        given = sorted(re.findall(r"`(%s)`" % ROLE.pattern, roles.get(part, "")))
+        if given != plays:
+            faults.append("%s: the row of %s gives the role %s, but it plays %s" % (
+                page, part, ", ".join(given) or "none", ", ".join(plays) or "none"))
     mutual = {frozenset((a, b)) for a in calls for b in calls[a] if a in calls.get(b, set())}
     for pair in sorted(mutual - listed, key=sorted):
         faults.append("%s: %s call each other and no line gives the reason" % (page, " and ".join(sorted(pair))))

@@ -1,0 +1,2 @@
+// The command table, which the game README places in game/.
+struct CommandTable {};

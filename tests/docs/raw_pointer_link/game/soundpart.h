@@ -1,0 +1,6 @@
+class CSoundPart : public CSoundServices {
+ public:
+  struct Links {
+    const CSetupList* const& list;
+  };
+};
