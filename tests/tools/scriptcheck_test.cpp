@@ -356,8 +356,16 @@ TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
     const std::vector<uint32_t>& w = assembly.words;
     for (size_t pc = w[0]; pc + 3 < w.size() && w[pc] > 0; pc += w[pc]) {
       if (static_cast<int32_t>(w[pc + 2]) != script::kTextWindow) continue;
-      std::string page = platform::Cp932ToUtf8(zasm::TableText(w, script::kHeaderMessageTable, w[pc + 3]));
-      for (size_t at; (at = page.find("\r\n")) != std::string::npos;) page.replace(at, 2, "|");
+      const std::string text = platform::Cp932ToUtf8(zasm::TableText(w, script::kHeaderMessageTable, w[pc + 3]));
+      std::string page;
+      for (size_t k = 0; k < text.size(); ++k) {
+        if (text.compare(k, 2, "\r\n") == 0) {
+          page += '|';
+          ++k;
+        } else {
+          page += text[k];
+        }
+      }
       pages.push_back(page);
     }
     EXPECT_EQ(pages, c.pages);

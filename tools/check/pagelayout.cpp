@@ -1,7 +1,6 @@
 #include "tools/check/pagelayout.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "graphics/dwqformat.h"
 #include "graphics/picture.h"
@@ -165,17 +164,17 @@ PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra) {
     over.assign(head.size(), false);
   };
   for (size_t i = head.size(); i < lines.size(); ++i) {
-    std::optional<std::string> current;  // the line being filled, fitting where it stands
-    bool currentOver = false;
+    std::string current;  // the line being filled, fitting where it stands
+    bool filling = false, currentOver = false;
     auto put = [&] {
-      page.push_back(*current);
+      page.push_back(current);
       over.push_back(currentOver);
-      current.reset();
-      currentOver = false;
+      current.clear();
+      filling = currentOver = false;
     };
     for (const std::string& word : SplitWords(lines[i])) {
-      if (current) {
-        const std::string longer = *current + " " + word;
+      if (filling) {
+        const std::string longer = current + " " + word;
         if (!currentOver && fits(longer)) {
           current = longer;
           continue;
@@ -186,6 +185,7 @@ PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra) {
       // runs past the line's end.
       if (fits(word)) {
         current = word;
+        filling = true;
         continue;
       }
       const bool bodyHere = page.size() > head.size();
@@ -195,6 +195,7 @@ PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra) {
       if (!alone.full && !alone.wide) {
         if (bodyHere) turn();
         current = word;
+        filling = true;
         continue;
       }
       if (bodyHere && measure(word).full) turn();
@@ -203,9 +204,9 @@ PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra) {
                           std::to_string(alone.reach) + ", the line ends at x " + std::to_string(LineEnd()) +
                           "); it stands alone on its line and runs past the end");
       current = word;
-      currentOver = true;
+      filling = currentOver = true;
     }
-    if (current) put();
+    if (filling) put();
   }
   if (page.size() > head.size() || pages.empty()) pages.push_back(page);
   for (const std::vector<std::string>& rows : pages) out.pages.push_back(Join(rows));
