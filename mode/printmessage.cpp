@@ -310,6 +310,7 @@ void CCommonPrintMessage::CheckPageFits(int held, int firstNew) {
   const int64_t right = CScreenBuffer::GetWidth();
   reachLine_ = 0;
   reach_ = 0;
+  linesCut_ = window ? std::max(held - lineCount_, 0) : 0;
   int overLine = 0;
   int64_t overEnd = 0;
   for (int i = std::max(first, firstNew); i < lineCount_; ++i) {

@@ -82,6 +82,11 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   // window picture's own edge, which the screen's edge check cannot know.
   int GetPageReachLine() const { return reachLine_; }
   int64_t GetPageReach() const { return reach_; }
+  // How many lines of the last window page the window cannot hold, and
+  // whether its first line is drawn as the speaker's name: what the
+  // assembler's line breaking needs to fill pages as the game shows them.
+  int GetPageLinesCut() const { return linesCut_; }
+  bool PageHasName() const { return pageCode_ == kCodeWindow && NameShown() != 0; }
   // A count-down wait of `frames` (the "wait" command).
   void SetWaitTime(int frames) override;
   // A timed transition over the captured screen (the "wipe" command);
@@ -256,6 +261,7 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   bool fitTold_ = false;
   int reachLine_ = 0;
   int64_t reach_ = 0;
+  int linesCut_ = 0;
   std::unique_ptr<CNameColorList> nameColors_;
   std::unique_ptr<CCutinChara> cutinChara_;
   std::unique_ptr<CCutinWindow> cutinWindow_;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_minimal.sh ZORGAME SCREENDIFF GAME_DIR EXPECTED_DIR WORK_DIR
+# run_minimal.sh ZORGAME SCREENDIFF GAME_DIR EXPECTED_DIR WORK_DIR ZOR_ASM
 # The minimal game of docs/authoring.md end to end, headless, on copies of
 # build/<tree>/minimal-game:
 # - it starts straight into the scene (no logo, no title) and shows no box:
@@ -10,9 +10,11 @@
 #   ways end on the title (minimal_title.png);
 # - saving on the page after the answer (S, slot 1, the right button back
 #   to the scene) and loading it in a new run (L at the first page, slot 1)
-#   brings that page back.
+#   brings that page back;
+# - the letter (spt/letter: one long English line that `.wrap` broke into
+#   two pages) shows both pages (minimal_letter1.png, minimal_letter2.png).
 set -euo pipefail
-program=$1 screendiff=$2 game=$3 expected=$4 work=$5
+program=$1 screendiff=$2 game=$3 expected=$4 work=$5 asm=$6
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/run_lib.sh"
 
@@ -61,6 +63,27 @@ load_input >"$work/load.input"
 run_headless load "$work/saved" 160 "$work/load.input"
 check "loading brings the saved page back" "$screendiff" "$work/branch250.png" "$work/load.png" 8 480
 check "the run started on another page" test "$(cksum <"$work/first.png")" != "$(cksum <"$work/load.png")"
+# The letter, played by a control script of its own: its two pages as
+# zor-build assembled them, each shown whole and clicked on.
+fresh letter
+printf '  callscript "letter"\n  endgame\n' >"$work/letter.txt"
+"$asm" "$work/letter.txt" "$work/letter/spt/sys.spt" >/dev/null
+cat >"$work/letter.input" <<INPUT
+1 move -5 700
+148 screenshot $work/letter1.png
+150 button 0 down
+151 button 0 up
+298 screenshot $work/letter2.png
+INPUT
+run_headless letter "$work/letter" 300 "$work/letter.input"
+"$asm" --dump "$game/spt/letter.spt" >"$work/letter.dump"
+check "the letter is two pages: three lines and two" test "$(grep -F ' page "' "$work/letter.dump")" = \
+  "$(printf '%s\n' '         page "Dear Yui, the storm passed\r\nin the night and the road is\r\nopen again. Meet me at the"' \
+    '         page "lighthouse when the bells\r\nring at noon."')"
+check "the letter's first page" "$screendiff" "$expected/minimal_letter1.png" "$work/letter1.png" 8 480
+check "the letter's second page" "$screendiff" "$expected/minimal_letter2.png" "$work/letter2.png" 8 480
+check "the letter's run prints nothing on stderr" test ! -s "$work/letter.err"
+
 check "playing both ways, saving and loading print nothing on stderr" \
   test -z "$(cat "$work"/{sea,town,save,load}.err)"
 cat "$work"/{sea,town,save,load}.err

@@ -105,7 +105,7 @@ scene fit
 { echo "1 move -5 700"; click 40 400 300; } >"$work/input"
 run fit 80
 check "fit: too many lines" has fit \
-  "spt\\scene.spt at word $(word fit text): the page with key 1: 5 lines where the message window holds 4 (the last line is not shown)"
+  "spt\\scene.spt at word $(word fit text): the page with key 1: 5 lines where the message window holds 3 (the last 2 are not shown)"
 w=$("$asm" --dump "$work/fit/spt/scene.spt" | awk '/text/ { n++; if (n == 2) { sub(":", "", $1); print $1 } }')
 check "fit: a line too wide" has fit \
   "spt\\scene.spt at word $w: the page with key 2: line 2 reaches x 810, past the screen's right edge at 800"

@@ -77,6 +77,35 @@ printf 'dwq/bg/ch01.txt inplace\n' >"$src/zor-build.txt"
 "$bin/zor-build" "$src" "$work/game" >"$work/inplace.out" 2>"$work/inplace.err" || true
 check "... and no more once the options say it belongs there" test ! -s "$work/inplace.err"
 
+# `wrap` in the options file: a script's long English page is broken by
+# the game's layout (the defaults: 28 characters a line, 4 lines a page
+# with the speaker's name), and zor-check passes what it made; without
+# it zor-check names the page; a list takes no `wrap`.
+base; : >"$src/init/PrintMessage.txt"
+printf '  text "Yui\\r\\nThe storm passed in the night, the road to the town is open again and the bells ring at noon today."\n  endgame\n' \
+  >"$src/spt/sys.spt.txt"
+printf 'spt/*.spt.txt wrap\n' >"$src/zor-build.txt"
+status=0
+"$bin/zor-build" "$src" "$work/wrapped" >"$work/wrap.out" 2>"$work/wrap.err" || status=$?
+check "wrap: built, and zor-check says nothing" test "$status" = 0 -a ! -s "$work/wrap.err"
+cat "$work/wrap.err"
+check "wrap: two pages, the name on each" test "$("$bin/zor-asm" --dump "$work/wrapped/spt/sys.spt" | grep -F ' page "')" = \
+  "$(printf '%s\n' '         page "Yui\r\nThe storm passed in the\r\nnight, the road to the town\r\nis open again and the bells"' \
+    '         page "Yui\r\nring at noon today."')"
+: >"$src/zor-build.txt"
+status=0
+"$bin/zor-build" "$src" "$work/wrapped" >"$work/nowrap.out" 2>"$work/nowrap.err" || status=$?
+check "without wrap: zor-check names the page" test "$status" = 1
+check "... with its line" grep -qxF \
+  "$src/spt/sys.spt.txt:1: error: this page does not fit the message window of init/PrintMessage: line 2 reaches x 2575, past the screen's right edge at 800" \
+  "$work/nowrap.err"
+printf 'init/game.txt wrap\n' >"$src/zor-build.txt"
+status=0
+"$bin/zor-build" "$src" "$work/listwrap" >"$work/listwrap.out" 2>"$work/listwrap.err" || status=$?
+check "wrap on a list: exit 1, nothing written" test "$status" = 1 -a ! -e "$work/listwrap"
+check "wrap on a list: says so" grep -qxF \
+  "$src/zor-build.txt:1: wrap does not apply to init/game.txt (lists take no options)" "$work/listwrap.err"
+
 # Without zor-check beside it, zor-build stops and names it.
 base
 mkdir -p "$work/lonebin"

@@ -10,7 +10,12 @@
 #include "dwqwriter.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
+#include "platform/codec.h"
+#include "script/codes.h"
+#include "script/commandtable.h"
 #include "tools/asm/assembler.h"
+#include "tools/check/gamefolder.h"
+#include "tools/check/pagelayout.h"
 #include "tools/check/scriptcheck.h"
 #include "tools/pack/packwriter.h"
 
@@ -288,6 +293,92 @@ TEST_F(ScriptCheckTest, AFileThatIsNoScriptIsNamed) {
   game_.Write("spt/broken.spt", "abc");
   EXPECT_EQ(Check(), std::vector<std::string>{"spt/broken.spt: error: not a compiled script: the file is not a "
                                               "whole number of 4-byte words; the game refuses to run it"});
+}
+
+// `.wrap`: the assembler breaks a window page by the game's own layout (here
+// the defaults: text from x 100, 25 pixels a character, the screen's edge
+// at 800, four lines with the speaker's name), and what it makes is what
+// the lint then passes. Each case: the script, the pages it assembles to,
+// the assembler's warnings and the lint's findings.
+TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<std::string> pages;  // UTF-8, "|" for each line break
+    std::vector<std::string> warnings;
+    std::vector<std::string> findings;
+  };
+  const std::string a(20, 'a'), b(20, 'b'), c(20, 'c'), d(20, 'd'), x(30, 'x');
+  const Case cases[] = {
+      {"a line broken at a blank", ".wrap\n  text \"ユイ\\r\\n" + a + " " + b.substr(0, 7) + " " + b + "\"\n",
+       {"ユイ|" + a + " " + b.substr(0, 7) + "|" + b}, {}, {}},
+      {"a page that fits stays as written", ".wrap\n  text \"ユイ\\r\\nOne  two.\\r\\nThree.\"\n",
+       {"ユイ|One  two.|Three."}, {}, {}},
+      {"a page break: the next page starts with the name again",
+       ".wrap\n  text \"ユイ\\r\\n" + a + " " + b + " " + c + " " + d + "\"\n",
+       {"ユイ|" + a + "|" + b + "|" + c, "ユイ|" + d}, {}, {}},
+      {"lines written by hand are kept and filled on",
+       ".wrap\n  text \"ユイ\\r\\n" + a + "\\r\\n" + b + " " + c + "\\r\\n" + d + "\"\n",
+       {"ユイ|" + a + "|" + b + "|" + c, "ユイ|" + d}, {}, {}},
+      {"a word longer than a line", ".wrap\n  text \"ユイ\\r\\nab " + x + " cd\"\n", {"ユイ|ab|" + x + "|cd"},
+       {"line 2: the word \"" + x +
+        "\" is wider than a line of the message window (it reaches x 850, the line ends at x 800); it stands "
+        "alone on its line and runs past the end"},
+       {"spt/scene.spt.txt:2: error: this page does not fit the message window of init/PrintMessage: line 3 "
+        "reaches x 850, past the screen's right edge at 800"}},
+      {"the setting off", "  nop\n  text \"ユイ\\r\\n" + a + " " + b + "\"\n", {"ユイ|" + a + " " + b}, {},
+       {"spt/scene.spt.txt:2: error: this page does not fit the message window of init/PrintMessage: line 2 "
+        "reaches x 1125, past the screen's right edge at 800"}},
+      {"turned off again", ".wrap\n.wrap off\n  text \"ユイ\\r\\n" + a + " " + b + "\"\n",
+       {"ユイ|" + a + " " + b}, {},
+       {"spt/scene.spt.txt:3: error: this page does not fit the message window of init/PrintMessage: line 2 "
+        "reaches x 1125, past the screen's right edge at 800"}},
+      {"the pages of an if's body without braces are one block",
+       ".wrap\nvar v 5\n  v = 1\n  if v == 1\n    text \"ユイ\\r\\n" + a + " " + b + " " + c + " " + d +
+           "\"\n",
+       {"ユイ|" + a + "|" + b + "|" + c, "ユイ|" + d}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zasm::Assembly assembly;
+    {
+      const gamecheck::GameFolderScope folder(game_.path());
+      pagelayout::PageLayout layout;
+      zasm::Options options;
+      options.wrap = [&](const std::string& text, int extra) {
+        pagelayout::PageLayout::Wrapped wrapped = layout.Wrap(text, extra);
+        return zasm::WrappedPages{wrapped.pages, wrapped.notes};
+      };
+      assembly = zasm::Assemble(c.script + "  exitscript\n", options);
+    }
+    ASSERT_TRUE(assembly.ok()) << assembly.ErrorText();
+    std::vector<std::string> pages;
+    const std::vector<uint32_t>& w = assembly.words;
+    for (size_t pc = w[0]; pc + 3 < w.size() && w[pc] > 0; pc += w[pc]) {
+      if (static_cast<int32_t>(w[pc + 2]) != script::kTextWindow) continue;
+      const std::string text = platform::Cp932ToUtf8(zasm::TableText(w, script::kHeaderMessageTable, w[pc + 3]));
+      std::string page;
+      for (size_t k = 0; k < text.size(); ++k) {
+        if (text.compare(k, 2, "\r\n") == 0) {
+          page += '|';
+          ++k;
+        } else {
+          page += text[k];
+        }
+      }
+      pages.push_back(page);
+    }
+    EXPECT_EQ(pages, c.pages);
+    EXPECT_EQ(assembly.warnings, c.warnings);
+    game_.Write("spt/scene.spt", assembly.FileBytes());
+    source_.Write("spt/scene.spt.txt", c.script + "  exitscript\n");
+    EXPECT_EQ(Check(), c.findings);
+  }
+  // Without the game's layout `.wrap` cannot break pages.
+  EXPECT_EQ(zasm::Assemble(".wrap\n  text \"a\"\n  exitscript\n").errors,
+            std::vector<std::string>{"line 1: `.wrap` breaks pages as the game's message window lays them out, so "
+                                     "zor-asm needs the game folder: zor-asm --game GAME_DIR IN.txt OUT.spt "
+                                     "(zor-build gives it)"});
 }
 
 }  // namespace

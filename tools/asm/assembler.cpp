@@ -215,7 +215,7 @@ const std::set<std::string>& Keywords() {
   static const std::set<std::string> words = {
       "if", "elsif", "else", "case", "return", "nop", "call", "goto", "stop", "syscall",
       "func", "text", "fulltext", "moretext", "wait", "wipe", "choice", "cmd", "var",
-      "const", ".record", ".words", ".header", ".labelbase"};
+      "const", ".record", ".words", ".header", ".labelbase", ".wrap"};
   return words;
 }
 
@@ -237,7 +237,8 @@ struct Operand {
 
 class Parser {
  public:
-  Parser(std::vector<Token> tokens, Assembly* out) : toks_(std::move(tokens)), out_(out) {}
+  Parser(std::vector<Token> tokens, Assembly* out, const Options& options)
+      : toks_(std::move(tokens)), out_(out), options_(options), wrap_(options.wrapAll) {}
 
   void Run() {
     while (Peek().kind != T::kEnd) Statement();
@@ -615,6 +616,19 @@ class Parser {
       } else {
         headerLength_ = static_cast<int>(length);
       }
+      EndStatement();
+      return;
+    }
+    if (IsIdent(".wrap")) {
+      Next();
+      bool on = true;
+      if (IsIdent("on") || IsIdent("off")) on = Next().text == "on";
+      else if (!AtStatementEnd()) Error("`.wrap`, `.wrap on` or `.wrap off` expected");
+      if (on && !options_.wrap)
+        ErrorAt(lastLine_,
+                "`.wrap` breaks pages as the game's message window lays them out, so zor-asm needs the game "
+                "folder: zor-asm --game GAME_DIR IN.txt OUT.spt (zor-build gives it)");
+      wrap_ = on;
       EndStatement();
       return;
     }
@@ -1037,7 +1051,7 @@ class Parser {
 
   // text "…" [key=K] [extra=E]
   void Page(const CommandInfo& command) {
-    const uint32_t text = Message(ExpectString());
+    const std::string words = ExpectString();
     uint32_t key = static_cast<uint32_t>(messageKey_++);
     bool hasExtra = false;
     uint32_t extra = 0;
@@ -1053,9 +1067,32 @@ class Parser {
         ErrorAt(lastLine_, "unknown option " + option);
       }
     }
-    std::vector<uint32_t> operands = {text, key};
-    if (hasExtra) operands.push_back(extra);
-    Emit(command.cls, command.code, operands);
+    // `.wrap`: a window page too long for the window becomes the pages
+    // that fit, the first with the key, the others with the keys after it
+    // (and the texts' count goes on after them).
+    std::vector<std::string> pages{words};
+    if (wrap_ && options_.wrap && command.code == kTextWindow) {
+      WrappedPages wrapped = options_.wrap(words, static_cast<int32_t>(extra));
+      for (const std::string& note : wrapped.notes)
+        out_->warnings.push_back("line " + std::to_string(lastLine_) + ": " + note);
+      if (!wrapped.pages.empty()) pages = std::move(wrapped.pages);
+    }
+    // Several pages as the body of an `if` are one block.
+    const bool block = pages.size() > 1 && inBody_;
+    const int before = records_;
+    int open = 0;
+    if (block) open = Emit(kClassControl, kBlockOpen, {0});
+    for (size_t i = 0; i < pages.size(); ++i) {
+      std::vector<uint32_t> operands = {Message(pages[i]), key + static_cast<uint32_t>(i)};
+      if (i > 0) ++messageKey_;
+      if (hasExtra) operands.push_back(extra);
+      Emit(command.cls, command.code, operands);
+    }
+    if (block) {
+      Emit(kClassControl, kBlockClose, {});
+      w_[static_cast<size_t>(open) + 3] = static_cast<uint32_t>(w_.size() - static_cast<size_t>(open));
+      records_ = before + 1;
+    }
   }
 
   void DefineLabel() {
@@ -1101,13 +1138,15 @@ class Parser {
         (t.kind == T::kIdent && (t.text == "if" || t.text == "case" || t.text == "var" ||
                                  t.text == "const" || t.text == "elsif" || t.text == "else" ||
                                  t.text == ".words" || t.text == ".header" ||
-                                 t.text == ".labelbase" ||
+                                 t.text == ".labelbase" || t.text == ".wrap" ||
                                  (Peek(1).kind == T::kPunct && Peek(1).text == ":")))) {
       Error("a body without braces must be one simple statement");
       return;
     }
     const int before = records_;
+    inBody_ = true;
     SimpleStatement();
+    inBody_ = false;
     if (records_ != before + 1) ErrorAt(lastLine_, "a body without braces must be one record");
   }
 
@@ -1420,6 +1459,9 @@ class Parser {
   size_t pos_ = 0;
   int lastLine_ = 1;
   Assembly* out_;
+  const Options& options_;
+  bool wrap_ = false;    // `.wrap` is on
+  bool inBody_ = false;  // the statement is the braceless body of an if, elsif, else or case
   std::vector<uint32_t> w_;
   std::vector<uint32_t> rpn_;
   int headerLength_ = kHeaderResumeLength;
@@ -1457,10 +1499,10 @@ class Parser {
 
 }  // namespace
 
-Assembly Assemble(std::string_view source) {
+Assembly Assemble(std::string_view source, const Options& options) {
   Assembly out;
   std::vector<Token> tokens = Lexer(source, &out.errors).Run();
-  Parser(std::move(tokens), &out).Run();
+  Parser(std::move(tokens), &out, options).Run();
   return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -48,7 +49,25 @@ struct Assembly {
   std::string ErrorText() const;
 };
 
-Assembly Assemble(std::string_view source);
+// How `.wrap` breaks a window page ("text") into lines and pages that fit
+// the game's message window: given the page (CP932) and its cut-in
+// character, the pages it becomes (one, the same text, when it fits) and
+// notes (UTF-8) on what still does not fit. zor-asm and zor-check give the
+// game's own layout (tools/check/pagelayout.h).
+struct WrappedPages {
+  std::vector<std::string> pages;
+  std::vector<std::string> notes;
+};
+using PageWrapper = std::function<WrappedPages(const std::string& text, int extra)>;
+
+struct Options {
+  // What `.wrap` breaks pages with; without it a `.wrap` is an error.
+  PageWrapper wrap;
+  // The whole text is wrapped, as if it began with `.wrap`.
+  bool wrapAll = false;
+};
+
+Assembly Assemble(std::string_view source, const Options& options = {});
 
 std::string EncodeWords(const std::vector<uint32_t>& words);
 // The words of a file with the XOR undone; a last incomplete word is dropped.

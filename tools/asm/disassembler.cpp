@@ -158,6 +158,13 @@ std::string Disassemble(const std::vector<uint32_t>& words) {
     for (size_t k = 3; k < len; ++k) Line(&out, " %08X", words[pc + k]);
     out += "\n";
     if (cls == kClassText && code == kTextChoice) ListChoice(&out, words, pc, len);
+    // A page's text, its line breaks written as in the source.
+    if (cls == kClassText && (code == kTextWindow || code == kTextFull || code == kTextAppend) && len > 3) {
+      std::string page = platform::Cp932ToUtf8(TableText(words, kHeaderMessageTable, words[pc + 3]));
+      for (size_t k = 0; (k = page.find_first_of("\r\n", k)) != std::string::npos; k += 2)
+        page.replace(k, 1, page[k] == '\r' ? "\\r" : "\\n");
+      out += "         page \"" + page + "\"\n";
+    }
     pc += len;
   }
   Line(&out, "%6zu: %zu words of tables and texts\n", pc, count - pc);

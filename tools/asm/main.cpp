@@ -1,19 +1,26 @@
-// zor-asm IN.txt OUT.spt
-//   Assembles a script text (UTF-8) into a compiled script file.
+// zor-asm [--game GAME_DIR [--wrap]] IN.txt OUT.spt
+//   Assembles a script text (UTF-8) into a compiled script file; `.wrap`
+//   (or --wrap, for the whole text) breaks pages as the game folder's
+//   message window lays them out.
 // zor-asm --dump FILE.spt
 //   Lists the header, records and tables of a compiled script.
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "script/script.h"
 #include "tools/asm/assembler.h"
+#include "tools/check/gamefolder.h"
+#include "tools/check/pagelayout.h"
 #include "tools/common/hostfile.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: zor-asm IN.txt OUT.spt\n"
+               "usage: zor-asm [--game GAME_DIR [--wrap]] IN.txt OUT.spt\n"
                "       zor-asm --dump FILE.spt\n");
   return 2;
 }
@@ -30,8 +37,23 @@ bool TooLarge(const std::string& path) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Usage();
+  std::string game;
+  bool wrapAll = false;
+  int at = 1;
+  for (; at < argc; ++at) {
+    const std::string arg = argv[at];
+    if (arg == "--game" && at + 1 < argc) {
+      game = argv[++at];
+    } else if (arg == "--wrap") {
+      wrapAll = true;
+    } else {
+      break;
+    }
+  }
+  if (argc - at != 2 || (wrapAll && game.empty())) return Usage();
+  argv += at - 1;
   const std::string first = argv[1];
+  if (!game.empty() && first == "--dump") return Usage();
   std::string input;
   if (TooLarge(first == "--dump" ? argv[2] : first)) return 1;
   if (first == "--dump") {
@@ -51,7 +73,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zor-asm: cannot read %s\n", first.c_str());
     return 1;
   }
-  const zasm::Assembly assembly = zasm::Assemble(input);
+  zasm::Options options;
+  options.wrapAll = wrapAll;
+  // The game's layout, read when the first page is wrapped.
+  std::unique_ptr<gamecheck::GameFolderScope> folder;
+  std::unique_ptr<pagelayout::PageLayout> layout;
+  if (!game.empty()) {
+    if (!platform::HostIsDirectory(game + "/init") && !platform::HostIsDirectory(game + "/init2")) {
+      std::fprintf(stderr,
+                   "zor-asm: %s is not a game folder (it has no init/): --game names the folder the game's "
+                   "lists were made into\n",
+                   game.c_str());
+      return 1;
+    }
+    options.wrap = [&](const std::string& text, int extra) {
+      if (!layout) {
+        platform::InstallHeadless().SetBoxEcho(false);
+        folder = std::make_unique<gamecheck::GameFolderScope>(game);
+        layout = std::make_unique<pagelayout::PageLayout>();
+      }
+      pagelayout::PageLayout::Wrapped wrapped = layout->Wrap(text, extra);
+      return zasm::WrappedPages{std::move(wrapped.pages), std::move(wrapped.notes)};
+    };
+  }
+  const zasm::Assembly assembly = zasm::Assemble(input, options);
   for (const std::string& w : assembly.warnings)
     std::fprintf(stderr, "%s: warning: %s\n", first.c_str(), w.c_str());
   if (!assembly.ok()) {

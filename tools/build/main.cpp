@@ -391,10 +391,10 @@ struct StepResult {
 // they are passed on in the plan's order once every step before has been
 // passed on, so the messages and their order do not depend on `jobs`.
 // Returns how many steps failed.
-int RunSteps(const gamebuild::Plan& plan, const std::string& tools, const fs::path& source,
+int RunSteps(const std::vector<gamebuild::Step>& steps, const std::string& tools, const fs::path& source,
              const fs::path& source_abs, const fs::path& stage, int jobs) {
   std::error_code ec;
-  for (const gamebuild::Step& step : plan.steps) fs::create_directories((stage / step.output).parent_path(), ec);
+  for (const gamebuild::Step& step : steps) fs::create_directories((stage / step.output).parent_path(), ec);
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zor-build-logs.XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -402,13 +402,13 @@ int RunSteps(const gamebuild::Plan& plan, const std::string& tools, const fs::pa
     return 1;
   }
   const fs::path logs = pattern;
-  std::vector<StepResult> results(plan.steps.size());
+  std::vector<StepResult> results(steps.size());
   std::mutex lock;
   std::condition_variable changed;
   std::atomic<size_t> next{0};
   const auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < plan.steps.size();) {
-      const gamebuild::Step& step = plan.steps[i];
+    for (size_t i; (i = next.fetch_add(1)) < steps.size();) {
+      const gamebuild::Step& step = steps[i];
       const fs::path in = source_abs / step.source;
       const fs::path out = stage / step.output;
       StepResult r;
@@ -426,6 +426,8 @@ int RunSteps(const gamebuild::Plan& plan, const std::string& tools, const fs::pa
             args.push_back(in.string());
           } else if (a == "{out}") {
             args.push_back(out.string());
+          } else if (a == "{game}") {
+            args.push_back(stage.string());
           } else if (a.rfind("{root}", 0) == 0) {
             args.push_back(source_abs.string() + a.substr(6));
           } else {
@@ -452,7 +454,7 @@ int RunSteps(const gamebuild::Plan& plan, const std::string& tools, const fs::pa
       changed.notify_all();
     }
   };
-  const size_t workers = std::min(static_cast<size_t>(std::max(jobs, 1)), std::max<size_t>(plan.steps.size(), 1));
+  const size_t workers = std::min(static_cast<size_t>(std::max(jobs, 1)), std::max<size_t>(steps.size(), 1));
   std::vector<std::thread> threads;
   for (size_t w = 0; w < workers; ++w) threads.emplace_back(work);
   int failed = 0;
@@ -557,7 +559,12 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
     return 1;
   }
   const std::string left = game.string() + (touched ? " was not replaced" : " was left as it was");
-  int failed = RunSteps(plan, tools, source, source_abs, stage, jobs);
+  // The scripts are assembled last, into a game folder that holds the
+  // lists and pictures by then: `.wrap` lays their pages out by the game's
+  // message window (zor-asm --game).
+  std::vector<gamebuild::Step> first, scripts;
+  for (const gamebuild::Step& step : plan.steps) (step.tool == "zor-asm" ? scripts : first).push_back(step);
+  int failed = RunSteps(first, tools, source, source_abs, stage, jobs);
   for (const gamebuild::Pack& pack : plan.packs) {
     if (failed > 0) break;
     const fs::path folder = stage / pack.folder;
@@ -584,6 +591,7 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
     for (const fs::path& m : members) fs::remove(m, ec);
     if (fs::is_empty(folder, ec)) fs::remove(folder, ec);
   }
+  failed += RunSteps(scripts, tools, source, source_abs, stage, jobs);
   if (failed == 0 && !plan.ship_own_sysfile && !MakeSysfile(tools, stage)) ++failed;
   if (failed > 0) {
     fs::remove_all(stage, ec);

@@ -87,16 +87,18 @@ struct Rule {
   int mask = -1;          // -1 not said, 0 nomask, 1 mask
   bool ogg = false;
   bool inplace = false;
+  bool wrap = false;
   bool matched = false;
 };
 
 // The options a source file takes, with the line each came from.
 struct FileOptions {
   std::string fit, scale;
-  int fit_line = 0, scale_line = 0, mask_line = 0, ogg_line = 0, inplace_line = 0;
+  int fit_line = 0, scale_line = 0, mask_line = 0, ogg_line = 0, inplace_line = 0, wrap_line = 0;
   int mask = -1;
   bool ogg = false;
   bool inplace = false;
+  bool wrap = false;
 };
 
 bool IsWholeNumber(const std::string& s) {
@@ -174,7 +176,7 @@ class Planner {
       rule.pattern = w[0];
       rule.line = number;
       if (w.size() == 1) {
-        Error(where, "\"" + w[0] + "\" names no option (fit WxH, scale N, mask, nomask, ogg or inplace)");
+        Error(where, "\"" + w[0] + "\" names no option (fit WxH, scale N, mask, nomask, ogg, inplace or wrap)");
         continue;
       }
       bool ok = true;
@@ -202,8 +204,10 @@ class Planner {
           rule.ogg = true;
         } else if (w[i] == "inplace") {
           rule.inplace = true;
+        } else if (w[i] == "wrap") {
+          rule.wrap = true;
         } else {
-          Error(where, "unknown option \"" + w[i] + "\" (fit WxH, scale N, mask, nomask, ogg or inplace)");
+          Error(where, "unknown option \"" + w[i] + "\" (fit WxH, scale N, mask, nomask, ogg, inplace or wrap)");
           ok = false;
         }
       }
@@ -303,6 +307,7 @@ class Planner {
       if (rule.mask >= 0) o.mask = rule.mask, o.mask_line = line;
       if (rule.ogg) o.ogg = true, o.ogg_line = line;
       if (rule.inplace) o.inplace = true, o.inplace_line = line;
+      if (rule.wrap) o.wrap = true, o.wrap_line = line;
     }
     return o;
   }
@@ -344,9 +349,14 @@ class Planner {
     const std::string dir = rel.substr(0, rel.size() - name.size());  // with its '/'
 
     if (top == "init" || top == "init2" || top == "spt" || top == "mok" || top == "chart") {
-      if (RefuseAll(o, rel, "lists and scripts take no options")) return;
+      FileOptions others = o;  // a script takes `wrap`, and nothing takes anything else
+      if (ext == ".spt.txt") others.wrap_line = 0;
+      if (RefuseAll(others, rel, ext == ".spt.txt" ? "a script takes only wrap" : "lists take no options")) return;
       if (ext == ".spt.txt") {
-        Add(rel, dir + stem + ".spt", "zor-asm", {"{in}", "{out}"});
+        std::vector<std::string> args{"--game", "{game}"};
+        if (o.wrap) args.push_back("--wrap");
+        args.insert(args.end(), {"{in}", "{out}"});
+        Add(rel, dir + stem + ".spt", "zor-asm", args);
       } else if (ext == ".fxf.txt") {
         Add(rel, dir + stem + ".fxf", "zor-list", {"--invert", "{in}", "{out}"});
       } else if (ext == ".scene.txt") {
@@ -423,6 +433,7 @@ class Planner {
     refused |= Refuse(o.mask_line, "mask", rel, why);
     refused |= Refuse(o.ogg_line, "ogg", rel, why);
     refused |= Refuse(o.inplace_line, "inplace", rel, why);
+    refused |= Refuse(o.wrap_line, "wrap", rel, why);
     return refused;
   }
 
@@ -458,6 +469,7 @@ class Planner {
     if (ext == ".jpg" || ext == ".jpeg") {
       bool refused = Refuse(o.scale_line, "scale", rel, "scale is for text grids");
       refused |= Refuse(o.mask_line, "mask", rel, "a JPEG has no alpha; use a PNG");
+      refused |= Refuse(o.wrap_line, "wrap", rel, "wrap is for scripts");
       refused |= Refuse(o.ogg_line, "ogg", rel, "ogg is for sounds");
       if (refused) return;
       head(3);
@@ -472,6 +484,7 @@ class Planner {
     } else if (ext == ".png") {
       bool refused = Refuse(o.scale_line, "scale", rel, "scale is for text grids");
       refused |= Refuse(o.ogg_line, "ogg", rel, "ogg is for sounds");
+      refused |= Refuse(o.wrap_line, "wrap", rel, "wrap is for scripts");
       if (refused) return;
       head(64 * 1024);
       if (data.size() < 33 || data.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0 || data.compare(12, 4, "IHDR") != 0) {
@@ -489,6 +502,7 @@ class Planner {
     } else if (ext == ".txt") {
       bool refused = Refuse(o.fit_line, "fit", rel, "fit is for photographs");
       refused |= Refuse(o.ogg_line, "ogg", rel, "ogg is for sounds");
+      refused |= Refuse(o.wrap_line, "wrap", rel, "wrap is for scripts");
       if (refused) return;
       std::vector<std::string> args;
       if (o.mask != 0) args.push_back("--mask");
@@ -537,6 +551,7 @@ class Planner {
     const std::string out = out_dir + stem + ".vaw";
     bool refused = Refuse(o.fit_line, "fit", rel, "fit is for photographs");
     refused |= Refuse(o.scale_line, "scale", rel, "scale is for text grids");
+    refused |= Refuse(o.wrap_line, "wrap", rel, "wrap is for scripts");
     refused |= Refuse(o.mask_line, "mask", rel, "mask is for pictures");
     refused |= Refuse(o.inplace_line, "inplace", rel, "inplace is for pictures");
     if (refused) return;

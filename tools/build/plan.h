@@ -14,7 +14,9 @@ namespace gamebuild {
 inline constexpr const char* kOptionsFile = "zor-build.txt";
 
 // One conversion: run the sibling tool `tool` with `args`, where the word
-// "{in}" stands for the source file and "{out}" for the game file. An empty
+// "{in}" stands for the source file, "{out}" for the game file and "{game}"
+// for the game folder being made (the scripts run last, when it holds the
+// lists and pictures). An empty
 // tool copies the file as it is.
 struct Step {
   std::string source;    // relative to the source folder, '/' separated

@@ -67,6 +67,7 @@
 #include "tools/asm/assembler.h"
 #include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
+#include "tools/check/pagelayout.h"
 #include "tools/common/hostfile.h"
 
 namespace gamecheck {
@@ -74,9 +75,6 @@ namespace gamecheck {
 namespace {
 
 using namespace script;
-
-constexpr int kDefaultScreenWidth = 800;
-constexpr int kDefaultScreenHeight = 600;
 
 // Engine path ("a\\b") as the author writes it ("a/b").
 std::string Shown(std::string path) {
@@ -152,9 +150,8 @@ class Checker {
     }
     CheckSpeakers();
     CheckUnsetVariables();
-    page_.reset();
-    screen_.reset();
-    ResetRenderSettings();
+    page_ = nullptr;
+    layout_.reset();
     ResetPackVolumes();
     CWaveBuffer::ForgetPackIndexes();
   }
@@ -190,59 +187,28 @@ class Checker {
     }
   }
 
-  // The print-message mode without a game, on the screen the game's window
-  // has and with the text settings of init/game: it lays pages out as the
-  // game does.
+  // The print-message mode without a game, laid out as the game lays its
+  // pages out (pagelayout.h): the same measure zor-asm's `.wrap` breaks
+  // lines with.
   void StartPageMode() {
-    int width = kDefaultScreenWidth, height = kDefaultScreenHeight;
-    if (platform::FileExists("init\\mainControl.xtx")) {
-      CSetupList main;
-      if (main.LoadSetupFile("mainControl", 256)) {
-        int v = 0;
-        if (main.GetSetupInt(&v, "windowSizeX") && v > 0) width = v;
-        if (main.GetSetupInt(&v, "windowSizeY") && v > 0) height = v;
-      }
+    layout_ = std::make_unique<pagelayout::PageLayout>();
+    windowName_ = layout_->WindowName();
+    windowPictureWidth_ = layout_->WindowPictureWidth();
+    windowRight_ = layout_->WindowRight();
+    if (!layout_->HasPrintMessageList()) return;
+    page_ = &layout_->Page();
+    // Which first lines the game takes for a speaker's name.
+    CSetupList print;
+    int v = 0;
+    if (print.LoadSetupFile("PrintMessage", 256) && print.GetSetupInt(&v, "autoNameWindowFlag") && v) {
+      const char* file = gamelists::kNameColourList;
+      print.GetSetupString(&file, "nameColorFileName");
+      nameColorFile_ = file;
+      nameLengthMax_ = 5;
+      print.GetSetupInt(&nameLengthMax_, "nameLengthMax");
+      nameColors_ = std::make_unique<CNameColorList>();
+      nameColors_->Load(file);
     }
-    screen_ = std::make_unique<CScreenBuffer>(width, height, 1);
-    ResetRenderSettings();
-    if (platform::FileExists("init\\game.xtx")) {
-      CSetupList game;
-      if (game.LoadSetupFile("game", 256)) LoadRenderSettings(game, 0, nullptr);
-    }
-    if (platform::FileExists("init\\PrintMessage.xtx")) {
-      page_ = std::make_unique<CCommonPrintMessage>(nullptr);
-      // Which first lines the game takes for a speaker's name.
-      CSetupList print;
-      int v = 0;
-      if (print.LoadSetupFile("PrintMessage", 256) && print.GetSetupInt(&v, "autoNameWindowFlag") && v) {
-        const char* file = gamelists::kNameColourList;
-        print.GetSetupString(&file, "nameColorFileName");
-        nameColorFile_ = file;
-        nameLengthMax_ = 5;
-        print.GetSetupInt(&nameLengthMax_, "nameLengthMax");
-        nameColors_ = std::make_unique<CNameColorList>();
-        nameColors_->Load(file);
-      }
-    }
-    // The message window picture's right edge, as the window draws it: at
-    // its place, at most its size wide.
-    const bool started = GetPictureDecodeBufferSize() == 0;
-    if (started) {
-      ErrorLines held;  // the pack volumes' lines are told by the lists' check
-      InitPictureLoader(dwq::kDecodeMegabytes);
-      held.Take();
-    }
-    {
-      CQuietMissingPictures quiet;
-      CCommonMessageWindow window;
-      const CPicture* picture = window.GetWindowPicture();
-      if (picture && picture->IsLoaded()) {
-        windowName_ = window.GetWindowName(0, 0, 0);
-        windowPictureWidth_ = std::min(window.GetSizeX(), picture->GetWidth());
-        windowRight_ = window.GetPrintX() + windowPictureWidth_;
-      }
-    }
-    if (started) ReleasePictureLoader();
   }
 
   std::optional<Script> Read(const std::string& name) {
@@ -292,7 +258,20 @@ class Checker {
     char buffer[65536];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) source.append(buffer, n);
     std::fclose(file);
-    const zasm::Assembly assembly = zasm::Assemble(source);
+    // `.wrap` breaks pages by this game's layout, as zor-build's zor-asm did;
+    // a script zor-build.txt has wrapped whole ("wrap") is tried that way
+    // when it does not assemble to the game's words as written.
+    zasm::Options options;
+    options.wrap = [this](const std::string& page, int extra) {
+      pagelayout::PageLayout::Wrapped wrapped = layout_->Wrap(page, extra);
+      return zasm::WrappedPages{std::move(wrapped.pages), std::move(wrapped.notes)};
+    };
+    zasm::Assembly assembly = zasm::Assemble(source, options);
+    if (assembly.ok() && assembly.words != s->words) {
+      options.wrapAll = true;
+      zasm::Assembly wrapped = zasm::Assemble(source, options);
+      if (wrapped.ok() && wrapped.words == s->words) assembly = std::move(wrapped);
+    }
     if (!assembly.ok() || assembly.words != s->words) {
       Add(text, 0,
           "does not assemble to " + s->file + " (the game holds another build of it); the findings below name " +
@@ -641,8 +620,8 @@ class Checker {
   std::vector<VarRead> reads_;  // the variables conditions read, in file order
   std::set<int> setVars_;
   bool packsOn_ = false;
-  std::unique_ptr<CScreenBuffer> screen_;
-  std::unique_ptr<CCommonPrintMessage> page_;
+  std::unique_ptr<pagelayout::PageLayout> layout_;
+  CCommonPrintMessage* page_ = nullptr;  // the layout's page mode, when the game has init/PrintMessage
   std::unique_ptr<CAllWipe> wipes_;
   struct Place {
     std::string file;
