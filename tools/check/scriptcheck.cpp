@@ -67,6 +67,7 @@
 #include "tools/asm/assembler.h"
 #include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
+#include "tools/check/textcheck.h"
 #include "tools/common/hostfile.h"
 
 namespace gamecheck {
@@ -129,9 +130,13 @@ class Checker {
   Checker(const CheckInput& input, Findings& findings) : input_(input), findings_(findings) {}
 
   void Run() {
-    projects_ = ReadList(gamelists::kProjectList);
-    bgms_ = ReadList(gamelists::kBgmList);
-    ses_ = ReadList(gamelists::kSeList);
+    {
+      ErrorLines held;  // what the list reader says is told by the data lists' check
+      projects_ = ReadList(gamelists::kProjectList);
+      bgms_ = ReadList(gamelists::kBgmList);
+      ses_ = ReadList(gamelists::kSeList);
+      held.Take();
+    }
     CheckProjectList();
     if (!platform::IsDirectory("spt")) return;
     StartPageMode();
@@ -209,6 +214,7 @@ class Checker {
       CSetupList game;
       if (game.LoadSetupFile("game", 256)) LoadRenderSettings(game, 0, nullptr);
     }
+    oneByte_ = GetRenderSettings().codeByte == 1;
     if (platform::FileExists("init\\PrintMessage.xtx")) {
       page_ = std::make_unique<CCommonPrintMessage>(nullptr);
       // Which first lines the game takes for a speaker's name.
@@ -349,6 +355,7 @@ class Checker {
           CheckChoice(s, pc, len, word, labelCount, labelBase);
         } else if (code == kTextWindow || code == kTextFull || code == kTextAppend) {
           CheckPage(s, pc, code, Text(s, kHeaderMessageTable, word(3)), len >= 6 ? word(5) : 0);
+          if (oneByte_) CheckOneBytePage(s, pc, Text(s, kHeaderMessageTable, word(3)));
         }
       }
       pc += len;
@@ -609,6 +616,16 @@ class Checker {
     }
   }
 
+  // A page of a one-byte game ("codeByte,1"): every two-byte character
+  // comes out wrong, with the one-byte text to write instead.
+  void CheckOneBytePage(const Script& s, int at, const std::string& text) {
+    const std::string found = TwoByteCharacters(text);
+    if (found.empty()) return;
+    Add(s, at,
+        "this page has two-byte characters, which this one-byte game (\"codeByte,1\" of init/game) draws as wrong "
+        "letters or not at all: " + found);
+  }
+
   void CheckPage(const Script& s, int at, int code, const std::string& text, int extra) {
     if (!page_) return;
     if (code == kTextWindow) NoteSpeaker(s, at, text);
@@ -656,6 +673,7 @@ class Checker {
   std::unique_ptr<CNameColorList> nameColors_;
   std::string nameColorFile_;
   int nameLengthMax_ = 5;
+  bool oneByte_ = false;  // "codeByte,1": texts are read byte by byte
   std::map<std::string, Speaker> speakers_;
   std::string windowName_;
   int windowPictureWidth_ = 0, windowRight_ = 0;  // 0: no window picture
