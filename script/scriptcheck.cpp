@@ -10,23 +10,14 @@ std::string CheckScriptSize(uint64_t bytes) {
   return "";
 }
 
-std::string CheckScriptWords(const uint32_t* words, size_t count) {
-  if (count == 0) return "the file is empty";
+std::string CheckScriptHeader(const uint32_t* words, size_t available, uint64_t count) {
+  if (count == 0 || available == 0) return "the file is empty";
   const uint32_t header = words[0];
   if (header < static_cast<uint32_t>(kMinHeaderLength) ||
-      header > static_cast<uint32_t>(kMaxHeaderLength) || header > count)
+      header > static_cast<uint32_t>(kMaxHeaderLength) || header > count || header > available)
     return "the header length " + std::to_string(header) + " is not " +
            std::to_string(kMinHeaderLength) + ".." + std::to_string(kMaxHeaderLength) +
            " words within the file's " + std::to_string(count);
-  size_t pc = header;
-  while (true) {
-    if (pc >= count) return "the code has no end word";
-    const uint32_t len = words[pc];
-    if (len == 0) break;
-    if (len > count - pc)
-      return "the record at word " + std::to_string(pc) + " runs past the end of the file";
-    pc += len;
-  }
   // Each table lies inside the file (0: none); the label table's count is known.
   const struct {
     int word;
@@ -44,6 +35,24 @@ std::string CheckScriptWords(const uint32_t* words, size_t count) {
              " lies outside the file";
   }
   return "";
+}
+
+std::string CheckScriptWords(const uint32_t* words, size_t count) {
+  if (count == 0) return "the file is empty";
+  const uint32_t header = words[0];
+  if (header < static_cast<uint32_t>(kMinHeaderLength) ||
+      header > static_cast<uint32_t>(kMaxHeaderLength) || header > count)
+    return CheckScriptHeader(words, count, count);
+  size_t pc = header;
+  while (true) {
+    if (pc >= count) return "the code has no end word";
+    const uint32_t len = words[pc];
+    if (len == 0) break;
+    if (len > count - pc)
+      return "the record at word " + std::to_string(pc) + " runs past the end of the file";
+    pc += len;
+  }
+  return CheckScriptHeader(words, count, count);
 }
 
 }  // namespace script

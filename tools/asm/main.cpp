@@ -47,6 +47,12 @@ int main(int argc, char** argv) {
   std::string input;
   if (TooLarge(first == "--dump" ? argv[2] : first)) return 1;
   if (first == "--dump") {
+    // What the size and the header say is told before the file is read.
+    const std::string early = zasm::CheckScriptFileStart(argv[2]);
+    if (!early.empty()) {
+      std::fprintf(stderr, "zor-asm: %s is not a compiled script: %s\n", argv[2], early.c_str());
+      return 1;
+    }
     if (!toolsupport::ReadHostFile(argv[2], &input)) {
       std::fprintf(stderr, "zor-asm: cannot read %s\n", argv[2]);
       return 1;

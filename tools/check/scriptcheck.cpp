@@ -264,6 +264,12 @@ class Checker {
               "; the game refuses to run it");
       return std::nullopt;
     }
+    // What the size and the header say is told before the file is read.
+    const std::string early = zasm::CheckScriptFileStart((input_.game / "spt" / (name + ".spt")).string());
+    if (!early.empty()) {
+      Add(gameFile, 0, "not a compiled script: " + early + "; the game refuses to run it");
+      return std::nullopt;
+    }
     if (!platform::ReadWholeFile("spt\\" + name + ".spt", &bytes)) {
       Add(gameFile, 0, "the script cannot be read");
       return std::nullopt;
