@@ -101,6 +101,8 @@ for list in mok/systemse spt/cglist01 spt/charaname spt/selist spt/function; do
 done
 damage sparse_face_list spt/facelist.xtx 'truncate -s 3G spt/facelist.xtx'
 damage emptied_place_list init/SelectPlace.xtx ': > init/SelectPlace.xtx'
+damage emptied_variable_list spt/var.fxf ': > spt/var.fxf'
+damage emptied_call_list spt/command.xtx ': > spt/command.xtx'
 damage garbage_scene_table spt/scene.dat 'head -c 300 /dev/urandom > spt/scene.dat'
 damage scene_table_cut spt/scene.dat "head -c 20 '$game/spt/scene.dat' > spt/scene.dat"
 onebyte() {  # "codeByte,1" in the copy's init/game

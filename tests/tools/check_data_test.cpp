@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "script/gamevars.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
 #include "tools/check/datacheck.h"
@@ -47,9 +48,19 @@ std::string Words(const std::vector<int32_t>& words) {
   return bytes;
 }
 
-// The variable names a game needs for the default-variable cases: a list
-// without the place screen's default name.
-const std::string kVarNames = "var0\r\nvar1\r\n";
+// A variable list with every name the engine computes (and without the
+// place screen's default name), one a line; `leaveOut` is left out.
+std::string VarNames(const std::string& leaveOut = "") {
+  std::string text = "var0\r\nvar1\r\n";
+  for (int i = static_cast<int>(SystemVar::kSystemYear); i < static_cast<int>(SystemVar::kCount); ++i) {
+    const std::string name = CGameVariables::SystemVarName(static_cast<SystemVar>(i));
+    if (name != leaveOut) text += name + "\r\n";
+  }
+  for (const char* name : {"listenbgmmode", "listenbgmnumber", "rnd", "date"})
+    if (name != leaveOut) text += std::string(name) + "\r\n";
+  return text;
+}
+const std::string kVarNames = VarNames();
 
 TEST(CheckDataTest, DataListFindings) {
   const std::string longWord(128, 'a');
@@ -101,6 +112,14 @@ TEST(CheckDataTest, DataListFindings) {
         "game shows the box \"var not found\" when it sets up the screen; set \"selectedPlaceVarName\" to a "
         "variable of spt/var.fxf"}},
       {"a place list naming its variable", {{"spt/var.fxf", kVarNames}, {"init/SelectPlace.xtx", "selectedPlaceVarName,var1\r\n"}}, {}},
+      {"a variable list without a name the engine computes",
+       {{"spt/var.fxf", VarNames("mousex")}},
+       {"GAME/spt/var.fxf: error: the list does not name 1 of the 37 variables the engine computes (\"mousex\"): "
+        "the game shows the box \"var not found\" at its start; every one of them must be listed, anywhere"}},
+      {"a call list without a call",
+       {{"spt/command.xtx", "title\r\n"}},
+       {"GAME/spt/command.xtx: error: the list holds no calls (a call is a screen's name and a number); scripts "
+        "cannot call any screen, and the game says so at its start"}},
       {"a game whose variables hold the default name",
        {{"spt/var.fxf", kVarNames + Sjis("場所選択番号\r\n")}, {"init/SelectPlace.xtx", ""}},
        {}},

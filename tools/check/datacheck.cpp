@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "savedata/scenedata.h"
+#include "script/gamevars.h"
 #include "savedata/scenevoice.h"
 #include "setup/gamelistnames.h"
 #include "setup/namelist.h"
@@ -66,6 +67,8 @@ class DataChecker {
     CheckListsIn("mok");
     CheckSceneTable();
     CheckDefaultVariables();
+    CheckComputedVariables();
+    CheckCommandList();
   }
 
  private:
@@ -234,6 +237,55 @@ class DataChecker {
               ", which spt/var.fxf does not name: the game shows the box \"var not found\" when it sets up the "
               "screen; set " + Quoted(key.key) + " to a variable of spt/var.fxf");
     }
+  }
+
+  // The engine finds its computed variables (the date, the time, the mouse,
+  // random numbers, the music room, ...) by their names in spt/var.fxf at
+  // its start: a name the list lacks shows the box "var not found".
+  void CheckComputedVariables() {
+    std::error_code error;
+    const fs::path file = input_.game / "spt" / "var.fxf";
+    if (!fs::is_regular_file(file, error)) return;
+    CNameList names;
+    const int loaded = names.Load(gamelists::kVarNameList, true, true);
+    lines_.Take();
+    if (!loaded) return;
+    std::vector<std::string> wanted;
+    for (int i = static_cast<int>(SystemVar::kSystemYear); i < static_cast<int>(SystemVar::kCount); ++i)
+      wanted.emplace_back(CGameVariables::SystemVarName(static_cast<SystemVar>(i)));
+    for (const char* name : {"listenbgmmode", "listenbgmnumber", "rnd", "date"}) wanted.emplace_back(name);
+    std::string missing;
+    int count = 0;
+    std::vector<std::string> told;
+    for (const std::string& name : wanted) {
+      if (std::find(told.begin(), told.end(), name) != told.end()) continue;
+      told.push_back(name);
+      bool found = false;
+      for (int i = 0; i < names.GetCount() && !found; ++i) found = std::strcmp(names.GetName(i), name.c_str()) == 0;
+      if (found) continue;
+      if (count++ > 0) missing += ", ";
+      missing += Quoted(name);
+    }
+    if (count == 0) return;
+    Add(Shown(file, "spt"), 0,
+        "the list does not name " + std::to_string(count) + " of the " + std::to_string(told.size()) +
+            " variables the engine computes (" + missing +
+            "): the game shows the box \"var not found\" at its start; every one of them must be listed, anywhere");
+  }
+
+  // The calls scripts make to the screens are looked up in spt/command.xtx;
+  // a list without one is told by the game at its start.
+  void CheckCommandList() {
+    std::error_code error;
+    const fs::path file = input_.game / "spt" / "command.xtx";
+    if (!fs::is_regular_file(file, error)) return;
+    CNameList commands;
+    const int loaded = commands.Load("spt\\command.xtx", false, true);
+    lines_.Take();
+    if (!loaded || commands.GetCount() >= 2) return;
+    Add(Shown(file, "spt"), 0,
+        "the list holds no calls (a call is a screen's name and a number); scripts cannot call any screen, and "
+        "the game says so at its start");
   }
 
   static constexpr const char* kMakeAgain = "; the scene gallery's cells do not match its scenes; make it again with zor-scene";
