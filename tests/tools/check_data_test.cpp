@@ -60,7 +60,6 @@ std::string VarNames(const std::string& leaveOut = "") {
     if (name != leaveOut) text += std::string(name) + "\r\n";
   return text;
 }
-const std::string kVarNames = VarNames();
 
 TEST(CheckDataTest, DataListFindings) {
   const std::string longWord(128, 'a');
@@ -70,7 +69,7 @@ TEST(CheckDataTest, DataListFindings) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"clean lists", {{"spt/selist.xtx", "door,Door\r\n"}, {"mok/systemse.xtx", ""}, {"spt/var.fxf", kVarNames}}, {}},
+      {"clean lists", {{"spt/selist.xtx", "door,Door\r\n"}, {"mok/systemse.xtx", ""}, {"spt/var.fxf", VarNames()}}, {}},
       {"a word of 127 bytes is read", {{"spt/charaname.xtx", std::string(127, 'a') + ",1\r\n"}}, {}},
       {"a word over 127 bytes, in each folder",
        {{"spt/selist.xtx", "door,Door\r\n" + longWord + ",x\r\n"}, {"mok/systemse.xtx", "a\r\nb\r\n\r\n" + longWord}},
@@ -106,12 +105,12 @@ TEST(CheckDataTest, DataListFindings) {
         {"init/SelectScene.xtx", "listCheckFlag,0\r\n"}},
        {}},
       {"an emptied place list whose default variable the game lacks",
-       {{"spt/var.fxf", kVarNames}, {"init/SelectPlace.xtx", ""}},
+       {{"spt/var.fxf", VarNames()}, {"init/SelectPlace.xtx", ""}},
        {"GAME/init/SelectPlace.xtx: error: the list is empty, so \"selectedPlaceVarName\" is not set and the screen "
         "sets its default variable \"\u5834\u6240\u9078\u629e\u756a\u53f7\", which spt/var.fxf does not name: the "
         "game shows the box \"var not found\" when it sets up the screen; set \"selectedPlaceVarName\" to a "
         "variable of spt/var.fxf"}},
-      {"a place list naming its variable", {{"spt/var.fxf", kVarNames}, {"init/SelectPlace.xtx", "selectedPlaceVarName,var1\r\n"}}, {}},
+      {"a place list naming its variable", {{"spt/var.fxf", VarNames()}, {"init/SelectPlace.xtx", "selectedPlaceVarName,var1\r\n"}}, {}},
       {"a variable list without a name the engine computes",
        {{"spt/var.fxf", VarNames("mousex")}},
        {"GAME/spt/var.fxf: error: the list does not name 1 of the 37 variables the engine computes (\"mousex\"): "
@@ -121,7 +120,7 @@ TEST(CheckDataTest, DataListFindings) {
        {"GAME/spt/command.xtx: error: the list holds no calls (a call is a screen's name and a number); scripts "
         "cannot call any screen, and the game says so at its start"}},
       {"a game whose variables hold the default name",
-       {{"spt/var.fxf", kVarNames + Sjis("場所選択番号\r\n")}, {"init/SelectPlace.xtx", ""}},
+       {{"spt/var.fxf", VarNames() + Sjis("場所選択番号\r\n")}, {"init/SelectPlace.xtx", ""}},
        {}},
   };
   for (const Case& c : cases) {
