@@ -167,6 +167,15 @@ TEST(CheckDataTest, OneByteGamesBackLogTexts) {
         {"init/BackLog.xtx", Replace(allGiven, "barMessage,-----", Sjis("barMessage,\u2015\u2015\u2015"))}},
        {"GAME/init/BackLog.xtx: error: \"barMessage\" has two-byte characters" + oneByte +
         ": \"\u2015\" (write \"-\")"}},
+      {"the choice heading given with two-byte characters",
+       {{"init/game.xtx", "codeByte,1\r\n"},
+        {"init/BackLog.xtx", allGiven},
+        {"init/SelectMessage.xtx", Sjis("backlogMessage,\u2015Choice\u2015\r\n")}},
+       {"GAME/init/SelectMessage.xtx: error: \"backlogMessage\" has two-byte characters" + oneByte +
+        ": \"\u2015\" (write \"-\")"}},
+      {"the choice heading's default is one-byte",
+       {{"init/game.xtx", "codeByte,1\r\n"}, {"init/BackLog.xtx", allGiven}, {"init/SelectMessage.xtx", ""}},
+       {}},
       {"the default first line",
        {{"init/game.xtx", "codeByte,1\r\n"},
         {"init/BackLog.xtx", Replace(allGiven, "firstMessageNumber,1\r\nfirstMessage1,\r\n", "")}},

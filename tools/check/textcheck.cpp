@@ -61,6 +61,11 @@ bool OneByteGame() {
 
 }  // namespace
 
+// The back log's heading over a choice, "backlogMessage" of
+// init/SelectMessage: its default is one-byte in a one-byte game, a text
+// given there is checked.
+static void CheckChoiceHeading(const CheckInput& input, Findings& findings, ErrorLines& lines);
+
 std::string TwoByteCharacters(const std::string& cp932) {
   std::string out;
   std::set<std::string> seen;
@@ -85,8 +90,11 @@ void CheckOneByteTexts(const CheckInput& input, Findings& findings) {
   const GameFolderScope folder(input.game.string());
   ErrorLines lines;
   std::error_code error;
+  if (!OneByteGame()) return;
+  lines.Take();
+  CheckChoiceHeading(input, findings, lines);
   const fs::path game = input.game / "init" / (std::string(backlogtexts::kList) + ".xtx");
-  if (!fs::is_regular_file(game, error) || !OneByteGame()) return;
+  if (!fs::is_regular_file(game, error)) return;
   CSetupList list;
   if (!list.LoadSetupFile(backlogtexts::kList, 32)) return;
   lines.Take();
@@ -141,6 +149,26 @@ void CheckOneByteTexts(const CheckInput& input, Findings& findings) {
     lines.Take();
     check(key.c_str(), backlogtexts::kFirstDefault);
   }
+}
+
+static void CheckChoiceHeading(const CheckInput& input, Findings& findings, ErrorLines& lines) {
+  std::error_code error;
+  const fs::path game = input.game / "init" / "SelectMessage.xtx";
+  if (!fs::is_regular_file(game, error)) return;
+  CSetupList list;
+  const int loaded = list.LoadSetupFile("SelectMessage", 256);
+  const char* text = nullptr;
+  const bool given = loaded && list.GetSetupText(&text, "backlogMessage") != 0;
+  lines.Take();
+  const std::string found = given && text ? TwoByteCharacters(text) : "";
+  if (found.empty()) return;
+  const fs::path source = input.source / "init" / "SelectMessage.txt";
+  std::string message = "\"backlogMessage\" has two-byte characters, which this one-byte game (\"codeByte,1\" of "
+                        "init/game) draws as wrong letters or not at all: ";
+  message += found;
+  findings.push_back({Severity::kError,
+                      !input.source.empty() && fs::is_regular_file(source, error) ? source.string() : game.string(), 0,
+                      message});
 }
 
 }  // namespace gamecheck
