@@ -104,6 +104,7 @@ damage emptied_place_list init/SelectPlace.xtx ': > init/SelectPlace.xtx'
 damage emptied_variable_list spt/var.fxf ': > spt/var.fxf'
 damage emptied_call_list spt/command.xtx ': > spt/command.xtx'
 damage garbage_scene_table spt/scene.dat 'head -c 300 /dev/urandom > spt/scene.dat'
+damage sparse_scene_table spt/scene.dat 'truncate -s 3G spt/scene.dat'
 damage scene_table_cut spt/scene.dat "head -c 20 '$game/spt/scene.dat' > spt/scene.dat"
 onebyte() {  # "codeByte,1" in the copy's init/game
   { cat "$game/init/game.xtx"; printf 'codeByte,1\r\n'; } >init/game.new && rm init/game.xtx && mv init/game.new init/game.xtx

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,6 +132,28 @@ TEST(CheckDataTest, DataListFindings) {
       for (char& ch : files["spt/var.fxf"]) ch = static_cast<char>(~static_cast<unsigned char>(ch));
     EXPECT_EQ(Lint(files, gamecheck::CheckDataFiles), c.expected);
   }
+}
+
+// Files larger than the game takes are told from their size before they
+// are read (the files are sparse: they take no disk).
+TEST(CheckDataTest, HugeFilesAreToldFromTheirSize) {
+  platform::InstallHeadless().SetBoxEcho(false);
+  testsupport::TempDir game;
+  game.Write("spt/facelist.xtx", "");
+  game.Write("spt/scene.dat", "");
+  const uintmax_t huge = 3221225472u;
+  std::filesystem::resize_file(game / "spt/facelist.xtx", huge);
+  std::filesystem::resize_file(game / "spt/scene.dat", huge);
+  gamecheck::Findings findings;
+  gamecheck::CheckDataFiles({game.path(), ""}, findings);
+  std::vector<std::string> lines;
+  for (const gamecheck::Finding& f : findings) lines.push_back(Replace(gamecheck::FormatFinding(f), game.path(), "GAME"));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "GAME/spt/facelist.xtx: error: the list is 3221225472 bytes, over the 2147483645 bytes the game "
+                       "takes for a list; the game refuses it and reads nothing of it",
+                       "GAME/spt/scene.dat: error: the scene table is damaged: the file has 3221225472 bytes, more "
+                       "than its first word (a 32-bit size) can count; the scene gallery's cells do not match its "
+                       "scenes; make it again with zor-scene"}));
 }
 
 TEST(CheckDataTest, TwoByteCharactersAreNamedWithTheirOneByteText) {

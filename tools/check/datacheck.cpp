@@ -8,6 +8,7 @@
 #include "tools/check/datacheck.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -152,6 +153,12 @@ class DataChecker {
     }
     const auto word = static_cast<int32_t>(static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
                                            static_cast<uint32_t>(head[2]) << 16 | static_cast<uint32_t>(head[3]) << 24);
+    if (!error && size > INT32_MAX) {
+      Add(file, 0,
+          "the scene table is damaged: the file has " + std::to_string(size) +
+              " bytes, more than its first word (a 32-bit size) can count" + kMakeAgain);
+      return;
+    }
     if (!error && size >= 4 && word >= 4 && word != size) {
       Add(file, 0,
           "the scene table is damaged: its first word says the table has " + std::to_string(word) +
