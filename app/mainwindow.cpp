@@ -187,8 +187,7 @@ int CMainControl::MainLoop(CGameCallBack* game) {
     window_->Focus();
   }
   const int minimum = platform::TimeBeginPeriod();
-  // \n\ntimer精度=%d\n\n
-  platform::DebugPrintf("\n\ntimer\x90\xb8\x93\x78=%d\n\n", minimum);
+  platform::DebugPrintf("\n\ntimer resolution: %d ms\n\n", minimum);
 
   // The command line's frame count ends the run the way the player would:
   // by closing the window.

@@ -18,28 +18,11 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "message/textprint.h"
+#include "mode/backlogtexts.h"
 #include "platform/types.h"
 #include "setup/text.h"
 
 namespace {
-
-// "#橙回想・・・・"
-constexpr const char* kTitleMessage = "\x23\x9E\xF2\x89\xF1\x91\x7A\x81\x45\x81\x45\x81\x45\x81\x45";
-// "#水▲", "#水▼"
-constexpr const char* kUpMessage = "\x23\x90\x85\x81\xA3";
-constexpr const char* kDownMessage = "\x23\x90\x85\x81\xA5";
-// "♪"
-constexpr const char* kVoiceMessage = "\x81\xF4";
-// 23 x "―"
-constexpr const char* kBarMessage =
-    "\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C"
-    "\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C"
-    "\x81\x5C";
-// "#赤#猫#白　過去、それは単なる通過点の集まり・・・　#赤#猫"
-constexpr const char* kFirstMessage =
-    "\x23\x90\xD4\x23\x94\x4C\x23\x94\x92\x81\x40\x89\xDF\x8B\x8E\x81\x41\x82\xBB\x82\xEA\x82"
-    "\xCD\x92\x50\x82\xC8\x82\xE9\x92\xCA\x89\xDF\x93\x5F\x82\xCC\x8F\x57\x82\xDC\x82\xE8\x81"
-    "\x45\x81\x45\x81\x45\x81\x40\x23\x90\xD4\x23\x94\x4C";
 
 // Keys of the arrow and voice-mark animations: pattern count, type and
 // steps per pattern, with the defaults of an animated mark.
@@ -69,7 +52,7 @@ int LoadSys(CPicture* picture, const char* name) {
 
 CCommonBackLog::CCommonBackLog(const GameRoles& game) : CCommonGeneral(game) {
   SetModeNumber(kModeNumber);
-  LoadSetupFile("BackLog", 32);
+  LoadSetupFile(backlogtexts::kList, 32);
   LoadBackScriptSetup();
   LoadFadeSetup();
   LoadSettings();
@@ -117,8 +100,8 @@ void CCommonBackLog::LoadSettings() {
   GetSetupIntDefault(&titleX_, "titlePrintX", Clamp32(int64_t{width} / 2 - 3 * int64_t{fontSize_}));
   GetSetupIntDefault(&titleY_, "titlePrintY", printY_);
   GetSetupIntDefault(&titlePrintFlag_, "titlePrintFlag", 1);
-  titleMessage_ = kTitleMessage;
-  GetSetupText(&titleMessage_, "titleMessage");
+  titleMessage_ = backlogtexts::kTitleDefault;
+  GetSetupText(&titleMessage_, backlogtexts::kTitle);
   GetSetupIntDefault(&titlePicFlag_, screenpictures::kLogTitleShown.key, screenpictures::kLogTitleShown.whenDefault);
   GetSetupString(&titlePicFileName_, screenpictures::kLogTitle);
   GetSetupIntDefault(&titlePicX_, "titlePicPrintX", 0);
@@ -130,16 +113,16 @@ void CCommonBackLog::LoadSettings() {
   GetSetupString(&arrowFileName_, screenpictures::kLogArrows);
   GetSetupString(&upArrowFileName_, screenpictures::kLogUpArrow);
   GetSetupString(&downArrowFileName_, screenpictures::kLogDownArrow);
-  upMessage_ = kUpMessage;
-  downMessage_ = kDownMessage;
-  GetSetupText(&upMessage_, "upArrowMessage");
-  GetSetupText(&downMessage_, "downArrowMessage");
+  upMessage_ = backlogtexts::kUpArrowDefault;
+  downMessage_ = backlogtexts::kDownArrowDefault;
+  GetSetupText(&upMessage_, backlogtexts::kUpArrow);
+  GetSetupText(&downMessage_, backlogtexts::kDownArrow);
 
   GetSetupIntDefault(&voicePicFlag_, "voicePicFlag", 0);
   GetSetupString(&voiceFileName_, screenpictures::kLogVoice);
   GetSetupIntDefault(&voiceAnimeFlag_, "voicePicAnimeFlag", 0);
-  voiceMessage_ = kVoiceMessage;
-  GetSetupText(&voiceMessage_, "voiceMessage");
+  voiceMessage_ = backlogtexts::kVoiceDefault;
+  GetSetupText(&voiceMessage_, backlogtexts::kVoice);
   GetSetupIntDefault(&voiceX_, "voicePrintX", Clamp32(-int64_t{fontSize_}));
   GetSetupIntDefault(&voiceY_, "voicePrintY", 0);
   GetSetupIntDefault(&voiceSizeX_, "voiceSizeX", fontSize_);
@@ -161,22 +144,22 @@ void CCommonBackLog::LoadSettings() {
   anime(&arrowAnime_, kArrowAnime, arrowAnimeFlag_);
   anime(&voiceAnime_, kVoiceAnime, voiceAnimeFlag_);
 
-  barMessage_ = kBarMessage;
-  GetSetupText(&barMessage_, "barMessage");
+  barMessage_ = backlogtexts::kBarDefault;
+  GetSetupText(&barMessage_, backlogtexts::kBar);
 }
 
 // The parts "firstMessage1..N" joined; a missing part repeats the one
 // before it (the first: the default message). The buffer bounds the join:
 // a part that does not fit whole is cut at a character.
 void CCommonBackLog::LoadFirstMessage() {
-  setup::CopyCp932Cut(firstMessage_, kFirstMessage, kFirstMessageSize - 1);
+  setup::CopyCp932Cut(firstMessage_, backlogtexts::kFirstDefault, kFirstMessageSize - 1);
   int parts = 0;
-  GetSetupIntDefault(&parts, "firstMessageNumber", 0);
+  GetSetupIntDefault(&parts, backlogtexts::kFirstParts, 0);
   if (parts <= 0) return;
   firstMessage_[0] = 0;
-  const char* part = kFirstMessage;
+  const char* part = backlogtexts::kFirstDefault;
   for (int i = 1; i <= parts; ++i) {
-    GetSetupText(&part, ("firstMessage" + std::to_string(i)).c_str());
+    GetSetupText(&part, (backlogtexts::kFirst + std::to_string(i)).c_str());
     const int used = static_cast<int>(std::strlen(firstMessage_));
     const int room = kFirstMessageSize - 1 - used;
     if (room <= 0) break;

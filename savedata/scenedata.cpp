@@ -36,7 +36,15 @@ CSceneDataFile::CSceneDataFile() {
   loaded_ = 1;
   platform::ByteReader reader(bytes);
   int32_t size = 0;
-  if (!reader.I32(&size) || size < 4) size = kSizeWhenUnset;
+  const bool sized = reader.I32(&size);
+  if (!sized || size < 4) {
+    problem_ = "its first word (" + std::to_string(sized ? size : 0) + ") is not the table's size in bytes (the file has " +
+               std::to_string(bytes.size()) + ")";
+    size = kSizeWhenUnset;
+  } else if (static_cast<size_t>(size) != bytes.size()) {
+    problem_ = "its first word says the table has " + std::to_string(size) + " bytes, but the file has " +
+               std::to_string(bytes.size());
+  }
   // The table holds size / 4 words, of which the file may give fewer; only
   // the words it gave are kept, the others read as 0.
   const size_t tableWords = static_cast<size_t>(size) / 4;
@@ -44,6 +52,10 @@ CSceneDataFile::CSceneDataFile() {
   int32_t word = 0;
   while (words_.size() < tableWords && reader.I32(&word)) words_.push_back(word);
   Walk();
+  if (!problem_.empty()) {
+    platform::ErrorOutput((std::string(kScenePath) + ": the scene table is damaged: " + problem_ +
+                           "; the gallery shows what can be read of it").c_str());
+  }
 }
 
 CSceneDataFile::~CSceneDataFile() = default;
@@ -52,7 +64,15 @@ void CSceneDataFile::Walk() {
   const size_t end = words_.size();
   size_t at = 1;
   const int32_t charas = at < end ? words_[at++] : 0;
-  for (int32_t c = 0; c < charas && at < end; ++c) {
+  const auto tell = [this](const std::string& what) {
+    if (problem_.empty() && loaded_) problem_ = what;
+  };
+  if (charas < 0) tell("it counts " + std::to_string(charas) + " characters");
+  for (int32_t c = 0; c < charas; ++c) {
+    if (at >= end) {
+      tell("it counts " + std::to_string(charas) + " characters but holds " + std::to_string(c));
+      break;
+    }
     Chara chara;
     chara.firstScene = static_cast<int>(records_.size());
     const int32_t scenes = words_[at++];
@@ -61,6 +81,9 @@ void CSceneDataFile::Walk() {
       // A record must lie wholly inside the words read; what follows a
       // broken one cannot be placed, so the walk ends there.
       if (end - at < 2 || words_[at + 1] < 0 || static_cast<size_t>(words_[at + 1]) > end - at - 2) {
+        tell("scene " + std::to_string(s + 1) + " of character " + std::to_string(c + 1) +
+             " does not fit in the table (character " + std::to_string(c + 1) + " counts " +
+             std::to_string(scenes) + " scenes)");
         broken = true;
         break;
       }
@@ -72,6 +95,8 @@ void CSceneDataFile::Walk() {
     charas_.push_back(chara);
     if (broken) break;
   }
+  if (problem_.empty() && loaded_ && at < end)
+    tell("it holds " + std::to_string(end - at) + " words after its last scene");
 }
 
 void CSceneDataFile::Release() {

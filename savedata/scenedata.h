@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CCommonSystemFile;
@@ -39,6 +40,11 @@ class CSceneDataFile {
   int GetRecordIndex(int c, int s) const;        // word index of the record
   // Word n of the table (0 past the words read).
   int32_t GetWord(int n) const;
+  // What is wrong with the file's table, in English ("" when nothing is):
+  // a size word that is not the file's size, fewer characters or scenes
+  // than it counts, a scene that does not fit. The game says it on stderr
+  // when it reads the table.
+  const std::string& GetProblem() const { return problem_; }
   void Release();
 
  private:
@@ -56,6 +62,7 @@ class CSceneDataFile {
   std::vector<Chara> charas_;
   std::vector<int> records_;  // per scene in file order: its word index
   int loaded_ = 0;
+  std::string problem_;
 };
 
 class CSceneList {

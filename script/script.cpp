@@ -234,7 +234,18 @@ int CScript::Load(const char* name) {
   }
   const long long size = platform::FileSize(name);
   if (read >= capacity_) {
-    // The file filled the buffer: make room for all of it and read again.
+    // The file filled the buffer. What its size and its header say is
+    // checked before room is made for all of it: a large file whose header
+    // cannot be a script's is refused without being read whole.
+    std::string early = script::CheckScriptSize(static_cast<uint64_t>(std::max(size, 0LL)));
+    if (early.empty() && size > 0)
+      early = script::CheckScriptHeader(reinterpret_cast<const uint32_t*>(words_), static_cast<size_t>(read),
+                                        static_cast<uint64_t>(size) / 4);
+    if (!early.empty()) {
+      Refuse(name, early, size <= 0);
+      return 0;
+    }
+    // Make room for all of it and read again.
     const long long capacity = size < 0 ? -1 : ((size + 3) / 4 + 2047) / 1024 * 1024;
     if (capacity < 0 || capacity > kMaxCapacity) {
       AddErrorf("Script File too large:%s", name);

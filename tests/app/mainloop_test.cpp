@@ -170,7 +170,7 @@ TEST_F(MainLoopTest, TheGameIsStartedInOrderAndTheFileSavedAtTheEnd) {
   EXPECT_TRUE(Boxes().empty());
   const auto lines = host_->DebugLines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(testsupport::Utf8(lines[0]), "\n\ntimer精度=1\n\n");
+  EXPECT_EQ(lines[0], "\n\ntimer resolution: 1 ms\n\n");
   // The run ended by closing the window.
   EXPECT_EQ(app_->GetWindow(), nullptr);
   EXPECT_FALSE(host_->GetWindow()->IsVisible());

@@ -178,6 +178,16 @@ done
 check "... nothing of the build's inside or beside it" \
   test -z "$(ls -a "$work/slash" | grep zor-build; compgen -G "$work/slash.zor-build-*" || true)"
 
+# A source folder named relatively: the assembler names the script's line
+# as the lint names its findings, by the folder as written.
+base; printf '  goto nowhere\n' >"$src/spt/sys.spt.txt"
+status=0
+(cd "$work" && "$bin/zor-build" src game) >"$work/relative.out" 2>"$work/relative.err" || status=$?
+check "a script's mistake, the source named relatively: exit 1" test "$status" = 1
+check "... told as src/spt/sys.spt.txt:1: error:" \
+  grep -qxF "src/spt/sys.spt.txt:1: error: label nowhere is not defined" "$work/relative.err"
+grep -qxF "src/spt/sys.spt.txt:1: error: label nowhere is not defined" "$work/relative.err" || cat "$work/relative.err"
+
 # A folder that is not a game is never replaced.
 mkdir -p "$work/photos" && echo keep >"$work/photos/holiday.jpg"
 status=0

@@ -201,6 +201,40 @@ TEST_F(SceneDataTest, TheWalkUsesOnlyTheWordsRead) {
   }
 }
 
+// A damaged table is read as far as it goes, and the game says on stderr
+// what is wrong with it; a sound one is read quietly.
+TEST_F(SceneDataTest, ADamagedTableIsToldOnStderr) {
+  const std::string head = "spt\\scene.dat: the scene table is damaged: ";
+  const std::string tail = "; the gallery shows what can be read of it";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string problem;  // "" for a sound table
+  };
+  const Case cases[] = {
+      {"sound", SceneFile({1, 1, 2, 1, 1}), ""},
+      {"empty", "", "its first word (0) is not the table's size in bytes (the file has 0)"},
+      {"a size word below 4", Words({3, 1, 1, 2, 1, 1}), "its first word (3) is not the table's size in bytes (the file has 24)"},
+      {"cut short", Words({40, 1, 1, 2, 1, 1}), "its first word says the table has 40 bytes, but the file has 24"},
+      {"a scene that does not fit", SceneFile({1, 2, 2, 1, 1}),
+       "scene 2 of character 1 does not fit in the table (character 1 counts 2 scenes)"},
+      {"fewer characters than counted", SceneFile({3, 1, 2, 1, 1}), "it counts 3 characters but holds 1"},
+      {"a negative character count", SceneFile({-1, 1, 2, 0}), "it counts -1 characters"},
+      {"words after the last scene", SceneFile({1, 1, 2, 1, 1, 9}), "it holds 1 words after its last scene"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteScenes(c.bytes);
+    host_->ClearErrorLines();
+    CSceneDataFile data;
+    EXPECT_EQ(data.GetProblem(), c.problem);
+    const std::vector<std::string> expected =
+        c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{head + c.problem + tail};
+    EXPECT_EQ(host_->ErrorLines(), expected);
+    EXPECT_TRUE(Boxes().empty());
+  }
+}
+
 // Every record the reader accepts lies inside the words of the file.
 TEST_F(SceneDataTest, DamagedTablesLoadSafely) {
   const std::string sound = SceneFile({2, 2, 3, 2, 1, 2, -4, 1, -5, 1, 6, 0});

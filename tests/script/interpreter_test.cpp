@@ -65,6 +65,18 @@ TEST_F(ScriptTest, AFileThatFillsTheBufferIsReadAgainIntoALargerOne) {
   EXPECT_EQ(CScript(&game_).GetCapacity(), CScript::kDefaultCapacity);
 }
 
+// A file larger than the buffer whose header cannot be a script's is
+// refused from the words first read, without room being made for it all.
+TEST_F(ScriptTest, AFileLargerThanTheBufferIsRefusedByItsHeaderFirst) {
+  std::vector<uint32_t> words(4096, 0);
+  words[0] = 300;  // no header is that long
+  dir_.Write("spt/big.spt", zasm::EncodeWords(words));
+  CScript script(&game_, 64);
+  EXPECT_EQ(script.Load("spt\\big.spt"), 0);
+  EXPECT_STREQ(script.GetError(), "Script File broken:spt\\big.spt");
+  EXPECT_EQ(script.GetCapacity(), 64);
+}
+
 TEST_F(ScriptTest, LoadingTheSameNameOnlyRewinds) {
   Write("var r 100\nr += 1\nendgame\n");
   CScript script(&game_);

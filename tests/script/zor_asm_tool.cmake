@@ -15,7 +15,7 @@ endif()
 file(WRITE ${OUT}/open.txt "wait 1\ntext \"a\"\n")
 execute_process(COMMAND ${ASM} ${OUT}/open.txt ${OUT}/open.spt ERROR_VARIABLE errors RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/open.spt OR
-   NOT errors MATCHES "open.txt: warning: line 2: the script can run off its end")
+   NOT errors MATCHES "open.txt:2: warning: the script can run off its end")
   message(FATAL_ERROR "zor-asm on a text without its end: ${rc}\n${errors}")
 endif()
 execute_process(COMMAND ${ASM} --dump ${OUT}/hello.spt OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
@@ -24,7 +24,7 @@ if(NOT rc EQUAL 0 OR NOT listing MATCHES "choice" OR NOT listing MATCHES "header
 endif()
 execute_process(COMMAND ${ASM} ${DATA}/broken.txt ${OUT}/broken.spt
   ERROR_VARIABLE errors RESULT_VARIABLE rc)
-if(rc EQUAL 0 OR NOT errors MATCHES "line 1: label nowhere is not defined" OR EXISTS ${OUT}/broken.spt)
+if(rc EQUAL 0 OR NOT errors MATCHES "broken.txt:1: error: label nowhere is not defined" OR EXISTS ${OUT}/broken.spt)
   message(FATAL_ERROR "zor-asm accepted broken.txt: ${rc}\n${errors}")
 endif()
 execute_process(COMMAND ${ASM} RESULT_VARIABLE rc ERROR_QUIET)

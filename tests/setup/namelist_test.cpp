@@ -9,6 +9,7 @@
 
 #include "game_folder.h"
 #include "setup/namelist.h"
+#include "platform/codec.h"
 #include "support/text.h"
 
 namespace setup_test {
@@ -16,6 +17,12 @@ namespace {
 
 using namespace std::string_literals;
 using Strings = std::vector<std::string>;
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
 
 class NameListTest : public SetupTest {};
 
@@ -140,6 +147,14 @@ TEST_F(NameListTest, TheListToolRefusesATokenTheGameCannotRead) {
       {"a\nname " + kana43 + ",b\n", ""},
       {"a b\nkey," + std::string(128, 'y') + "\n", "in.txt:2: a token of 128 bytes; the game reads at most 127"},
       {"a\n\n" + kana64, "in.txt:3: a token of 128 bytes"},
+      // The source is read in pieces of 64 KiB: a long line of short tokens
+      // and of two-byte characters crosses them whole, a long token is
+      // counted across them.
+      {"a\n" + Repeat("ab ", 30000) + "\n", ""},
+      {"a\n" + Repeat("\u3042\u3042 ", 20000) + "\nlast", ""},
+      {"\xEF\xBB\xBF" + Repeat("\u3042", 40) + "\n", ""},
+      {"a\n" + std::string(70000, 'x') + "\nb\n", "in.txt:2: a token of 70000 bytes"},
+      {Repeat("ab\n", 30000) + "x\xFF\n", "in.txt:30001: text that CP932 cannot hold"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
@@ -149,11 +164,17 @@ TEST_F(NameListTest, TheListToolRefusesATokenTheGameCannotRead) {
     const int status = std::system(command.c_str());
     std::ifstream in(dir_ + "/said.txt");
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream made(dir_ + "/out.xtx", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
+    made.close();
     std::error_code ignored;
     const bool written = std::filesystem::remove(dir_ + "/out.xtx", ignored);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/out.xtx.part"));
     if (*c.said == 0) {
       EXPECT_EQ(status, 0) << said;
       EXPECT_TRUE(written);
+      const std::string text = c.text.starts_with("\xEF\xBB\xBF") ? c.text.substr(3) : c.text;
+      EXPECT_TRUE(bytes == platform::Utf8ToCp932(text)) << "the list written differs from the text in CP932";
     } else {
       EXPECT_NE(status, 0);
       EXPECT_FALSE(written);

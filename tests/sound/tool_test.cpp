@@ -357,3 +357,45 @@ TEST(SoundToolOgg, WhatTheGameCannotPlayIsRefusedWithTheReason) {
     EXPECT_FALSE(dir.Exists("out"));
   }
 }
+
+namespace {
+
+// MP3 bytes: an ID3 tag or frame headers, as a player's MP3 file starts.
+std::string Mp3(bool tag) {
+  std::string bytes = tag ? std::string("ID3\x03\0\0\0\0\0\0", 10) : std::string();
+  for (int i = 0; i < 8; ++i) bytes += std::string("\xff\xfb\x90\x64", 4) + std::string(413, '\0');
+  return bytes;
+}
+
+// What the tool says of an input it cannot take, each the whole line: a
+// problem of a line of a text as "FILE:N: error: TEXT" (the form zor-check
+// uses), MP3 bytes named as MP3.
+TEST(SoundToolInput, ProblemsAreToldInOneFormWithWhatTheFileIs) {
+  testsupport::TempDir dir;
+  dir.Write("song.mp3", Mp3(true));
+  dir.Write("frames.wav", Mp3(false));
+  dir.Write("tune.txt", "A4 100\nbad\n");
+  dir.Write("tone.txt", "rate 22050\nnonsense here\n");
+  const std::string mp3 =
+      ": not a RIFF WAVE file (it is an MP3 file; zor-sound reads WAV (PCM) and Ogg Vorbis: convert it to one of "
+      "those first)\n";
+  struct Case {
+    std::string args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"voice " + dir / "song.mp3", "zor-sound: " + dir / "song.mp3" + mp3},
+      {"music " + dir / "frames.wav", "zor-sound: " + dir / "frames.wav" + mp3},
+      {"tune " + dir / "tune.txt", dir / "tune.txt" + ":2: error: \"NOTE MS\" expected\n"},
+      {"voice " + dir / "tone.txt", dir / "tone.txt" + ":2: error: unknown word \"nonsense\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string said;
+    EXPECT_EQ(ToolSaying(dir, c.args + " " + dir / "out", &said), 1);
+    EXPECT_EQ(said, c.said);
+    EXPECT_FALSE(dir.Exists("out"));
+  }
+}
+
+}  // namespace

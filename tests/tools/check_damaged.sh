@@ -90,6 +90,27 @@ damage voice_pack_cut cdvaw/mi.vpk 'packed && truncate -s 1000 cdvaw/mi.vpk'
 damage voice_in_pack_damaged cdvaw/mi.vpk 'packed && head -c 200 /dev/zero | dd of=cdvaw/mi.vpk bs=1 seek=0 conv=notrunc 2>/dev/null'
 damage voice_pack_without_data cdvaw/mi.vtb 'packed && rm cdvaw/mi.vpk'
 
+# The data lists as the game reads them: a word over 127 bytes (the game
+# boxes and stops reading the list there), a 3 GiB sparse list (refused
+# from its size), an emptied screen list whose default variable the game
+# cannot find, a damaged scene table, and a one-byte game's two-byte texts.
+long_word=$(printf 'a%.0s' $(seq 1 200))
+for list in mok/systemse spt/cglist01 spt/charaname spt/selist spt/function; do
+  damage "long_word_$(basename $list)" "$list.xtx" \
+    "{ cat '$game/$list.xtx'; printf '%s,1\r\n' '$long_word'; } > $list.xtx"
+done
+damage sparse_face_list spt/facelist.xtx 'truncate -s 3G spt/facelist.xtx'
+damage emptied_place_list init/SelectPlace.xtx ': > init/SelectPlace.xtx'
+damage emptied_variable_list spt/var.fxf ': > spt/var.fxf'
+damage emptied_call_list spt/command.xtx ': > spt/command.xtx'
+damage garbage_scene_table spt/scene.dat 'head -c 300 /dev/urandom > spt/scene.dat'
+damage sparse_scene_table spt/scene.dat 'truncate -s 3G spt/scene.dat'
+damage scene_table_cut spt/scene.dat "head -c 20 '$game/spt/scene.dat' > spt/scene.dat"
+onebyte() {  # "codeByte,1" in the copy's init/game
+  { cat "$game/init/game.xtx"; printf 'codeByte,1\r\n'; } >init/game.new && rm init/game.xtx && mv init/game.new init/game.xtx
+}
+damage one_byte_game_back_log_defaults init/BackLog.xtx 'onebyte && cp "$game/init/BackLog.xtx" init/BackLog.xtx'
+
 # A line past the message window picture's right edge (still inside the
 # screen) is a warning: the lint says so and exits 0.
 copy=$work/window_edge

@@ -46,16 +46,32 @@ expect "zor-asm --dump: one byte over" 1 \
   "zor-asm: $work/edge.spt: $((script_limit + 1)) bytes, over the $script_limit bytes the game takes for a script; nothing is read" \
   "$bin/zor-asm" --dump "$work/edge.spt"
 
+# A script of the largest size the game takes whose header is no script's
+# (all zero bytes): refused from its header, before the rest is read.
+truncate -s "$script_limit" "$work/zero.spt"
+expect "zor-asm --dump: a header no script has" 1 \
+  "zor-asm: $work/zero.spt is not a compiled script: the header length 1511506921 is not 19..256 words within the file's $((script_limit / 4))" \
+  "$bin/zor-asm" --dump "$work/zero.spt"
+
 cp -r "$game" "$work/game"
 cp -r "$source" "$work/src"
-truncate -s "$huge" "$work/game/spt/sys.spt" "$work/src/spt/sys.spt.txt" "$work/game/init/title.xtx"
+truncate -s "$huge" "$work/game/spt/sys.spt" "$work/src/spt/sys.spt.txt" "$work/game/init/title.xtx" \
+  "$work/game/spt/facelist.xtx"
 expect "zor-check: a script" 1 \
   "$work/game/spt/sys.spt: error: the script is $huge bytes, over the $script_limit bytes the game takes for a script; the game refuses to run it" \
   "$bin/zor-check" "$work/game"
 expect "zor-check: a settings list" 1 \
   "$work/game/init/title.xtx: error: the list is $huge bytes, over the $list_limit bytes the game takes for a list; the game refuses it" \
   "$bin/zor-check" "$work/game"
+expect "zor-check: a list of spt/" 1 \
+  "$work/game/spt/facelist.xtx: error: the list is $huge bytes, over the $list_limit bytes the game takes for a list; the game refuses it and reads nothing of it" \
+  "$bin/zor-check" "$work/game"
 truncate -s 0 "$work/game/init/title.xtx"
+cp "$game/spt/facelist.xtx" "$work/game/spt/facelist.xtx"
+cp "$work/zero.spt" "$work/game/spt/sys.spt"
+expect "zor-check: a script whose header is no script's" 1 \
+  "$work/game/spt/sys.spt: error: not a compiled script: the header length 1511506921 is not 19..256 words within the file's $((script_limit / 4)); the game refuses to run it" \
+  "$bin/zor-check" "$work/game"
 cp "$game/spt/sys.spt" "$work/game/spt/sys.spt"
 expect "zor-check --source: a script's source" 0 \
   "$work/src/spt/sys.spt.txt: warning: the source is $huge bytes, over the $script_limit bytes the game takes for a script; it is not read, and the findings below name spt/sys.spt" \

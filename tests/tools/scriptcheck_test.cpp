@@ -147,6 +147,26 @@ TEST_F(ScriptCheckTest, EachMistakeIsNamedWithItsSourceLine) {
 
 // A line inside the screen but past the message window picture's own
 // right edge (its place and width, at most its size) is a warning.
+// A one-byte game ("codeByte,1") reads its texts byte by byte: each
+// two-byte character of a page is named once, with what to write instead.
+TEST_F(ScriptCheckTest, TwoByteCharactersOfAOneByteGame) {
+  game_.Write("init/game.xtx", "codeByte,1\r\n");
+  Script("scene",
+         "  nop\n"
+         "  text \"Yui\\r\\n\u201cWait\u2015\u2026\u201d I said. \u266a \u2026 \uff21\"\n"
+         "  text \"plain one-byte text\"\n"
+         "  exitscript\n");
+  EXPECT_EQ(Check(), std::vector<std::string>{
+                         "spt/scene.spt.txt:2: error: this page has two-byte characters, which this one-byte game "
+                         "(\"codeByte,1\" of init/game) draws as wrong letters or not at all: \"\u201c\" (write "
+                         "\"\"\"), \"\u2015\" (write \"-\"), \"\u2026\" (write \"...\"), \"\u201d\" (write "
+                         "\"\"\"), \"\u266a\" (no one-byte form: write it in one-byte letters), \"\uff21\" (write "
+                         "\"A\")"});
+  // The same page in a two-byte game is no mistake.
+  game_.Write("init/game.xtx", "codeByte,2\r\n");
+  EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
 TEST_F(ScriptCheckTest, ALinePastTheWindowPicture) {
   dwqtool::Picture picture{485, 20, std::vector<uint32_t>(485 * 20, 0x123456), {}};
   std::vector<uint8_t> bytes;

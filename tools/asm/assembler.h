@@ -75,6 +75,11 @@ std::vector<uint32_t> DecodeFile(std::string_view bytes);
 // Why the bytes are not a compiled script (empty when they are one): the
 // engine loader's checks (script/scriptcheck.h).
 std::string CheckScriptFile(std::string_view bytes);
+// The same from the file's size and its header alone, read from the host
+// file at `path` before anything else of it: why it cannot be a compiled
+// script, or "" when its whole words must be checked (or it cannot be read:
+// its read then says why).
+std::string CheckScriptFileStart(const std::string& path);
 // A listing of the header, the records and the tables, for debugging.
 std::string Disassemble(const std::vector<uint32_t>& words);
 

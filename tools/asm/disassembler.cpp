@@ -109,6 +109,21 @@ std::string CheckScriptFile(std::string_view bytes) {
   return CheckScriptWords(words.data(), words.size());
 }
 
+std::string CheckScriptFileStart(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return "";
+  char head[kMaxHeaderLength * 4];
+  const size_t got = std::fread(head, 1, sizeof head, in);
+  long long size = -1;
+  if (std::fseek(in, 0, SEEK_END) == 0) size = std::ftell(in);
+  std::fclose(in);
+  if (size < 0) return "";
+  const std::string why = CheckScriptSize(static_cast<uint64_t>(size));
+  if (!why.empty()) return why;
+  const std::vector<uint32_t> words = DecodeFile(std::string_view(head, got));
+  return CheckScriptHeader(words.data(), words.size(), static_cast<uint64_t>(size) / 4);
+}
+
 std::string TableText(const std::vector<uint32_t>& words, int tableWord, int64_t i) {
   if (tableWord < 0 || static_cast<size_t>(tableWord) >= words.size()) return {};
   const uint32_t table = words[static_cast<size_t>(tableWord)];

@@ -25,6 +25,18 @@ int Usage() {
   return 2;
 }
 
+// A note of the assembler ("line N: TEXT", or TEXT) as every tool names a
+// place in a file: "FILE:N: error: TEXT" ("FILE: error: TEXT" without a
+// line), as zor-check prints its findings.
+void PrintNote(const std::string& file, const std::string& note, const char* severity) {
+  int line = 0, used = 0;
+  if (std::sscanf(note.c_str(), "line %d: %n", &line, &used) == 1 && used > 0) {
+    std::fprintf(stderr, "%s:%d: %s: %s\n", file.c_str(), line, severity, note.c_str() + used);
+  } else {
+    std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), severity, note.c_str());
+  }
+}
+
 }  // namespace
 
 // True (after saying so) when the file at `path` is larger than the game
@@ -57,6 +69,12 @@ int main(int argc, char** argv) {
   std::string input;
   if (TooLarge(first == "--dump" ? argv[2] : first)) return 1;
   if (first == "--dump") {
+    // What the size and the header say is told before the file is read.
+    const std::string early = zasm::CheckScriptFileStart(argv[2]);
+    if (!early.empty()) {
+      std::fprintf(stderr, "zor-asm: %s is not a compiled script: %s\n", argv[2], early.c_str());
+      return 1;
+    }
     if (!toolsupport::ReadHostFile(argv[2], &input)) {
       std::fprintf(stderr, "zor-asm: cannot read %s\n", argv[2]);
       return 1;
@@ -97,10 +115,9 @@ int main(int argc, char** argv) {
     };
   }
   const zasm::Assembly assembly = zasm::Assemble(input, options);
-  for (const std::string& w : assembly.warnings)
-    std::fprintf(stderr, "%s: warning: %s\n", first.c_str(), w.c_str());
+  for (const std::string& w : assembly.warnings) PrintNote(first, w, "warning");
   if (!assembly.ok()) {
-    for (const std::string& e : assembly.errors) std::fprintf(stderr, "%s: %s\n", first.c_str(), e.c_str());
+    for (const std::string& e : assembly.errors) PrintNote(first, e, "error");
     return 1;
   }
   const std::string bytes = assembly.FileBytes();

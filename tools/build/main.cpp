@@ -409,7 +409,9 @@ int RunSteps(const std::vector<gamebuild::Step>& steps, const std::string& tools
   const auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < steps.size();) {
       const gamebuild::Step& step = steps[i];
-      const fs::path in = source_abs / step.source;
+      // The source as the author named its folder: the tools' lines then
+      // name it as zor-check's do ("src/spt/a.spt.txt:3: ...").
+      const fs::path in = source / step.source;
       const fs::path out = stage / step.output;
       StepResult r;
       if (step.tool.empty()) {

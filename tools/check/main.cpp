@@ -6,10 +6,12 @@
 #include <string>
 #include <system_error>
 
+#include "tools/check/datacheck.h"
 #include "tools/check/filecheck.h"
 #include "tools/check/finding.h"
 #include "tools/check/listcheck.h"
 #include "tools/check/scriptcheck.h"
+#include "tools/check/textcheck.h"
 #include "tools/common/names.h"
 
 namespace {
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
   gamecheck::CheckLists(input, findings);
   gamecheck::CheckFiles(input, findings);
   gamecheck::CheckScripts(input, findings);
+  gamecheck::CheckDataFiles(input, findings);
+  gamecheck::CheckOneByteTexts(input, findings);
   for (const gamecheck::Finding& f : findings) {
     std::fprintf(stderr, "%s\n", gamecheck::FormatFinding(f).c_str());
   }

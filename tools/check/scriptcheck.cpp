@@ -68,6 +68,7 @@
 #include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
 #include "tools/check/pagelayout.h"
+#include "tools/check/textcheck.h"
 #include "tools/common/hostfile.h"
 
 namespace gamecheck {
@@ -127,9 +128,13 @@ class Checker {
   Checker(const CheckInput& input, Findings& findings) : input_(input), findings_(findings) {}
 
   void Run() {
-    projects_ = ReadList(gamelists::kProjectList);
-    bgms_ = ReadList(gamelists::kBgmList);
-    ses_ = ReadList(gamelists::kSeList);
+    {
+      ErrorLines held;  // what the list reader says is told by the data lists' check
+      projects_ = ReadList(gamelists::kProjectList);
+      bgms_ = ReadList(gamelists::kBgmList);
+      ses_ = ReadList(gamelists::kSeList);
+      held.Take();
+    }
     CheckProjectList();
     if (!platform::IsDirectory("spt")) return;
     StartPageMode();
@@ -222,6 +227,12 @@ class Checker {
       Add(gameFile, 0,
           "the script is " + toolsupport::SizeOverLimit(size, CScript::kMaxFileBytes, "a script") +
               "; the game refuses to run it");
+      return std::nullopt;
+    }
+    // What the size and the header say is told before the file is read.
+    const std::string early = zasm::CheckScriptFileStart((input_.game / "spt" / (name + ".spt")).string());
+    if (!early.empty()) {
+      Add(gameFile, 0, "not a compiled script: " + early + "; the game refuses to run it");
       return std::nullopt;
     }
     if (!platform::ReadWholeFile("spt\\" + name + ".spt", &bytes)) {
@@ -328,6 +339,7 @@ class Checker {
           CheckChoice(s, pc, len, word, labelCount, labelBase);
         } else if (code == kTextWindow || code == kTextFull || code == kTextAppend) {
           CheckPage(s, pc, code, Text(s, kHeaderMessageTable, word(3)), len >= 6 ? word(5) : 0);
+          if (oneByte_) CheckOneBytePage(s, pc, Text(s, kHeaderMessageTable, word(3)));
         }
       }
       pc += len;
@@ -588,6 +600,16 @@ class Checker {
     }
   }
 
+  // A page of a one-byte game ("codeByte,1"): every two-byte character
+  // comes out wrong, with the one-byte text to write instead.
+  void CheckOneBytePage(const Script& s, int at, const std::string& text) {
+    const std::string found = TwoByteCharacters(text);
+    if (found.empty()) return;
+    Add(s, at,
+        "this page has two-byte characters, which this one-byte game (\"codeByte,1\" of init/game) draws as wrong "
+        "letters or not at all: " + found);
+  }
+
   void CheckPage(const Script& s, int at, int code, const std::string& text, int extra) {
     if (!page_) return;
     if (code == kTextWindow) NoteSpeaker(s, at, text);
@@ -635,6 +657,7 @@ class Checker {
   std::unique_ptr<CNameColorList> nameColors_;
   std::string nameColorFile_;
   int nameLengthMax_ = 5;
+  bool oneByte_ = false;  // "codeByte,1": texts are read byte by byte
   std::map<std::string, Speaker> speakers_;
   std::string windowName_;
   int windowPictureWidth_ = 0, windowRight_ = 0;  // 0: no window picture

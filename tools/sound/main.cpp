@@ -37,6 +37,31 @@
 
 namespace {
 
+// An input's problem as every tool names a place in a file: a problem of
+// one line ("line N: TEXT") as "FILE:N: error: TEXT", the form zor-check
+// uses; any other as "zor-sound: FILE: TEXT".
+void SayProblem(const std::string& file, const std::string& problem) {
+  int line = 0, used = 0;
+  if (std::sscanf(problem.c_str(), "line %d: %n", &line, &used) == 1 && used > 0) {
+    std::fprintf(stderr, "%s:%d: error: %s\n", file.c_str(), line, problem.c_str() + used);
+  } else {
+    std::fprintf(stderr, "zor-sound: %s: %s\n", file.c_str(), problem.c_str());
+  }
+}
+
+// What a file that is no WAV is, by its first bytes: " (it is an MP3
+// file, ...)" for MP3 bytes, else "".
+std::string WhatItIs(const std::string& path) {
+  unsigned char head[4] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  if (in.gcount() < 3) return "";
+  const bool id3 = std::memcmp(head, "ID3", 3) == 0;
+  const bool frame = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+  if (!id3 && !frame) return "";
+  return " (it is an MP3 file; zor-sound reads WAV (PCM) and Ogg Vorbis: convert it to one of those first)";
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: zor-sound voice [--ogg] [--quality Q] IN.wav|IN.txt OUT.vaw\n"
@@ -122,7 +147,7 @@ int Encode(const std::vector<std::string>& args, bool music) {
                  !soundtool::ReadToneText(std::string(textBytes.begin(), textBytes.end()), &wav, &error)
            : !platform::ReadWavSourceFile(files[0], &source, &error) ||
                  !soundtool::ToSoundFilePcm(source, &wav, &note, &error)) {
-    std::fprintf(stderr, "zor-sound: %s: %s\n", files[0].c_str(), error.c_str());
+    SayProblem(files[0], error + (text ? "" : WhatItIs(files[0])));
     return 1;
   }
   if (!note.empty()) std::fprintf(stderr, "zor-sound: note: %s: %s\n", files[0].c_str(), note.c_str());
@@ -198,8 +223,7 @@ int Tune(const std::vector<std::string>& args) {
     if (!(words >> note)) continue;
     const double hz = NoteHz(note);
     if (hz < 0 || !(words >> ms) || ms <= 0 || ms > 60000) {
-      std::fprintf(stderr, "zor-sound: %s: line %d: \"NOTE MS\" expected\n", args[0].c_str(),
-                   lineNumber);
+      SayProblem(args[0], "line " + std::to_string(lineNumber) + ": \"NOTE MS\" expected");
       return 1;
     }
     const int frames = static_cast<int>(static_cast<long long>(ms) * kRate / 1000);

@@ -1,0 +1,216 @@
+// The lint's checks of the data lists, the scene table, the screens'
+// default variables and a one-byte game's back-log texts: each finding with
+// the exact line it prints.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "script/gamevars.h"
+#include "support/temp_dir.h"
+#include "support/text.h"
+#include "tools/check/datacheck.h"
+#include "tools/check/finding.h"
+#include "tools/check/textcheck.h"
+
+namespace {
+
+using testsupport::Sjis;
+using Files = std::map<std::string, std::string>;
+using Check = void (*)(const gamecheck::CheckInput&, gamecheck::Findings&);
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The lines a check prints for a game folder of these files, the folder
+// written "GAME".
+std::vector<std::string> Lint(const Files& files, Check check) {
+  platform::InstallHeadless().SetBoxEcho(false);
+  testsupport::TempDir game;
+  for (const auto& [rel, bytes] : files) game.Write(rel, bytes);
+  gamecheck::Findings findings;
+  check({game.path(), ""}, findings);
+  std::vector<std::string> lines;
+  for (const gamecheck::Finding& f : findings) lines.push_back(Replace(gamecheck::FormatFinding(f), game.path(), "GAME"));
+  return lines;
+}
+
+std::string Words(const std::vector<int32_t>& words) {
+  std::string bytes;
+  for (int32_t v : words)
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(static_cast<uint32_t>(v) >> shift & 0xFF);
+  return bytes;
+}
+
+// A variable list with every name the engine computes (and without the
+// place screen's default name), one a line; `leaveOut` is left out.
+std::string VarNames(const std::string& leaveOut = "") {
+  std::string text = "var0\r\nvar1\r\n";
+  for (int i = static_cast<int>(SystemVar::kSystemYear); i < static_cast<int>(SystemVar::kCount); ++i) {
+    const std::string name = CGameVariables::SystemVarName(static_cast<SystemVar>(i));
+    if (name != leaveOut) text += name + "\r\n";
+  }
+  for (const char* name : {"listenbgmmode", "listenbgmnumber", "rnd", "date"})
+    if (name != leaveOut) text += std::string(name) + "\r\n";
+  return text;
+}
+
+TEST(CheckDataTest, DataListFindings) {
+  const std::string longWord(128, 'a');
+  struct Case {
+    const char* name;
+    Files files;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"clean lists", {{"spt/selist.xtx", "door,Door\r\n"}, {"mok/systemse.xtx", ""}, {"spt/var.fxf", VarNames()}}, {}},
+      {"a word of 127 bytes is read", {{"spt/charaname.xtx", std::string(127, 'a') + ",1\r\n"}}, {}},
+      {"a word over 127 bytes, in each folder",
+       {{"spt/selist.xtx", "door,Door\r\n" + longWord + ",x\r\n"}, {"mok/systemse.xtx", "a\r\nb\r\n\r\n" + longWord}},
+       {"GAME/spt/selist.xtx:2: error: a word longer than 127 bytes: the game shows an error box and stops reading "
+        "the list before it",
+        "GAME/mok/systemse.xtx:4: error: a word longer than 127 bytes: the game shows an error box and stops reading "
+        "the list before it"}},
+      {"a settings list is left to the settings lists' check", {{"init/title.xtx", longWord}}, {}},
+      {"the scene table's size word disagrees with the file",
+       {{"spt/scene.dat", Words({40, 1, 1, 2, 1, 1})}},
+       {"GAME/spt/scene.dat: error: the scene table is damaged: its first word says the table has 40 bytes, but "
+        "the file has 24; the scene gallery's cells do not match its scenes; make it again with zor-scene"}},
+      {"a scene that does not fit the table",
+       {{"spt/scene.dat", Words({24, 1, 2, 2, 1, 1})}},
+       {"GAME/spt/scene.dat: error: the scene table is damaged: scene 2 of character 1 does not fit in the table "
+        "(character 1 counts 2 scenes); the scene gallery's cells do not match its scenes; make it again with "
+        "zor-scene"}},
+      {"a table counting more characters than it holds",
+       {{"spt/scene.dat", Words({24, 2, 1, 2, 1, 1})}},
+       {"GAME/spt/scene.dat: error: the scene table is damaged: it counts 2 characters but holds 1; the scene "
+        "gallery's cells do not match its scenes; make it again with zor-scene"}},
+      {"the scene voices list another count of characters",
+       {{"spt/scene.dat", Words({24, 1, 1, 2, 1, 1})}, {"mok/sceneVoice.xtx", "[a\r\n@s1\r\n[b\r\n@s2\r\n"}},
+       {"GAME/spt/scene.dat: error: the scene table has 1 characters and mok/sceneVoice.xtx 2; the scene gallery "
+        "shows the box \"\u30c7\u30fc\u30bf\u8b66\u544a\" (data warning) when it opens"}},
+      {"the scene voices list another count of scenes",
+       {{"spt/scene.dat", Words({24, 1, 1, 2, 1, 1})}, {"mok/sceneVoice.xtx", "[a\r\n@s1\r\n@s2\r\n"}},
+       {"GAME/spt/scene.dat: error: character 1 has 1 scenes in the scene table and 2 in mok/sceneVoice.xtx; the "
+        "scene gallery shows the box \"\u30c7\u30fc\u30bf\u8b66\u544a\" (data warning) when it opens"}},
+      {"the gallery's comparison turned off",
+       {{"spt/scene.dat", Words({24, 1, 1, 2, 1, 1})},
+        {"mok/sceneVoice.xtx", "[a\r\n@s1\r\n@s2\r\n"},
+        {"init/SelectScene.xtx", "listCheckFlag,0\r\n"}},
+       {}},
+      {"an emptied place list whose default variable the game lacks",
+       {{"spt/var.fxf", VarNames()}, {"init/SelectPlace.xtx", ""}},
+       {"GAME/init/SelectPlace.xtx: error: the list is empty, so \"selectedPlaceVarName\" is not set and the screen "
+        "sets its default variable \"\u5834\u6240\u9078\u629e\u756a\u53f7\", which spt/var.fxf does not name: the "
+        "game shows the box \"var not found\" when it sets up the screen; set \"selectedPlaceVarName\" to a "
+        "variable of spt/var.fxf"}},
+      {"a place list naming its variable", {{"spt/var.fxf", VarNames()}, {"init/SelectPlace.xtx", "selectedPlaceVarName,var1\r\n"}}, {}},
+      {"a variable list without a name the engine computes",
+       {{"spt/var.fxf", VarNames("mousex")}},
+       {"GAME/spt/var.fxf: error: the list does not name 1 of the 37 variables the engine computes (\"mousex\"): "
+        "the game shows the box \"var not found\" at its start; every one of them must be listed, anywhere"}},
+      {"a call list without a call",
+       {{"spt/command.xtx", "title\r\n"}},
+       {"GAME/spt/command.xtx: error: the list holds no calls (a call is a screen's name and a number); scripts "
+        "cannot call any screen, and the game says so at its start"}},
+      {"a game whose variables hold the default name",
+       {{"spt/var.fxf", VarNames() + Sjis("場所選択番号\r\n")}, {"init/SelectPlace.xtx", ""}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Files files = c.files;
+    // spt/var.fxf holds its bytes complemented.
+    if (files.count("spt/var.fxf"))
+      for (char& ch : files["spt/var.fxf"]) ch = static_cast<char>(~static_cast<unsigned char>(ch));
+    EXPECT_EQ(Lint(files, gamecheck::CheckDataFiles), c.expected);
+  }
+}
+
+// Files larger than the game takes are told from their size before they
+// are read (the files are sparse: they take no disk).
+TEST(CheckDataTest, HugeFilesAreToldFromTheirSize) {
+  platform::InstallHeadless().SetBoxEcho(false);
+  testsupport::TempDir game;
+  game.Write("spt/facelist.xtx", "");
+  game.Write("spt/scene.dat", "");
+  const uintmax_t huge = 3221225472u;
+  std::filesystem::resize_file(game / "spt/facelist.xtx", huge);
+  std::filesystem::resize_file(game / "spt/scene.dat", huge);
+  gamecheck::Findings findings;
+  gamecheck::CheckDataFiles({game.path(), ""}, findings);
+  std::vector<std::string> lines;
+  for (const gamecheck::Finding& f : findings) lines.push_back(Replace(gamecheck::FormatFinding(f), game.path(), "GAME"));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "GAME/spt/facelist.xtx: error: the list is 3221225472 bytes, over the 2147483645 bytes the game "
+                       "takes for a list; the game refuses it and reads nothing of it",
+                       "GAME/spt/scene.dat: error: the scene table is damaged: the file has 3221225472 bytes, more "
+                       "than its first word (a 32-bit size) can count; the scene gallery's cells do not match its "
+                       "scenes; make it again with zor-scene"}));
+}
+
+TEST(CheckDataTest, TwoByteCharactersAreNamedWithTheirOneByteText) {
+  EXPECT_EQ(gamecheck::TwoByteCharacters("plain ASCII, \xB1 half-width kana"), "");
+  EXPECT_EQ(gamecheck::TwoByteCharacters(Sjis("a\u2015b\u2026\u2015\u3000\uff01")),
+            "\"\u2015\" (write \"-\"), \"\u2026\" (write \"...\"), \"\u3000\" (write \" \"), \"\uff01\" (write \"!\")");
+  EXPECT_EQ(gamecheck::TwoByteCharacters(Sjis("\u266a")), "\"\u266a\" (no one-byte form: write it in one-byte letters)");
+}
+
+TEST(CheckDataTest, OneByteGamesBackLogTexts) {
+  const std::string oneByte = ", which this one-byte game (\"codeByte,1\" of init/game) draws as wrong letters or not at all";
+  const std::string allGiven =
+      "titleMessage,Log\r\nupArrowMessage,^\r\ndownArrowMessage,v\r\nvoiceMessage,*\r\nbarMessage,-----\r\n"
+      "firstMessageNumber,1\r\nfirstMessage1,\r\n";
+  struct Case {
+    const char* name;
+    Files files;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"every text given in one byte", {{"init/game.xtx", "codeByte,1\r\n"}, {"init/BackLog.xtx", allGiven}}, {}},
+      {"a two-byte game keeps its defaults", {{"init/game.xtx", ""}, {"init/BackLog.xtx", ""}}, {}},
+      {"the voice mark left to its default",
+       {{"init/game.xtx", "codeByte,1\r\n"},
+        {"init/BackLog.xtx", Replace(allGiven, "voiceMessage,*\r\n", "")}},
+       {"GAME/init/BackLog.xtx: error: \"voiceMessage\" is not set, so the back log draws its two-byte default "
+        "\"\u266a\"" + oneByte + "; give it a one-byte text"}},
+      {"a voice picture needs no voice mark",
+       {{"init/game.xtx", "codeByte,1\r\n"},
+        {"init/BackLog.xtx", Replace(allGiven, "voiceMessage,*\r\n", "voicePicFlag,1\r\n")}},
+       {}},
+      {"a given text with two-byte characters",
+       {{"init/game.xtx", "codeByte,1\r\n"},
+        {"init/BackLog.xtx", Replace(allGiven, "barMessage,-----", Sjis("barMessage,\u2015\u2015\u2015"))}},
+       {"GAME/init/BackLog.xtx: error: \"barMessage\" has two-byte characters" + oneByte +
+        ": \"\u2015\" (write \"-\")"}},
+      {"the choice heading given with two-byte characters",
+       {{"init/game.xtx", "codeByte,1\r\n"},
+        {"init/BackLog.xtx", allGiven},
+        {"init/SelectMessage.xtx", Sjis("backlogMessage,\u2015Choice\u2015\r\n")}},
+       {"GAME/init/SelectMessage.xtx: error: \"backlogMessage\" has two-byte characters" + oneByte +
+        ": \"\u2015\" (write \"-\")"}},
+      {"the choice heading's default is one-byte",
+       {{"init/game.xtx", "codeByte,1\r\n"}, {"init/BackLog.xtx", allGiven}, {"init/SelectMessage.xtx", ""}},
+       {}},
+      {"the default first line",
+       {{"init/game.xtx", "codeByte,1\r\n"},
+        {"init/BackLog.xtx", Replace(allGiven, "firstMessageNumber,1\r\nfirstMessage1,\r\n", "")}},
+       {"GAME/init/BackLog.xtx: error: \"firstMessageNumber\" is not set, so the back log starts with its two-byte "
+        "default first line \"#\u8d64#\u732b#\u767d\u3000\u904e\u53bb\u3001\u305d\u308c\u306f\u5358\u306a\u308b"
+        "\u901a\u904e\u70b9\u306e\u96c6\u307e\u308a\u30fb\u30fb\u30fb\u3000#\u8d64#\u732b\"" + oneByte +
+        "; write \"firstMessageNumber,1\" and \"firstMessage1,TEXT\" (or \"firstMessage1,\" for none)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Lint(c.files, gamecheck::CheckOneByteTexts), c.expected);
+  }
+}
+
+}  // namespace

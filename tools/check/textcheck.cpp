@@ -1,0 +1,174 @@
+#include "tools/check/textcheck.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "mode/backlogtexts.h"
+#include "platform/backend.h"
+#include "platform/codec.h"
+#include "platform/headless/headless.h"
+#include "setup/setuplist.h"
+#include "tools/check/errorlines.h"
+#include "tools/check/gamefolder.h"
+
+namespace fs = std::filesystem;
+
+namespace gamecheck {
+
+namespace {
+
+// Two-byte characters an English text meets, by their UTF-8 form, with
+// what to write instead.
+struct Substitute {
+  const char* twoByte;
+  const char* oneByte;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"\u2015", "-"},   {"\u2014", "-"},   {"\u2013", "-"},   {"\u2010", "-"},   {"\u2212", "-"},
+    {"\uFF0D", "-"},   {"\u301C", "~"},   {"\uFF5E", "~"},   {"\u2026", "..."}, {"\u2025", ".."},
+    {"\u30FB", "."},   {"\u201C", "\""},  {"\u201D", "\""},  {"\u2018", "'"},   {"\u2019", "'"},
+    {"\u3000", " "},   {"\u3001", ","},   {"\u3002", "."},   {"\u25B2", "^"},   {"\u25BC", "v"},
+    {"\uFFE5", "\\"},  {"\u00D7", "x"},   {"\u00F7", "/"},   {"\u300C", "\""},  {"\u300D", "\""},
+};
+
+std::string Write(const std::string& text) {
+  std::string out = "write \"";
+  out += text;
+  out += '"';
+  return out;
+}
+
+std::string SubstituteFor(const std::string& utf8) {
+  for (const Substitute& s : kSubstitutes)
+    if (utf8 == s.twoByte) return Write(s.oneByte);
+  // The full-width forms of ASCII (U+FF01..U+FF5E): the ASCII character.
+  if (utf8.size() == 3 && static_cast<unsigned char>(utf8[0]) == 0xEF) {
+    const unsigned code = (static_cast<unsigned char>(utf8[0]) & 0x0Fu) << 12 |
+                          (static_cast<unsigned char>(utf8[1]) & 0x3Fu) << 6 | (static_cast<unsigned char>(utf8[2]) & 0x3Fu);
+    if (code >= 0xFF01 && code <= 0xFF5E) return Write(std::string(1, static_cast<char>(code - 0xFEE0)));
+  }
+  return "no one-byte form: write it in one-byte letters";
+}
+
+bool OneByteGame() {
+  CSetupList game;
+  int codeByte = 2;
+  if (game.LoadSetupFile("game", 256)) game.GetSetupInt(&codeByte, "codeByte");
+  return codeByte == 1;
+}
+
+}  // namespace
+
+// The back log's heading over a choice, "backlogMessage" of
+// init/SelectMessage: its default is one-byte in a one-byte game, a text
+// given there is checked.
+static void CheckChoiceHeading(const CheckInput& input, Findings& findings, ErrorLines& lines);
+
+std::string TwoByteCharacters(const std::string& cp932) {
+  std::string out;
+  std::set<std::string> seen;
+  for (size_t i = 0; i < cp932.size(); ++i) {
+    if (!platform::IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) || i + 1 >= cp932.size()) continue;
+    const std::string character = cp932.substr(i, 2);
+    ++i;
+    if (!seen.insert(character).second) continue;
+    const std::string utf8 = platform::Cp932ToUtf8(character);
+    if (!out.empty()) out += ", ";
+    out += '"';
+    out += utf8;
+    out += "\" (";
+    out += SubstituteFor(utf8);
+    out += ')';
+  }
+  return out;
+}
+
+void CheckOneByteTexts(const CheckInput& input, Findings& findings) {
+  if (!platform::IsInstalled()) platform::InstallHeadless().SetBoxEcho(false);
+  const GameFolderScope folder(input.game.string());
+  ErrorLines lines;
+  std::error_code error;
+  if (!OneByteGame()) return;
+  lines.Take();
+  CheckChoiceHeading(input, findings, lines);
+  const fs::path game = input.game / "init" / (std::string(backlogtexts::kList) + ".xtx");
+  if (!fs::is_regular_file(game, error)) return;
+  CSetupList list;
+  if (!list.LoadSetupFile(backlogtexts::kList, 32)) return;
+  lines.Take();
+  const fs::path source = input.source / "init" / (std::string(backlogtexts::kList) + ".txt");
+  const std::string shown =
+      !input.source.empty() && fs::is_regular_file(source, error) ? source.string() : game.string();
+  const std::string oneByte =
+      ", which this one-byte game (\"codeByte,1\" of init/game) draws as wrong letters or not at all";
+  const auto check = [&](const char* key, const char* defaultText) {
+    const char* value = nullptr;
+    const bool given = list.GetSetupText(&value, key) != 0;
+    lines.Take();
+    const std::string found = TwoByteCharacters(given && value ? value : defaultText);
+    if (found.empty()) return;
+    std::string text = Quoted(key);
+    if (given) {
+      text += " has two-byte characters";
+      text += oneByte;
+      text += ": ";
+      text += found;
+    } else {
+      text += " is not set, so the back log draws its two-byte default ";
+      text += Quoted(defaultText);
+      text += oneByte;
+      text += "; give it a one-byte text";
+    }
+    findings.push_back({Severity::kError, shown, 0, text});
+  };
+  for (const backlogtexts::Text& t : backlogtexts::kTexts) {
+    int value = t.offDefault;
+    if (t.offKey) list.GetSetupInt(&value, t.offKey);
+    lines.Take();
+    if (t.offKey && value == t.offWhen) continue;
+    check(t.key, t.defaultText);
+  }
+  int parts = 0;
+  list.GetSetupInt(&parts, backlogtexts::kFirstParts);
+  lines.Take();
+  if (parts <= 0) {
+    std::string text = Quoted(backlogtexts::kFirstParts);
+    text += " is not set, so the back log starts with its two-byte default first line ";
+    text += Quoted(backlogtexts::kFirstDefault);
+    text += oneByte;
+    text += "; write \"firstMessageNumber,1\" and \"firstMessage1,TEXT\" (or \"firstMessage1,\" for none)";
+    findings.push_back({Severity::kError, shown, 0, text});
+    return;
+  }
+  for (int i = 1; i <= parts && i <= 99; ++i) {
+    const std::string key = backlogtexts::kFirst + std::to_string(i);
+    const char* text = nullptr;
+    if (!list.GetSetupText(&text, key.c_str())) continue;  // a missing part repeats the one before
+    lines.Take();
+    check(key.c_str(), backlogtexts::kFirstDefault);
+  }
+}
+
+static void CheckChoiceHeading(const CheckInput& input, Findings& findings, ErrorLines& lines) {
+  std::error_code error;
+  const fs::path game = input.game / "init" / "SelectMessage.xtx";
+  if (!fs::is_regular_file(game, error)) return;
+  CSetupList list;
+  const int loaded = list.LoadSetupFile("SelectMessage", 256);
+  const char* text = nullptr;
+  const bool given = loaded && list.GetSetupText(&text, "backlogMessage") != 0;
+  lines.Take();
+  const std::string found = given && text ? TwoByteCharacters(text) : "";
+  if (found.empty()) return;
+  const fs::path source = input.source / "init" / "SelectMessage.txt";
+  std::string message = "\"backlogMessage\" has two-byte characters, which this one-byte game (\"codeByte,1\" of "
+                        "init/game) draws as wrong letters or not at all: ";
+  message += found;
+  findings.push_back({Severity::kError,
+                      !input.source.empty() && fs::is_regular_file(source, error) ? source.string() : game.string(), 0,
+                      message});
+}
+
+}  // namespace gamecheck

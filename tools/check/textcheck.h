@@ -1,0 +1,23 @@
+// A game of one-byte text ("codeByte,1" of init/game) reads its texts byte
+// by byte: a two-byte character comes out as two wrong characters, or
+// nothing. These checks name each one with the one-byte text to write.
+#pragma once
+
+#include <string>
+
+#include "tools/check/finding.h"
+
+namespace gamecheck {
+
+// The two-byte characters of a CP932 text, each once in the order met,
+// with its one-byte substitute: "\"—\" (write \"-\"), \"♪\" (no one-byte
+// form)"; "" when the text has none.
+std::string TwoByteCharacters(const std::string& cp932);
+
+// The back log's own texts (mode/backlogtexts.h) in a one-byte game: each
+// drawn text a list gives with two-byte characters, and each left to its
+// two-byte default, is an error on init/BackLog. The scripts' pages are
+// checked with the scripts (scriptcheck.h).
+void CheckOneByteTexts(const CheckInput& input, Findings& findings);
+
+}  // namespace gamecheck
