@@ -2,11 +2,14 @@
 //   Assembles a script text (UTF-8) into a compiled script file.
 // zor-asm --dump FILE.spt
 //   Lists the header, records and tables of a compiled script.
+// zor-asm --commands
+//   Prints the command reference (a Markdown table) of docs/authoring.md.
 #include <cstdio>
 #include <string>
 
 #include "script/script.h"
 #include "tools/asm/assembler.h"
+#include "tools/asm/commandref.h"
 #include "tools/common/hostfile.h"
 
 namespace {
@@ -14,7 +17,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: zor-asm IN.txt OUT.spt\n"
-               "       zor-asm --dump FILE.spt\n");
+               "       zor-asm --dump FILE.spt\n"
+               "       zor-asm --commands\n");
   return 2;
 }
 
@@ -30,6 +34,10 @@ bool TooLarge(const std::string& path) {
 }
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--commands") {
+    std::fputs(zasm::CommandReference().c_str(), stdout);
+    return 0;
+  }
   if (argc != 3) return Usage();
   const std::string first = argv[1];
   std::string input;

@@ -334,7 +334,9 @@ class FileChecker {
     int value = when.whenDefault;
     list.GetSetupInt(&value, when.key);
     lines_.Take();
-    return when.whenValue == screenpictures::kNonZero ? value != 0 : value == when.whenValue;
+    if (when.whenValue == screenpictures::kNonZero) return value != 0;
+    if (when.whenValue == screenpictures::kOdd) return (value & 1) != 0;
+    return value == when.whenValue;
   }
 
   // The file a finding about a settings list names: its source where the
