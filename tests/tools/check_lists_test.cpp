@@ -498,6 +498,12 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
        {{"init/SelectScene.xtx", sceneGrid}, {"init/SelectCG.xtx", sceneGrid + "differencePrintFlag,3\n"}},
        {defaultNotFound("SelectCG", "fileNameDifferenceFont", "ta_sl_font3"),
         defaultNotFound("SelectScene", "fileNameDifferenceFont", "ta_sl_font3")}},
+      {"a scene gallery thumbnail the game lacks; one it has",
+       {{"mok/sceneVoice.xtx", "[a]\n@sc_one,,x\n[b]\n@sc_two\n"}, {"dwq/sys/sc/sc_two.dwq", picture}},
+       {"GAME/mok/sceneVoice.xtx: error: scene 1 of character 1 names the thumbnail \"sc_one\", which the game "
+        "cannot find: no GAME/dwq/sys/sc/sc_one.dwq and no pack lists it" + noPicture}},
+      {"no thumbnails without a scene list", {{"mok/sceneVoice.xtx", "[a]\n@sc_one\n"}, {"init/game.xtx", "noSceneListFlag,1\n"}},
+       {}},
       {"no counts' font with differencePrintFlag,2", {{"init/SelectScene.xtx", sceneGrid + "differencePrintFlag,2\n"}},
        {}},
       {"no page buttons of its own: updownButtonType,2", {{"init/SelectCG.xtx", grid + "backButtonType,1\nupdownButtonType,2\n"}},
