@@ -115,7 +115,8 @@ inline constexpr const char* kCardBarDefault = "ta_cardBar";
 
 // The galleries' grid (SelectCG, SelectScene): the cover of a cell not
 // seen ("futaPrintFlag"), the cursor of "selectPrintMode,2", the font of
-// the difference counts ("differencePrintFlag" bit 1) and of the total
+// the difference counts (loaded whenever "differencePrintFlag", default 1,
+// has bit 0 set, though the scene gallery draws no counts) and of the total
 // percentage ("totalPercentPrintFlag").
 inline constexpr const char* kGridCover = "fileNameFuta";
 inline constexpr const char* kGridCoverDefault = "ta_futa1";
@@ -123,6 +124,7 @@ inline constexpr const char* kGridCursor = "fileNameCursor";
 inline constexpr const char* kGridCursorDefault = "ta_cg_cur";
 inline constexpr const char* kGridDifferenceFont = "fileNameDifferenceFont";
 inline constexpr const char* kGridDifferenceFontDefault = "ta_sl_font3";
+inline constexpr When kGridCountsShown{"differencePrintFlag", 1, kOdd};
 inline constexpr const char* kGridTotalFont = "fileNameTotalPercent";
 inline constexpr const char* kGridTotalFontDefault = "ta_font_cg1";
 // The galleries' added picture ("addPicFlag"), each gallery with its own
@@ -261,12 +263,12 @@ inline constexpr PictureKey kPictureKeys[] = {
     // SelectCG and SelectScene: the grid
     {"SelectCG", kGridCover, kGridCoverDefault, false, Need::kRequired, {"futaPrintFlag", 1}},
     {"SelectCG", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
-    {"SelectCG", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kOptional, {}},
+    {"SelectCG", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kRequired, kGridCountsShown},
     {"SelectCG", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
     {"SelectCG", kGridAdd, kGridAddCGDefault, false, Need::kRequired, {"addPicFlag", 0}},
     {"SelectScene", kGridCover, kGridCoverDefault, false, Need::kRequired, {"futaPrintFlag", 1}},
     {"SelectScene", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
-    {"SelectScene", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kOptional, {}},
+    {"SelectScene", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kRequired, kGridCountsShown},
     {"SelectScene", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
     {"SelectScene", kGridAdd, kGridAddSceneDefault, false, Need::kRequired, {"addPicFlag", 0}},
     {"selectzukan", kZukanSeat, nullptr, false, Need::kOptional, {}},

@@ -38,9 +38,10 @@ enum class Need {
 
 // The integer key on which asking for the picture depends: the picture is
 // asked for when the key's value (or `whenDefault`) equals `whenValue`
-// (kNonZero: is not 0). A null key: always. The screen reads the key and
-// its default through the same value.
+// (kNonZero: is not 0; kOdd: has bit 0 set). A null key: always. The
+// screen reads the key and its default through the same value.
 inline constexpr int kNonZero = INT_MIN;
+inline constexpr int kOdd = INT_MIN + 1;
 struct When {
   const char* key = nullptr;
   int whenDefault = 0;

@@ -12,7 +12,12 @@
 #   to the scene) and loading it in a new run (L at the first page, slot 1)
 #   brings that page back;
 # - the letter (spt/letter: one long English line that `.wrap` broke into
-#   two pages) shows both pages (minimal_letter1.png, minimal_letter2.png).
+#   two pages) shows both pages (minimal_letter1.png, minimal_letter2.png);
+# - the scene gallery (the title's extras, its scene button): its one cell
+#   is covered before the ending has been played, shows the ending's
+#   thumbnail after it in the same run and in a later run (the film flag
+#   reached the system file), and a click on it replays the ending, which
+#   comes back to the gallery.
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 expected=$4 work=$5 asm=$6
 rm -rf "$work" && mkdir -p "$work"
@@ -87,4 +92,49 @@ check "the letter's run prints nothing on stderr" test ! -s "$work/letter.err"
 check "playing both ways, saving and loading print nothing on stderr" \
   test -z "$(cat "$work"/{sea,town,save,load}.err)"
 cat "$work"/{sea,town,save,load}.err
+
+# The scene gallery. A copy opening on its title (nextMode,title in
+# init/nothing, a list the game reads as CP932 text) reaches it before the
+# ending is played; the cell is 130 x 100 at (85, 113), its cover a grey
+# check, the ending's thumbnail holds the road's colour 8C826E.
+title_first() { printf 'nextMode,title\r\n' >"$1/init/nothing.xtx"; }
+# gallery_input FRAME: the title's extras button at FRAME, the extras'
+# scene button 30 frames later, the gallery shot to $work/gallery$FRAME.png
+# 30 frames after that.
+gallery_input() {
+  click "$1" 400 540
+  click $(($1 + 30)) 400 420
+  printf '%d screenshot %s\n' $(($1 + 60)) "$work/gallery$1.png"
+}
+cell_shows() {  # cell_shows PNG RRGGBB N: N pixels of the colour in the cell
+  "$screendiff" "#$2" "$1" 0 $((800 * 600 - $3)) >/dev/null 2>&1
+}
+fresh covered
+title_first "$work/covered"
+gallery_input 20 >"$work/covered.input"
+run_headless covered "$work/covered" 100 "$work/covered.input"
+check "before the ending the cell is covered" cell_shows "$work/gallery20.png" 3c3c46 5000
+check "before the ending no thumbnail shows" bash -c "! \"$screendiff\" '#8c826e' '$work/gallery20.png' 0 $((800 * 600 - 1)) >/dev/null 2>&1"
+
+# The ending played, the story ends on the title: the gallery in the same run.
+# The road's page (the ending) is shot at frame 225, the title follows the
+# click at 230.
+fresh seen
+{ answer_input 250; printf '225 screenshot %s\n230 button 0 down\n231 button 0 up\n' "$work/road.png"
+  gallery_input 240; } >"$work/seen.input"
+run_headless seen "$work/seen" 320 "$work/seen.input"
+check "after the ending the cell shows its thumbnail" cell_shows "$work/gallery240.png" 8c826e 3000
+
+# A later run on that folder finds the scene seen (the film flag reached
+# sav/sysfile.sav); a click on the cell replays the ending's page, whose
+# click comes back to the gallery.
+title_first "$work/seen"
+{ gallery_input 20; click 100 150 163; printf '200 screenshot %s\n210 button 0 down\n211 button 0 up\n' "$work/replay.png"
+} >"$work/kept.input"
+run_headless kept "$work/seen" 260 "$work/kept.input"
+check "a later run finds the scene seen" cell_shows "$work/gallery20.png" 8c826e 3000
+check "the cell's click replays the ending's page" "$screendiff" "$work/road.png" "$work/replay.png" 8 480
+check "the replay's end comes back to the gallery" "$screendiff" "$work/gallery20.png" "$work/kept.png" 8 480
+check "the gallery runs print nothing on stderr" test -z "$(cat "$work"/{covered,seen,kept}.err)"
+cat "$work"/{covered,seen,kept}.err
 exit $failed

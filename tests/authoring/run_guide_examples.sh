@@ -3,8 +3,9 @@
 # The authoring guide's examples on the minimal game, built by zor-build and
 # played headless: the sound-effect list example (`door,Door`, `bell,Bell`,
 # `se 1 0` rings the bell, and a missing bell is the guide's stderr line),
-# a back log first line left empty by `firstMessage1,` (quiet), and the
-# input script's key and button codes (Esc, key 27, ends the run).
+# a back log first line left empty by `firstMessage1,` (quiet), the
+# input script's key and button codes (Esc, key 27, ends the run), and the
+# fade the player cannot click past (`messageswitch 1`, `skipprohibit 1`).
 set -euo pipefail
 bin=$(realpath "$1") work=$2 minimal=$(realpath "$3")
 rm -rf "$work" && mkdir -p "$work"
@@ -45,6 +46,31 @@ rm "$work/game/vaw/se/bell.vaw"
 run_headless nobell "$work/game" 120 "$work/clicks.in"
 check "a missing bell is the guide's line" grep -qxF \
   'sound effect 1 "bell" could not be loaded (looked in vaw\se\bell.vaw); nothing plays' "$work/nobell.err"
+
+# The guide's fade that cannot be clicked past, in place of the wait before
+# the question: clicks during it change no frame, while the same clicks end
+# the plain fade and wait early.
+fade_game() {  # fade_game NAME LOCK: the minimal game with the fade, locked when LOCK is 1
+  rm -rf "$work/$1.src" && cp -rL "$minimal" "$work/$1.src"
+  local lock=":" unlock=":"
+  [ "$2" = 1 ] && lock="  messageswitch 1\n  skipprohibit 1" unlock="  skipprohibit 0\n  messageswitch 0"
+  sed -i "s/^  wait 20\$/$lock\n  effect 5 11 40\n  wait 40\n$unlock/" "$work/$1.src/spt/scene.spt.txt"
+  sed -i '/^:$/d' "$work/$1.src/spt/scene.spt.txt"
+  (cd "$work" && "$bin/zor-build" "$1.src" "$1") >"$work/$1.build" 2>&1 ||
+    { echo "the fade example does not build:"; cat "$work/$1.build"; exit 1; }
+}
+for f in 40 60; do printf '%d button 0 down\n%d button 0 up\n' "$f" $((f + 1)); done >"$work/pages.in"
+{ cat "$work/pages.in"; for f in 70 76 82; do printf '%d button 0 down\n%d button 0 up\n' "$f" $((f + 1)); done
+} >"$work/fadeclicks.in"
+fade_game locked 1
+fade_game plain 0
+run_headless locked_still "$work/locked" 130 "$work/pages.in"
+run_headless locked_clicked "$work/locked" 130 "$work/fadeclicks.in"
+run_headless plain_still "$work/plain" 130 "$work/pages.in"
+run_headless plain_clicked "$work/plain" 130 "$work/fadeclicks.in"
+check "clicks during the locked fade change no frame" cmp -s "$work/locked_still.txt" "$work/locked_clicked.txt"
+check "the same clicks end the plain fade early" bash -c "! cmp -s '$work/plain_still.txt' '$work/plain_clicked.txt'"
+check "the fades print nothing on stderr" test -z "$(cat "$work"/{locked,plain}_{still,clicked}.err)"
 
 printf '30 key 27 down\n31 key 27 up\n' >"$work/esc.in"
 run_headless esc "$work/game" 400 "$work/esc.in"

@@ -214,6 +214,7 @@ TEST(AssemblerTest, WarnsWhereTheRunCanFallOffTheEnd) {
       {"a label the game may jump to", "exitscript\nlater:\n  text \"x\"\n", {3}},
       {"a case body", "case 1 {\n  wait 1\n}\nexitscript\n", {}},
       {"raw words are not followed", ".words 3 0x66660002 0x55560001\n", {}},
+      {"a replayed scene's end goes on in play", "scene:\n  text \"a\"\n  endscene\n", {3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -67,6 +67,9 @@ damage list_naming_no_picture init/SelectMessage.xtx \
 # ("rs_get" with two digits) and a card's seat ("ta_cardseat" 1 to 4).
 damage removed_result_dialog_picture dwq/sys/rs_get02.dwq ':'
 damage removed_card_seat_picture dwq/sys/ta_cardseat3.dwq ':'
+# The galleries' counts' font, loaded while differencePrintFlag keeps its
+# default 1 (the scene gallery loads it too, though it draws no counts).
+damage removed_gallery_counts_font dwq/sys/ta_sl_font3.dwq ':'
 # The parts' pictures: the message window, the mouse pointer, the notice's
 # plates removed, and a page-end cursor kind naming a picture the game lacks.
 damage removed_message_window_picture dwq/sys/ta_meswin.dwq ':'

@@ -463,8 +463,9 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
            "no GAME/dwq/sys/mine.dwq and no pack lists it" + noPicture;
   };
   const std::string meswin = "dwq/sys/ta_meswin.dwq", windowList = "init/messageWindow.xtx";
-  // A gallery without the grid's cover and total, which need pictures of their own.
-  const std::string grid = "futaPrintFlag,0\ntotalPercentPrintFlag,0\n";
+  // A gallery without the grid's cover, counts and total, which need pictures of their own.
+  const std::string grid = "futaPrintFlag,0\ntotalPercentPrintFlag,0\ndifferencePrintFlag,0\n";
+  const std::string sceneGrid = "futaPrintFlag,0\ntotalPercentPrintFlag,0\nbackButtonType,1\nupdownButtonType,2\n";
   const Case partCases[] = {
       {"the message window's default missing", {{windowList, "printX,30\n"}},
        {defaultNotFound("messageWindow", "filenameWindow", "ta_meswin")}},
@@ -493,6 +494,18 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
       {"the page buttons of a screen that always turns pages",
        {{"init/SelectCG.xtx", grid + "backButtonType,1\n"}},
        {defaultNotFound("SelectCG", "UpFileName", "ta_upButton"), defaultNotFound("SelectCG", "DownFileName", "ta_downButton")}},
+      {"the counts' font: loaded while differencePrintFlag (default 1) is odd, by the scene gallery too",
+       {{"init/SelectScene.xtx", sceneGrid}, {"init/SelectCG.xtx", sceneGrid + "differencePrintFlag,3\n"}},
+       {defaultNotFound("SelectCG", "fileNameDifferenceFont", "ta_sl_font3"),
+        defaultNotFound("SelectScene", "fileNameDifferenceFont", "ta_sl_font3")}},
+      {"a scene gallery thumbnail the game lacks; one it has",
+       {{"mok/sceneVoice.xtx", "[a]\n@sc_one,,x\n[b]\n@sc_two\n"}, {"dwq/sys/sc/sc_two.dwq", picture}},
+       {"GAME/mok/sceneVoice.xtx: error: scene 1 of character 1 names the thumbnail \"sc_one\", which the game "
+        "cannot find: no GAME/dwq/sys/sc/sc_one.dwq and no pack lists it" + noPicture}},
+      {"no thumbnails without a scene list", {{"mok/sceneVoice.xtx", "[a]\n@sc_one\n"}, {"init/game.xtx", "noSceneListFlag,1\n"}},
+       {}},
+      {"no counts' font with differencePrintFlag,2", {{"init/SelectScene.xtx", sceneGrid + "differencePrintFlag,2\n"}},
+       {}},
       {"no page buttons of its own: updownButtonType,2", {{"init/SelectCG.xtx", grid + "backButtonType,1\nupdownButtonType,2\n"}},
        {}},
       {"a screen that may turn pages: only a named button is looked up",

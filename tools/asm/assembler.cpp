@@ -209,6 +209,9 @@ constexpr char kQuestionMark = 'x';
 constexpr StopName kStops[] = {
     {"endgame", kStopAfterB},
     {"exitscript", kStopHere6},
+    // The end of a scene the scene gallery replays: the replay goes on at
+    // the scene's next item or back to the gallery; in play, nothing.
+    {"endscene", kStopAfterC},
 };
 
 const std::set<std::string>& Keywords() {

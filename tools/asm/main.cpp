@@ -4,6 +4,8 @@
 //   message window lays them out.
 // zor-asm --dump FILE.spt
 //   Lists the header, records and tables of a compiled script.
+// zor-asm --commands
+//   Prints the command reference (a Markdown table) of docs/authoring.md.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "tools/asm/assembler.h"
 #include "tools/check/gamefolder.h"
 #include "tools/check/pagelayout.h"
+#include "tools/asm/commandref.h"
 #include "tools/common/hostfile.h"
 
 namespace {
@@ -21,7 +24,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: zor-asm [--game GAME_DIR [--wrap]] IN.txt OUT.spt\n"
-               "       zor-asm --dump FILE.spt\n");
+               "       zor-asm --dump FILE.spt\n"
+               "       zor-asm --commands\n");
   return 2;
 }
 
@@ -49,6 +53,10 @@ bool TooLarge(const std::string& path) {
 }
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--commands") {
+    std::fputs(zasm::CommandReference().c_str(), stdout);
+    return 0;
+  }
   std::string game;
   bool wrapAll = false;
   int at = 1;

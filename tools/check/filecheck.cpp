@@ -28,6 +28,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "savedata/scenevoice.h"
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
 #include "setup/systempictures.h"
@@ -113,6 +114,7 @@ class FileChecker {
     });
     for (const fs::path& file : volumes) CheckPictureVolume(file);
     CheckScreenPictures();
+    CheckSceneThumbnails();
     if (started) ReleasePictureLoader();
     ResetPackVolumes();
     CWaveBuffer::ForgetPackIndexes();
@@ -297,7 +299,9 @@ class FileChecker {
   // it; the finding is added when `tell`.
   bool CheckSysPicture(const fs::path& shown, const std::string& what, const char* name, bool tell = true) {
     const std::string engineName = std::string("sys\\") + name;
-    const fs::path file = input_.game / "dwq" / "sys" / (std::string(name) + ".dwq");
+    std::string hostName = name;  // a name in a folder of sys ("sc\\NAME")
+    std::replace(hostName.begin(), hostName.end(), '\\', '/');
+    const fs::path file = input_.game / "dwq" / "sys" / (hostName + ".dwq");
     int left = 0;
     std::FILE* packed = OpenPackEntry(engineName.c_str(), &left);
     if (packed) std::fclose(packed);
@@ -328,13 +332,39 @@ class FileChecker {
     return true;
   }
 
+  // The scene gallery's thumbnails: each scene of mok/sceneVoice names its
+  // picture, which the gallery loads from sys\sc\ for a seen scene. A
+  // game without a scene list ("noSceneListFlag,1") shows none.
+  void CheckSceneThumbnails() {
+    CSetupList game;
+    int noSceneList = 0;
+    if (game.LoadSetupFile("game", 256)) game.GetSetupInt(&noSceneList, "noSceneListFlag");
+    lines_.Take();
+    if (noSceneList) return;
+    const CSceneVoiceList voices;
+    lines_.Take();  // a list the game cannot read is told by the lists' check
+    if (!voices.IsLoaded()) return;
+    const fs::path shown = input_.game / "mok" / "sceneVoice.xtx";
+    for (int c = 0; c < voices.GetSectionCount(); ++c)
+      for (int s = 0; s < voices.GetSceneCount(c); ++s) {
+        const char* name = voices.GetScenePictureName(c, s);
+        if (!name || !*name) continue;
+        CheckSysPicture(shown,
+                        "scene " + std::to_string(s + 1) + " of character " + std::to_string(c + 1) +
+                            " names the thumbnail " + Quoted(name),
+                        ("sc\\" + std::string(name)).c_str());
+      }
+  }
+
   // Whether a screen's condition holds over its list (no key: always).
   bool Holds(const CSetupList& list, const screenpictures::When& when) {
     if (!when.key) return true;
     int value = when.whenDefault;
     list.GetSetupInt(&value, when.key);
     lines_.Take();
-    return when.whenValue == screenpictures::kNonZero ? value != 0 : value == when.whenValue;
+    if (when.whenValue == screenpictures::kNonZero) return value != 0;
+    if (when.whenValue == screenpictures::kOdd) return (value & 1) != 0;
+    return value == when.whenValue;
   }
 
   // The file a finding about a settings list names: its source where the

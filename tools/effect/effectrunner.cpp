@@ -1,4 +1,5 @@
 #include "effectrunner.h"
+#include "effecthelp.h"
 
 #include <algorithm>
 #include <cctype>
@@ -259,6 +260,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zor-effect [options] [OUT.png]\n"
+    "       zor-effect --help N     what effect N's values do and its defaults\n"
     "options apply in order:\n"
     "  --size WxH              screen size (default 800x600, black); first\n"
     "  --picture CH=SPEC       load a picture into channel CH and show it there\n"
@@ -518,8 +520,18 @@ int RunEffectTool(const std::vector<std::string>& args, std::ostream& out, std::
   const int reportBefore = GetLoadDwqErrorFlag();
   std::vector<std::pair<std::string, std::string>> options;
   std::string outPng;
+  int helpNumber = 0;
+  bool helpAsked = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // --help N: what effect N's values do.
+    if (std::vector<int> n; (a == "-h" || a == "--help") && i + 1 < args.size() &&
+                            ParseInts(args[i + 1], 1, &n) && n.size() == 1) {
+      helpNumber = n[0];
+      helpAsked = true;
+      ++i;
+      continue;
+    }
     if (a == "-h" || a == "--help") {
       out << kUsage;
       return 0;
@@ -558,6 +570,19 @@ int RunEffectTool(const std::vector<std::string>& args, std::ostream& out, std::
     return 1;
   }
   int status = 0;
+  if (helpAsked) {
+    const std::string help = EffectHelp(s.Runner().Manager(), helpNumber, s.width, s.height);
+    if (help.empty())
+      err << "zor-effect: there is no effect " << helpNumber << "\n";
+    else
+      out << help;
+    s.runner.reset();
+    s.Report();
+    SetLoadDwqErrorFlag(reportBefore);
+    std::error_code ec;
+    if (s.ownFolder) std::filesystem::remove_all(s.workFolder, ec);
+    return help.empty() ? 2 : 0;
+  }
   for (const auto& [option, value] : options) {
     const bool ok = ApplyOption(s, option, value);
     s.Report();
