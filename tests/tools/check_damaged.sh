@@ -75,6 +75,15 @@ damage removed_notice_plates dwq/sys/ta_notice.dwq ':'
 damage cursor_list_naming_no_picture init/messageCursor.xtx \
   "{ cat '$game/init/messageCursor.xtx'; printf 'filenameCursor3,ta_nosuch\n'; } > init/messageCursor.xtx"
 
+# Every screen's background removed (the title's default, the
+# configuration's, the extras' and the load screen's named ones), and the
+# title's or the message window's list emptied.
+for bg in title_bg bg_config ex_bg load_bg; do
+  damage "removed_background_$bg" "dwq/sys/$bg.dwq" ':'
+done
+damage emptied_title_list init/title.xtx ': > init/title.xtx'
+damage emptied_message_window_list init/messageWindow.xtx ': > init/messageWindow.xtx'
+
 # The backgrounds in a pack volume the game reads (dwqPackLevel,1), and
 # Mina's voices in their voice pack, each then damaged.
 bin=$(dirname "$check")
