@@ -113,6 +113,22 @@ if [ -z "$count" ] && { [ "$rc" -ne 0 ] || ! grep -q "^$copy/spt/.*: warning: li
 fi
 rm -rf "$copy"
 
+# A character with transparent parts in place of a background that a
+# script loads on channel 0, which draws without the mask: a warning naming
+# the script, exit 0.
+copy=$work/masked_on_opaque_channel
+cp -al "$game" "$copy"
+rm "$copy/dwq/bg/bg01.dwq" && cp "$game/dwq/ch/ch01.dwq" "$copy/dwq/bg/bg01.dwq"
+out=$("$check" "$copy" 2>&1)
+rc=$?
+if [ -z "$count" ] && { [ "$rc" -ne 0 ] ||
+  ! grep -q "^$copy/spt/.*: warning: picture \"bg01\" has transparent parts, but channel 0 draws" <<<"$out"; }; then
+  printf '%s\n' "$out" | head -20
+  echo "masked_on_opaque_channel: zor-check ended with status $rc; expected 0 and a warning of a masked picture on channel 0"
+  failed=1
+fi
+rm -rf "$copy"
+
 if [ -n "$count" ]; then
   echo "$passed of $total damaged copies pass"
   exit 0
