@@ -8,3 +8,11 @@ using PictureLoadObserver = void (*)(void* data, const char* name, const char* f
 
 // Null turns the watcher off.
 void SetPictureLoadObserver(PictureLoadObserver observer, void* data);
+
+// A watcher of every name CPicture::LoadDWQ is asked for, before it looks
+// for the file: names already held, copied from the screen's cache, missing
+// or damaged ones too. For the tests that list what a screen asks for.
+using PictureAskObserver = void (*)(void* data, const char* name, const char* folder);
+
+// Null turns the watcher off.
+void SetPictureAskObserver(PictureAskObserver observer, void* data);

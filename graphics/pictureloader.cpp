@@ -59,6 +59,8 @@ struct LoaderState {
   CPngReader* png = nullptr;
   PictureLoadObserver observer = nullptr;
   void* observerData = nullptr;
+  PictureAskObserver askObserver = nullptr;
+  void* askObserverData = nullptr;
 };
 
 LoaderState& Loader() {
@@ -205,6 +207,10 @@ void SetPictureLoadObserver(PictureLoadObserver observer, void* data) {
   Loader().observer = observer;
   Loader().observerData = data;
 }
+void SetPictureAskObserver(PictureAskObserver observer, void* data) {
+  Loader().askObserver = observer;
+  Loader().askObserverData = data;
+}
 void SetLoadDwqErrorFlag(int on) { Loader().errorFlag = on; }
 int GetLoadDwqErrorFlag() { return Loader().errorFlag; }
 void SetLoadDwqErrorMode(int mode) { Loader().errorMode = mode; }
@@ -277,13 +283,25 @@ void CPicture::ShowLoadError(const char* name, const std::string& path) {
     std::lock_guard<std::mutex> hold(s.toldLock);
     first = s.told.insert(name).second;
   }
-  if (first) {
-    const std::string unread = UnreadVolumeNote(name);
-    platform::ErrorOutput(("LOAD DWQ ERROR(File Not Found) " + std::string(name) + ": no " + path +
-                           (unread.empty() ? " and no pack lists it" : unread))
-                              .c_str());
+  const std::string unread = UnreadVolumeNote(name);
+  const std::string why = "no " + path + (unread.empty() ? " and no pack lists it" : unread);
+  if (first) platform::ErrorOutput(("LOAD DWQ ERROR(File Not Found) " + std::string(name) + ": " + why).c_str());
+  if (!GetLoadDwqErrorFlag()) {
+    // A picture a screen cannot work without is shown missing in a box too.
+    if (s.neededFor) {
+      bool firstBox;
+      {
+        std::lock_guard<std::mutex> hold(s.toldLock);
+        firstBox = s.boxed.insert(name).second;
+      }
+      if (firstBox) {
+        const std::string text = std::string(name) + ": " + why + "\n" + s.neededFor +
+                                 " is not shown without this picture";
+        platform::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONWARNING);
+      }
+    }
+    return;
   }
-  if (!GetLoadDwqErrorFlag()) return;
   std::string text = "LOAD DWQ ERROR(File Not Found)\n";
   text += name;
   text += "\nmode=" + std::to_string(GetLoadDwqErrorMode());
@@ -749,6 +767,7 @@ int CPicture::CopyLoaded(const CPicture& from) {
 
 int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
   if (!name) return 0;
+  if (Loader().askObserver) Loader().askObserver(Loader().askObserverData, name, folder);
   if (!name_.empty() && name_ == name) return 1;
 
   const std::string previousName = name_, previousPath = path_;

@@ -42,8 +42,8 @@ class CQuietMissingPictures {
 
 // While an object lives, the pictures loaded are ones a screen cannot work
 // without (`what` names the screen's part, e.g. "the message window"): a
-// damaged one is shown in a box naming the file, once per name, beside its
-// line on stderr (unless the load-error box already showed it).
+// missing or damaged one is shown in a box naming the file, once per name,
+// beside its line on stderr (unless the load-error box already showed it).
 class CNeededPictures {
  public:
   explicit CNeededPictures(const char* what);

@@ -118,7 +118,7 @@ CCommonCardSystem::CCommonCardSystem(const GameRoles& game) : CCommonGeneral(gam
   parameter_ = modenumber::kOmake;
   okButton_->SetPicture(CPicturePool::GetPicture(0));
   // A background picture ("filenameBG") replaces the bands once it loads.
-  GetSetupString(&backgroundFileName_, "filenameBG");
+  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
 }
 
 CCommonCardSystem::~CCommonCardSystem() { Release(); }

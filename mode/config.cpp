@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mode/screensetvars.h"
+#include "modebase/screenpictures.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/screenservices.h"
@@ -162,12 +163,12 @@ void CCommonConfig::LoadPages() {
     GetSetupString(&name, screensetvars::kConfigPage);
     pageVar_ = game_.variables->GetVarNumber(name);
   }
-  const char* common = "bg_config";
-  GetSetupString(&common, "filenameBG");
+  const char* common = screenpictures::kConfigBackgroundDefault;
+  GetSetupString(&common, screenpictures::kBackground);
   pageBackground_.assign(pageMax_, common);
   for (int p = 0; p < pageMax_; ++p) {
     if (p > 0) pageBackground_[p] = pageBackground_[p - 1];
-    GetSetupString(&pageBackground_[p], Key("filenameBG%d", p + 1).c_str());
+    GetSetupString(&pageBackground_[p], (screenpictures::kBackground + std::to_string(p + 1)).c_str());
   }
   effectCounter_.assign(pageMax_, backScriptFlag_ ? kEffectPictures : 0);
   poolCounter_.assign(pageMax_, kFirstPoolPicture);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "modebase/screenpictures.h"
 #include "services/floatingservices.h"
 #include "services/modeflowservices.h"
 #include "services/saveservices.h"
@@ -43,10 +44,10 @@ CCommonLoadSave::CCommonLoadSave(const GameRoles& game, const char* listName, in
   LoadSetupFile(name, kListPairs);
 
   char bg[64];
-  std::snprintf(bg, sizeof bg, "%.50s_bg", name);
+  std::snprintf(bg, sizeof bg, "%.50s%s", name, screenpictures::kSaveScreenBackgroundSuffix);
   backgroundName_ = bg;
   const char* bgKey = nullptr;
-  if (GetSetupString(&bgKey, "fileNameBG") && bgKey) backgroundName_ = bgKey;
+  if (GetSetupString(&bgKey, screenpictures::kBackground) && bgKey) backgroundName_ = bgKey;
   backgroundFileName_ = backgroundName_.c_str();
 
   // A page count, grid or blink below 1 counts as 1; the arrows hold at

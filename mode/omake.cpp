@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "modebase/screenpictures.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -43,8 +44,8 @@ CCommonOmake::CCommonOmake(const GameRoles& game) : CCommonGeneral(game) {
   GetSetupInt(&menuStartDeltaY_, "menuStartDeltaY");
   GetSetupInt(&cgCharaAuto_, "autoCGCharaFlag");
   GetSetupInt(&sceneCharaAuto_, "autoSceneCharaFlag");
-  backgroundFileName_ = "title_bg2";
-  GetSetupString(&backgroundFileName_, "filenameBG");
+  backgroundFileName_ = screenpictures::kOmakeBackgroundDefault;
+  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
   LoadBgmSetup();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();

@@ -22,7 +22,7 @@ CCommonPrintMovie::CCommonPrintMovie(const GameRoles& game) : CCommonGeneral(gam
   SetModeNumber(kModeNumber);
   LoadSetupFile("PrintMovie", 64);
   LoadFadeSetup();
-  GetSetupString(&bgName_, "filenameBG");
+  GetSetupString(&bgName_, screenpictures::kBackground);
   GetSetupMode("nextMode", &nextMode_);
   GetSetupString(&movieFileName_, "movieFileName");
   GetSetupString(&codecCheckFileName_, "codecCheckFileName");

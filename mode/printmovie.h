@@ -12,6 +12,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
+#include "modebase/screenpictures.h"
 
 class CCommonPrintMovie : public CCommonGeneral, public CMoviePlayback {
  public:
@@ -44,7 +45,7 @@ class CCommonPrintMovie : public CCommonGeneral, public CMoviePlayback {
   // skip-film state and stays one more frame; -1 then.
   int LeaveMovie(int fillBlack);
 
-  const char* bgName_ = "bg_movie";
+  const char* bgName_ = screenpictures::kMovieBackgroundDefault;
   int nextMode_ = modenumber::kTitle;
   const char* movieFileName_ = "default.wmv";
   const char* codecCheckFileName_ = nullptr;  // "movieFileName" when unset

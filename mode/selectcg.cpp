@@ -29,8 +29,8 @@ CCommonSelectCG::CCommonSelectCG(const GameRoles& game) : CCommonGeneral(game) {
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
   GetSetupInt(&cgPianoSoundFlag_, "cgPianoSoundFlag");
-  backgroundFileName_ = "cg_bg";
-  GetSetupString(&backgroundFileName_, "filenameBG");
+  backgroundFileName_ = screenpictures::kCGBackgroundDefault;
+  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
   GetSetupInt(&selectSound_, "selectSound");
   grid_ = std::make_unique<CGalleryGrid>(*this);
 

@@ -31,10 +31,10 @@ constexpr int kHeartCells[] = {2, 0, 1, 3};  // by heart state
 // The default names are loaded as "sys\\<name>" or taken from the system
 // pictures, which live in "sys" already: they carry no folder.
 constexpr CharaPageKind kCGPage = {
-    CCommonSelectCGChara::kModeNumber, modenumber::kSelectCG, "selectcgchara", 256, "cgm_bg", screenpictures::kCharaCGPicture,
+    CCommonSelectCGChara::kModeNumber, modenumber::kSelectCG, "selectcgchara", 256, screenpictures::kCharaCGBackgroundDefault, screenpictures::kCharaCGPicture,
     screenpictures::kCharaCGPictureDefault, screenpictures::kCharaCursorDefault, 32, 1, true, true, false};
 constexpr CharaPageKind kScenePage = {
-    CCommonSelectSceneChara::kModeNumber, modenumber::kSelectScene, "SelectSceneChara", 256, "scenem_bg",
+    CCommonSelectSceneChara::kModeNumber, modenumber::kSelectScene, "SelectSceneChara", 256, screenpictures::kCharaSceneBackgroundDefault,
     screenpictures::kCharaScenePicture, screenpictures::kCharaScenePictureDefault, screenpictures::kCharaCursorDefault, 127, 0, false, false, true};
 
 std::string Numbered(const char* key, int n) { return key + std::to_string(n); }
@@ -81,7 +81,7 @@ void CGalleryCharaPage::ReadSettings() {
   const auto at_least_1 = [](int& v) { v = std::max(v, 1); };
   const size_t n = static_cast<size_t>(charas_);
   backgroundFileName_ = kind_.background;
-  GetSetupString(&backgroundFileName_, "filenameBG");
+  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
   GetSetupInt(&pictureMode_, "pictureMode");
   GetSetupInt(&cursorMode_, "cursorMode");
   GetSetupInt(&checkOnByPicFlag_, "checkOnByPicFlag");

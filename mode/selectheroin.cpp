@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mode/screensetvars.h"
+#include "modebase/screenpictures.h"
 #include "services/floatingservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -101,9 +102,9 @@ CCommonSelectHeroin::CCommonSelectHeroin(const GameRoles& game) : CCommonGeneral
   GetSetupInt(&circle_.circleX, "circleX");
   GetSetupInt(&circle_.circleY, "circleY");
   HoldCoordinates({&circle_.circleX, &circle_.circleY});
-  backgroundFileName_ = "bg_selectheroin";
-  GetSetupString(&backgroundFileName_, "filenameBG");
-  GetSetupString(&plateName_, "filenamePlate");
+  backgroundFileName_ = screenpictures::kHeroinBackgroundDefault;
+  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
+  GetSetupString(&plateName_, screenpictures::kHeroinPlate);
   GetSetupInt(&plateX_, "plateX");
   GetSetupInt(&plateY_, "plateY");
   HoldCoordinates({&plateX_, &plateY_});

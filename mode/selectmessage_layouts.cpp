@@ -12,13 +12,14 @@
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
 #include "mode/selectmessage.h"
+#include "modebase/screenpictures.h"
 
 void CCommonSelectMessage::LoadSpecialSettings() {
   SpecialKeys& k = special_;
   GetSetupIntDefault(&k.number, "useSpecialNumber", 0);
   k.number = std::clamp(k.number, 0, kMaxSpecialNumber);
   if (k.number == 0) return;
-  GetSetupString(&k.windowFile, "filenameSpecialWindow");
+  GetSetupString(&k.windowFile, screenpictures::kSelectSpecialWindow);
   GetSetupIntDefault(&k.cellX, "specialWindowSizeX", 800);
   GetSetupIntDefault(&k.cellY, "specialWindowSizeY", 60);
   GetSetupIntDefault(&k.centering, "centeringFlag", 0);
@@ -55,7 +56,7 @@ void CCommonSelectMessage::LoadSpecialSettings() {
   k.anime.frames = std::max(k.anime.frames, 1);
   GetSetupInt(&k.anime.reverse, "specialAnimeReverse");
   k.cursorFile = cursorFileName_;
-  GetSetupString(&k.cursorFile, "filenameSpecialCursor");
+  GetSetupString(&k.cursorFile, screenpictures::kSelectSpecialCursor);
   GetSetupIntDefault(&k.textX, "specialmessagePrintX", 0);
   GetSetupIntDefault(&k.textY, "specialmessagePrintY", 0);
   GetSetupIntDefault(&k.fontSize, "specialFontSize", fontSize_);

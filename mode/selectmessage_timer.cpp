@@ -10,6 +10,7 @@
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
 #include "mode/selectmessage.h"
+#include "modebase/screenpictures.h"
 #include "widget/numberprint.h"
 
 namespace selectmessage {
@@ -92,7 +93,7 @@ void CCommonSelectMessage::LoadTimerSettings() {
   const char* font = nullptr;
   GetSetupInt(&sizeX, "timerTimeFontSizeX");
   GetSetupInt(&sizeY, "timerTimeFontSizeY");
-  GetSetupString(&font, "fileNameTimerTime");
+  GetSetupString(&font, screenpictures::kSelectTimerDigits);
   GetSetupInt(&keta, "timerTimeKeta");
   int nextX = sizeX;
   GetSetupInt(&nextX, "timerTimeFontNextX");
@@ -110,7 +111,7 @@ void CCommonSelectMessage::LoadTimerSettings() {
   const char* font2 = font;
   GetSetupInt(&sizeX2, "timerTimeFontSizeX2");
   GetSetupInt(&sizeY2, "timerTimeFontSizeY2");
-  GetSetupString(&font2, "fileNameTimerTime2");
+  GetSetupString(&font2, screenpictures::kSelectTimerDigits2);
   GetSetupInt(&keta2, "timerTimeKeta2");
   GetSetupInt(&nextX2, "timerTimeFontNextX2");
   GetSetupInt(&left2, "timerTimeLeftFlag2");

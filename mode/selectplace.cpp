@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mode/screensetvars.h"
+#include "modebase/screenpictures.h"
 #include "services/backscriptservices.h"
 #include "services/floatingservices.h"
 #include "services/inputservices.h"
@@ -108,8 +109,8 @@ CCommonSelectPlace::CCommonSelectPlace(const GameRoles& game, int variant)
   GetSetupInt(&animePattern_, "charaAnimePattern");
   GetSetupInt(&animeSpeed_, "charaAnimeSpeed");
   GetSetupInt(&animeType_, "charaAnimeType");
-  backgroundFileName_ = "idou_bg";
-  GetSetupString(&backgroundFileName_, "filenameBG");
+  backgroundFileName_ = screenpictures::kPlaceBackgroundDefault;
+  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
   GetSetupInt(&onButtonRestart_, "onButtonChangeToRestartBackScript");
   GetSetupInt(&backLogOk_, "backLogOk");
   if (backLogOk_ && game_) game_.variables->SetModeFlag(modeNumber_, 1);
@@ -216,8 +217,9 @@ int CCommonSelectPlace::Init() {
     p.enabled = shown && selectable && !(charaFlag_ && charaOnlyFlag_ && p.charaVar >= 0 && p.chara < 1);
   }
   for (int i = 0; i < buttons_->GetCount(); ++i) {
-    if (CPicture* picture = buttons_->GetPicture(i))
-      picture->LoadDWQ(SysName(buttons_->GetFilename(i)).c_str());
+    // A button that names no picture asks for none.
+    const char* file = buttons_->GetFilename(i);
+    if (CPicture* picture = buttons_->GetPicture(i); picture && file && *file) picture->LoadDWQ(SysName(file).c_str());
     const int exists = IsShown(i);
     buttons_->SetExist(i, exists);
     if (exists) buttons_->SetEnable(i, places_[i].enabled);

@@ -80,8 +80,8 @@ CCommonSelectScene::CCommonSelectScene(const GameRoles& game) : CCommonGeneral(g
   GetSetupInt(&listCheckFlag, "listCheckFlag");
   if (listCheckFlag && game_) CheckData(game_.saves->GetSceneDataFile(), voiceList_);
   GetSetupInt(&scenePianoSoundFlag_, "scenePianoSoundFlag");
-  backgroundFileName_ = "scene_bg";
-  GetSetupString(&backgroundFileName_, "filenameBG");
+  backgroundFileName_ = screenpictures::kSceneBackgroundDefault;
+  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
   GetSetupInt(&selectSound_, "selectSound");
   GetSetupInt(&exitStopVoiceFlag_, "exitStopVoiceFlag");
   GetSetupInt(&exitStopVoiceFadeOutTime_, "exitStopVoiceFadeOutTime");

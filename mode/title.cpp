@@ -12,6 +12,8 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "graphics/systempicture.h"
+#include "platform/files.h"
+#include "platform/system.h"
 #include "widget/buttoncode.h"
 #include "widget/menupanel.h"
 
@@ -38,7 +40,7 @@ CCommonTitle::CCommonTitle(const GameRoles& game) : CCommonGeneral(game) {
   GetSetupInt(&menuStartDeltaX_, "menuStartDeltaX");
   GetSetupInt(&menuStartDeltaY_, "menuStartDeltaY");
   GetSetupInt(&autoRestartTime_, "autoRestartTime");
-  GetSetupString(&bgName_, "filenameBG");
+  GetSetupString(&bgName_, screenpictures::kBackground);
   GetSetupInt(&scriptEndIsModeEnd_, "scriptEndIsModeEnd");
   GetSetupMode("restartNextMode", &restartNextMode_);
 
@@ -76,6 +78,23 @@ void CCommonTitle::SkipMenuStart() {
   if (game_) game_.modeFlow->SetMiniGameAreaMode(kModeNumber);
 }
 
+// A title whose shown menu has no button with a picture leaves the player
+// nothing to choose but closing the window: the game says so, once a run,
+// naming the list.
+void CCommonTitle::TellNoButtons() {
+  if (toldNoButtons_ || !menu_ || !setup_) return;
+  for (int c = 0; c < menu_->GetColumns(); ++c) {
+    const char* name = menu_->GetFilename(c, shownMenu_);
+    if (setup_->GetExist(c, shownMenu_) && name && *name) return;
+  }
+  toldNoButtons_ = 1;
+  const char* file = platform::FileExists("init2\\title.fxf") ? "init2/title.fxf" : "init/title.xtx";
+  const std::string text = std::string(file) + ": the title screen has no buttons (the list names no button "
+                           "picture), so no game can be started or loaded; the player can only close the window";
+  platform::ErrorOutput(text.c_str());
+  platform::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONWARNING);
+}
+
 int CCommonTitle::Init() {
   startChosen_ = 0;
   left_ = started_ = 0;
@@ -96,6 +115,7 @@ int CCommonTitle::Init() {
   if (extModeNumber_ > 0 && checkVar_ != -1 && game_) shown = game_.variables->GetVar(checkVar_);
   menu_->SetMenu(shown);
   shownMenu_ = menu_->GetMenu();
+  TellNoButtons();
   idleCounter_ = 0;
   if (game_) game_.screen->ResetFrameTime();
   if (!backScriptFlag_ && screenPicture_) screenPicture_->LoadDWQ(("sys\\" + std::string(bgName_)).c_str());

@@ -11,6 +11,7 @@
 
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
+#include "modebase/screenpictures.h"
 
 class CMenuButtonPanel;
 class CMenuButtonSetup;
@@ -51,6 +52,8 @@ class CCommonTitle : public CCommonGeneral {
  private:
   // The action of decided button f; the mode's result.
   int Decide(int f);
+  // Says once a run when the shown menu has no button to choose.
+  void TellNoButtons();
   // Leaves with no next mode; the new game starts in AtExit.
   int ChooseStart(int value);
 
@@ -64,7 +67,7 @@ class CCommonTitle : public CCommonGeneral {
   int autoRestartTime_ = 0;
   int scriptEndIsModeEnd_ = 0;
   int restartNextMode_ = modenumber::kNothing;
-  const char* bgName_ = "title_bg";
+  const char* bgName_ = screenpictures::kTitleBackgroundDefault;
   int startCounter_ = 0, idleCounter_ = 0;
   int startChosen_ = 0, startValue_ = 0;
   // A new game or quitting was chosen in this entry: the menu takes no
@@ -72,4 +75,5 @@ class CCommonTitle : public CCommonGeneral {
   int left_ = 0;
   // The new game has started: the story draws from now on.
   int started_ = 0;
+  int toldNoButtons_ = 0;
 };

@@ -21,6 +21,61 @@ inline constexpr const char* kUpButtonDefault = "ta_upButton";
 inline constexpr const char* kDownButton = "DownFileName";
 inline constexpr const char* kDownButtonDefault = "ta_downButton";
 
+// Every screen's background ("filenameBG"; the save screens write
+// "fileNameBG": keys are found without regard to case), each screen with
+// its own default, loaded unless a back script draws the screen
+// ("backScriptFlag"). The configuration screen's pages also take their own
+// ("filenameBG1", "filenameBG2", ...; a page without one takes the page's
+// before it); the save screens' default is the list's name with "_bg".
+inline constexpr const char* kBackground = "filenameBG";
+inline constexpr When kNoBackScript{"backScriptFlag", 0, 0};
+inline constexpr const char* kTitleBackgroundDefault = "title_bg";
+inline constexpr const char* kOmakeBackgroundDefault = "title_bg2";
+inline constexpr const char* kConfigBackgroundDefault = "bg_config";
+inline constexpr const char* kSaveScreenBackgroundSuffix = "_bg";
+inline constexpr const char* kLoadBackgroundDefault = "load_bg";
+inline constexpr const char* kSaveBackgroundDefault = "save_bg";
+inline constexpr const char* kCGBackgroundDefault = "cg_bg";
+inline constexpr const char* kSceneBackgroundDefault = "scene_bg";
+inline constexpr const char* kCharaCGBackgroundDefault = "cgm_bg";
+inline constexpr const char* kCharaSceneBackgroundDefault = "scenem_bg";
+inline constexpr const char* kPlaceBackgroundDefault = "idou_bg";
+inline constexpr const char* kHeroinBackgroundDefault = "bg_selectheroin";
+inline constexpr const char* kMovieBackgroundDefault = "bg_movie";
+
+// logo: the logos "logo1", "logo2", ... ("logoNumber"), unless the list
+// names each itself ("useCustomFileFlag": "filename1", ...; a name may
+// carry its own folder, so those are not looked up here).
+inline constexpr const char* kLogoFile = "filename";
+inline constexpr const char* kLogoDefault = "logo";
+inline constexpr Suffix kLogoSuffix = Suffix::kNumber;
+inline constexpr Count kLogos{"logoNumber", 2, 256};
+inline constexpr When kOwnLogoFiles{"useCustomFileFlag", 0, 0};
+
+// save: the overwrite warning's dialog ("warningPrintFlag") and the
+// comment's ("2"); the save and load screens' slot fonts and added picture,
+// each drawn only when the list names it.
+inline constexpr const char* kSaveDialog = "fileNameDialog";
+inline constexpr const char* kSaveCommentDialog = "fileNameDialog2";
+inline constexpr const char* kSaveDialogDefault = "ta_dialog_4";
+inline constexpr const char* kSlotDateFont = "filenameTextBoxDate";
+inline constexpr const char* kSlotYearFont = "filenameTextBoxGameYear";
+inline constexpr const char* kSlotGameDateFont = "filenameTextBoxGameDate";
+inline constexpr const char* kSlotAddPicture = "filenameTextBoxAddPic";
+
+// Config: the characters' voice volume bar.
+inline constexpr const char* kConfigVoiceBar = "filenameCharaVoiceVolume";
+
+// SelectHeroin: the plate under the heroines.
+inline constexpr const char* kHeroinPlate = "filenamePlate";
+
+// SelectMessage: the special choices' window and cursor ("useSpecialNumber")
+// and the timer's digits (the second kind's after the first's).
+inline constexpr const char* kSelectSpecialWindow = "filenameSpecialWindow";
+inline constexpr const char* kSelectSpecialCursor = "filenameSpecialCursor";
+inline constexpr const char* kSelectTimerDigits = "fileNameTimerTime";
+inline constexpr const char* kSelectTimerDigits2 = "fileNameTimerTime2";
+
 // SelectMessage: the choice window ("<prefix>FileName" over the window's
 // and the time-limit window's keys), the cursor, the background of
 // "backPrintMode,1" and the timer's picture.
@@ -210,6 +265,37 @@ inline constexpr Suffix kPlaceCharaSuffix = Suffix::kAtPlay;
 inline constexpr Suffix kChartTagSuffix = Suffix::kAtPlay;
 
 inline constexpr PictureKey kPictureKeys[] = {
+    // The backgrounds. The card table draws bands without one; the movie
+    // screen shows its own only when the movie cannot play.
+    {"title", kBackground, kTitleBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"omake", kBackground, kOmakeBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"Config", kBackground, kConfigBackgroundDefault, true, Need::kRequired, kNoBackScript},
+    {"load", kBackground, kLoadBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"save", kBackground, kSaveBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"SelectCG", kBackground, kCGBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"SelectScene", kBackground, kSceneBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"selectcgchara", kBackground, kCharaCGBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"SelectSceneChara", kBackground, kCharaSceneBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"SelectPlace", kBackground, kPlaceBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"SelectHeroin", kBackground, kHeroinBackgroundDefault, false, Need::kRequired, kNoBackScript},
+    {"PrintMovie", kBackground, kMovieBackgroundDefault, false, Need::kOptional, {}},
+    {"cardSystem", kBackground, nullptr, false, Need::kOptional, {}},
+    // The logos, the first asked for on entry.
+    {"logo", kLogoFile, kLogoDefault, false, Need::kRequired, kOwnLogoFiles, {}, kLogoSuffix, kLogos},
+    // The pictures asked for only where the list names them or on a path
+    // the lint cannot see.
+    {"save", kSaveDialog, kSaveDialogDefault, false, Need::kOptional, {}},
+    {"save", kSaveCommentDialog, kSaveDialogDefault, false, Need::kOptional, {}},
+    {"save", kSlotDateFont, nullptr, false, Need::kOptional, {}},
+    {"save", kSlotYearFont, nullptr, false, Need::kOptional, {}},
+    {"save", kSlotGameDateFont, nullptr, false, Need::kOptional, {}},
+    {"save", kSlotAddPicture, nullptr, false, Need::kOptional, {}},
+    {"Config", kConfigVoiceBar, nullptr, false, Need::kOptional, {}},
+    {"SelectHeroin", kHeroinPlate, nullptr, false, Need::kOptional, {}},
+    {"SelectMessage", kSelectSpecialWindow, nullptr, false, Need::kOptional, {}},
+    {"SelectMessage", kSelectSpecialCursor, nullptr, false, Need::kOptional, {}},
+    {"SelectMessage", kSelectTimerDigits, nullptr, false, Need::kOptional, {}},
+    {"SelectMessage", kSelectTimerDigits2, nullptr, false, Need::kOptional, {}},
     {"Config", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
     {"ListenBGM", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
     {"load", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},

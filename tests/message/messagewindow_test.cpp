@@ -53,8 +53,8 @@ TEST_F(MessageWindowTest, NameTableKeys) {
   EXPECT_EQ(script.GetWindowName(0, 2, 0), "s3");
 }
 
-// The window's picture is needed: damaged, it is shown in a box naming the
-// file, once; the name window's is not, and a missing one stays a line.
+// The window's picture is needed: damaged or missing, it is shown in a box
+// naming the file, once, beside its line; the name window's is not.
 TEST_F(MessageWindowTest, ADamagedWindowPictureIsBoxedOnce) {
   Placed();
   dir_.Write("dwq/sys/win.dwq", "not a picture");
@@ -69,9 +69,13 @@ TEST_F(MessageWindowTest, ADamagedWindowPictureIsBoxedOnce) {
             std::string::npos);
 
   host_->ClearBoxes();
-  Settings("filenameWindow gone\n");
+  Settings("filenameWindow gone\nnameWindowFlag 1\nfilenameNameWindow goneToo\n");
   CCommonMessageWindow missing;
-  EXPECT_TRUE(host_->Boxes().empty());
+  CCommonMessageWindow again;
+  boxes = host_->Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "sys\\gone: no dwq\\sys\\gone.dwq and no pack lists it\nthe message window is not shown without this picture");
 }
 
 TEST_F(MessageWindowTest, TheOneCountKeyAndItsFallbacks) {

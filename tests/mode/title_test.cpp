@@ -205,6 +205,42 @@ TEST_F(TitleTest, PlayCountRisesOncePerRunHoweverOftenTheTitleIsEntered) {
   EXPECT_EQ(game.GetPlayCount(), 1);
 }
 
+// A title whose menu names no button picture (its list emptied, or its
+// buttons all hidden) leaves the player only the window's close button: the
+// game says so in a box and on stderr, once a run.
+TEST_F(TitleTest, ATitleWithoutButtonsSaysSoOnce) {
+  const std::string text = "init/title.xtx: the title screen has no buttons (the list names no button picture), so "
+                           "no game can be started or loaded; the player can only close the window";
+  struct Case {
+    const char* name;
+    bool write;
+    Pairs extra;
+    long boxes;
+  };
+  const Case cases[] = {
+      {"an empty list", true, {}, 1},
+      {"every button hidden",
+       false,
+       {{"basicButtonNumber", "2"}, {"menu1Button1ExistFlag", "0"}, {"menu1Button2ExistFlag", "0"}},
+       1},
+      {"one button shown", false, {{"basicButtonNumber", "2"}, {"menu1Button1ExistFlag", "0"}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.write) WriteList("title", {});
+    else WriteTitle(c.extra, 2);
+    host_->ClearBoxes();
+    host_->ClearErrorLines();
+    game_.reset();
+    EnterTitle();
+    EnterTitle();
+    const auto boxes = host_->Boxes();
+    EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), [&](const auto& box) { return box.text == text; }), c.boxes);
+    const auto lines = host_->ErrorLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), text), c.boxes);
+  }
+}
+
 TEST_F(TitleTest, MissingListKeepsTheDefaults) {
   StartupGame& game = EnterTitle();
   CMenuButtonSetup* menu = Title()->GetMenuSetup();

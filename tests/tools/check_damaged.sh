@@ -78,6 +78,15 @@ damage removed_notice_plates dwq/sys/ta_notice.dwq ':'
 damage cursor_list_naming_no_picture init/messageCursor.xtx \
   "{ cat '$game/init/messageCursor.xtx'; printf 'filenameCursor3,ta_nosuch\n'; } > init/messageCursor.xtx"
 
+# Every screen's background removed (the title's default, the
+# configuration's, the extras' and the load screen's named ones), and the
+# title's or the message window's list emptied.
+for bg in title_bg bg_config ex_bg load_bg; do
+  damage "removed_background_$bg" "dwq/sys/$bg.dwq" ':'
+done
+damage emptied_title_list init/title.xtx ': > init/title.xtx'
+damage emptied_message_window_list init/messageWindow.xtx ': > init/messageWindow.xtx'
+
 # The backgrounds in a pack volume the game reads (dwqPackLevel,1), and
 # Mina's voices in their voice pack, each then damaged.
 bin=$(dirname "$check")
@@ -124,6 +133,22 @@ rc=$?
 if [ -z "$count" ] && { [ "$rc" -ne 0 ] || ! grep -q "^$copy/spt/.*: warning: line .* past the message window picture" <<<"$out"; }; then
   printf '%s\n' "$out" | head -20
   echo "window_edge: zor-check ended with status $rc; expected 0 and a warning of a line past the window picture"
+  failed=1
+fi
+rm -rf "$copy"
+
+# A character with transparent parts in place of a background that a
+# script loads on channel 0, which draws without the mask: a warning naming
+# the script, exit 0.
+copy=$work/masked_on_opaque_channel
+cp -al "$game" "$copy"
+rm "$copy/dwq/bg/bg01.dwq" && cp "$game/dwq/ch/ch01.dwq" "$copy/dwq/bg/bg01.dwq"
+out=$("$check" "$copy" 2>&1)
+rc=$?
+if [ -z "$count" ] && { [ "$rc" -ne 0 ] ||
+  ! grep -q "^$copy/spt/.*: warning: picture \"bg01\" has transparent parts, but channel 0 draws" <<<"$out"; }; then
+  printf '%s\n' "$out" | head -20
+  echo "masked_on_opaque_channel: zor-check ended with status $rc; expected 0 and a warning of a masked picture on channel 0"
   failed=1
 fi
 rm -rf "$copy"

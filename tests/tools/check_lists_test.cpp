@@ -382,12 +382,13 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
        {{list, set + "cursorFileName,mine\n"}, {window, picture}},
        {"GAME/init/SelectMessage.xtx: error: \"cursorFileName\" names the picture \"mine\", which the game cannot "
         "find: no GAME/dwq/sys/mine.dwq and no pack lists it" + noPicture}},
-      {"a screen's own back button", {{"init/Config.xtx", "backPrintX,10\n"}},
+      {"a screen's own back button", {{"init/Config.xtx", "backPrintX,10\n"}, {"dwq/sys/bg_config.dwq", picture}},
        {"GAME/init/Config.xtx: error: \"BackFileName\" is not set, so the screen asks for its default picture "
         "\"ta_backButton\", which the game cannot find: no GAME/dwq/sys/ta_backButton.dwq and no pack lists it" +
         noPicture}},
-      {"the game's shared back button: backButtonType,1", {{"init/Config.xtx", "backButtonType,1\n"}}, {}},
-      {"the back button over the game's list: useCommonBackSetup,1", {{"init/Config.xtx", "useCommonBackSetup,1\n"}},
+      {"the game's shared back button: backButtonType,1", {{"init/Config.xtx", "backButtonType,1\n"}, {"dwq/sys/bg_config.dwq", picture}}, {}},
+      {"the back button over the game's list: useCommonBackSetup,1",
+       {{"init/Config.xtx", "useCommonBackSetup,1\n"}, {"dwq/sys/bg_config.dwq", picture}},
        {}},
       {"a named picture there", {{list, set + "cursorFileName,mine\n"}, {window, picture}, {"dwq/sys/mine.dwq", picture}},
        {}},
@@ -435,9 +436,10 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
         dialogs + "\"dg02\"" + notFound + "dg02.dwq and no pack lists it" + noPicture,
         dialogs + "\"dg03\"" + notFound + "dg03.dwq and no pack lists it" + noPicture,
         dialogs + "3 more of these pictures fail the same way"}},
-      {"a character numbered at play is not looked for", {{place, "charaFlag,1\nfileNameCharaBase,nothere\n"}}, {}},
+      {"a character numbered at play is not looked for",
+       {{place, "charaFlag,1\nfileNameCharaBase,nothere\n"}, {"dwq/sys/idou_bg.dwq", picture}}, {}},
       {"the place screen's picture of every character",
-       {{place, "charaFlag,1\nallCharaFlag,1\n"}},
+       {{place, "charaFlag,1\nallCharaFlag,1\n"}, {"dwq/sys/idou_bg.dwq", picture}},
        {"GAME/init/SelectPlace.xtx: error: \"fileNameAllChara\" is not set, so the screen asks for its default picture "
         "\"ta_allchara\"" + notFound + "ta_allchara.dwq and no pack lists it" + noPicture}},
   };
@@ -492,10 +494,11 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
        {{"init/PrintMessage.xtx", "namePicFlag,1\nfilenameCutin,mine\n"}},
        {defaultNotFound("PrintMessage", "filenameNamePic", "ta_namepic")}},
       {"the page buttons of a screen that always turns pages",
-       {{"init/SelectCG.xtx", grid + "backButtonType,1\n"}},
+       {{"init/SelectCG.xtx", grid + "backButtonType,1\n"}, {"dwq/sys/cg_bg.dwq", picture}},
        {defaultNotFound("SelectCG", "UpFileName", "ta_upButton"), defaultNotFound("SelectCG", "DownFileName", "ta_downButton")}},
       {"the counts' font: loaded while differencePrintFlag (default 1) is odd, by the scene gallery too",
-       {{"init/SelectScene.xtx", sceneGrid}, {"init/SelectCG.xtx", sceneGrid + "differencePrintFlag,3\n"}},
+       {{"init/SelectScene.xtx", sceneGrid}, {"init/SelectCG.xtx", sceneGrid + "differencePrintFlag,3\n"},
+        {"dwq/sys/cg_bg.dwq", picture}, {"dwq/sys/scene_bg.dwq", picture}},
        {defaultNotFound("SelectCG", "fileNameDifferenceFont", "ta_sl_font3"),
         defaultNotFound("SelectScene", "fileNameDifferenceFont", "ta_sl_font3")}},
       {"a scene gallery thumbnail the game lacks; one it has",
@@ -504,18 +507,80 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
         "cannot find: no GAME/dwq/sys/sc/sc_one.dwq and no pack lists it" + noPicture}},
       {"no thumbnails without a scene list", {{"mok/sceneVoice.xtx", "[a]\n@sc_one\n"}, {"init/game.xtx", "noSceneListFlag,1\n"}},
        {}},
-      {"no counts' font with differencePrintFlag,2", {{"init/SelectScene.xtx", sceneGrid + "differencePrintFlag,2\n"}},
+      {"no counts' font with differencePrintFlag,2", {{"init/SelectScene.xtx", sceneGrid + "differencePrintFlag,2\n"}, {"dwq/sys/scene_bg.dwq", picture}},
        {}},
-      {"no page buttons of its own: updownButtonType,2", {{"init/SelectCG.xtx", grid + "backButtonType,1\nupdownButtonType,2\n"}},
+      {"no page buttons of its own: updownButtonType,2", {{"init/SelectCG.xtx", grid + "backButtonType,1\nupdownButtonType,2\n"}, {"dwq/sys/cg_bg.dwq", picture}},
        {}},
       {"a screen that may turn pages: only a named button is looked up",
-       {{"init/Config.xtx", "backButtonType,1\nDownFileName,mine\n"}},
+       {{"init/Config.xtx", "backButtonType,1\nDownFileName,mine\n"}, {"dwq/sys/bg_config.dwq", picture}},
        {namedNotFound("Config", "DownFileName")}},
       {"the codec error screen's dialog, drawn unless dialogFlag,0",
        {{"init/CodecError.xtx", "filenameBG,mine\n"}, {"dwq/sys/mine.dwq", picture}},
        {defaultNotFound("CodecError", "filenameDialog", "ta_dialog5")}},
   };
   for (const Case& c : partCases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
+}
+
+// Every screen's background and the logos: the default asked for unless a
+// back script draws the screen, a named one, a configuration page's own.
+TEST(CheckFilesTest, TheScreensBackgroundsAndLogos) {
+  platform::InstallHeadless().SetBoxEcho(false);
+  const std::string picture = Picture(40, 30);
+  const std::string noPicture = "; it shows an error box and draws nothing in its place";
+  const std::string back = "dwq/sys/ta_backButton.dwq";
+  const auto notSet = [&](const char* list, const char* name) {
+    return std::string("GAME/init/") + list + ".xtx: error: \"filenameBG\" is not set, so the screen asks for its "
+           "default picture \"" + name + "\", which the game cannot find: no GAME/dwq/sys/" + name +
+           ".dwq and no pack lists it" + noPicture;
+  };
+  struct Case {
+    const char* name;
+    Files files;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the title's default missing", {{"init/title.xtx", "basicButtonNumber,2\n"}}, {notSet("title", "title_bg")}},
+      {"the title's default there", {{"init/title.xtx", "basicButtonNumber,2\n"}, {"dwq/sys/title_bg.dwq", picture}}, {}},
+      {"a back script draws the title", {{"init/title.xtx", "backScriptFlag,1\n"}}, {}},
+      {"the configuration's default", {{"init/Config.xtx", "backPrintX,10\n"}, {back, picture}},
+       {notSet("Config", "bg_config")}},
+      {"a configuration page's own",
+       {{"init/Config.xtx", "filenameBG1,cfg1\n"}, {back, picture}, {"dwq/sys/bg_config.dwq", picture}},
+       {"GAME/init/Config.xtx: error: \"filenameBG1\" names the picture \"cfg1\", which the game cannot find: no "
+        "GAME/dwq/sys/cfg1.dwq and no pack lists it" + noPicture}},
+      {"the load screen's default", {{"init/load.xtx", "page,2\n"}, {back, picture}}, {notSet("load", "load_bg")}},
+      {"the extras' named background",
+       {{"init/omake.xtx", "fileNameBG,ex_bg\n"}},
+       {"GAME/init/omake.xtx: error: \"filenameBG\" names the picture \"ex_bg\", which the game cannot find: no "
+        "GAME/dwq/sys/ex_bg.dwq and no pack lists it" + noPicture}},
+      {"the card table draws bands without one", {{"init/cardSystem.xtx", "cardNumber,0\n"},
+        {"dwq/sys/ta_cardPower.dwq", picture}, {"dwq/sys/ta_cardBar.dwq", picture}}, {}},
+      {"the logos, logoNumber of them",
+       {{"init/logo.xtx", "logoNumber,3\n"}, {"dwq/sys/logo1.dwq", picture}, {"dwq/sys/logo3.dwq", picture}},
+       {"GAME/init/logo.xtx: error: \"filename\" is not set, so the screen asks for its default picture \"logo\" "
+        "with a number (1 to 3): \"logo2\", which the game cannot find: no GAME/dwq/sys/logo2.dwq and no pack lists "
+        "it" + noPicture}},
+      {"logos the list names itself", {{"init/logo.xtx", "useCustomFileFlag,1\nfilename1,mine\n"}}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
+}
+
+// The title and the message window are set up in every game: their lists
+// emptied are errors.
+TEST(CheckListsTest, TheTitleAndTheMessageWindowListsEmptied) {
+  const std::string title =
+      "GAME/init/title.xtx: error: the list is empty: the title screen has no buttons (the list names no button "
+      "picture), so no game can be started or loaded and the player can only close the window; the game says so "
+      "in a box";
+  const std::string window =
+      "GAME/init/messageWindow.xtx: error: the list is empty: the message window takes its default picture, place "
+      "and size, not the game's, and no name window";
+  EXPECT_EQ(Lint({{"init/title.xtx", ""}}), std::vector<std::string>{title});
+  EXPECT_EQ(Lint({{"init/title.xtx", "\r\n\r\n"}, {"init/messageWindow.xtx", ""}}),
+            (std::vector<std::string>{window, title}));
+  EXPECT_TRUE(Lint({{"init/title.xtx", "basicButtonNumber,2\r\n"}, {"init/messageWindow.xtx", "printX,10\r\n"},
+                    {"init/SelectMessage.xtx", ""}})
+                  .empty());
 }
 
 // The pictures the loader does not report missing are the table's quiet

@@ -184,6 +184,32 @@ TEST_F(ScriptCheckTest, ALinePastTheWindowPicture) {
   EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
+// Channels 0-3 and 14 draw their picture without its mask: a picture with
+// transparent parts loaded there is a warning at its first such load; one
+// whose mask is opaque everywhere, or one on a masked channel, is not.
+TEST_F(ScriptCheckTest, APictureWithTransparencyOnAnOpaqueChannel) {
+  const auto write = [&](const std::string& file, uint8_t corner) {
+    dwqtool::Picture picture{8, 4, std::vector<uint32_t>(32, 0x123456), std::vector<uint8_t>(32, 255)};
+    picture.alpha[0] = corner;
+    dwqtool::Options options;
+    options.mask = true;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(dwqtool::MakeDwq(picture, options, &bytes, &error)) << error;
+    game_.Write(file, std::string(bytes.begin(), bytes.end()));
+  };
+  write("dwq/ch/ch01.dwq", 0);
+  write("dwq/ch/ch02.dwq", 255);
+  Script("scene", "  nop\n  loaddwq 2 \"ch01\"\n  loaddwq 4 \"ch01\"\n  loaddwq 14 \"ch01\"\n  loaddwq 1 \"ch02\"\n"
+                  "  loaddwq 0 \"bg01\"\n");
+  const std::string told = "spt/scene.spt.txt:2: warning: picture \"ch01\" has transparent parts, but channel 2 "
+                           "draws its picture without the mask (channels 0-3 and 14 do): they show black; load it on "
+                           "channel 4-13 or 15";
+  EXPECT_EQ(Check(), std::vector<std::string>{told});
+  Script("scene", "  nop\n  loaddwq 5 \"ch01\"\n  preloaddwq 3 \"ch01\"\n");
+  EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
 // With autoNameWindowFlag a first line the name colour list does not hold
 // is narration: a short one over more lines that begins several pages is
 // named as a speaker the list forgot.

@@ -59,6 +59,7 @@ struct SettingsList {
   fs::path gameFile;
   std::string shownFile;  // the name findings give
   std::vector<ListLine> lines;
+  bool read = false;  // the lines were read (a list too large or unreadable is told so)
 };
 
 bool CommaEndsLine(const std::string& text, size_t pos) {
@@ -290,6 +291,33 @@ void CheckPictures(const CheckInput& input, int screenWidth, int screenHeight, F
   }
 }
 
+// The lists of the parts every game sets up, whatever else it has: left
+// empty (no key in them), the part runs on its defaults alone.
+struct NeededList {
+  const char* name;  // lower case
+  const char* what;  // what the game then shows
+};
+constexpr NeededList kNeededLists[] = {
+    {"title",
+     "the title screen has no buttons (the list names no button picture), so no game can be started or "
+     "loaded and the player can only close the window; the game says so in a box"},
+    {"messagewindow",
+     "the message window takes its default picture, place and size, not the game's, and no name window"},
+};
+
+void CheckNeededLists(const std::vector<SettingsList>& lists, Findings& findings) {
+  for (const SettingsList& list : lists) {
+    const std::string name = toolsupport::AsciiLower(list.gameFile.stem().string());
+    for (const NeededList& needed : kNeededLists) {
+      if (!list.read || name != needed.name) continue;
+      const bool empty = std::all_of(list.lines.begin(), list.lines.end(), [](const ListLine& line) {
+        return std::all_of(line.tokens.begin(), line.tokens.end(), [](const std::string& t) { return t.empty(); });
+      });
+      if (empty) Add(findings, Severity::kError, list.shownFile, 0, std::string("the list is empty: ") + needed.what);
+    }
+  }
+}
+
 }  // namespace
 
 void CheckLists(const CheckInput& input, Findings& findings) {
@@ -321,6 +349,7 @@ void CheckLists(const CheckInput& input, Findings& findings) {
       Add(findings, Severity::kWarning, list.shownFile, 0, message + "; its keys are checked all the same");
     }
     const int longLine = SplitLines(text, &list.lines);
+    list.read = true;
     if (longLine > 0) {
       Add(findings, Severity::kError, list.shownFile, longLine,
           "a word longer than " + std::to_string(CNameList::kMaxToken) +
@@ -328,6 +357,7 @@ void CheckLists(const CheckInput& input, Findings& findings) {
     }
     CheckSettingsLines(list, longLine, findings);
   }
+  CheckNeededLists(lists, findings);
   int screenWidth = 0, screenHeight = 0;
   ScreenSize(lists, &screenWidth, &screenHeight);
   CheckPictures(input, screenWidth, screenHeight, findings);

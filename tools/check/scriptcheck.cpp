@@ -38,6 +38,7 @@
 
 #include "effect/allwipe.h"
 #include "effect/effectregistry.h"
+#include "effect/effectmanager.h"
 #include "effect/effectwipe.h"
 #include "game/settingkeys.h"
 #include "graphics/dwqformat.h"
@@ -153,6 +154,7 @@ class Checker {
       std::optional<Script> script = Read(entry.substr(0, entry.size() - 4));
       if (script) Walk(*script);
     }
+    CheckOpaqueChannels();
     CheckSpeakers();
     CheckUnsetVariables();
     page_ = nullptr;
@@ -320,7 +322,9 @@ class Checker {
       const std::string string4 = Text(s, kHeaderStringTable, word(4));
       NoteVariables(s, pc, len, cls, code);
       if (cls == kClassCommand) {
-        if (code == CommandCode("loaddwq") || code == CommandCode("preloaddwq")) CheckPicture(s, pc, string4);
+        if (code == CommandCode("loaddwq") || code == CommandCode("preloaddwq")) {
+          if (CheckPicture(s, pc, string4) && code == CommandCode("loaddwq")) NoteOpaqueLoad(s, pc, word(3), string4);
+        }
         else if (code == CommandCode("se") && number(0, -1) != -1) CheckSoundEffect(s, pc, number(0, -1));
         else if (code == CommandCode("bgm") && number(0, 0) > 0) CheckMusic(s, pc, number(0, 0));
         else if (code == CommandCode("effect")) CheckEffect(s, pc, n, number);
@@ -346,19 +350,63 @@ class Checker {
     }
   }
 
-  void CheckPicture(const Script& s, int at, const std::string& name) {
+  // True when the game finds the picture.
+  bool CheckPicture(const Script& s, int at, const std::string& name) {
     const std::string path = PicturePath(name.c_str());
     if (path.empty()) {
       Add(s, at, "picture " + Quoted(name) +
                      " cannot be found: a picture's name starts with the two letters of its folder (dwq/XY/NAME.dwq)");
-      return;
+      return false;
     }
     const std::string file = "dwq\\" + path + ".dwq";
-    if (platform::FileExists(file) && !platform::IsDirectory(file)) return;
-    if (packsOn_ && PictureInPack(path)) return;
+    if (platform::FileExists(file) && !platform::IsDirectory(file)) return true;
+    if (packsOn_ && PictureInPack(path)) return true;
     Add(s, at, "picture " + Quoted(name) + " is not in the game (looked for " + Shown(file) +
                    (packsOn_ && PackPrefixFor(path.c_str()) >= 0 ? " and in its pack volumes" : "") + ")" +
                    UnreadVolumeNote(path.c_str()) + "; the game shows an error box and the channel shows nothing");
+    return false;
+  }
+
+  // --- Pictures with transparency on the opaque channels ---
+  // Channels 0-3 and 14 draw their picture without its mask: a picture
+  // whose mask makes any of it transparent shows black (or its hidden
+  // colours) there. Each such load is noted and the pictures read once, after
+  // the scripts, each told once at its first load.
+  struct OpaqueLoad {
+    std::string name;  // as the script writes it
+    std::string file;
+    int line;
+    bool fromSource;
+    int channel;
+  };
+  void NoteOpaqueLoad(const Script& s, int at, int channel, const std::string& name) {
+    if (!CEffectManager::IsOpaqueChannel(channel)) return;
+    const std::string path = PicturePath(name.c_str());
+    const auto found = s.lines.find(at);
+    const int line = found != s.lines.end() ? found->second : 0;
+    if (!path.empty()) opaqueLoads_.emplace(path, OpaqueLoad{name, s.file, line, s.fromSource, channel});
+  }
+  void CheckOpaqueChannels() {
+    if (opaqueLoads_.empty()) return;
+    const bool started = GetPictureDecodeBufferSize() == 0;
+    ErrorLines held;  // a damaged picture is told by the files' check
+    if (started) InitPictureLoader(dwq::kDecodeMegabytes);
+    for (const auto& [path, load] : opaqueLoads_) {
+      CPicture picture;
+      CQuietMissingPictures quiet;
+      if (!picture.LoadDWQ(path.c_str(), 0, "dwq") || !picture.GetMaskFlag() || !picture.GetMask()) continue;
+      const int64_t area = int64_t{picture.GetWidth()} * picture.GetHeight();
+      const unsigned char* mask = picture.GetMask();
+      if (area <= 0 || area > picture.GetMaskBytes() || std::all_of(mask, mask + area, [](unsigned char m) { return m == 255; }))
+        continue;
+      Add(load.file, load.line,
+          "picture " + Quoted(load.name) + " has transparent parts, but channel " + std::to_string(load.channel) +
+              " draws its picture without the mask (channels 0-3 and 14 do): they show black; load it on "
+              "channel 4-13 or 15",
+          Severity::kWarning, load.fromSource);
+    }
+    if (started) ReleasePictureLoader();
+    held.Take();
   }
 
   void CheckVoice(const Script& s, int at, const std::string& name) {
@@ -661,6 +709,7 @@ class Checker {
   std::map<std::string, Speaker> speakers_;
   std::string windowName_;
   int windowPictureWidth_ = 0, windowRight_ = 0;  // 0: no window picture
+  std::map<std::string, OpaqueLoad> opaqueLoads_;  // by picture path, the first load
 };
 
 }  // namespace

@@ -1,0 +1,186 @@
+// The screen-picture table (modebase/screenpictures.h, setup/
+// systempictures.h) is complete from both sides: the game is made with
+// every mode switched on and every list empty, each mode is entered, and
+// the system pictures the loader is asked for are compared with the table.
+// Every name asked for is a row's default (or a default with its number),
+// and every row a screen asks for whenever it is set up is asked for on
+// entry. A screen that loads a picture past the table fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/modeflowpart.h"
+#include "game_test.h"
+#include "graphics/loadobserver.h"
+#include "modebase/modenames.h"
+#include "modebase/modenumbers.h"
+#include "modebase/screenpictures.h"
+#include "setup/systempictures.h"
+#include "startup_game.h"
+
+namespace game_test {
+namespace {
+
+using screenpictures::PictureKey;
+using screenpictures::Suffix;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The list each mode reads its pictures' keys from (0: the mode has none).
+const std::map<int, const char*> kModeLists = {
+    {modenumber::kNothing, nullptr},          {modenumber::kLogo, "logo"},
+    {modenumber::kOpening, nullptr},          {modenumber::kTitle, "title"},
+    {modenumber::kLoad, "load"},              {modenumber::kSave, "save"},
+    {modenumber::kBackLog, "BackLog"},        {modenumber::kListenBGM, "ListenBGM"},
+    {modenumber::kSelectMessage, "SelectMessage"}, {modenumber::kPrintMessage, "PrintMessage"},
+    {modenumber::kConfig, "Config"},          {modenumber::kSystemMenu, "SystemMenu"},
+    {modenumber::kOmake, "omake"},            {modenumber::kSelectCGChara, "selectcgchara"},
+    {modenumber::kSelectCG, "SelectCG"},      {modenumber::kSelectScene, "SelectScene"},
+    {modenumber::kSelectSceneChara, "SelectSceneChara"}, {modenumber::kSelectPlace, "SelectPlace"},
+    {modenumber::kPrintCG, "PrintCG"},        {modenumber::kSelectZukan, "selectzukan"},
+    {modenumber::kPrintMovie, "PrintMovie"},  {modenumber::kNameInput, "nameInput"},
+    {modenumber::kSelectHeroin, "SelectHeroin"}, {modenumber::kCodecError, "CodecError"},
+    {modenumber::kPrintResult, "printResult"}, {modenumber::kSelectChart, "selectchart"},
+    // The second place selection reads "SelectPlace2" by the first's rows.
+    {modenumber::kSelectPlace2, "SelectPlace"}, {modenumber::kMiniGame, "miniGame"},
+    {modenumber::kCardSystem, "cardSystem"},
+};
+
+// Whether a row stands for `name` (without "sys\"): its default, or its
+// default with one of its numbers.
+bool Names(const PictureKey& row, const std::string& name) {
+  if (!row.defaultName) return false;
+  const std::string base = Lower(row.defaultName);
+  const std::string lower = Lower(name);
+  if (row.suffix == Suffix::kNone) return lower == base;
+  if (!lower.starts_with(base) || lower.size() == base.size()) return false;
+  const std::string rest = lower.substr(base.size());
+  if (row.suffix == Suffix::kAtPlay)
+    return std::all_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isdigit(c) || c == '_'; });
+  return std::all_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Whether a condition holds over an empty list.
+bool HoldsByDefault(const screenpictures::When& when) {
+  if (!when.key) return true;
+  return when.whenValue == screenpictures::kNonZero ? when.whenDefault != 0 : when.whenDefault == when.whenValue;
+}
+
+// The name a row asks for first on entry over an empty list; empty when
+// the row is not asked for whenever its screen is set up.
+std::string FirstNameByDefault(const PictureKey& row) {
+  if (row.need != screenpictures::Need::kRequired || !row.defaultName || row.suffix == Suffix::kAtPlay) return "";
+  if (!HoldsByDefault(row.when) || !HoldsByDefault(row.also) || !HoldsByDefault(row.plainWhile)) return "";
+  return screenpictures::SuffixedName(row.defaultName, row.suffix, 1);
+}
+
+// The system pictures asked for, without "sys\" (others are the scripts').
+struct Heard {
+  std::set<std::string> names;
+  static void Note(void* data, const char* name, const char*) {
+    std::string text = name;
+    if (text.size() > 4 && Lower(text.substr(0, 4)) == "sys\\") static_cast<Heard*>(data)->names.insert(text.substr(4));
+  }
+};
+
+// The names being heard, by the picture loader's watcher and by the
+// screen's shared system pictures (a name loaded once before is served
+// from the screen's own table without a load).
+Heard* g_heard = nullptr;
+
+void Listen(Heard* heard) {
+  g_heard = heard;
+  SetPictureAskObserver(heard ? Heard::Note : nullptr, heard);
+}
+
+class HeardScreen : public testsupport::GamePicturesScreen {
+ public:
+  using GamePicturesScreen::GamePicturesScreen;
+  CPicture* LoadSystemPicture(const char* name, int flag) override {
+    if (g_heard && name) g_heard->names.insert(name);
+    return GamePicturesScreen::LoadSystemPicture(name, flag);
+  }
+};
+
+// The start-up game whose screen loads the system pictures as the game's
+// does.
+class PicturesGame : public startup_test::StartupGame {
+ public:
+  explicit PicturesGame(platform::HeadlessBackend& host)
+      : StartupGame(host, [this](GameParts& p) { p.screen = std::make_unique<HeardScreen>(p, *this); }) {}
+};
+
+bool InTable(const std::string& name, const char* list) {
+  for (const PictureKey& row : screenpictures::kPictureKeys)
+    if ((!list || Lower(row.list) == Lower(list)) && Names(row, name)) return true;
+  for (const PictureKey& row : screenpictures::kPartPictureKeys)
+    if (Names(row, name)) return true;
+  return false;
+}
+
+// Rows a screen asks for whenever it is set up, but only once the player
+// gets there: the given name's dialog when the family name is done, a
+// card's seat when the card is first drawn.
+bool AskedLater(const PictureKey& row) {
+  const std::string list = row.list, key = row.key;
+  return (list == "nameInput" && key == screenpictures::kNameGivenDialog) ||
+         (list == "cardSystem" && key == screenpictures::kCardSeat);
+}
+
+TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
+  Pairs game;
+  for (int n = 1; n < modenumber::kModeCount; ++n)
+    if (*modenames::GetModeName(n)) game.push_back({std::string(modenames::GetModeName(n)) + "IsDefault", "1"});
+  WriteList("game", game);
+  for (const auto& [mode, list] : kModeLists)
+    if (list) WriteList(list, {});
+  WriteList("SelectPlace2", {});
+  for (const char* part : {screenpictures::kWindowList, screenpictures::kPrintList, screenpictures::kCursorList,
+                           screenpictures::kNoticeList, screenpictures::kMouseList})
+    WriteList(part, {});
+
+  // What the game and its modes ask for while they are made: a screen that
+  // loads a picture when it is made counts as asking for it.
+  Heard made;
+  Listen(&made);
+  PicturesGame g(*host_);
+  Listen(nullptr);
+
+  int entered = 0;
+  for (int n = 1; n < modenumber::kModeCount; ++n) {
+    if (!g.Modes().GetMode(n)) continue;
+    SCOPED_TRACE(std::to_string(n) + " " + modenames::GetModeName(n));
+    const auto list = kModeLists.find(n);
+    ASSERT_NE(list, kModeLists.end()) << "a mode the table test does not know";
+    Heard heard;
+    Listen(&heard);
+    g.Modes().SetNextMode(n);
+    g.Modes().ChangeMode();
+    Listen(nullptr);
+    ASSERT_EQ(g.Modes().GetCurrentMode(), n);
+    ++entered;
+    for (const std::string& name : heard.names)
+      EXPECT_TRUE(list->second && InTable(name, list->second)) << "asked for sys\\" << name << " past the table";
+    if (!list->second) continue;
+    for (const PictureKey& row : screenpictures::kPictureKeys) {
+      if (Lower(row.list) != Lower(list->second)) continue;
+      const std::string first = FirstNameByDefault(row);
+      if (first.empty() || AskedLater(row)) continue;
+      EXPECT_TRUE(heard.names.count(first) || made.names.count(first))
+          << row.key << ": sys\\" << first << " not asked for";
+    }
+  }
+  EXPECT_EQ(entered, static_cast<int>(kModeLists.size()));
+}
+
+}  // namespace
+}  // namespace game_test
