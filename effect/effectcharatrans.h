@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "effect/effectcharafilter.h"
+#include "effect/signedtint.h"
 
 namespace charatrans {
 
@@ -78,16 +79,11 @@ class CEffectCTrans : public CCharaFilterEffect {
     kStartBoxY,
     kStartBoxWidth,
     kStartBoxHeight,
-    kTinted,
-    kEndRed,
-    kEndGreen,
-    kEndBlue,
-    kStartRed,
-    kStartGreen,
-    kStartBlue,
-    kTintCurve,
-    kTintRamp
+    kTintFirst
   };
+  // kTinted .. kTintRamp: the signed tint (effect/signedtint.h).
+  using enum signedtint::Values<kTintFirst>::Names;
+  // The rows before the tint's.
   static const effectstart::ParamDefault kDefaults[];
   static const effectstart::StartTable kTable;
   explicit CEffectCTrans(CEffectManager* manager);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "effect/effectstart.h"
+#include "effect/signedtint.h"
 
 // The draw mode is 0 opaque, 1 colour key, 2 mask with opacity; the path
 // kind 2 a quadratic, 3 a cubic curve through the path's points (x, y
@@ -33,16 +34,12 @@ class CEffectTurn : public CTableStartEffect {
     kZoomRamp,
     kOpacityCurve,
     kOpacityRamp,
-    kTinted,
-    kEndRed,
-    kEndGreen,
-    kEndBlue,
-    kStartRed,
-    kStartGreen,
-    kStartBlue,
-    kTintCurve,
-    kTintRamp,
-    kPathKind,
+    kTintFirst
+  };
+  // kTinted .. kTintRamp: the signed tint (effect/signedtint.h).
+  using enum signedtint::Values<kTintFirst>::Names;
+  enum : int {
+    kPathKind = kAfterTint,
     kPathFirstX,
     kPathFirstY,
     kPathControl1X,
@@ -54,7 +51,9 @@ class CEffectTurn : public CTableStartEffect {
     kPathCurve,
     kPathRamp
   };
+  // The rows before the tint's and after them.
   static const effectstart::ParamDefault kDefaults[];
+  static const effectstart::ParamDefault kPathDefaults[];
   static const effectstart::StartTable kTable;
   explicit CEffectTurn(CEffectManager* manager);
   int CheckPrintPicture(EffectChannel*, int) override { return 0; }
@@ -82,16 +81,11 @@ class CEffectStretchBlt : public CTableStartEffect {
     kStartOpacity,
     kOpacityCurve,
     kOpacityRamp,
-    kTinted,
-    kEndRed,
-    kEndGreen,
-    kEndBlue,
-    kStartRed,
-    kStartGreen,
-    kStartBlue,
-    kTintCurve,
-    kTintRamp
+    kTintFirst
   };
+  // kTinted .. kTintRamp: the signed tint (effect/signedtint.h).
+  using enum signedtint::Values<kTintFirst>::Names;
+  // The rows before the tint's.
   static const effectstart::ParamDefault kDefaults[];
   static const effectstart::StartTable kTable;
   explicit CEffectStretchBlt(CEffectManager* manager);
