@@ -79,10 +79,12 @@ class CEffectCTrans : public CCharaFilterEffect {
     kStartBoxY,
     kStartBoxWidth,
     kStartBoxHeight,
-    kTintFirst
+    kTinted
   };
-  // kTinted .. kTintRamp: the signed tint (effect/signedtint.h).
-  using enum signedtint::Values<kTintFirst>::Names;
+  // The signed tint's values after its switch kTinted (effect/signedtint.h):
+  // kEndRed .. kStartBlue, kTintCurve, kTintRamp.
+  using enum signedtint::Colours<kTinted + 1>::Names;
+  using enum signedtint::Values<kTinted>::Names;
   // The rows before the tint's.
   static const effectstart::ParamDefault kDefaults[];
   static const effectstart::StartTable kTable;

@@ -34,10 +34,12 @@ class CEffectTurn : public CTableStartEffect {
     kZoomRamp,
     kOpacityCurve,
     kOpacityRamp,
-    kTintFirst
+    kTinted
   };
-  // kTinted .. kTintRamp: the signed tint (effect/signedtint.h).
-  using enum signedtint::Values<kTintFirst>::Names;
+  // The signed tint's values after its switch kTinted (effect/signedtint.h):
+  // kEndRed .. kStartBlue, kTintCurve, kTintRamp.
+  using enum signedtint::Colours<kTinted + 1>::Names;
+  using enum signedtint::Values<kTinted>::Names;
   enum : int {
     kPathKind = kAfterTint,
     kPathFirstX,
@@ -81,10 +83,12 @@ class CEffectStretchBlt : public CTableStartEffect {
     kStartOpacity,
     kOpacityCurve,
     kOpacityRamp,
-    kTintFirst
+    kTinted
   };
-  // kTinted .. kTintRamp: the signed tint (effect/signedtint.h).
-  using enum signedtint::Values<kTintFirst>::Names;
+  // The signed tint's values after its switch kTinted (effect/signedtint.h):
+  // kEndRed .. kStartBlue, kTintCurve, kTintRamp.
+  using enum signedtint::Colours<kTinted + 1>::Names;
+  using enum signedtint::Values<kTinted>::Names;
   // The rows before the tint's.
   static const effectstart::ParamDefault kDefaults[];
   static const effectstart::StartTable kTable;

@@ -1,10 +1,13 @@
 // The signed colour an effect adds to its picture, going from a start
 // colour to an end colour along the progress curve, each part held to
-// -255..255. An effect that offers it as an option names nine values in a
-// row with `using enum signedtint::Values<first>::Names`: the switch, the
-// end red, green and blue, the start red, green and blue, the curve code
-// and its ramp; Defaults(first) gives their start-table rows (all 0, green
-// and blue the red before them, each start colour its end colour).
+// -255..255. The two colours are six values in a row, the end red, green
+// and blue, then the start red, green and blue; an effect names them with
+// `using enum signedtint::Colours<first>::Names`. An effect that offers
+// the tint as an option has nine values in a row: its switch (kTinted, its
+// own name), the colours, the curve code and its ramp
+// (`using enum signedtint::Values<kTinted>::Names` names the last two);
+// Defaults(kTinted) gives their start-table rows (all 0, green and blue
+// the red before them, each start colour its end colour).
 #pragma once
 
 #include <algorithm>
@@ -17,16 +20,23 @@
 namespace signedtint {
 
 template <int First>
-struct Values {
+struct Colours {
   enum Names : int {
-    kTinted = First,
-    kEndRed,
+    kEndRed = First,
     kEndGreen,
     kEndBlue,
     kStartRed,
     kStartGreen,
     kStartBlue,
-    kTintCurve,
+    kAfterColours  // the first value after the colours
+  };
+};
+
+// The tint's curve and ramp after its switch at `Switch` and its colours.
+template <int Switch>
+struct Values {
+  enum Names : int {
+    kTintCurve = Colours<Switch + 1>::kAfterColours,
     kTintRamp,
     kAfterTint  // the first value after the tint's
   };
@@ -37,14 +47,15 @@ constexpr int kCount = 9;
 consteval std::array<effectstart::ParamDefault, kCount> Defaults(int first) {
   using effectstart::Same;
   using effectstart::Value;
+  using C = Colours<1>;
   using V = Values<0>;
-  return {Value(first + V::kTinted, 0),
-          Value(first + V::kEndRed, 0),
-          Same(first + V::kEndGreen, first + V::kEndRed),
-          Same(first + V::kEndBlue, first + V::kEndGreen),
-          Same(first + V::kStartRed, first + V::kEndRed),
-          Same(first + V::kStartGreen, first + V::kEndGreen),
-          Same(first + V::kStartBlue, first + V::kEndBlue),
+  return {Value(first, 0),
+          Value(first + C::kEndRed, 0),
+          Same(first + C::kEndGreen, first + C::kEndRed),
+          Same(first + C::kEndBlue, first + C::kEndGreen),
+          Same(first + C::kStartRed, first + C::kEndRed),
+          Same(first + C::kStartGreen, first + C::kEndGreen),
+          Same(first + C::kStartBlue, first + C::kEndBlue),
           Value(first + V::kTintCurve, 0),
           Value(first + V::kTintRamp, 0)};
 }
@@ -69,11 +80,12 @@ inline Colour At(const EffectChannel& record, int startRed, int endRed, int ramp
   return c;
 }
 
-// The colour of an effect's nine tint values from `first` (the switch not
-// read).
+// The colour of an effect's nine tint values from its switch at `first`
+// (the switch not read).
 inline Colour At(const EffectChannel& record, int first) {
+  using C = Colours<1>;
   using V = Values<0>;
-  return At(record, first + V::kStartRed, first + V::kEndRed, first + V::kTintRamp,
+  return At(record, first + C::kStartRed, first + C::kEndRed, first + V::kTintRamp,
             first + V::kTintCurve);
 }
 

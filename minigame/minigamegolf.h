@@ -45,18 +45,20 @@ class CMiniGameGolf : public CCardSolitaire {
   int FoundationCard() const { return board_.foundation.empty() ? cardgame::kNoCard : board_.foundation.back(); }
 
  private:
+  // The game's part of the frame loop (CCardSolitaire), each with the
+  // helpers it uses.
   int Deal() override;
   int Hover(int x, int y) const override { return HitTest(x, y); }
   void TakeStock() override;
   // Golf selects nothing: a playable card moves at once.
   void Choose(int index) override;
   void EndStep() override;
+  bool AllColumnsEmpty() const;
   bool CanMove() const override;
+  int LastCard(int column) const;
   void ForgetMove() override { moving_ = -1; }
   void DrawWhole(int percent) const override { DrawBoard(-1, percent); }
   void DrawFrame(bool full) const override;
-  int LastCard(int column) const;
-  bool AllColumnsEmpty() const;
   void DrawBoard(int skipIndex, int percent) const;
 
   Board board_;

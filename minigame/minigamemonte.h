@@ -38,15 +38,17 @@ class CMiniGameMonte : public CCardSolitaire {
   const Board& GetBoard() const { return board_; }
 
  private:
+  // The game's part of the frame loop (CCardSolitaire), each with the
+  // helpers it uses.
   int Deal() override;
   int Hover(int x, int y) const override;
   void TakeStock() override;
+  void StartRefill();
   void Choose(int index) override;
   void EndStep() override;
   bool CanMove() const override;
   void DrawWhole(int percent) const override;
   void DrawFrame(bool full) const override;
-  void StartRefill();
   void DrawCell(int index, int percent) const;
 
   Board board_;

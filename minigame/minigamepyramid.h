@@ -47,17 +47,19 @@ class CMiniGamePyramid : public CCardSolitaire {
   int GetDrawnCard() const { return drawn_; }
 
  private:
+  // The game's part of the frame loop (CCardSolitaire), each with the
+  // helpers it uses.
   int Deal() override;
   int Hover(int x, int y) const override;
+  bool Accepted(int hit) const;
   void TakeStock() override;
   void Choose(int index) override;
+  void StartRemoval(int a, int b);
   void EndStep() override;
   bool CanMove() const override;
   void ForgetMove() override { removing_[0] = removing_[1] = -1; }
   void DrawWhole(int percent) const override;
   void DrawFrame(bool full) const override;
-  bool Accepted(int hit) const;
-  void StartRemoval(int a, int b);
   bool Removing(int index) const { return index >= 0 && (removing_[0] == index || removing_[1] == index); }
   void DrawStock(int percent) const;
   void DrawWaste(int percent) const;
