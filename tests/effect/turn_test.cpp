@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
+#include "effect/signedtint.h"
 #include "effect_fixture.h"
 #include "graphics/blendrows.h"
+#include "setup/random.h"
 
 namespace effect_test {
 namespace {
@@ -327,6 +330,37 @@ TEST_F(TurnTest, ExtremeValuesStayDefined) {
         DrawAt(number, values, counter);
       }
     }
+}
+
+// The tint shared by the turn, the stretch and the character translucency:
+// each part held to -255..255, and with a jitter curve the parts draw from
+// the generator red, green, blue, whatever the compiler's order of
+// arguments.
+TEST(SignedTint, PartsAreHeldAndDrawnRedGreenBlue) {
+  EffectChannel r;
+  r.Counter() = 4;
+  r.Duration() = 10;
+  const int first = 3;  // the switch; the colours from 4, the curve 10, the ramp 11
+  const int ends[3] = {-800, -30, 90}, starts[3] = {-1000, 60, 400};
+  for (int i = 0; i < 3; ++i) {
+    r.Param(first + 1 + i) = ends[i];
+    r.Param(first + 4 + i) = starts[i];
+  }
+  for (int code : {0, 200}) {
+    r.Param(first + 7) = code;
+    crt::srand(11);
+    int want[3];
+    for (int i = 0; i < 3; ++i)
+      want[i] = std::clamp(CalcuCurve(4, 10, starts[i], ends[i], 0, code), -255, 255);
+    crt::srand(11);
+    const signedtint::Colour c = signedtint::At(r, first);
+    EXPECT_EQ(c.red, want[0]) << code;
+    EXPECT_EQ(c.green, want[1]) << code;
+    EXPECT_EQ(c.blue, want[2]) << code;
+    // Red near -920 and blue near 276 (with jitter nearer their starts).
+    EXPECT_EQ(c.red, -255) << code;
+    EXPECT_EQ(c.blue, 255) << code;
+  }
 }
 
 }  // namespace
