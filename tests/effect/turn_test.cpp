@@ -337,29 +337,39 @@ TEST_F(TurnTest, ExtremeValuesStayDefined) {
 // the generator red, green, blue, whatever the compiler's order of
 // arguments.
 TEST(SignedTint, PartsAreHeldAndDrawnRedGreenBlue) {
+  struct Case {
+    int code, ends[3], starts[3], held[3];  // held: 0 none, else the held part
+  };
+  const Case cases[] = {
+      {200, {-100, 50, 200}, {100, -50, 0}, {0, 0, 0}},        // jitter inside the range
+      {0, {-800, -30, 90}, {-1000, 60, 400}, {-255, 0, 255}},  // red near -920, blue near 276
+      {200, {-800, -30, 90}, {-1000, 60, 400}, {-255, 0, 255}},
+  };
   EffectChannel r;
   r.Counter() = 4;
   r.Duration() = 10;
   const int first = 3;  // the switch; the colours from 4, the curve 10, the ramp 11
-  const int ends[3] = {-800, -30, 90}, starts[3] = {-1000, 60, 400};
-  for (int i = 0; i < 3; ++i) {
-    r.Param(first + 1 + i) = ends[i];
-    r.Param(first + 4 + i) = starts[i];
-  }
-  for (int code : {0, 200}) {
-    r.Param(first + 7) = code;
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) {
+      r.Param(first + 1 + i) = c.ends[i];
+      r.Param(first + 4 + i) = c.starts[i];
+    }
+    r.Param(first + 7) = c.code;
     crt::srand(11);
     int want[3];
     for (int i = 0; i < 3; ++i)
-      want[i] = std::clamp(CalcuCurve(4, 10, starts[i], ends[i], 0, code), -255, 255);
+      want[i] = std::clamp(CalcuCurve(4, 10, c.starts[i], c.ends[i], 0, c.code), -255, 255);
     crt::srand(11);
-    const signedtint::Colour c = signedtint::At(r, first);
-    EXPECT_EQ(c.red, want[0]) << code;
-    EXPECT_EQ(c.green, want[1]) << code;
-    EXPECT_EQ(c.blue, want[2]) << code;
-    // Red near -920 and blue near 276 (with jitter nearer their starts).
-    EXPECT_EQ(c.red, -255) << code;
-    EXPECT_EQ(c.blue, 255) << code;
+    const signedtint::Colour got = signedtint::At(r, first);
+    EXPECT_EQ(got.red, want[0]) << c.code;
+    EXPECT_EQ(got.green, want[1]) << c.code;
+    EXPECT_EQ(got.blue, want[2]) << c.code;
+    const int parts[3] = {got.red, got.green, got.blue};
+    for (int i = 0; i < 3; ++i) {
+      if (c.held[i] != 0) {
+        EXPECT_EQ(parts[i], c.held[i]) << c.code << " part " << i;
+      }
+    }
   }
 }
 
