@@ -96,8 +96,8 @@ class CEffectOnce : public CTableStartEffect {
   void Restore(EffectChannel* record, int channel) override;
 
  private:
-  static int FlagIndex(int channel) { return channel >= 0 && channel < 16 ? channel : 0; }
-  int drawn_[16] = {};
+  static int FlagIndex(int channel) { return channel >= 0 && channel < EffectChannel::kChannels ? channel : 0; }
+  int drawn_[EffectChannel::kChannels] = {};
 };
 
 // The fill (#54: its values, 9999 frames, no channel picture) at its own

@@ -60,9 +60,10 @@ class CCommonEffect {
   virtual int GetOption3();
 
   int GetEndFlag() const { return endFlag_; }
-  // The record names a picture (0..15); -1 and other numbers name none.
+  // The record names a channel's picture (0 .. EffectChannel::kChannels - 1);
+  // -1 and other numbers name none.
   static bool HasPictureNumber(const EffectChannel& record) {
-    return record.PictureNumber() >= 0 && record.PictureNumber() < 16;
+    return record.PictureNumber() >= 0 && record.PictureNumber() < EffectChannel::kChannels;
   }
   // Clean-up hook the manager calls before deleting the object.
   void Release() {}

@@ -19,6 +19,9 @@
 #include <cstdint>
 
 struct EffectChannel {
+  // How many channels the effects run on; a picture number names one of
+  // their pictures (0 .. kChannels - 1).
+  static constexpr int kChannels = 16;
   static constexpr int kInts = 256;
   static constexpr int kBytes = kInts * 4;
   static constexpr int kRectKinds = 6;

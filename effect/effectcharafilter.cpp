@@ -7,6 +7,7 @@
 #include "effect/charapixels.h"
 #include "effect/effectmanager.h"
 #include "effect/packedpixel.h"
+#include "effect/signedtint.h"
 #include "graphics/packedwords.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
@@ -294,16 +295,10 @@ void CEffectColorAddSub::Print(EffectChannel* record, int) {
   CPicture* picture = Picture32(*record);
   if (!picture) return;
   const EffectChannel& r = *record;
-  static constexpr int kStarts[3] = {kStartRed, kStartGreen, kStartBlue};
-  static constexpr int kEnds[3] = {kEndRed, kEndGreen, kEndBlue};
-  int rgb[3];
-  for (int c = 0; c < 3; ++c)
-    rgb[c] = std::clamp(
-        Curve(r, r.Param(kStarts[c]), r.Param(kEnds[c]), r.Param(kRamp), r.Param(kCurve)), -255,
-        255);
+  const signedtint::Colour c = signedtint::At(r, kStartRed, kEndRed, kRamp, kCurve);
   const Request q = DrawRequest(r);
   picture->ColorAddBlt(q.dstX, q.dstY, q.srcX, q.srcY, q.w, q.h, r.Param(kThroughMask) != 0 ? 1 : 0,
-                       rgb[0], rgb[1], rgb[2], 100);
+                       c.red, c.green, c.blue, 100);
 }
 
 // --- #120 ---

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "effect/effectstart.h"
+#include "effect/signedtint.h"
 
 class CPicture;
 
@@ -108,18 +109,10 @@ class CEffectColorAddSub : public CCharaFilterEffect {
  public:
   static constexpr int kNumber = 99;
   static constexpr const char* kClassName = "CEffectColorAddSub";
-  enum : int {
-    kDuration,
-    kEndRed,
-    kEndGreen,
-    kEndBlue,
-    kStartRed,
-    kStartGreen,
-    kStartBlue,
-    kThroughMask,
-    kCurve,
-    kRamp
-  };
+  enum : int { kDuration, kColours };
+  // kEndRed .. kStartBlue (effect/signedtint.h).
+  using enum signedtint::Colours<kColours>::Names;
+  enum : int { kThroughMask = kAfterColours, kCurve, kRamp };
   static const effectstart::ParamDefault kDefaults[];
   static const effectstart::StartTable kTable;
   explicit CEffectColorAddSub(CEffectManager* manager);
@@ -135,15 +128,11 @@ class CEffectColorBalance : public CCharaFilterEffect {
   static constexpr int kNumber = 120;
   static constexpr const char* kClassName = "CEffectColorBalance";
   static constexpr int kCurves = 10;
+  enum : int { kDuration, kColours };
+  // kEndRed .. kStartBlue: the levels (effect/signedtint.h).
+  using enum signedtint::Colours<kColours>::Names;
   enum : int {
-    kDuration,
-    kEndRed,
-    kEndGreen,
-    kEndBlue,
-    kStartRed,
-    kStartGreen,
-    kStartBlue,
-    kSpare,
+    kSpare = kAfterColours,
     kCurve,
     kRamp,
     kRedCurve,

@@ -69,18 +69,13 @@ constexpr ParamDefault CEffectCTrans::kDefaults[] = {
     Same(kStartBoxY, kEndBoxY),
     Same(kStartBoxWidth, kEndBoxWidth),
     Same(kStartBoxHeight, kEndBoxHeight),
-    Value(kTinted, 0),
-    Value(kEndRed, 0),
-    Same(kEndGreen, kEndRed),
-    Same(kEndBlue, kEndGreen),
-    Same(kStartRed, kEndRed),
-    Same(kStartGreen, kEndGreen),
-    Same(kStartBlue, kEndBlue),
-    Value(kTintCurve, 0),
-    Value(kTintRamp, 0),
 };
 
-constexpr StartTable CEffectCTrans::kTable{kNumber, 23, -1, kEach, kDefaults};
+namespace {
+constexpr auto kCTransRows = Rows(CEffectCTrans::kDefaults, signedtint::Defaults(CEffectCTrans::kTinted));
+}  // namespace
+
+constexpr StartTable CEffectCTrans::kTable{kNumber, 23, -1, kEach, kCTransRows};
 
 CEffectCTrans::CEffectCTrans(CEffectManager* manager) : CCharaFilterEffect(manager, kTable) {}
 
@@ -115,14 +110,8 @@ void CEffectCTrans::Print(EffectChannel* record, int) {
     if (!CutToBox(&q, box[0], box[1], box[2], box[3])) return;
   }
   if (r.Param(kTinted) != 0) {
-    static constexpr int kStarts[3] = {kStartRed, kStartGreen, kStartBlue};
-    static constexpr int kEnds[3] = {kEndRed, kEndGreen, kEndBlue};
-    int rgb[3];
-    for (int c = 0; c < 3; ++c)
-      rgb[c] = std::clamp(
-          Curve(r, r.Param(kStarts[c]), r.Param(kEnds[c]), r.Param(kTintRamp), r.Param(kTintCurve)),
-          -255, 255);
-    picture->ColorAddBlt(q.dstX, q.dstY, q.srcX, q.srcY, q.w, q.h, 1, rgb[0], rgb[1], rgb[2], p);
+    const signedtint::Colour c = signedtint::At(r, kTinted);
+    picture->ColorAddBlt(q.dstX, q.dstY, q.srcX, q.srcY, q.w, q.h, 1, c.red, c.green, c.blue, p);
   } else if (MaskedPicture(r)) {
     picture->TransLucentBlt3(q.dstX, q.dstY, q.srcX, q.srcY, q.w, q.h, p);
   } else {

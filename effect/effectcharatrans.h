@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "effect/effectcharafilter.h"
+#include "effect/signedtint.h"
 
 namespace charatrans {
 
@@ -78,16 +79,13 @@ class CEffectCTrans : public CCharaFilterEffect {
     kStartBoxY,
     kStartBoxWidth,
     kStartBoxHeight,
-    kTinted,
-    kEndRed,
-    kEndGreen,
-    kEndBlue,
-    kStartRed,
-    kStartGreen,
-    kStartBlue,
-    kTintCurve,
-    kTintRamp
+    kTinted
   };
+  // The signed tint's values after its switch kTinted (effect/signedtint.h):
+  // kEndRed .. kStartBlue, kTintCurve, kTintRamp.
+  using enum signedtint::Colours<kTinted + 1>::Names;
+  using enum signedtint::Values<kTinted>::Names;
+  // The rows before the tint's.
   static const effectstart::ParamDefault kDefaults[];
   static const effectstart::StartTable kTable;
   explicit CEffectCTrans(CEffectManager* manager);

@@ -27,7 +27,7 @@ class CWipeTableAccess;
 
 class CEffectManager {
  public:
-  static constexpr int kChannels = 16;
+  static constexpr int kChannels = EffectChannel::kChannels;
   static constexpr int kTableSize = 256;
   // The channel drawn in pass 1, above the mode's widgets.
   static constexpr int kTopChannel = 15;

@@ -121,7 +121,7 @@ void CEffectHanabira::TakeSettings(const EffectChannel& r) {
 
 int CEffectHanabira::SetParam(EffectChannel* record, int count, const int* values, int channel) {
   CTableStartEffect::SetParam(record, count, values, channel);
-  if (record->Param(kKeep) || channel < 0 || channel >= 16) return 1;
+  if (record->Param(kKeep) || channel < 0 || channel >= EffectChannel::kChannels) return 1;
   TakeSettings(*record);
   for (int i = 0; i < record->Param(kCount); ++i) InitPetal(kPerChannel * channel + i);
   return 1;
@@ -148,7 +148,7 @@ void CEffectHanabira::MovePetal(Petal* p) {
 }
 
 void CEffectHanabira::Print(EffectChannel* record, int channel) {
-  if (channel < 0 || channel >= 16) return;
+  if (channel < 0 || channel >= EffectChannel::kChannels) return;
   if (record->Counter() >= std::max(record->Duration(), 1) || record->Param(kDrawSwitch) == -1)
     return;
   CPicture* picture = RecordPicture(*record);

@@ -22,7 +22,7 @@ class CEffectHanabira : public CTableStartEffect {
   static constexpr int kNumber = 70;
   static constexpr const char* kClassName = "CEffectHanabira";
   static constexpr int kPerChannel = 300;
-  static constexpr int kRecords = 16 * kPerChannel;
+  static constexpr int kRecords = EffectChannel::kChannels * kPerChannel;
   enum : int {
     kDuration,
     kCount,

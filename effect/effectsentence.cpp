@@ -183,8 +183,8 @@ void CEffectStaffRoll::BuildTable(const EffectChannel& record) {
 int CEffectStaffRoll::PieceChannel(int channel, int piece, int pieceChannels) {
   const int64_t n =
       int64_t{channel} + 1 + (int64_t{piece} - 1) % std::max(1, pieceChannels);
-  if (n > 16 || n < 0) return -1;
-  const int used = n == 16 ? 15 : static_cast<int>(n);
+  if (n > EffectChannel::kChannels || n < 0) return -1;
+  const int used = n == EffectChannel::kChannels ? EffectChannel::kChannels - 1 : static_cast<int>(n);
   // The roll's own picture is piece 0: a piece never loads over it.
   return used == channel ? -1 : used;
 }
@@ -296,7 +296,7 @@ void CEffectStaffRoll::LoadWaiting(CPicture* piece, std::string* waiting) {
 void CEffectStaffRoll::Print(EffectChannel* record, int channel) {
   BuildTable(*record);
   CPicture* own = RecordPicture(*record);
-  if (!own || channel < 0 || channel >= 16) return;
+  if (!own || channel < 0 || channel >= EffectChannel::kChannels) return;
   const int h = CScreenBuffer::GetHeight();
   const int64_t pieceHeight = own->GetHeight();
   const int x = record->DrawRect()[0], y = record->DrawRect()[1];

@@ -86,7 +86,7 @@ class CEffectStaffRoll : public CTableStartEffect {
 
  private:
   // The piece channels' loads still to make this frame (empty: none).
-  using Pending = std::array<std::string, 16>;
+  using Pending = std::array<std::string, EffectChannel::kChannels>;
 
   void BuildTable(const EffectChannel& record);
   void DrawPiece(const CPicture& piece, int x, int y, int mode);

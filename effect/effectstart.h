@@ -20,9 +20,11 @@
 // formed in 64 bits and held to the int range.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "effect/commoneffect.h"
@@ -70,14 +72,26 @@ constexpr ParamDefault PlusHalf(int index, int a, int b) {
 // effect's SetParam gives it).
 constexpr ParamDefault NoDefault(int index) { return {index, DefaultKind::kNone, {}}; }
 
-// The rows of an effect whose values begin with another effect's: those
-// rows, then its own.
-template <size_t N, size_t M>
-consteval std::array<ParamDefault, N + M> Rows(const ParamDefault (&first)[N],
-                                               const ParamDefault (&then)[M]) {
-  std::array<ParamDefault, N + M> rows{};
-  for (size_t i = 0; i < N; ++i) rows[i] = first[i];
-  for (size_t i = 0; i < M; ++i) rows[N + i] = then[i];
+// How many rows a list of rows holds (an array or a std::array).
+template <typename T>
+struct RowCount;
+template <size_t N>
+struct RowCount<ParamDefault[N]> {
+  static constexpr size_t value = N;
+};
+template <size_t N>
+struct RowCount<std::array<ParamDefault, N>> {
+  static constexpr size_t value = N;
+};
+
+// The rows of an effect made of pieces (another effect's rows, a shared
+// group of values, its own), one after the other.
+template <typename... Parts>
+consteval auto Rows(const Parts&... parts) {
+  std::array<ParamDefault, (RowCount<Parts>::value + ...)> rows{};
+  size_t at = 0;
+  ((std::copy(std::begin(parts), std::end(parts), rows.begin() + at), at += RowCount<Parts>::value),
+   ...);
   return rows;
 }
 

@@ -225,22 +225,16 @@ Ink InkOf(int mode, const CPicture& picture) {
   return picture.GetMask() && picture.GetMaskFlag() ? Ink::kMask256 : Ink::kKey;
 }
 
-// A tint component from its curve, held to what a colour byte can take.
-int TintPart(const EffectChannel& record, int from, int to, int ramp, int code) {
-  return std::clamp(CalcuCurve(record.Counter(), record.Duration(), record.Param(from),
-                               record.Param(to), record.Param(ramp), record.Param(code)),
-                    -255, 255);
-}
-
-void DrawTinted(const Walk& walk, const Source& src, Ink ink, int A, bool tinted,
-                const EffectChannel& record, int firstFrom, int firstTo, int ramp, int code) {
-  if (!tinted) {
+// The walk drawn with the effect's signed tint (its nine values from
+// `tintFirst`) when that is on.
+void DrawTinted(const Walk& walk, const Source& src, Ink ink, int A, const EffectChannel& record,
+                int tintFirst) {
+  if (record.Param(tintFirst) == 0) {
     Draw(walk, src, ink, A, NoTint{});
     return;
   }
-  const blendrows::SignedColour tint(TintPart(record, firstFrom, firstTo, ramp, code),
-                                     TintPart(record, firstFrom + 1, firstTo + 1, ramp, code),
-                                     TintPart(record, firstFrom + 2, firstTo + 2, ramp, code));
+  const signedtint::Colour c = signedtint::At(record, tintFirst);
+  const blendrows::SignedColour tint(c.red, c.green, c.blue);
   Draw(walk, src, ink, A, PackedTint{tint.add, tint.sub});
 }
 
@@ -268,15 +262,9 @@ constexpr ParamDefault CEffectTurn::kDefaults[] = {
     Value(kZoomRamp, 0),
     Value(kOpacityCurve, 0),
     Value(kOpacityRamp, 0),
-    Value(kTinted, 0),
-    Value(kEndRed, 0),
-    Same(kEndGreen, kEndRed),
-    Same(kEndBlue, kEndGreen),
-    Same(kStartRed, kEndRed),
-    Same(kStartGreen, kEndGreen),
-    Same(kStartBlue, kEndBlue),
-    Value(kTintCurve, 0),
-    Value(kTintRamp, 0),
+};
+
+constexpr ParamDefault CEffectTurn::kPathDefaults[] = {
     Value(kPathKind, 0),
     Value(kPathFirstX, 0),
     Value(kPathFirstY, 0),
@@ -290,7 +278,12 @@ constexpr ParamDefault CEffectTurn::kDefaults[] = {
     Value(kPathRamp, 0),
 };
 
-constexpr StartTable CEffectTurn::kTable{kNumber, 36, -1, kAfter, kDefaults};
+namespace {
+constexpr auto kTurnRows =
+    Rows(CEffectTurn::kDefaults, signedtint::Defaults(CEffectTurn::kTinted), CEffectTurn::kPathDefaults);
+}  // namespace
+
+constexpr StartTable CEffectTurn::kTable{kNumber, 36, -1, kAfter, kTurnRows};
 
 CEffectTurn::CEffectTurn(CEffectManager* manager) : CTableStartEffect(manager, kTable) {}
 
@@ -338,8 +331,7 @@ void CEffectTurn::Print(EffectChannel* record, int channel) {
   walk.colY = stretch::Fixed((mapY(w, 0) - y0) / w);
   walk.rowX = stretch::Fixed((mapX(0, h) - x0) / h);
   walk.rowY = stretch::Fixed((mapY(0, h) - y0) / h);
-  DrawTinted(walk, src, InkOf(p(kDrawMode), *picture), A, p(kTinted) != 0, *record, kStartRed,
-             kEndRed, kTintRamp, kTintCurve);
+  DrawTinted(walk, src, InkOf(p(kDrawMode), *picture), A, *record, kTinted);
 }
 
 // --- #65 ---
@@ -361,18 +353,13 @@ constexpr ParamDefault CEffectStretchBlt::kDefaults[] = {
     Same(kStartOpacity, kEndOpacity),
     Value(kOpacityCurve, 0),
     Value(kOpacityRamp, 0),
-    Value(kTinted, 0),
-    Value(kEndRed, 0),
-    Same(kEndGreen, kEndRed),
-    Same(kEndBlue, kEndGreen),
-    Same(kStartRed, kEndRed),
-    Same(kStartGreen, kEndGreen),
-    Same(kStartBlue, kEndBlue),
-    Value(kTintCurve, 0),
-    Value(kTintRamp, 0),
 };
 
-constexpr StartTable CEffectStretchBlt::kTable{kNumber, 25, -1, kAfter, kDefaults};
+namespace {
+constexpr auto kStretchRows = Rows(CEffectStretchBlt::kDefaults, signedtint::Defaults(CEffectStretchBlt::kTinted));
+}  // namespace
+
+constexpr StartTable CEffectStretchBlt::kTable{kNumber, 25, -1, kAfter, kStretchRows};
 
 CEffectStretchBlt::CEffectStretchBlt(CEffectManager* manager)
     : CTableStartEffect(manager, kTable) {}
@@ -438,8 +425,7 @@ void CEffectStretchBlt::Print(EffectChannel* record, int channel) {
                  0, 256);
   Ink ink = InkOf(p(kDrawMode), *picture);
   if (ink == Ink::kMask256) ink = A == 256 ? Ink::kMask255 : Ink::kOpacity255;
-  DrawTinted(walk, src, ink, A, p(kTinted) != 0, *record, kStartRed, kEndRed, kTintRamp,
-             kTintCurve);
+  DrawTinted(walk, src, ink, A, *record, kTinted);
 }
 
 void effectturn::AllowRows(bool allow) { g_rows = allow; }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "effect/effectstart.h"
+#include "effect/signedtint.h"
 
 // The draw mode is 0 opaque, 1 colour key, 2 mask with opacity; the path
 // kind 2 a quadratic, 3 a cubic curve through the path's points (x, y
@@ -33,16 +34,14 @@ class CEffectTurn : public CTableStartEffect {
     kZoomRamp,
     kOpacityCurve,
     kOpacityRamp,
-    kTinted,
-    kEndRed,
-    kEndGreen,
-    kEndBlue,
-    kStartRed,
-    kStartGreen,
-    kStartBlue,
-    kTintCurve,
-    kTintRamp,
-    kPathKind,
+    kTinted
+  };
+  // The signed tint's values after its switch kTinted (effect/signedtint.h):
+  // kEndRed .. kStartBlue, kTintCurve, kTintRamp.
+  using enum signedtint::Colours<kTinted + 1>::Names;
+  using enum signedtint::Values<kTinted>::Names;
+  enum : int {
+    kPathKind = kAfterTint,
     kPathFirstX,
     kPathFirstY,
     kPathControl1X,
@@ -54,7 +53,9 @@ class CEffectTurn : public CTableStartEffect {
     kPathCurve,
     kPathRamp
   };
+  // The rows before the tint's and after them.
   static const effectstart::ParamDefault kDefaults[];
+  static const effectstart::ParamDefault kPathDefaults[];
   static const effectstart::StartTable kTable;
   explicit CEffectTurn(CEffectManager* manager);
   int CheckPrintPicture(EffectChannel*, int) override { return 0; }
@@ -82,16 +83,13 @@ class CEffectStretchBlt : public CTableStartEffect {
     kStartOpacity,
     kOpacityCurve,
     kOpacityRamp,
-    kTinted,
-    kEndRed,
-    kEndGreen,
-    kEndBlue,
-    kStartRed,
-    kStartGreen,
-    kStartBlue,
-    kTintCurve,
-    kTintRamp
+    kTinted
   };
+  // The signed tint's values after its switch kTinted (effect/signedtint.h):
+  // kEndRed .. kStartBlue, kTintCurve, kTintRamp.
+  using enum signedtint::Colours<kTinted + 1>::Names;
+  using enum signedtint::Values<kTinted>::Names;
+  // The rows before the tint's.
   static const effectstart::ParamDefault kDefaults[];
   static const effectstart::StartTable kTable;
   explicit CEffectStretchBlt(CEffectManager* manager);

@@ -8,15 +8,9 @@
 
 using namespace cardgame;
 
-CMiniGameGolf::CMiniGameGolf(CAllMiniGame* holder) : CMiniGameBase(holder) { sheet_.Load(holder); }
+CMiniGameGolf::CMiniGameGolf(CAllMiniGame* holder) : CCardSolitaire(holder, kStock, true) {}
 
-CMiniGameGolf::~CMiniGameGolf() { Release(); }
-
-void CMiniGameGolf::Release() {}
-
-int CMiniGameGolf::Init() {
-  clearFlag_ = 0;
-  sheet_.Load(holder_);
+int CMiniGameGolf::Deal() {
   board_ = Board{};
   board_.stock = Shuffle(kCards);
   board_.foundation.push_back(board_.stock.back());
@@ -27,11 +21,7 @@ int CMiniGameGolf::Init() {
   }
   for (int& h : board_.height) h = kPlaces;
   drawn_ = kNoCard;
-  moving_ = -1;
-  hover_ = prevHover_ = -1;
-  state_ = kDeal;
-  anim_.Start(kDealLength);
-  return -1;
+  return kDealLength;
 }
 
 void CMiniGameGolf::Position(int index, int* x, int* y) const {
@@ -80,19 +70,11 @@ int CMiniGameGolf::HitTest(int x, int y) const {
   return -1;
 }
 
-void CMiniGameGolf::ResetIdle() {
-  CScreenBuffer::SetFullRedrawFlag(1);
-  state_ = kIdle;
-  hover_ = prevHover_ = -1;
-  moving_ = -1;
-}
-
-void CMiniGameGolf::MoveCheck() {
-  if (clearFlag_) return;
-  if (!board_.stock.empty()) return;
+bool CMiniGameGolf::CanMove() const {
+  if (!board_.stock.empty()) return true;
   for (int j = 0; j < kColumns; ++j)
-    if (board_.height[j] > 0 && Playable(LastCard(j), FoundationCard())) return;
-  gameOverFlag_ = 1;
+    if (board_.height[j] > 0 && Playable(LastCard(j), FoundationCard())) return true;
+  return false;
 }
 
 void CMiniGameGolf::EndStep() {
@@ -103,53 +85,27 @@ void CMiniGameGolf::EndStep() {
     board_.column[j][cell % kPlaces] = kNoCard;
     --board_.height[j];
     if (AllColumnsEmpty()) {
-      clearFlag_ = 1;
-      holder_->RequestClearSound();
-      moving_ = -1;
+      Clear();
       return;
     }
   } else if (state_ == kDraw) {
     board_.foundation.push_back(drawn_);
     drawn_ = kNoCard;
   }
-  if (state_ != kDeal) MoveCheck();
-  if (gameOverFlag_) {
-    holder_->RequestGameOverSound();
-    moving_ = -1;
-    return;
-  }
-  ResetIdle();
+  FinishStep(state_ != kDeal);
 }
 
-void CMiniGameGolf::Step(int x, int y, bool left, bool right) {
-  pointer_ = {x, y};
-  if (clearFlag_ || gameOverFlag_) return;
-  if (state_ != kIdle) {
-    CScreenBuffer::SetFullRedrawFlag(1);
-    if (anim_.Tick(left || right)) EndStep();
-    return;
-  }
-  prevHover_ = hover_;
-  hover_ = HitTest(x, y);
-  if (hover_ != prevHover_) CScreenBuffer::SetFullRedrawFlag(1);
-  if (!left || hover_ < 0) return;
-  if (hover_ == kStock) {
-    holder_->RequestClickSound();
-    drawn_ = board_.stock.back();
-    board_.stock.pop_back();
-    state_ = kDraw;
-    anim_.Start(kDrawLength);
-    return;
-  }
-  moving_ = hover_;
+void CMiniGameGolf::TakeStock() {
+  drawn_ = board_.stock.back();
+  board_.stock.pop_back();
+  state_ = kDraw;
+  anim_.Start(kDrawLength);
+}
+
+void CMiniGameGolf::Choose(int index) {
+  moving_ = index;
   state_ = kMove;
   anim_.Start(kMoveLength);
-}
-
-int CMiniGameGolf::Calcu() {
-  MouseFrame m = ReadMouse(mouseStatus_);
-  Step(m.x, m.y, m.left, m.right);
-  return -1;
 }
 
 void CMiniGameGolf::DrawBoard(int skipIndex, int percent) const {
@@ -167,17 +123,7 @@ void CMiniGameGolf::DrawBoard(int skipIndex, int percent) const {
     }
 }
 
-int CMiniGameGolf::Print() {
-  CPicture* background = picture_[0];
-  if (clearFlag_ || gameOverFlag_) {
-    CScreenBuffer::SetFullRedrawFlag(1);
-    PutBackground(background);
-    if (gameOverFlag_) DrawBoard(-1, 60);
-    return -1;
-  }
-  if (state_ != kIdle) CScreenBuffer::SetFullRedrawFlag(1);
-  bool full = CScreenBuffer::CheckFullRedraw() != 0;
-  if (full) PutBackground(background);
+void CMiniGameGolf::DrawFrame(bool full) const {
   int sx = 0, sy = 0, fx = 0, fy = 0, x = 0, y = 0;
   Position(kStock, &sx, &sy);
   Position(kFoundation, &fx, &fy);
@@ -224,5 +170,4 @@ int CMiniGameGolf::Print() {
     }
     default: break;
   }
-  return -1;
 }

@@ -9,25 +9,17 @@
 
 using namespace cardgame;
 
-CMiniGameMonte::CMiniGameMonte(CAllMiniGame* holder) : CMiniGameBase(holder) { sheet_.Load(holder); }
+// A change of the hovered cell redraws only the two cells (DrawFrame).
+CMiniGameMonte::CMiniGameMonte(CAllMiniGame* holder) : CCardSolitaire(holder, kStock, false) {}
 
-CMiniGameMonte::~CMiniGameMonte() { Release(); }
-
-void CMiniGameMonte::Release() {}
-
-int CMiniGameMonte::Init() {
-  clearFlag_ = 0;
-  sheet_.Load(holder_);
+int CMiniGameMonte::Deal() {
   board_ = Board{};
   board_.stock = Shuffle(52);
   for (int i = 0; i < kGrid; ++i) {
     board_.cell[i] = board_.stock.back();
     board_.stock.pop_back();
   }
-  hover_ = prevHover_ = selected_ = -1;
-  state_ = kDeal;
-  anim_.Start(kDealLength);
-  return -1;
+  return kDealLength;
 }
 
 void CMiniGameMonte::Position(int index, int* x, int* y) const {
@@ -65,20 +57,14 @@ bool CMiniGameMonte::HasGaps() const {
 
 bool CMiniGameMonte::CanRefill() const { return board_.cell[kGrid - 1] < 0 && !board_.stock.empty(); }
 
-void CMiniGameMonte::ResetIdle() {
-  CScreenBuffer::SetFullRedrawFlag(1);
-  state_ = kIdle;
-  selected_ = hover_ = prevHover_ = -1;
-}
-
-void CMiniGameMonte::MoveCheck() {
-  if (clearFlag_ || HasGaps() || CanRefill()) return;
+bool CMiniGameMonte::CanMove() const {
+  if (HasGaps() || CanRefill()) return true;
   for (int a = 0; a < kGrid; ++a)
     for (int b = a + 1; b < kGrid; ++b)
       if (board_.cell[a] >= 0 && board_.cell[b] >= 0 && Neighbours(a, b) &&
           Rank(board_.cell[a]) == Rank(board_.cell[b]))
-        return;
-  gameOverFlag_ = 1;
+        return true;
+  return false;
 }
 
 void CMiniGameMonte::StartRefill() {
@@ -102,8 +88,7 @@ void CMiniGameMonte::EndStep() {
       board_.cell[pair_[0]] = board_.cell[pair_[1]] = kNoCard;
       bool allEmpty = std::all_of(std::begin(board_.cell), std::end(board_.cell), [](int c) { return c < 0; });
       if (board_.stock.empty() && allEmpty) {
-        clearFlag_ = 1;
-        holder_->RequestClearSound();
+        Clear();
         return;
       }
       break;
@@ -123,69 +108,40 @@ void CMiniGameMonte::EndStep() {
     }
     default: break;
   }
-  MoveCheck();
-  if (gameOverFlag_) {
-    holder_->RequestGameOverSound();
-    return;
-  }
-  ResetIdle();
+  FinishStep();
 }
 
-void CMiniGameMonte::Step(int x, int y, bool left, bool right) {
-  pointer_ = {x, y};
-  if (clearFlag_ || gameOverFlag_) return;
-  if (state_ != kIdle) {
-    CScreenBuffer::SetFullRedrawFlag(1);
-    if (anim_.Tick(left || right)) EndStep();
-    return;
-  }
-  prevHover_ = hover_;
+int CMiniGameMonte::Hover(int x, int y) const {
   int hit = HitTest(x, y);
   if (hit == kStock && !HasGaps() && !CanRefill()) hit = -1;
   if (hit >= 0 && hit < kGrid && board_.cell[hit] < 0) hit = -1;
-  hover_ = hit;
-  if (right && selected_ >= 0) {
-    ResetIdle();
-    return;
+  return hit;
+}
+
+void CMiniGameMonte::TakeStock() {
+  selected_ = -1;
+  if (HasGaps()) {
+    state_ = kClose;
+    anim_.Start(kCloseLength);
+  } else {
+    StartRefill();
   }
-  if (!left || hover_ < 0) return;
-  if (hover_ == kStock) {
-    holder_->RequestClickSound();
-    selected_ = -1;
-    if (HasGaps()) {
-      state_ = kClose;
-      anim_.Start(kCloseLength);
-    } else {
-      StartRefill();
-    }
-    return;
-  }
-  if (hover_ == selected_) {
-    holder_->RequestClickSound();
-    ResetIdle();
-    return;
-  }
+}
+
+void CMiniGameMonte::Choose(int index) {
   if (selected_ < 0) {
-    holder_->RequestClickSound();
-    selected_ = hover_;
-    CScreenBuffer::SetFullRedrawFlag(1);
+    Select(index);
     return;
   }
-  if (Neighbours(selected_, hover_) && Rank(board_.cell[selected_]) == Rank(board_.cell[hover_])) {
+  if (Neighbours(selected_, index) && Rank(board_.cell[selected_]) == Rank(board_.cell[index])) {
     holder_->RequestGoodSound();
     pair_[0] = selected_;
-    pair_[1] = hover_;
+    pair_[1] = index;
     state_ = kRemove;
     anim_.Start(kRemoveLength);
   } else {
     holder_->RequestBadSound();
   }
-}
-
-int CMiniGameMonte::Calcu() {
-  MouseFrame m = ReadMouse(mouseStatus_);
-  Step(m.x, m.y, m.left, m.right);
-  return -1;
 }
 
 void CMiniGameMonte::DrawCell(int index, int percent) const {
@@ -196,21 +152,17 @@ void CMiniGameMonte::DrawCell(int index, int percent) const {
   sheet_.Draw(board_.cell[index], x, y, percent, percent == 100 && index == hover_, overlay);
 }
 
-int CMiniGameMonte::Print() {
+void CMiniGameMonte::DrawWhole(int percent) const {
+  int x = 0, y = 0;
+  Position(kStock, &x, &y);
+  sheet_.Draw(board_.stock.empty() ? kEmpty : kBack, x, y, percent);
+  for (int i = 0; i < kGrid; ++i) DrawCell(i, percent);
+}
+
+void CMiniGameMonte::DrawFrame(bool full) const {
   CPicture* background = picture_[0];
-  int sx = 704, sy = 2, x = 0, y = 0;
-  if (clearFlag_ || gameOverFlag_) {
-    CScreenBuffer::SetFullRedrawFlag(1);
-    PutBackground(background);
-    if (gameOverFlag_) {
-      sheet_.Draw(board_.stock.empty() ? kEmpty : kBack, sx, sy, 60);
-      for (int i = 0; i < kGrid; ++i) DrawCell(i, 60);
-    }
-    return -1;
-  }
-  if (state_ != kIdle) CScreenBuffer::SetFullRedrawFlag(1);
-  bool full = CScreenBuffer::CheckFullRedraw() != 0;
-  if (full) PutBackground(background);
+  int sx = 0, sy = 0, x = 0, y = 0;
+  Position(kStock, &sx, &sy);
   sheet_.Draw(board_.stock.empty() ? kEmpty : kBack, sx, sy, 100, state_ == kIdle && hover_ == kStock);
   int c = anim_.counter, len = std::max(anim_.length, 1);
   switch (state_) {
@@ -269,5 +221,4 @@ int CMiniGameMonte::Print() {
     }
     default: break;
   }
-  return -1;
 }

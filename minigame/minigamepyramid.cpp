@@ -8,15 +8,9 @@
 
 using namespace cardgame;
 
-CMiniGamePyramid::CMiniGamePyramid(CAllMiniGame* holder) : CMiniGameBase(holder) { sheet_.Load(holder); }
+CMiniGamePyramid::CMiniGamePyramid(CAllMiniGame* holder) : CCardSolitaire(holder, kStock, true) {}
 
-CMiniGamePyramid::~CMiniGamePyramid() { Release(); }
-
-void CMiniGamePyramid::Release() {}
-
-int CMiniGamePyramid::Init() {
-  clearFlag_ = 0;
-  sheet_.Load(holder_);
+int CMiniGamePyramid::Deal() {
   board_ = Board{};
   board_.stock = Shuffle(kCards);
   for (int i = 0; i < kCells; ++i) {
@@ -24,12 +18,7 @@ int CMiniGamePyramid::Init() {
     board_.stock.pop_back();
   }
   drawn_ = kNoCard;
-  removing_[0] = removing_[1] = -1;
-  selected_ = -1;
-  hover_ = prevHover_ = -1;
-  state_ = kDeal;
-  anim_.Start(kDealLength);
-  return -1;
+  return kDealLength;
 }
 
 int CMiniGamePyramid::Row(int cell) {
@@ -86,27 +75,23 @@ bool CMiniGamePyramid::Accepted(int hit) const {
   return hit >= 2 && board_.cell[hit - 2] >= 0 && Free(hit - 2);
 }
 
-void CMiniGamePyramid::ResetIdle() {
-  CScreenBuffer::SetFullRedrawFlag(1);
-  state_ = kIdle;
-  selected_ = -1;
-  hover_ = prevHover_ = -1;
-  removing_[0] = removing_[1] = -1;
+int CMiniGamePyramid::Hover(int x, int y) const {
+  int hit = HitTest(x, y);
+  return Accepted(hit) ? hit : -1;
 }
 
-void CMiniGamePyramid::MoveCheck() {
-  if (clearFlag_) return;
-  if (!board_.stock.empty() || (board_.turnOvers > 0 && !board_.waste.empty())) return;
+bool CMiniGamePyramid::CanMove() const {
+  if (!board_.stock.empty() || (board_.turnOvers > 0 && !board_.waste.empty())) return true;
   std::vector<int> values;
   if (!board_.waste.empty()) values.push_back(Rank(board_.waste.back()) + 1);
   for (int i = 0; i < kCells; ++i)
     if (board_.cell[i] >= 0 && Free(i)) values.push_back(Rank(board_.cell[i]) + 1);
   for (size_t a = 0; a < values.size(); ++a) {
-    if (values[a] == 13) return;
+    if (values[a] == 13) return true;
     for (size_t b = a + 1; b < values.size(); ++b)
-      if (values[a] + values[b] == 13) return;
+      if (values[a] + values[b] == 13) return true;
   }
-  gameOverFlag_ = 1;
+  return false;
 }
 
 void CMiniGamePyramid::StartRemoval(int a, int b) {
@@ -127,8 +112,7 @@ void CMiniGamePyramid::EndStep() {
       removing_[0] = removing_[1] = -1;
       selected_ = -1;
       if (std::all_of(std::begin(board_.cell), std::end(board_.cell), [](int c) { return c < 0; })) {
-        clearFlag_ = 1;
-        holder_->RequestClearSound();
+        Clear();
         return;
       }
       break;
@@ -147,68 +131,30 @@ void CMiniGamePyramid::EndStep() {
       ResetIdle();
       return;
   }
-  MoveCheck();
-  if (gameOverFlag_) {
-    holder_->RequestGameOverSound();
-    return;
-  }
-  ResetIdle();
+  FinishStep();
 }
 
-void CMiniGamePyramid::Step(int x, int y, bool left, bool right) {
-  pointer_ = {x, y};
-  if (clearFlag_ || gameOverFlag_) return;
-  if (state_ != kIdle) {
-    CScreenBuffer::SetFullRedrawFlag(1);
-    if (anim_.Tick(left || right)) EndStep();
+void CMiniGamePyramid::TakeStock() {
+  if (board_.stock.empty()) {
+    state_ = kTurnOver;
+    anim_.Start(static_cast<int>(board_.waste.size()) + 10);
     return;
   }
-  prevHover_ = hover_;
-  int hit = HitTest(x, y);
-  hover_ = Accepted(hit) ? hit : -1;
-  if (hover_ != prevHover_) CScreenBuffer::SetFullRedrawFlag(1);
-  if (right && selected_ >= 0) {
-    ResetIdle();
-    return;
-  }
-  if (!left || hover_ < 0) return;
-  if (hover_ == kStock) {
-    holder_->RequestClickSound();
-    if (board_.stock.empty()) {
-      state_ = kTurnOver;
-      anim_.Start(static_cast<int>(board_.waste.size()) + 10);
-      return;
-    }
-    drawn_ = board_.stock.back();
-    board_.stock.pop_back();
-    state_ = kDraw;
-    anim_.Start(kDrawLength);
-    return;
-  }
-  if (hover_ == selected_) {
-    holder_->RequestClickSound();
-    ResetIdle();
-    return;
-  }
-  int card = CardAt(hover_);
+  drawn_ = board_.stock.back();
+  board_.stock.pop_back();
+  state_ = kDraw;
+  anim_.Start(kDrawLength);
+}
+
+void CMiniGamePyramid::Choose(int index) {
+  int card = CardAt(index);
   if (selected_ < 0) {
-    if (Rank(card) == 12) {
-      StartRemoval(hover_, -1);
-      return;
-    }
-    holder_->RequestClickSound();
-    selected_ = hover_;
-    CScreenBuffer::SetFullRedrawFlag(1);
+    if (Rank(card) == 12) StartRemoval(index, -1);
+    else Select(index);
     return;
   }
-  if (Rank(card) + Rank(CardAt(selected_)) == 11) StartRemoval(selected_, hover_);
+  if (Rank(card) + Rank(CardAt(selected_)) == 11) StartRemoval(selected_, index);
   else holder_->RequestBadSound();
-}
-
-int CMiniGamePyramid::Calcu() {
-  MouseFrame m = ReadMouse(mouseStatus_);
-  Step(m.x, m.y, m.left, m.right);
-  return -1;
 }
 
 void CMiniGamePyramid::DrawStock(int percent) const {
@@ -249,21 +195,13 @@ void CMiniGamePyramid::DrawCells(int percent) const {
   }
 }
 
-int CMiniGamePyramid::Print() {
-  CPicture* background = picture_[0];
-  if (clearFlag_ || gameOverFlag_) {
-    CScreenBuffer::SetFullRedrawFlag(1);
-    PutBackground(background);
-    if (gameOverFlag_) {
-      DrawStock(60);
-      DrawWaste(60);
-      DrawCells(60);
-    }
-    return -1;
-  }
-  if (state_ != kIdle) CScreenBuffer::SetFullRedrawFlag(1);
-  bool full = CScreenBuffer::CheckFullRedraw() != 0;
-  if (full) PutBackground(background);
+void CMiniGamePyramid::DrawWhole(int percent) const {
+  DrawStock(percent);
+  DrawWaste(percent);
+  DrawCells(percent);
+}
+
+void CMiniGamePyramid::DrawFrame(bool full) const {
   int sx = 0, sy = 0, wx = 0, wy = 0, x = 0, y = 0;
   Position(kStock, &sx, &sy);
   Position(kWaste, &wx, &wy);
@@ -310,5 +248,4 @@ int CMiniGamePyramid::Print() {
     }
     default: break;
   }
-  return -1;
 }

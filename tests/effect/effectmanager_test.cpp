@@ -488,7 +488,7 @@ TEST_F(EffectTest, RestoreResetsRecordsASaveCannotHold) {
 }
 
 TEST_F(EffectTest, PassesTreatUnknownNumbersAsNoEffect) {
-  for (int channel = 0; channel < 16; ++channel) {
+  for (int channel = 0; channel < CEffectManager::kChannels; ++channel) {
     EffectChannel* record = manager_->GetChannel(channel);
     record->Active() = 1;
     record->EffectNumber() = channel % 2 ? 4000 : -77;

@@ -44,12 +44,13 @@ class FadeEffectTest : public EffectTest {
   // What channel 0 alone draws, treated by `filter`.
   template <typename Filter>
   std::vector<uint32_t> BackdropThrough(Filter filter) {
-    std::array<EffectChannel, 15> kept{};
-    for (int c = 1; c < 16; ++c) kept[c - 1] = *manager_->GetChannel(c);
-    for (int c = 1; c < 16; ++c) manager_->GetChannel(c)->Active() = 0;
+    constexpr int kChannels = CEffectManager::kChannels;
+    std::array<EffectChannel, kChannels - 1> kept{};
+    for (int c = 1; c < kChannels; ++c) kept[c - 1] = *manager_->GetChannel(c);
+    for (int c = 1; c < kChannels; ++c) manager_->GetChannel(c)->Active() = 0;
     manager_->Print(0, 0);
     filter();
-    for (int c = 1; c < 16; ++c) *manager_->GetChannel(c) = kept[c - 1];
+    for (int c = 1; c < kChannels; ++c) *manager_->GetChannel(c) = kept[c - 1];
     return Screen();
   }
   EffectChannel& Record(int channel) { return *manager_->GetChannel(channel); }

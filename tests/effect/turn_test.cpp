@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
+#include "effect/signedtint.h"
 #include "effect_fixture.h"
 #include "graphics/blendrows.h"
+#include "setup/random.h"
 
 namespace effect_test {
 namespace {
@@ -327,6 +330,47 @@ TEST_F(TurnTest, ExtremeValuesStayDefined) {
         DrawAt(number, values, counter);
       }
     }
+}
+
+// The tint shared by the turn, the stretch and the character translucency:
+// each part held to -255..255, and with a jitter curve the parts draw from
+// the generator red, green, blue, whatever the compiler's order of
+// arguments.
+TEST(SignedTint, PartsAreHeldAndDrawnRedGreenBlue) {
+  struct Case {
+    int code, ends[3], starts[3], held[3];  // held: 0 none, else the held part
+  };
+  const Case cases[] = {
+      {200, {-100, 50, 200}, {100, -50, 0}, {0, 0, 0}},        // jitter inside the range
+      {0, {-800, -30, 90}, {-1000, 60, 400}, {-255, 0, 255}},  // red near -920, blue near 276
+      {200, {-800, -30, 90}, {-1000, 60, 400}, {-255, 0, 255}},
+  };
+  EffectChannel r;
+  r.Counter() = 4;
+  r.Duration() = 10;
+  const int first = 3;  // the switch; the colours from 4, the curve 10, the ramp 11
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) {
+      r.Param(first + 1 + i) = c.ends[i];
+      r.Param(first + 4 + i) = c.starts[i];
+    }
+    r.Param(first + 7) = c.code;
+    crt::srand(11);
+    int want[3];
+    for (int i = 0; i < 3; ++i)
+      want[i] = std::clamp(CalcuCurve(4, 10, c.starts[i], c.ends[i], 0, c.code), -255, 255);
+    crt::srand(11);
+    const signedtint::Colour got = signedtint::At(r, first);
+    EXPECT_EQ(got.red, want[0]) << c.code;
+    EXPECT_EQ(got.green, want[1]) << c.code;
+    EXPECT_EQ(got.blue, want[2]) << c.code;
+    const int parts[3] = {got.red, got.green, got.blue};
+    for (int i = 0; i < 3; ++i) {
+      if (c.held[i] != 0) {
+        EXPECT_EQ(parts[i], c.held[i]) << c.code << " part " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -49,6 +49,7 @@
 #include <utility>
 #include <vector>
 
+#include "effect/effectchannel.h"
 #include "modebase/commongeneral.h"
 #include "platform/headless/headless.h"
 #include "services/backscriptservices.h"
@@ -122,7 +123,7 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
     int miniCGReduce = 6;
     int frameTime = 50;
   };
-  static constexpr int kEffectChannels = 16;
+  static constexpr int kEffectChannels = EffectChannel::kChannels;
 
   explicit FakeServices(platform::HeadlessBackend& host, int width = 800, int height = 600);
   virtual ~FakeServices();
