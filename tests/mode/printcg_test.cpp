@@ -104,7 +104,8 @@ TEST_F(PrintCGTest, EnterFadeCapturesThePictureAtItsStartingEnd) {
   // puts first).
   CPicture* start = Game().GetBufferPicture(0);
   ASSERT_NE(start, nullptr);
-  if (start->GetPixelBuffer()) EXPECT_NE(start->GetPixelBuffer()[0] & 0xFFFFFFu, 0x102030u);
+  ASSERT_NE(start->GetPixelBuffer(), nullptr);
+  EXPECT_NE(start->GetPixelBuffer()[0] & 0xFFFFFFu, 0x102030u);
 }
 
 TEST_F(PrintCGTest, CtrlClickFreezesTheScrollAndTheDragStaysInsideThePicture) {
