@@ -268,7 +268,7 @@ void CFloatingPart::ServeGameMouse() {
   const CMouseStatus* mouse = links_.input->GetMouseStatus();
   // Until the pointer's place is known (no move over the window yet, or the
   // pointer left the window) no arrow is drawn.
-  if (!gameMouse_ || !mouse || !mouse->PosKnown() || !CScreenBuffer::GetBuffer()) return;
+  if (!gameMouse_ || !mouse || !mouse->PosKnown() || !CScreenBuffer::ReadBuffer()) return;
   platform::Point at{};
   mouse->GetPos(&at);
   if (at.x < 0 || at.y < 0 || at.x >= CScreenBuffer::GetWidth() || at.y >= CScreenBuffer::GetHeight())

@@ -334,7 +334,10 @@ void CModeFlowPart::RestartCurrentMode(int savedLineCount) {
       printMessage->SetLineCount(savedLineCount);
       links_.scripts->SetBackScriptMode(0);
     }
-  if (mode) mode->Enter();
+  if (mode) {
+    mode->Enter();
+    mode->FillLoadStart();
+  }
   if (GetKeyFlagModeWord()) NotifyListedModes();
 }
 

@@ -209,8 +209,8 @@ class CModeFlowPart : public CModeFlowServices {
   void NewGameModes();
   // A loaded game: the current mode starts again (its reset, the saved
   // line count to the print-message mode with the back script off, its
-  // enter step, its companions when the keyed flag table's mode word is
-  // set).
+  // enter step and the colour the load's first frame shows, its companions
+  // when the keyed flag table's mode word is set).
   void RestartCurrentMode(int savedLineCount);
   // A loaded game's text page or choice goes to the back log, which the
   // save does not hold, unless the log's newest lines are that page

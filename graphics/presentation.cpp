@@ -31,7 +31,8 @@ int CDirectDrawScreen::RestoreLostSurfaces(int flag) { return RestoreSurfaces(fl
 int CDirectDrawScreen::ChangeDisplayMode() { return created_; }
 
 int CDirectDrawScreen::Show(const platform::Rect* rects, int count, bool waitVBlank) {
-  uint32_t* pixels = CScreenBuffer::GetBuffer();
+  // Read only: presenting changes no pixel.
+  const uint32_t* pixels = CScreenBuffer::ReadBuffer();
   if (!created_ || !pixels) return 0;
   const int w = CScreenBuffer::GetWidth();
   platform::FrameView view{pixels, w, CScreenBuffer::GetHeight(), w * 4};
@@ -61,6 +62,11 @@ int CDirectDrawScreen::PresentAll() {
 
 int CDirectDrawScreen::PresentScreenBuffer(int noWaitVSync) {
   const bool wait = noWaitVSync == 0;
+  // Nobody asked for a pixel this frame and nobody asked for a whole new
+  // frame: the window already shows every pixel, nothing is compared or
+  // uploaded (even where every frame is presented whole).
+  if (!CScreenBuffer::WrittenThisFrame() && !CScreenBuffer::FullRedrawAsked())
+    return Show(nullptr, 0, wait);
   if (CScreenBuffer::CheckFullRedraw()) {
     platform::Rect all{0, 0, CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight()};
     return Show(&all, 1, wait);

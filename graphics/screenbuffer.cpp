@@ -26,6 +26,8 @@ int CScreenBuffer::height_ = 0;
 unsigned char* CScreenBuffer::block_ = nullptr;
 uint32_t* CScreenBuffer::pixels_ = nullptr;
 bool CScreenBuffer::cleared_ = false;
+uint64_t CScreenBuffer::writes_ = 0;
+uint64_t CScreenBuffer::frameStartWrites_ = 0;
 int32_t* CScreenBuffer::spans_ = nullptr;
 CScreenBuffer::DirtyRect CScreenBuffer::dirty_[kMaxDirtyRects];
 int CScreenBuffer::dirtyCount_ = 0;
@@ -73,6 +75,7 @@ CScreenBuffer::CScreenBuffer(int width, int height, int useDIB) : useDIB_(useDIB
     width_ = width;
     height_ = height;
     cleared_ = true;  // calloc's zeros
+    ++writes_;        // a new block: none of the pixels drawn before
   }
 
   allGraphics_ = new (std::nothrow) CAllGraphics();
@@ -104,6 +107,7 @@ void CScreenBuffer::ReleaseBlock() {
   block_ = nullptr;
   pixels_ = nullptr;
   cleared_ = false;
+  ++writes_;
   width_ = 0;
   height_ = 0;
   dirtyCount_ = 0;
@@ -188,6 +192,7 @@ void CScreenBuffer::SetAlwaysFullRedraw() { alwaysFullRedraw_ = 1; }
 
 void CScreenBuffer::StartFrame() {
   ClearDirtyRects();
+  frameStartWrites_ = writes_;
   fullRedraw_ = 0;
   if (fullRedrawRequest_) {
     fullRedrawRequest_ = 0;
@@ -197,7 +202,8 @@ void CScreenBuffer::StartFrame() {
     --fullRedrawFrames_;
     fullRedraw_ = 1;
   }
-  if (alwaysFullRedraw_) fullRedraw_ = 1;
+  // The always setting answers through CheckFullRedraw: fullRedraw_ keeps
+  // saying whether a whole frame was asked for.
 }
 
 // Nothing to close: the next StartFrame starts the list over.

@@ -39,8 +39,14 @@ class CScreenBuffer {
   // the pixels may write them, so the frame no longer counts as cleared.
   static uint32_t* GetBuffer() {
     cleared_ = false;
+    ++writes_;
     return pixels_;
   }
+  // Counts the calls of GetBuffer (and new or freed blocks): while it stays
+  // the same, nobody can have changed a pixel.
+  static uint64_t WriteCount() { return writes_; }
+  // Whether anyone asked for the pixels since StartFrame.
+  static bool WrittenThisFrame() { return writes_ != frameStartWrites_; }
   // The pixels for reading only: the frame keeps counting as cleared.
   static const uint32_t* ReadBuffer() { return pixels_; }
   // The frame still holds the zeros (black) it was made with: nobody has
@@ -60,6 +66,9 @@ class CScreenBuffer {
   static void SetFullRedraw(int n);
   static void SetFullRedrawFlag(int v);
   static int CheckFullRedraw();
+  // A whole new frame was asked for (SetFullRedraw, a lost target, too many
+  // rectangles), not only by SetAlwaysFullRedraw.
+  static bool FullRedrawAsked() { return fullRedraw_ != 0; }
   static void SetAlwaysFullRedraw();
   // Whether the game shows full screen (the game's screen switch keeps it).
   static void SetFullScreenFlag() { fullScreenFlag_ = 1; }
@@ -93,6 +102,8 @@ class CScreenBuffer {
   static unsigned char* block_;
   static uint32_t* pixels_;
   static bool cleared_;
+  static uint64_t writes_;
+  static uint64_t frameStartWrites_;
   static int32_t* spans_;
   static DirtyRect dirty_[kMaxDirtyRects];
   static int dirtyCount_;

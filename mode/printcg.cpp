@@ -260,5 +260,4 @@ int CCommonPrintCG::Print() {
 void CCommonPrintCG::GetEnterScreen() {
   Draw();
   if (fadeToPicture_) fadeToPicture_->GetScreen();
-  FillEnterFadeStart();
 }

@@ -96,6 +96,7 @@ void CCommonTitle::TellNoButtons() {
 }
 
 int CCommonTitle::Init() {
+  kept_ = false;
   startChosen_ = 0;
   left_ = started_ = 0;
   if (game_) {
@@ -218,11 +219,21 @@ int CCommonTitle::Print() {
   // Once the new game has started, the story draws: the title stays
   // current until the script asks for a mode, but draws nothing over it.
   if (left_ && started_) return -1;
+  // A still title: the frame keeps its picture, and the buttons' animations
+  // step as if drawn.
+  if (KeepsPicture()) {
+    menu_->PrintKept();
+    return -1;
+  }
+  kept_ = false;
   PrintBackScreen();
   if (!menu_) return -1;
   switch (GetMenuPhase()) {
     case 0:
+      menu_->GetLooks(&keptLooks_);
       menu_->Print(CScreenBuffer::CheckFullRedraw());
+      kept_ = !backScriptFlag_;
+      keptWrites_ = CScreenBuffer::WriteCount();
       break;
     case 2:
       CScreenBuffer::SetFullRedraw(0);
@@ -233,6 +244,14 @@ int CCommonTitle::Print() {
       break;
   }
   return -1;
+}
+
+bool CCommonTitle::KeepsPicture() {
+  if (!kept_ || !menu_ || backScriptFlag_ || GetMenuPhase() != 0 || CScreenBuffer::FullRedrawAsked() ||
+      CScreenBuffer::WriteCount() != keptWrites_)
+    return false;
+  menu_->GetLooks(&looks_);
+  return looks_ == keptLooks_;
 }
 
 void CCommonTitle::BeforeCreateExitScreen() { Print(); }

@@ -7,11 +7,14 @@
 // start-up chain by itself after a set time or when its back script ends.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
 #include "modebase/screenpictures.h"
+#include "widget/commonbutton.h"
 
 class CMenuButtonPanel;
 class CMenuButtonSetup;
@@ -56,6 +59,10 @@ class CCommonTitle : public CCommonGeneral {
   void TellNoButtons();
   // Leaves with no next mode; the new game starts in AtExit.
   int ChooseStart(int value);
+  // The screen still shows what the menu's last drawing left: nobody has
+  // asked for its pixels since, no whole frame is asked for, and the
+  // buttons would draw the same looks again.
+  bool KeepsPicture();
 
   std::unique_ptr<CMenuButtonSetup> setup_;
   std::unique_ptr<CMenuButtonPanel> menu_;
@@ -76,4 +83,9 @@ class CCommonTitle : public CCommonGeneral {
   // The new game has started: the story draws from now on.
   int started_ = 0;
   int toldNoButtons_ = 0;
+  // The looks the menu drew last and the screen's write count after that
+  // drawing; kept_ is false until the menu has drawn in this entry.
+  bool kept_ = false;
+  std::vector<CCommonButton::Look> keptLooks_, looks_;
+  uint64_t keptWrites_ = 0;
 };

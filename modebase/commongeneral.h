@@ -63,6 +63,9 @@ class CCommonGeneral {
   virtual ~CCommonGeneral();
   // The enter sequence (DoEnter); Init's result.
   virtual int Enter();
+  // After a load re-entered the mode: with a colour enter fade under way,
+  // buffer picture 0 takes the colour (the load puts that picture next).
+  void FillLoadStart();
   virtual void SetParameter(int value);
   virtual int GetParameter();
   // Called on every mode when a new game starts.
@@ -109,8 +112,6 @@ class CCommonGeneral {
   virtual void BeforeCreateExitScreen();
   // Draws the mode once and captures it as the enter fade's target.
   virtual void GetEnterScreen();
-  // Buffer picture 0 filled with the enter colour for the colour fade.
-  void FillEnterFadeStart();
   virtual int PrintEnterScreen();
   virtual void LoadMustAllPrintFlag();
   // Starts leaving for `mode`: with an exit fade -1 (the calculation driver

@@ -1,9 +1,9 @@
 // CCommonGeneral: the enter and exit fades. The enter fade draws T frames,
 // the exit fade T - 1 steps. The exit fade blends the game's buffer pictures
 // 0 (from) and 1 (to); the enter fade blends from its colour straight to
-// buffer picture 1 (buffer picture 0 holds the colour as well, for the
-// frame a load puts). Wipes of either have the game draw between the two
-// buffer pictures.
+// buffer picture 1 (after a load, buffer picture 0 takes the colour as
+// well, for the frame the load puts). Wipes of either have the game draw
+// between the two buffer pictures.
 #include <algorithm>
 
 #include "modebase/commongeneral.h"
@@ -54,14 +54,14 @@ void CCommonGeneral::GetEnterScreen() {
   PrintEnterScreen();
   platform::DebugOutput("[[commongeneral enterscreen::getscreen]]\n");
   if (fadeToPicture_) fadeToPicture_->GetScreen();
-  FillEnterFadeStart();
 }
 
-void CCommonGeneral::FillEnterFadeStart() {
-  // The fade blends from the colour word itself; buffer picture 0 takes the
-  // colour too, because a load puts that picture on the screen right after
-  // it re-enters the mode, and that frame must be where the fade starts.
-  if (enterFadeInType_ == -1)
+void CCommonGeneral::FillLoadStart() {
+  // The fade blends from the colour word itself; only a load needs the
+  // colour in a picture, because it puts buffer picture 0 on the screen
+  // right after it re-enters the mode, and that frame must be where the
+  // fade starts.
+  if (enterFadeInType_ == -1 && enterFadeCountdown_ > 0)
     FillPictureColor(fadeFromPicture_, enterFadeR_, enterFadeG_, enterFadeB_);
 }
 

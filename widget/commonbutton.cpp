@@ -259,6 +259,29 @@ void CCommonButton::Print(int) {
   AddAnime(1);
 }
 
+CCommonButton::Look CCommonButton::GetLook() {
+  Look look;
+  if (!picture_) return look;
+  CalcuAnime();
+  look.picture = picture_;
+  look.back = backPicture_;
+  look.x = printX_;
+  look.y = printY_;
+  look.w = sizeX_;
+  look.h = sizeY_;
+  look.current = GetFrameSource(state_, frame_.current);
+  look.next = GetFrameSource(state_, frame_.next);
+  look.percent = frame_.percent;
+  look.mode = printMode_;
+  return look;
+}
+
+void CCommonButton::PrintKept() {
+  if (!picture_) return;
+  CalcuAnime();
+  AddAnime(1);
+}
+
 platform::Point CCommonButton::StartAppear() {
   animeCounter_[state_] = 0;
   CalcuAnime();

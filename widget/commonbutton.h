@@ -41,6 +41,21 @@ class CCommonButton {
   // Draws the current look and advances its animation; the argument is not
   // used.
   void Print(int unused = 0);
+  // What Print would draw now: the pictures, the place and size, the two
+  // frames and their blend. Print draws the same pixels for equal looks
+  // (as long as the pictures hold what they held).
+  struct Look {
+    const CPicture* picture = nullptr;
+    const CPicture* back = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    platform::Point current, next;
+    int percent = 0, mode = 0;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  Look GetLook();
+  // Advances the animation as Print does, drawing nothing: the screen
+  // already shows the look Print would draw.
+  void PrintKept();
   void StartClick();
   int CheckHitMouse(const CInputStatus* input) const;
   int CheckHitPoint(int x, int y) const;

@@ -253,6 +253,21 @@ void CMenuButtonPanel::Print(int unused) {
   }
 }
 
+void CMenuButtonPanel::GetLooks(std::vector<CCommonButton::Look>* looks) {
+  looks->clear();
+  for (int c = 0; c < columns_; ++c) {
+    CCommonButton* button = GetButton(c, menu_);
+    if (button && button->GetExist()) looks->push_back(button->GetLook());
+  }
+}
+
+void CMenuButtonPanel::PrintKept() {
+  for (int c = 0; c < columns_; ++c) {
+    CCommonButton* button = GetButton(c, menu_);
+    if (button && button->GetExist()) button->PrintKept();
+  }
+}
+
 void CMenuButtonPanel::PrintAnime(int time, int timeMax, int type, int dx, int dy) {
   const int64_t t = std::max(timeMax, 1);
   int percent = 100;

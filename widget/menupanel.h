@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-class CCommonButton;
+#include "widget/commonbutton.h"
+
 class CCommonButtonSetup;
 class CInputStatus;
 class CNameList;
@@ -94,6 +95,11 @@ class CMenuButtonPanel {
   // numbered with the column. The latch lasts until Init.
   int32_t CalcuButton(const CInputStatus* input);
   void Print(int unused = 0);
+  // The looks of the buttons Print draws, in column order.
+  void GetLooks(std::vector<CCommonButton::Look>* looks);
+  // Advances the buttons as Print does, drawing nothing (the screen shows
+  // them as Print would draw them).
+  void PrintKept();
   // The appear animation of the current menu at `time` of `timeMax`: bit 0
   // of type fades in, type / 2 picks slide (0), fly from turned directions
   // (1, 2), zoom (3 both ways, 4 vertically, 5 horizontally) or a staggered

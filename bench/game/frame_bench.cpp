@@ -3,16 +3,38 @@
 // a frame that presents the whole screen buffer headless. "frame_percent"
 // is the share of a 50 ms frame it takes; memcpy of one screen is the
 // reference beside it.
+//
+// StillTitle: a frame of the sample game's title once nothing on it moves
+// (the pointer is off the window), with the game's default of presenting
+// every frame whole. "kept:1" is the frame as the game runs it; "kept:0"
+// asks for a whole new frame every time, so the title draws its background
+// and buttons and the window takes every pixel, as a frame in which
+// something moved. "drawn_share" is the share of the timed frames in which
+// anything was drawn into the screen buffer, "first_us" the first still
+// frame of the run (the first after the title settled), "first_fresh_us"
+// the median of that first still frame in kFreshRuns new processes of this
+// binary.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "bench/support/game_folder.h"
 #include "bench/support/memcpy_reference.h"
 #include "game/game.h"
 #include "graphics/screenbuffer.h"
 #include "platform/system.h"
+#include "modebase/modenumbers.h"
+#include "game/modeflowpart.h"
 
 namespace {
 
@@ -48,5 +70,106 @@ void GameFrame(benchmark::State& state) {
   if (whole) state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 4);
 }
 BENCHMARK(GameFrame)->ArgName("whole")->Arg(0)->Arg(1);
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Set in a process StillTitle started for one first still frame.
+constexpr const char* kFreshEnv = "ZOR_STILL_TITLE_FRESH";
+constexpr const char* kFreshTag = "fresh_still_seconds ";
+constexpr int kFreshRuns = 5;
+
+// The first still frame in kFreshRuns new processes; empty when they
+// cannot be run.
+std::vector<double> FreshStillFrames() {
+  std::vector<double> out;
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) return {};
+  for (int run = 0; run < kFreshRuns; ++run) {
+    const std::string command = std::string(kFreshEnv) + "=1 '" + self +
+                                "' --benchmark_filter='^StillTitle/kept:1$' 2>/dev/null";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return {};
+    char line[256];
+    double seconds = -1;
+    while (std::fgets(line, sizeof line, child))
+      if (std::strncmp(line, kFreshTag, std::strlen(kFreshTag)) == 0)
+        seconds = std::atof(line + std::strlen(kFreshTag));
+    if (::pclose(child) != 0 || seconds < 0) return {};
+    out.push_back(seconds);
+  }
+  return out;
+}
+
+void StillTitle(benchmark::State& state) {
+  const bool kept = state.range(0) != 0;
+  const bool fresh = std::getenv(kFreshEnv) != nullptr;
+  {
+    benchsupport::GameFolder folder(state);
+    if (!folder.Ok()) return;
+    std::error_code error;
+    std::filesystem::copy(ZOR_DEMO_GAME, folder.Path(), std::filesystem::copy_options::recursive,
+                          error);
+    if (error) {
+      state.SkipWithError("no sample game (build the target demo)");
+      return;
+    }
+    platform::WindowDesc desc;
+    desc.clientWidth = kWidth;
+    desc.clientHeight = kHeight;
+    platform::Window* window = platform::CreateWindow(desc);
+    CGame game(window, nullptr, kWidth, kHeight, 32);
+    game.Init();
+    game.CreateModes();
+    game.Modes().SetNextMode(modenumber::kTitle);
+    game.Modes().ChangeMode();
+    // The enter fade and the menu's appearance end well within 100 frames.
+    for (int i = 0; i < 100; ++i) game.Frame(50);
+    if (game.Modes().GetCurrentMode() != modenumber::kTitle) {
+      state.SkipWithError("the title did not stay");
+      return;
+    }
+    const double a = ThreadSeconds();
+    game.Frame(50);
+    const double first = ThreadSeconds() - a;
+    if (fresh) {
+      std::printf("%s%.9f\n", kFreshTag, first);
+      std::fflush(stdout);
+    } else {
+      int64_t drawn = 0;
+      for (auto _ : state) {
+        if (!kept) CScreenBuffer::SetFullRedraw(0);
+        game.Frame(50);
+        if (CScreenBuffer::WrittenThisFrame()) ++drawn;
+        benchmark::ClobberMemory();
+      }
+      state.counters["frame_percent"] = benchmark::Counter(
+          static_cast<double>(state.iterations()) / 2000.0,
+          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      state.counters["drawn_share"] =
+          static_cast<double>(drawn) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+      state.counters["first_us"] = first * 1e6;
+      if (kept) {
+        const std::vector<double> firsts = FreshStillFrames();
+        if (firsts.empty()) {
+          state.SkipWithError("the first still frames in new processes could not be run");
+          return;
+        }
+        state.counters["first_fresh_us"] = Median(firsts) * 1e6;
+      }
+    }
+  }
+  if (fresh) std::_Exit(0);
+}
+BENCHMARK(StillTitle)->ArgName("kept")->Arg(1)->Arg(0);
 
 }  // namespace

@@ -211,8 +211,9 @@ TEST_F(CommonGeneralTest, EnterCrossFadeBlendsFromTheColourToTheModesPicture) {
   // the fade.
   mode.Enter();
   EXPECT_EQ(Pixel(mode.To()), 0x000000u);
-  // Buffer picture 0 holds the colour, the frame a load puts.
-  EXPECT_EQ(Pixel(mode.From()), 0xFFFFFFu);
+  // A plain entry leaves buffer picture 0 alone: only a load fills it
+  // with the colour, for the frame it puts (the test below).
+  EXPECT_NE(Pixel(mode.From()), 0xFFFFFFu);
   CCommonGeneral::FillPictureColor(mode.From(), 0x12, 0x34, 0x56);
   std::vector<uint32_t> seen;
   for (int frame = 1; frame <= 4; ++frame) {

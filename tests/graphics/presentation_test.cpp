@@ -102,6 +102,12 @@ class PresentationTest : public testing::Test {
     return presenter->PresentScreenBuffer(noWaitVSync);
   }
 
+  // A drawing of the rectangle: its pixels asked for, the rectangle listed.
+  static void Drawn(int x, int y, int w, int h) {
+    CScreenBuffer::GetBuffer();
+    CScreenBuffer::AddDirtyRect(x, y, w, h);
+  }
+
   platform::HeadlessBackend* host_ = nullptr;
   platform::HeadlessWindow* window_ = nullptr;
   std::unique_ptr<CScreenBuffer> screen_;
@@ -123,7 +129,7 @@ TEST_F(PresentationTest, OneDirtyRectanglePresentsExactlyThatRectangle) {
   EXPECT_EQ(Frame(&presenter,
                   [] {
                     CAllGeo::BoxFill(10, 12, 5, 3, 255, 0, 0);
-                    CScreenBuffer::AddDirtyRect(10, 12, 5, 3);
+                    Drawn(10, 12, 5, 3);
                     CAllGeo::BoxFill(40, 40, 2, 2, 0, 255, 0);
                   }),
             1);
@@ -176,15 +182,40 @@ TEST_F(PresentationTest, ALostTargetMakesTheNextFrameAFullRedraw) {
   Frame(&presenter, [] {});
   Frame(&presenter, [] {});
   window_->LoseTarget();
-  EXPECT_EQ(Frame(&presenter, [] { CScreenBuffer::AddDirtyRect(1, 1, 2, 2); }), 0);
+  EXPECT_EQ(Frame(&presenter, [] { Drawn(1, 1, 2, 2); }), 0);
   // The frame driver's check at the next frame's start sees it once.
   EXPECT_EQ(presenter.RestoreSurfaces(0), 0);
   EXPECT_EQ(presenter.RestoreSurfaces(1), 1);
   EXPECT_EQ(presenter.RestoreSurfaces(1), 0);
-  EXPECT_EQ(Frame(&presenter, [] { CScreenBuffer::AddDirtyRect(1, 1, 2, 2); }), 1);
+  EXPECT_EQ(Frame(&presenter, [] { Drawn(1, 1, 2, 2); }), 1);
   EXPECT_EQ(window_->LastRects(), (std::vector<Rect>{{0, 0, kW, kH}}));
-  Frame(&presenter, [] { CScreenBuffer::AddDirtyRect(1, 1, 2, 2); });
+  Frame(&presenter, [] { Drawn(1, 1, 2, 2); });
   EXPECT_EQ(window_->LastRects(), (std::vector<Rect>{{1, 1, 3, 3}}));
+}
+
+// A frame nobody drew into shows what the window shows already: no
+// rectangle goes to the window, even where every frame is presented whole,
+// unless a whole new frame was asked for.
+TEST_F(PresentationTest, AFrameNobodyDrewIntoIsPresentedWithoutRectangles) {
+  RecordingWindow window;
+  CDirectDrawScreen presenter(&window, kW, kH, 32, 0);
+  CScreenBuffer::SetAlwaysFullRedraw();
+  const std::vector<Rect> whole{{0, 0, kW, kH}};
+  Frame(&presenter, [] {});
+  Frame(&presenter, [] { Drawn(1, 1, 2, 2); });
+  Frame(&presenter, [] { CScreenBuffer::AddDirtyRect(1, 1, 2, 2); });
+  Frame(&presenter, [] {});
+  Frame(&presenter, [] { CScreenBuffer::SetFullRedraw(0); });
+  Frame(&presenter, [] {});
+  Frame(&presenter, [] { (void)CScreenBuffer::ReadBuffer(); });
+  ASSERT_EQ(window.presents.size(), 7u);
+  EXPECT_EQ(window.presents[0].rects, whole) << "the first frame";
+  EXPECT_EQ(window.presents[1].rects, whole) << "drawn: whole, as every frame";
+  EXPECT_TRUE(window.presents[2].rects.empty()) << "listed, but nothing drawn";
+  EXPECT_TRUE(window.presents[3].rects.empty());
+  EXPECT_EQ(window.presents[4].rects, whole) << "a whole frame asked for";
+  EXPECT_EQ(window.presents[5].rects, whole) << "and the frame after it";
+  EXPECT_TRUE(window.presents[6].rects.empty()) << "read only";
 }
 
 TEST_F(PresentationTest, RectanglesGoInListOrderWithOneVerticalBlankWait) {
@@ -192,10 +223,10 @@ TEST_F(PresentationTest, RectanglesGoInListOrderWithOneVerticalBlankWait) {
   CDirectDrawScreen presenter(&window, kW, kH, 32, 0);
   Frame(&presenter, [] {});
   Frame(&presenter, [] {
-    CScreenBuffer::AddDirtyRect(30, 30, 4, 4);
-    CScreenBuffer::AddDirtyRect(-2, 0, 4, 4);
+    Drawn(30, 30, 4, 4);
+    Drawn(-2, 0, 4, 4);
   });
-  Frame(&presenter, [] { CScreenBuffer::AddDirtyRect(5, 5, 1, 1); }, /*noWaitVSync=*/1);
+  Frame(&presenter, [] { Drawn(5, 5, 1, 1); }, /*noWaitVSync=*/1);
   ASSERT_EQ(window.presents.size(), 3u);
   EXPECT_EQ(window.presents[0].rects, (std::vector<Rect>{{0, 0, kW, kH}}));
   EXPECT_TRUE(window.presents[0].waitVBlank);

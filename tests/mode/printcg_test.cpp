@@ -99,12 +99,13 @@ TEST_F(PrintCGTest, EnterFadeCapturesThePictureAtItsStartingEnd) {
   Enter({"[←2]wide"}, {{0, 0}});
   EXPECT_EQ(Pixel(100, 10), kLeft);
   EXPECT_EQ(Pixel(300, 10), kRight);
-  // The start picture holds the fade's colour, as in every mode: the frame
-  // a load would put first is where the fade starts.
+  // The fade blends from its colour as it reads it: a plain entry leaves
+  // buffer picture 0 as it was (only a load fills it, for the frame it
+  // puts first).
   CPicture* start = Game().GetBufferPicture(0);
   ASSERT_NE(start, nullptr);
   ASSERT_NE(start->GetPixelBuffer(), nullptr);
-  EXPECT_EQ(start->GetPixelBuffer()[0] & 0xFFFFFFu, 0x102030u);
+  EXPECT_NE(start->GetPixelBuffer()[0] & 0xFFFFFFu, 0x102030u);
 }
 
 TEST_F(PrintCGTest, CtrlClickFreezesTheScrollAndTheDragStaysInsideThePicture) {

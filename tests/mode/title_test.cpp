@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/allgeo.h"
+#include "graphics/screenbuffer.h"
 #include "mode/nothing.h"
 #include "mode/title.h"
 #include "widget/menupanel.h"
@@ -51,6 +53,30 @@ TEST_F(TitleTest, EntryClearsTheGameVariablesAndShowsBackgroundAndFiveButtons) {
   EXPECT_EQ(Pixel(10, 10), kBackground);
   for (int c = 0; c < 5; ++c) EXPECT_EQ(Pixel(310, 110 + 50 * c), kButton) << c;
   EXPECT_EQ(Pixel(310, 360), kBackground);
+}
+
+// With every frame drawn whole (the game's default), a still title keeps
+// its picture: nothing is drawn into the screen while nothing moves, and
+// anything drawn over it brings the whole title back in the next frame.
+TEST_F(TitleTest, AStillTitleKeepsItsPictureUntilSomethingDrawsOverIt) {
+  WriteTitle({});
+  StartupGame& game = EnterTitle();
+  CScreenBuffer::SetAlwaysFullRedraw();
+  game.RunFrames(3);
+  const uint64_t writes = CScreenBuffer::WriteCount();
+  game.RunFrames(5);
+  EXPECT_EQ(CScreenBuffer::WriteCount(), writes) << "nothing drawn";
+  EXPECT_EQ(Pixel(10, 10), kBackground);
+  EXPECT_EQ(Pixel(310, 110), kButton);
+  CAllGeo::BoxFill(0, 0, 400, 120, 1, 2, 3);
+  game.RunFrame();
+  EXPECT_EQ(Pixel(10, 10), kBackground);
+  EXPECT_EQ(Pixel(310, 110), kButton);
+  // A whole frame asked for is drawn even when nothing moved.
+  CScreenBuffer::SetFullRedraw(0);
+  const uint64_t before = CScreenBuffer::WriteCount();
+  game.RunFrame();
+  EXPECT_NE(CScreenBuffer::WriteCount(), before);
 }
 
 TEST_F(TitleTest, NewGameStartsAfterTheExitWithTheReturnVariableUntouched) {
