@@ -56,13 +56,15 @@ class AppTest : public ::testing::Test {
   std::vector<platform::BoxRecord> Boxes() const { return host_->Boxes(); }
   // Boxes other than those of missing data: the "file not found" ones of
   // lists, the "var not found" ones of names a missing variable list
-  // lacks, and the scene table's.
+  // lacks, the scene table's, and a picture the message window cannot go
+  // without.
   std::vector<platform::BoxRecord> CheckBoxes() const {
     std::vector<platform::BoxRecord> out;
     for (const auto& b : host_->Boxes()) {
       if (b.caption == "file not found" || b.caption == "var not found") continue;
       if (b.caption == "Error" && b.text.find("sysfile.sav") != std::string::npos) continue;
       if (b.caption == "ERROR" && b.text.find("scene.dat") != std::string::npos) continue;
+      if (b.text.find("is not shown without this picture") != std::string::npos) continue;
       out.push_back(b);
     }
     return out;

@@ -42,7 +42,7 @@ endif()
 # --wrap without --game is a wrong command line.
 file(WRITE ${OUT}/wrap.txt ".wrap\ntext \"a\"\nexitscript\n")
 execute_process(COMMAND ${ASM} ${OUT}/wrap.txt ${OUT}/wrap.spt ERROR_VARIABLE errors RESULT_VARIABLE rc)
-if(NOT rc EQUAL 1 OR NOT errors MATCHES "wrap.txt: line 1: `.wrap` breaks pages as the game's message window lays them out, so zor-asm needs the game folder: zor-asm --game GAME_DIR IN.txt OUT.spt \\(zor-build gives it\\)")
+if(NOT rc EQUAL 1 OR NOT errors MATCHES "wrap.txt:1: error: `.wrap` breaks pages as the game's message window lays them out, so zor-asm needs the game folder: zor-asm --game GAME_DIR IN.txt OUT.spt \\(zor-build gives it\\)")
   message(FATAL_ERROR "zor-asm .wrap without the game: ${rc}\n${errors}")
 endif()
 execute_process(COMMAND ${ASM} --game ${OUT} ${OUT}/wrap.txt ${OUT}/wrap.spt ERROR_VARIABLE errors RESULT_VARIABLE rc)

@@ -238,7 +238,9 @@ TEST(CheckFilesTest, FilesTheReadersRefuse) {
     Files files;
     std::vector<std::string> expected;
   };
-  const std::string noPicture = "; it shows an error box and draws nothing in its place";
+  const std::string noPicture =
+      "; the game names it on stderr (in a box too for the message window's picture, in debug mode or with "
+      "\"startupLoadErrorPrintFlag\") and draws nothing in its place";
   const Case cases[] = {
       {"whole files",
        {{"dwq/bg/bg01.dwq", picture}, {"dwq/sys/ta_meswin.dwq", picture}, {"vaw/se/door.vaw", voice},
@@ -306,7 +308,8 @@ TEST(CheckFilesTest, PacksAndMusicListsTheReadersRefuse) {
     std::vector<std::string> expected;
   };
   const std::string cut = "GAME/dwq/bg0.gpk: error: the game cannot load the picture \"bg02\" of this pack: the rows "
-                          "run past the end of the file; it shows an error box and draws nothing in its place";
+                          "run past the end of the file; the game names it on stderr (in a box too for the message window's "
+                          "picture, in debug mode or with \"startupLoadErrorPrintFlag\") and draws nothing in its place";
   const Case cases[] = {
       {"a picture cut inside a volume the game reads",
        {{"init/game.xtx", level1}, {"dwq/bg0.gtb", bg0}, {"dwq/bg0.gpk", bg0Data}}, {cut}},
@@ -348,7 +351,9 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
   const std::string picture = Picture(40, 30);
   const std::string list = "init/SelectMessage.xtx", set = "messagePrintX,66\n";
   const std::string window = "dwq/sys/ta_win_select.dwq";
-  const std::string noPicture = "; it shows an error box and draws nothing in its place";
+  const std::string noPicture =
+      "; the game names it on stderr (in a box too for the message window's picture, in debug mode or with "
+      "\"startupLoadErrorPrintFlag\") and draws nothing in its place";
   const std::string defaultWindow =
       "GAME/init/SelectMessage.xtx: error: \"windowFileName\" is not set, so the screen asks for its default "
       "picture \"ta_win_select\", which the game ";
@@ -526,7 +531,9 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
 TEST(CheckFilesTest, TheScreensBackgroundsAndLogos) {
   platform::InstallHeadless().SetBoxEcho(false);
   const std::string picture = Picture(40, 30);
-  const std::string noPicture = "; it shows an error box and draws nothing in its place";
+  const std::string noPicture =
+      "; the game names it on stderr (in a box too for the message window's picture, in debug mode or with "
+      "\"startupLoadErrorPrintFlag\") and draws nothing in its place";
   const std::string back = "dwq/sys/ta_backButton.dwq";
   const auto notSet = [&](const char* list, const char* name) {
     return std::string("GAME/init/") + list + ".xtx: error: \"filenameBG\" is not set, so the screen asks for its "

@@ -66,7 +66,7 @@ expect "zor-check: a settings list" 1 \
 expect "zor-check: a list of spt/" 1 \
   "$work/game/spt/facelist.xtx: error: the list is $huge bytes, over the $list_limit bytes the game takes for a list; the game refuses it and reads nothing of it" \
   "$bin/zor-check" "$work/game"
-truncate -s 0 "$work/game/init/title.xtx"
+cp "$game/init/title.xtx" "$work/game/init/title.xtx"
 cp "$game/spt/facelist.xtx" "$work/game/spt/facelist.xtx"
 cp "$work/zero.spt" "$work/game/spt/sys.spt"
 expect "zor-check: a script whose header is no script's" 1 \

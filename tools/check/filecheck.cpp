@@ -477,7 +477,9 @@ class FileChecker {
     if (!LoadPicture(name, &why)) Add(file, "the game cannot load this picture" + why + kNoPicture);
   }
 
-  static constexpr const char* kNoPicture = "; it shows an error box and draws nothing in its place";
+  static constexpr const char* kNoPicture =
+      "; the game names it on stderr (in a box too for the message window's picture, in debug mode or with "
+      "\"startupLoadErrorPrintFlag\") and draws nothing in its place";
 
   // Loads a picture as a script does; false with ": REASON" (or "") in why
   // when the loader refuses it.

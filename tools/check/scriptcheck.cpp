@@ -199,6 +199,7 @@ class Checker {
   // lines with.
   void StartPageMode() {
     layout_ = std::make_unique<pagelayout::PageLayout>();
+    oneByte_ = GetRenderSettings().codeByte == 1;
     windowName_ = layout_->WindowName();
     windowPictureWidth_ = layout_->WindowPictureWidth();
     windowRight_ = layout_->WindowRight();
