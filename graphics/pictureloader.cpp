@@ -272,6 +272,24 @@ bool IsOptionalSystemPicture(const char* name) {
   return false;
 }
 
+namespace {
+
+// The box of a picture the screen being set up cannot go without (the
+// message window's), once a name a run; nothing for other pictures.
+void ShowNeededMissing(LoaderState& s, const char* name, const std::string& why) {
+  if (!s.neededFor) return;
+  bool first;
+  {
+    std::lock_guard<std::mutex> hold(s.toldLock);
+    first = s.boxed.insert(name).second;
+  }
+  if (!first) return;
+  const std::string text = std::string(name) + ": " + why + "\n" + s.neededFor + " is not shown without this picture";
+  platform::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
 void CPicture::ShowLoadError(const char* name, const std::string& path) {
   // Each missing name is told once on stderr, box or not: a screen whose
   // picture is missing draws black, and the line says why. A caller that
@@ -288,18 +306,7 @@ void CPicture::ShowLoadError(const char* name, const std::string& path) {
   if (first) platform::ErrorOutput(("LOAD DWQ ERROR(File Not Found) " + std::string(name) + ": " + why).c_str());
   if (!GetLoadDwqErrorFlag()) {
     // A picture a screen cannot work without is shown missing in a box too.
-    if (s.neededFor) {
-      bool firstBox;
-      {
-        std::lock_guard<std::mutex> hold(s.toldLock);
-        firstBox = s.boxed.insert(name).second;
-      }
-      if (firstBox) {
-        const std::string text = std::string(name) + ": " + why + "\n" + s.neededFor +
-                                 " is not shown without this picture";
-        platform::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONWARNING);
-      }
-    }
+    ShowNeededMissing(s, name, why);
     return;
   }
   std::string text = "LOAD DWQ ERROR(File Not Found)\n";
@@ -313,17 +320,7 @@ void CPicture::ShowBadFile(const char* name, const std::string& why) {
   platform::ErrorOutput(line.c_str());
   LoaderState& s = Loader();
   if (!GetLoadDwqErrorFlag()) {
-    if (!s.neededFor) return;
-    bool first;
-    {
-      std::lock_guard<std::mutex> hold(s.toldLock);
-      first = s.boxed.insert(name).second;
-    }
-    if (first) {
-      const std::string text = std::string(name) + ": " + why + "\n" + s.neededFor +
-                               " is not shown without this picture";
-      platform::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONWARNING);
-    }
+    ShowNeededMissing(s, name, why);
     return;
   }
   std::string text = "LOAD DWQ ERROR(Bad File)\n";

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/support/game_folder.h"
+#include "bench/support/headless_window.h"
 #include "bench/support/memcpy_reference.h"
 #include "game/game.h"
 #include "graphics/screenbuffer.h"
@@ -49,10 +50,7 @@ void GameFrame(benchmark::State& state) {
   // Only what changed is presented (the default presents every frame whole).
   std::filesystem::create_directories(folder.Path() + "/init");
   std::ofstream(folder.Path() + "/init/game.xtx") << "vistaCheck,0\r\n";
-  platform::WindowDesc desc;
-  desc.clientWidth = kWidth;
-  desc.clientHeight = kHeight;
-  platform::Window* window = platform::CreateWindow(desc);
+  platform::Window* window = benchsupport::HeadlessWindow(kWidth, kHeight);
   CGame game(window, nullptr, kWidth, kHeight, 32);
   game.Init();
   game.CreateModes();
@@ -116,17 +114,8 @@ void StillTitle(benchmark::State& state) {
   {
     benchsupport::GameFolder folder(state);
     if (!folder.Ok()) return;
-    std::error_code error;
-    std::filesystem::copy(ZOR_DEMO_GAME, folder.Path(), std::filesystem::copy_options::recursive,
-                          error);
-    if (error) {
-      state.SkipWithError("no sample game (build the target demo)");
-      return;
-    }
-    platform::WindowDesc desc;
-    desc.clientWidth = kWidth;
-    desc.clientHeight = kHeight;
-    platform::Window* window = platform::CreateWindow(desc);
+    if (!folder.CopyGame(state, ZOR_DEMO_GAME)) return;
+    platform::Window* window = benchsupport::HeadlessWindow(kWidth, kHeight);
     CGame game(window, nullptr, kWidth, kHeight, 32);
     game.Init();
     game.CreateModes();

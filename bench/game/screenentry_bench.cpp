@@ -272,13 +272,7 @@ void ScreenEntry(benchmark::State& state) {
   {
     benchsupport::GameFolder folder(state);
     if (!folder.Ok()) return;
-    std::error_code error;
-    std::filesystem::copy(ZOR_DEMO_GAME, folder.Path(), std::filesystem::copy_options::recursive,
-                          error);
-    if (error) {
-      state.SkipWithError("no sample game (build the target demo)");
-      return;
-    }
+    if (!folder.CopyGame(state, ZOR_DEMO_GAME)) return;
     platform::Window* window = benchsupport::HeadlessWindow(kW, kH);
     // After the host, as in the program: the reserve's worker writes its
     // verdict to the host's debug output.

@@ -36,6 +36,15 @@ class GameFolder {
   GameFolder& operator=(const GameFolder&) = delete;
 
   bool Ok() const { return ok_; }
+  // Copies the game folder `game` (the sample game) into this one; marks
+  // the benchmark skipped and returns false when it cannot.
+  bool CopyGame(benchmark::State& state, const std::string& game) const {
+    std::error_code error;
+    std::filesystem::copy(game, path_, std::filesystem::copy_options::recursive, error);
+    if (!error) return true;
+    state.SkipWithError("no sample game (build the target demo)");
+    return false;
+  }
   const std::string& Path() const { return path_; }
 
  private:
