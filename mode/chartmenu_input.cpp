@@ -2,7 +2,6 @@
 // the chart, the jump back into the story and the script functions.
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
 #include "services/floatingservices.h"
 #include "services/inputservices.h"
@@ -13,53 +12,25 @@
 #include "services/soundservices.h"
 #include "services/variableservices.h"
 #include "input/inputstatus.h"
+#include "mode/chartbacklayers.h"
+#include "mode/chartdialog.h"
+#include "mode/charteditor.h"
 #include "mode/chartmenu.h"
 #include "mode/chartmenu_settings.h"
+#include "mode/chartnodes.h"
+#include "mode/chartpanels.h"
+#include "mode/chartscroll.h"
+#include "mode/charttabs.h"
 #include "platform/system.h"
-#include "graphics/picture.h"
-#include "platform/files.h"
 #include "savedata/chartfile.h"
-#include "widget/buttongroup.h"
-#include "widget/floatinglayer.h"
 #include "widget/buttoncode.h"
 #include "widget/radiobuttongroup.h"
 
 namespace {
 constexpr int kLeft = 0, kRight = 1, kMiddle = 2;
-// The description window gives way when the mouse comes this near.
-constexpr int kDescMargin = 64;
-constexpr int kEditMessageFrames = 70;
 }  // namespace
 
-// --- Operations on the per-node arrays ---
-
-void CCommonChartMenu::MarkNodeSeen(int n, int item) {
-  if (!slots_->IsNode(n)) return;
-  const int size = SeenSize(n);
-  if (size <= 1) {
-    slots_->SetSeen(n, slots_->GetSeen(n) | 1);
-  } else if (item >= 1 && item <= kMaxSeenItems) {
-    // An item past the node's size still marks the node reached; its bit
-    // counts for no sub-item.
-    slots_->SetSeen(n, slots_->GetSeen(n) | (1 << (item - 1)));
-  }
-  UpdateCompletion();
-}
-
-void CCommonChartMenu::SetNodeOpen(int n, int flag) {
-  if (!slots_->IsNode(n)) return;
-  slots_->SetOpenBit(n, flag != 0);
-}
-
-void CCommonChartMenu::RecordBranch(int from, int to) {
-  const CChartFile* chart = slots_->IsNode(from) ? GetChart(ChartOf(from)) : nullptr;
-  if (!chart) return;
-  for (int k = 0; k < chart->GetLinkCount(from); ++k)
-    if (chart->GetLinkTarget(from, k) == to) {
-      slots_->SetFlag(from, k + 1);
-      return;
-    }
-}
+// --- The story and the script functions ---
 
 void CCommonChartMenu::OpenChart(int number) {
   const int64_t i = int64_t{number} - (int64_t{set_->basicChart} + 1);
@@ -68,59 +39,53 @@ void CCommonChartMenu::OpenChart(int number) {
   game_.saves->SaveSystemFile();
 }
 
-void CCommonChartMenu::SetVarValue(int var, int value) {
-  if (var >= 0 && game_) game_.variables->SetVar(var, value);
-}
-
 void CCommonChartMenu::RegisterFunctions() {
   if (!game_) return;
-  for (int t = 0; t < kFunctionTypes; ++t)
+  for (int t = 0; t < Settings::kFunctionTypes; ++t)
     if (set_->useFunction[t]) game_.modeFlow->RegistSystemFunction(kModeNumber, set_->functionName[t], t);
   if (set_->useFunction[1]) percentVar_ = game_.variables->GetVarNumber(set_->chartPercentVarName);
   if (set_->useFunction[2]) compVar_ = game_.variables->GetVarNumber(set_->checkCompVarName);
 }
 
-// --- Overrides of the game's calls ---
-
 void CCommonChartMenu::NewGame() {
-  displayedChart_ = 0;
-  slots_->ClearFlags();
+  model_->SetDisplayedChart(0);
+  model_->Slots().ClearFlags();
 }
 
 void CCommonChartMenu::ResetGame() {
   const int slot = VarValue(slotVar_);
-  currentNode_ = slot;
-  displayedChart_ = slots_->IsNode(slot) ? ChartOf(slot) : 0;
-  if (set_->savePrintChart) displayedChart_ = VarValue(workVar2_);
+  model_->SetCurrentNode(slot);
+  model_->SetDisplayedChart(model_->Slots().IsNode(slot) ? model_->ChartOf(slot) : 0);
+  if (set_->savePrintChart) model_->SetDisplayedChart(VarValue(workVar2_));
 }
 
-// The story reached the node in the slot variable.
 void CCommonChartMenu::Arrive(int a) {
-  RecordBranch(VarValue(workVar_), a);
-  if (SeenSize(a) <= 1) MarkNodeSeen(a, 0);
+  model_->RecordBranch(VarValue(workVar_), a);
+  if (model_->SeenSize(a) <= 1) model_->MarkNodeSeen(a, 0);
 }
 
 void CCommonChartMenu::SetCallArgs(int, const int*) {
+  CChartModel& model = *model_;
   const int a = VarValue(slotVar_);
   if (a != 0) {
     Arrive(a);
   } else {
     SetVarValue(slotVar_, 1);
-    MarkNodeSeen(1, 0);
+    model.MarkNodeSeen(1, 0);
   }
   SetVarValue(workVar_, a);
   SaveChartSlot(1);
-  if (set_->autoNextOn != 1 || !slots_->IsNode(a)) return;
-  const CChartFile* chart = GetChart(ChartOf(a));
+  if (set_->autoNextOn != 1 || !model.Slots().IsNode(a)) return;
+  const CChartFile* chart = model.GetChart(model.ChartOf(a));
   if (!chart || chart->GetLinkCount(a) != 1) return;
   const int t = chart->GetLinkTarget(a, 0);
-  if (!slots_->IsNode(t) || ChartOf(t) == ChartOf(a)) return;
+  if (!model.Slots().IsNode(t) || model.ChartOf(t) == model.ChartOf(a)) return;
   SetVarValue(slotVar_, t);
-  RecordBranch(VarValue(workVar_), t);
-  MarkNodeSeen(t, 0);
+  model.RecordBranch(VarValue(workVar_), t);
+  model.MarkNodeSeen(t, 0);
   SetVarValue(workVar_, t);
-  displayedChart_ = ChartOf(t);
-  if (set_->savePrintChart) SetVarValue(workVar2_, displayedChart_);
+  model.SetDisplayedChart(model.ChartOf(t));
+  if (set_->savePrintChart) SetVarValue(workVar2_, model.GetDisplayedChart());
   SaveChartSlot(1);
 }
 
@@ -135,27 +100,27 @@ void CCommonChartMenu::ExitGame() {
 
 // The script functions by type; a and b are the call's first two
 // arguments as Function gives them.
-void CCommonChartMenu::FunctionSetRoute(int a, int) { MarkNodeSeen(VarValue(slotVar_), a); }
+void CCommonChartMenu::FunctionSetRoute(int a, int) { model_->MarkNodeSeen(VarValue(slotVar_), a); }
 
 void CCommonChartMenu::FunctionGetChartPercent(int a, int) {
   if (a == 0 || a == -1)
-    SetVarValue(percentVar_, GetTotalPercent());
-  else if (a >= 1 && a <= GetChartCount())
-    SetVarValue(percentVar_, GetChartPercent(a - 1));
+    SetVarValue(percentVar_, model_->GetTotalPercent());
+  else if (a >= 1 && a <= model_->GetChartCount())
+    SetVarValue(percentVar_, model_->GetChartPercent(a - 1));
 }
 
 void CCommonChartMenu::FunctionCheckCompSlot(int, int) {
-  SetVarValue(compVar_, IsAllSeen(VarValue(slotVar_)) ? 1 : 0);
+  SetVarValue(compVar_, model_->IsAllSeen(VarValue(slotVar_)) ? 1 : 0);
 }
 
 void CCommonChartMenu::FunctionOpenChart(int a, int) { OpenChart(a); }
 
-void CCommonChartMenu::FunctionSlotOn(int a, int b) { SetNodeOpen(a, b); }
+void CCommonChartMenu::FunctionSlotOn(int a, int b) { model_->SetNodeOpen(a, b); }
 
 void CCommonChartMenu::FunctionSlotOpen(int a, int) {
   const int w = VarValue(workVar_);
   SetVarValue(workVar_, a);
-  MarkNodeSeen(a, 0);
+  model_->MarkNodeSeen(a, 0);
   SaveChartSlot(1);
   SetVarValue(workVar_, w);
 }
@@ -181,36 +146,29 @@ int CCommonChartMenu::Function(int type, int count, const int* args) {
 void CCommonChartMenu::AtExit() {
   if (!jumpRequested_) return;
   jumpRequested_ = 0;
-  SetVarValue(workVar_, currentNode_);
+  SetVarValue(workVar_, model_->GetCurrentNode());
   SetVarValue(slotVar_, chosenNode_);
-  if (!IsLinkOfCurrent(chosenNode_)) LoadChartSlot(chosenNode_);
-  if (set_->newMarkPrint && newChartBits_ != 0 && newMarkVar_ >= 0 && slots_->IsNode(chosenNode_)) {
-    const int c = ChartOf(chosenNode_);
-    const uint32_t bit = c < 32 ? newChartBits_ & (1u << c) : 0;
+  if (!model_->IsLinkOfCurrent(chosenNode_)) LoadChartSlot(chosenNode_);
+  const uint32_t newBits = GetNewChartBits();
+  if (set_->newMarkPrint && newBits != 0 && newMarkVar_ >= 0 && model_->Slots().IsNode(chosenNode_)) {
+    const int c = model_->ChartOf(chosenNode_);
+    const uint32_t bit = c < 32 ? newBits & (1u << c) : 0;
     SetVarValue(newMarkVar_, static_cast<int>(static_cast<uint32_t>(VarValue(newMarkVar_)) | bit));
   }
   if (game_) game_.messageWindow->SetSkipFilmFlag(1);
 }
 
-bool CCommonChartMenu::IsLinkOfCurrent(int n) const {
-  const CChartFile* chart = slots_->IsNode(currentNode_) ? GetChart(ChartOf(currentNode_)) : nullptr;
-  if (!chart) return false;
-  for (int k = 0; k < chart->GetLinkCount(currentNode_); ++k)
-    if (chart->GetLinkTarget(currentNode_, k) == n) return true;
-  return false;
-}
-
 // --- Input ---
 
 int CCommonChartMenu::NodeAt(int mx, int my, bool (CCommonChartMenu::*candidate)(int) const) const {
-  const CChartFile* chart = GetChart(displayedChart_);
+  const CChartFile* chart = model_->GetChart(model_->GetDisplayedChart());
   if (!chart) return -1;
   for (int i = chart->GetCount() - 1; i >= 0; --i) {
     const int n = chart->GetNodeNumber(i);
-    if (!slots_->IsNode(n) || (candidate && !(this->*candidate)(n))) continue;
+    if (!model_->Slots().IsNode(n) || (candidate && !(this->*candidate)(n))) continue;
     int x, y;
-    NodeScreenPos(n, &x, &y);
-    if (!IsButtonVisible(x, y)) continue;
+    nodes_->NodeScreenPos(n, &x, &y);
+    if (!nodes_->IsButtonVisible(x, y)) continue;
     const int left = x - set_->slotSizeX / 2, top = y - set_->slotSizeY / 2;
     if (mx >= left && mx < left + set_->slotSizeX && my >= top && my < top + set_->slotSizeY)
       return n;
@@ -219,13 +177,13 @@ int CCommonChartMenu::NodeAt(int mx, int my, bool (CCommonChartMenu::*candidate)
 }
 
 bool CCommonChartMenu::IsHoverCandidate(int n) const {
-  return (IsLinkOfCurrent(n) && ChartOf(n) == displayedChart_) ||
-         (set_->allClickOk == 1 && IsSelectable(n));
+  return (model_->IsLinkOfCurrent(n) && model_->ChartOf(n) == model_->GetDisplayedChart()) ||
+         (set_->allClickOk == 1 && model_->IsSelectable(n));
 }
 
-bool CCommonChartMenu::IsDescCandidate(int n) const { return IsSeen(n); }
+bool CCommonChartMenu::IsDescCandidate(int n) const { return model_->IsSeen(n); }
 
-bool CCommonChartMenu::IsNextCandidate(int n) const { return IsNext(n); }
+bool CCommonChartMenu::IsNextCandidate(int n) const { return model_->IsNext(n); }
 
 namespace {
 
@@ -257,36 +215,8 @@ bool IsPressedKind(int code) {
 
 }  // namespace
 
-// --- The confirmation dialog ---
-
-void CCommonChartMenu::ConstructDialog() {
-  if (!GetSetupList()) return;
-  static constexpr const char* kNames[] = {"dialogOk", "dialogCancel"};
-  dialogButtons_ = std::make_unique<CCommonButtonGroup>(GetSetupList(), 2, nullptr, nullptr, kNames);
-  for (int i = 0; i < 2; ++i) {
-    dialogButtonPictures_[i] = std::make_unique<CPicture>();
-    dialogButtons_->SetPicture(i, dialogButtonPictures_[i].get());
-    const platform::Point p = dialogButtons_->GetPrintXY(i);
-    dialogButtons_->SetPrintXY(i, floating::Offset(p.x, set_->dialogX),
-                               floating::Offset(p.y, set_->dialogY));
-  }
-  dialogButtons_->SetCancelButton(1, 1);
-}
-
-void CCommonChartMenu::LoadDialogPictures() {
-  if (!dialogButtons_) return;
-  for (int i = 0; i < 2; ++i) {
-    const char* name = dialogButtons_->GetFilename(i);
-    if (name && *name) floating::LoadSysPicture(dialogButtonPictures_[i].get(), name);
-  }
-}
-
 int CCommonChartMenu::CalcuDialog() {
-  if (!dialogButtons_) {
-    dialogShown_ = 0;
-    return -1;
-  }
-  const int result = CheckButtonResult2(dialogButtons_->Calcu(input_));
+  const int result = CheckButtonResult2(dialog_->Calcu(input_));
   if (result == 0) {
     // The dialog stays on screen while the menu fades out.
     jumpRequested_ = 1;
@@ -294,7 +224,7 @@ int CCommonChartMenu::CalcuDialog() {
   }
   if (result == 1) {
     // Cancel: the menu stands as it did before the choice.
-    dialogShown_ = 0;
+    dialog_->Hide();
     chosenNode_ = -1;
   }
   return -1;
@@ -303,14 +233,11 @@ int CCommonChartMenu::CalcuDialog() {
 // --- The calculation step ---
 
 int CCommonChartMenu::Calcu() {
-  const int width = game_ ? std::max(1, game_.screen->GetScreenWidth()) : 800;
-  const int64_t moved = int64_t{centerScrollX_} - ScrollSpeedX(displayedChart_) + width;
-  centerScrollX_ = static_cast<int>(((moved % width) + width) % width);
-  if (dialogShown_) return CalcuDialog();
-  pulseCounter_ = (pulseCounter_ + 1) % std::max(1, set_->buttonMultiCount);
-  lineColorCounter_ = (lineColorCounter_ + 1) % std::max(1, set_->lineColorCount);
+  backs_->MoveCenter(-int64_t{ScrollSpeedX(model_->GetDisplayedChart())});
+  if (IsDialogShown()) return CalcuDialog();
+  nodes_->Advance();
   if (!game_ || !game_.input->GetMouseStatus()) return -1;
-  if (set_->editMode == 2) return CalcuEdit();
+  if (editor_) return CalcuEdit();
   return CalcuInput();
 }
 
@@ -322,17 +249,16 @@ int CCommonChartMenu::CalcuInput() {
                                     &CCommonChartMenu::StepShortCut};
   for (Step step : kSteps)
     if (const int result = (this->*step)(); result != kGoOn) return result;
-  StepDescWindow();
-  if (miniMapState_ == 1) {
-    StepWindowDrag();
-  } else if (miniMapState_ == 2) {
-    StepDragScroll();
+  panels_->StepDescWindow(MousePos(game_).y);
+  if (scroll_->GetState() == CChartScroll::kWindowDrag) {
+    scroll_->DragWindow(MousePos(game_).y);
+  } else if (scroll_->GetState() == CChartScroll::kDragScroll) {
+    scroll_->DragScroll(MousePos(game_).y);
   } else {
-    for (Step step : {&CCommonChartMenu::StepMiniMapClick, &CCommonChartMenu::StepWheel,
-                      &CCommonChartMenu::StepPointer})
-      if (const int result = (this->*step)(); result != kGoOn) return result;
+    if (const int result = StepScroll(); result != kGoOn) return result;
+    return StepPointer();
   }
-  if (!Held(game_, kLeft)) miniMapState_ = 0;
+  if (!Held(game_, kLeft)) scroll_->SetState(CChartScroll::kIdle);
   return -1;
 }
 
@@ -347,8 +273,9 @@ int CCommonChartMenu::StepRightDrag() {
   const int x = Clamp(int64_t{rightDrag_.startX} + m.x - rightDrag_.mouseX, halfX,
                       int64_t{set_->slotAreaSizeX} - halfX);
   const int y = Clamp(int64_t{rightDrag_.startY} + m.y - rightDrag_.mouseY, halfY,
-                      int64_t{chartHeight_} - halfY);
-  if (CChartFile* chart = GetChart(ChartOf(rightDrag_.node))) chart->SetNodePos(rightDrag_.node, x, y);
+                      int64_t{scroll_->GetChartHeight()} - halfY);
+  if (CChartFile* chart = model_->GetChart(model_->ChartOf(rightDrag_.node)))
+    chart->SetNodePos(rightDrag_.node, x, y);
   return -1;
 }
 
@@ -357,30 +284,27 @@ int CCommonChartMenu::StepRightPress() {
   const platform::Point m = MousePos(game_);
   const int n = NodeAt(m.x, m.y, nullptr);
   if (set_->dontRightMove != 0 || n < 0) return kGoOn;
-  const platform::Point p = GetChart(displayedChart_)->GetNodePos(n);
-  rightDrag_ = NodeDrag{n, p.x, p.y, m.x, m.y};
+  const platform::Point p = model_->GetChart(model_->GetDisplayedChart())->GetNodePos(n);
+  rightDrag_ = ChartNodeDrag{n, p.x, p.y, m.x, m.y};
   return -1;
 }
 
 int CCommonChartMenu::StepFloating() {
   const int code = game_.floating->CheckFloatingButtons();
   if (code == buttoncode::kNothing) return kGoOn;
-  if (tabs_) tabs_->Calcu(nullptr);
+  if (tabs_) tabs_->Group()->Calcu(nullptr);
   if (CheckButtonResult(code) == 0) return game_.modeFlow->PrepareSystemMode(modenumber::kSystemMenu, kModeNumber);
   return IsPressedKind(code) ? -1 : kGoOn;
 }
 
 int CCommonChartMenu::StepTabs() {
   if (!tabs_) return kGoOn;
-  const int code = tabs_->Calcu(input_);
+  const int code = tabs_->Group()->Calcu(input_);
   const int c = CheckButtonResult(code);
-  if (c >= 0 && c < GetChartCount()) {
+  if (c >= 0 && c < model_->GetChartCount()) {
     if (set_->savePrintChart) SetVarValue(workVar2_, c);
     ChangeChart(c);
-    if (displayedChart_ == entryChart_ && currentNode_ >= 0) {
-      const int height = game_.screen->GetScreenHeight();
-      SetScrollY(GetChart(entryChart_)->GetNodePos(currentNode_).y - height / 2);
-    }
+    CentreCurrentNode();
     return -1;
   }
   return IsPressedKind(code) ? -1 : kGoOn;
@@ -393,93 +317,45 @@ int CCommonChartMenu::StepShortCut() {
   return kGoOn;
 }
 
-void CCommonChartMenu::StepDescWindow() {
-  const int y = MousePos(game_).y;
-  const int height = descWindow_ ? descWindow_->GetHeight() : 0;
-  if (!descUpper_ && int64_t{y} >= int64_t{set_->lowerDescY} - kDescMargin) {
-    descUpper_ = 1;
-  } else if (descUpper_ && int64_t{y} < int64_t{set_->upperDescY} + height + kDescMargin) {
-    descUpper_ = 0;
-  }
-}
-
-void CCommonChartMenu::MoveMiniWindow(int y) {
-  const int64_t sizeY = std::max(set_->mini.sizeY, 1);
-  miniWindowY_ = Clamp(y, 0, sizeY - miniWindowHeight_);
-  scrollY_ = static_cast<int>(int64_t{miniWindowY_} * chartHeight_ / sizeY);
-  ClampScroll();
-}
-
-void CCommonChartMenu::StepWindowDrag() {
-  MoveMiniWindow(Clamp(int64_t{pressWindowY_} + MousePos(game_).y - pressY_, INT32_MIN, INT32_MAX));
-}
-
-void CCommonChartMenu::StepDragScroll() {
-  const int64_t d = int64_t{MousePos(game_).y} - pressY_;
-  const int64_t s = set_->captureReverse ? -1 : 1;
-  const int64_t height = std::max(game_.screen->GetScreenHeight(), 1);
-  const int64_t step = set_->mainCaptureOk == 3 ? d * (chartHeight_ - height) / height : d;
-  SetScrollY(Clamp(int64_t{pressScrollY_} - step * s, INT32_MIN, INT32_MAX));
-}
-
 void CCommonChartMenu::StartDragScroll() {
-  miniMapState_ = 2;
-  descNode_ = -1;
-  pressY_ = MousePos(game_).y;
-  pressScrollY_ = scrollY_;
+  scroll_->StartDragScroll(MousePos(game_).y);
+  panels_->SetDescNode(-1);
 }
 
-int CCommonChartMenu::StepMiniMapClick() {
-  if (!Clicked(game_, kLeft)) return kGoOn;
-  const Settings::MiniMap& m = set_->mini;
-  const platform::Point p = MousePos(game_);
-  const int64_t x = int64_t{p.x} - (int64_t{m.baseX} + m.printX);
-  const int64_t y = int64_t{p.y} - (int64_t{m.baseY} + m.printY);
-  if (x < 0 || x >= m.sizeX || y < 0 || y >= m.sizeY) return kGoOn;
-  const int64_t top = int64_t{miniWindowY_} + set_->miniWindowPrintY;
-  const int64_t span = int64_t{miniWindowHeight_} + set_->miniWindowUp + set_->miniWindowDown;
-  if (set_->autoJumpMiniWindow == 1 && (y < top || y >= top + span))
-    MoveMiniWindow(static_cast<int>(y - miniWindowHeight_ / 2));
-  miniMapState_ = 1;
-  pressY_ = p.y;
-  pressWindowY_ = miniWindowY_;
-  return -1;
-}
-
-int CCommonChartMenu::StepWheel() {
+int CCommonChartMenu::StepScroll() {
+  if (Clicked(game_, kLeft) && scroll_->ClickMiniMap(MousePos(game_))) return -1;
   const int wheel = game_.input->GetMouseStatus()->GetWheel();
   if (wheel == 0) return kGoOn;
-  SetScrollY(Clamp(int64_t{scrollY_} - int64_t{wheel} * set_->scrollSpeed, INT32_MIN, INT32_MAX));
+  scroll_->Wheel(wheel);
   return -1;
 }
 
 int CCommonChartMenu::StepPointer() {
   const platform::Point pos = MousePos(game_);
-  const int before = hoveredNode_;
-  hoveredNode_ = NodeAt(pos.x, pos.y, &CCommonChartMenu::IsHoverCandidate);
-  if (set_->mainCaptureOk != 0 && Held(game_, kLeft) && hoveredNode_ < 0 &&
-      InsideChartArea(pos)) {
+  const int before = nodes_->GetHoveredNode();
+  const int hovered = NodeAt(pos.x, pos.y, &CCommonChartMenu::IsHoverCandidate);
+  nodes_->SetHoveredNode(hovered);
+  if (set_->mainCaptureOk != 0 && Held(game_, kLeft) && hovered < 0 && InsideChartArea(pos)) {
     StartDragScroll();
     return -1;
   }
-  descNode_ = NodeAt(pos.x, pos.y, &CCommonChartMenu::IsDescCandidate);
-  if (descNode_ < 0 && displayedChart_ == entryChart_)
-    descNode_ = NodeAt(pos.x, pos.y, &CCommonChartMenu::IsNextCandidate);
-  if (hoveredNode_ >= 0 && hoveredNode_ != before && IsOpen(hoveredNode_) && set_->overSound > 0)
+  int desc = NodeAt(pos.x, pos.y, &CCommonChartMenu::IsDescCandidate);
+  if (desc < 0 && model_->GetDisplayedChart() == model_->GetEntryChart())
+    desc = NodeAt(pos.x, pos.y, &CCommonChartMenu::IsNextCandidate);
+  panels_->SetDescNode(desc);
+  if (hovered >= 0 && hovered != before && model_->IsOpen(hovered) && set_->overSound > 0)
     game_.sound->PlaySystemSe(set_->overSound - 1, 0);
-  if (!Clicked(game_, kLeft) || hoveredNode_ < 0) return -1;
-  const bool next = IsNext(hoveredNode_);
-  if (!next && !(set_->allClickOk == 1 && IsSelectable(hoveredNode_))) return -1;
+  if (!Clicked(game_, kLeft) || hovered < 0) return -1;
+  const bool next = model_->IsNext(hovered);
+  if (!next && !(set_->allClickOk == 1 && model_->IsSelectable(hovered))) return -1;
   if (set_->selectSound > 0) game_.sound->PlaySystemSe(set_->selectSound - 1, 0);
-  chosenNode_ = hoveredNode_;
-  // Without the dialog's buttons there is nothing to ask with: the jump
-  // goes on.
-  if (next || !set_->warningPrint || !dialogButtons_) {
+  chosenNode_ = hovered;
+  // Without the dialog there is nothing to ask with: the jump goes on.
+  if (next || !dialog_) {
     jumpRequested_ = 1;
     return ExitToMode(-1);
   }
-  dialogShown_ = 1;
-  dialogButtons_->Init();
+  dialog_->Show();
   return -1;
 }
 
@@ -488,66 +364,29 @@ bool CCommonChartMenu::InsideChartArea(platform::Point p) const {
   return x >= 0 && x < set_->slotAreaSizeX && y >= 0 && y < set_->slotAreaSizeY;
 }
 
-// --- Edit mode: an authoring aid that moves nodes and writes the charts ---
+// --- Edit mode: the editor moves nodes and writes the charts ---
 
 int CCommonChartMenu::CalcuEdit() {
-  if (editMessageCount_ > 0) --editMessageCount_;
-  if (Clicked(game_, kMiddle)) SaveEditedChart();
+  editor_->Tick();
+  if (Clicked(game_, kMiddle)) editor_->SaveDisplayedChart();
   if (const int result = StepTabs(); result != kGoOn) return result;
-  if (miniMapState_ == 1) {
-    StepWindowDrag();
-  } else if (miniMapState_ == 2) {
-    StepDragScroll();
-  } else {
-    for (int (CCommonChartMenu::*step)() :
-         {&CCommonChartMenu::StepMiniMapClick, &CCommonChartMenu::StepWheel})
-      if (const int result = (this->*step)(); result != kGoOn) return result;
+  if (scroll_->GetState() == CChartScroll::kWindowDrag) {
+    scroll_->DragWindow(MousePos(game_).y);
+  } else if (scroll_->GetState() == CChartScroll::kDragScroll) {
+    scroll_->DragScroll(MousePos(game_).y);
+  } else if (const int result = StepScroll(); result != kGoOn) {
+    return result;
   }
   const platform::Point m = MousePos(game_);
-  if (editDrag_.node >= 0) {
-    if (!Held(game_, kLeft)) {
-      editDrag_.node = -1;
-    } else if (CChartFile* chart = GetChart(ChartOf(editDrag_.node))) {
-      // Unclamped: an author may move a node anywhere, within an int.
-      const int x = Clamp(int64_t{editDrag_.startX} + m.x - editDrag_.mouseX, INT32_MIN, INT32_MAX);
-      const int y = Clamp(int64_t{editDrag_.startY} + m.y - editDrag_.mouseY, INT32_MIN, INT32_MAX);
-      chart->SetNodePos(editDrag_.node, x, y);
-    }
-  }
-  const int width = std::max(1, game_.screen->GetScreenWidth());
-  centerScrollX_ = (centerScrollX_ + 1) % width;
-  if (miniMapState_ == 0 && editDrag_.node < 0 && Clicked(game_, kLeft)) {
+  editor_->Drag(m, Held(game_, kLeft));
+  backs_->MoveCenter(1);
+  if (scroll_->GetState() == CChartScroll::kIdle && editor_->GetDragNode() < 0 && Clicked(game_, kLeft)) {
     if (const int n = NodeAt(m.x, m.y, nullptr); n >= 0) {
-      const platform::Point p = GetChart(displayedChart_)->GetNodePos(n);
-      editDrag_ = NodeDrag{n, p.x, p.y, m.x, m.y};
+      editor_->StartDrag(n, m);
     } else if (InsideChartArea(m)) {
       StartDragScroll();
     }
   }
-  if (!Held(game_, kLeft)) miniMapState_ = 0;
+  if (!Held(game_, kLeft)) scroll_->SetState(CChartScroll::kIdle);
   return -1;
-}
-
-namespace {
-std::string EditedChartName(int c) { return "chart\\chart" + std::to_string(c + 1) + ".xtx"; }
-}  // namespace
-
-void CCommonChartMenu::SaveEditedChart() {
-  const CChartFile* chart = GetChart(displayedChart_);
-  if (chart && chart->Save()) {
-    editMessageChart_ = displayedChart_;
-    editMessageCount_ = kEditMessageFrames;
-    return;
-  }
-  platform::ErrorOutput((EditedChartName(displayedChart_) + " is not saved: it cannot be written").c_str());
-}
-
-void CCommonChartMenu::BackupCharts() {
-  if (!platform::CreateDirectory("chart\\bak")) {
-    platform::ErrorOutput("chart\\bak cannot be made: the charts are not backed up");
-    return;
-  }
-  for (size_t c = 0; c < charts_.size(); ++c)
-    if (!charts_[c]->Backup())
-      platform::ErrorOutput((EditedChartName(static_cast<int>(c)) + " is not backed up in chart\\bak").c_str());
 }

@@ -5,12 +5,21 @@
 #include "mode/screensetvars.h"
 #include "services/screenservices.h"
 #include "graphics/picture.h"
+#include "mode/chartmenu.h"
 #include "mode/chartmenu_settings.h"
+#include "mode/chartnodes.h"
+#include "mode/chartpanels.h"
+#include "mode/chartscroll.h"
 #include "setup/wrap.h"
 
 namespace {
 
-using Settings = CCommonChartMenu::Settings;
+using Settings = ChartMenuSettings;
+
+// More back pictures per chart than this are not made.
+constexpr int kMaxBackPictures = 64;
+// Larger button cells are held to this: a cell is a part of a picture.
+constexpr int kMaxCellSide = 4096;
 
 struct IntKey {
   const char* key;
@@ -133,13 +142,13 @@ void CCommonChartMenu::LoadSettings() {
   for (const IntKey& k : kIntKeys) GetSetupInt(&(s.*k.field), k.key);
   for (const StringKey& k : kStringKeys) GetSetupString(&(s.*k.field), k.key);
   // The script functions, by type.
-  static constexpr const char* kUseKeys[6] = {
+  static constexpr const char* kUseKeys[Settings::kFunctionTypes] = {
       "useSetRouteFunction", "useGetChartPercentFunction", "useCheckCompSlotFunction",
       "useOpenChartFunction", "useSlotOnFunction",         "useSlotOpenFunction"};
-  static constexpr const char* kNameKeys[6] = {
+  static constexpr const char* kNameKeys[Settings::kFunctionTypes] = {
       "setRouteFunctionName", "getChartPercentFunctionName", "checkCompSlotFunctionName",
       "openChartFunctionName", "slotOnFunctionName",         "slotOpenFunctionName"};
-  for (int t = 0; t < 6; ++t) {
+  for (int t = 0; t < Settings::kFunctionTypes; ++t) {
     GetSetupInt(&s.useFunction[t], kUseKeys[t]);
     GetSetupString(&s.functionName[t], kNameKeys[t]);
   }
@@ -152,7 +161,7 @@ void CCommonChartMenu::LoadSettings() {
                      setup::WrapMul(height, s.backPicNumberCommon));
   GetSetupIntDefault(&s.fontNextX, "chartFontNextX", s.fontSizeX);
   GetSetupIntDefault(&s.descNextY, "descNextY", setup::WrapAdd(s.descFontSize, 8));
-  for (int i = 0; i < kLineColors; ++i) {
+  for (int i = 0; i < Settings::kLineColors; ++i) {
     GetSetupInt(&s.lineColor[i][0], Numbered("lineColorR%d", i + 1).c_str());
     GetSetupInt(&s.lineColor[i][1], Numbered("lineColorG%d", i + 1).c_str());
     GetSetupInt(&s.lineColor[i][2], Numbered("lineColorB%d", i + 1).c_str());
@@ -165,11 +174,10 @@ void CCommonChartMenu::LoadSettings() {
   for (int* v : {&s.slotSizeX, &s.slotSizeY, &s.slotAreaSizeX, &s.buttonMultiCount,
                  &s.lineColorCount})
     *v = std::max(*v, 1);
-  // A button cell is a part of a picture: no larger than one can be.
   s.slotSizeX = std::min(s.slotSizeX, kMaxCellSide);
   s.slotSizeY = std::min(s.slotSizeY, kMaxCellSide);
   for (int* v : {&s.buttonMulti, &s.selectButtonMulti, &s.selectButtonMulti2})
-    *v = std::clamp(*v, 0, kMaxZoomPercent);
+    *v = std::clamp(*v, 0, Settings::kMaxZoomPercent);
   Settings::MiniMap& m = s.miniCommon;
   GetSetupInt(&m.baseX, "miniMapBasePrintX");
   GetSetupInt(&m.baseY, "miniMapBasePrintY");
@@ -183,22 +191,25 @@ void CCommonChartMenu::LoadSettings() {
 
 void CCommonChartMenu::LoadPictureSizes() {
   Settings& s = *set_;
+  const CPicture* mark = nodes_->MarkPicture();
+  const CPicture* window = scroll_->WindowPicture();
   const int width = game_ ? game_.screen->GetScreenWidth() : 800;
   const int height = game_ ? game_.screen->GetScreenHeight() : 600;
-  GetSetupIntDefault(&s.compSizeX, "compSizeX", compMark_ ? compMark_->GetWidth() : 0);
-  GetSetupIntDefault(&s.compSizeY, "compSizeY", compMark_ ? compMark_->GetHeight() : 0);
+  GetSetupIntDefault(&s.compSizeX, "compSizeX", mark ? mark->GetWidth() : 0);
+  GetSetupIntDefault(&s.compSizeY, "compSizeY", mark ? mark->GetHeight() : 0);
   GetSetupIntDefault(&s.compNextX, "compNextX", s.compSizeX);
   GetSetupInt(&s.compNextY, "compNextY");
   GetSetupIntDefault(&s.miniWindowSizeX, "miniMapWindowSizeX",
-                     miniWindow_ ? miniWindow_->GetWidth() : 0);
+                     window ? window->GetWidth() : 0);
   int sizeX1 = s.miniCommon.sizeX;
   GetSetupInt(&sizeX1, "miniMapSizeX1");
   GetSetupIntDefault(&s.miniWindowPrintX, "miniMapWindowPrintX",
                      setup::WrapSub(sizeX1, s.miniWindowSizeX) / 2);
   GetSetupIntDefault(&s.miniWindowPrintY, "miniMapWindowPrintY",
                      setup::WrapSub(0, s.miniWindowUp));
-  const int w = descWindow_ ? descWindow_->GetWidth() : 0;
-  const int h = descWindow_ ? descWindow_->GetHeight() : 0;
+  const CPicture* desc = panels_->DescWindowPicture();
+  const int w = desc ? desc->GetWidth() : 0;
+  const int h = desc ? desc->GetHeight() : 0;
   GetSetupIntDefault(&s.upperDescX, "upperDescWindowPrintX", (width - w) / 2);
   GetSetupIntDefault(&s.upperDescY, "upperDescWindowPrintY", (height / 2 - h) / 2);
   GetSetupIntDefault(&s.lowerDescX, "lowerDescWindowPrintX", (width - w) / 2);

@@ -2,10 +2,15 @@
 // construction; the mini-map keys again for each displayed chart.
 #pragma once
 
-#include "mode/chartmenu.h"
 #include "modebase/screenpictures.h"
+#include "savedata/chartslot.h"
 
-struct CCommonChartMenu::Settings {
+struct ChartMenuSettings {
+  static constexpr int kLineColors = 5;
+  // Larger zooms are held to this.
+  static constexpr int kMaxZoomPercent = 1000;
+  static constexpr int kFunctionTypes = 6;
+
   // Charts and behaviour.
   int charts = CChartSlots::kDefaultCharts;
   int block = CChartSlots::kDefaultBlock;
@@ -22,8 +27,8 @@ struct CCommonChartMenu::Settings {
   int autoNextOn = 0, dontRightMove = 0;
   int selectSound = -1, overSound = -1;
   int scrollSpeed = 20, mainCaptureOk = 1, captureReverse = 0;
-  int useFunction[6] = {1, 1, 1, 1, 0, 0};
-  const char* functionName[6] = {"setroute", "getchartpercent", "checkcompslot",
+  int useFunction[kFunctionTypes] = {1, 1, 1, 1, 0, 0};
+  const char* functionName[kFunctionTypes] = {"setroute", "getchartpercent", "checkcompslot",
                                  "openchart", "sloton", "slotopen"};
   const char* chartPercentVarName = "answer";
   const char* checkCompVarName = "answer";
@@ -52,7 +57,7 @@ struct CCommonChartMenu::Settings {
   int compSizeX = 0, compSizeY = 0;  // 0: the mark picture's size
   int compNextX = -1, compNextY = 0;  // -1: compSizeX
   int compPercent = 20;
-  int lineColor[CCommonChartMenu::kLineColors][3] = {
+  int lineColor[kLineColors][3] = {
       {128, 180, 255}, {36, 99, 192}, {62, 85, 101}, {191, 217, 255}, {72, 148, 255}};
   int lineColorCount = 20;
 

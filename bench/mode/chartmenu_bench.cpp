@@ -89,7 +89,7 @@ void WithMenu(benchmark::State& state, Body body) {
     return;
   }
   for (int n = 1; n <= kNodes; n += 2) menu->Slots().SetSeen(n, 5);
-  menu->UpdateCompletion();
+  menu->Model().UpdateCompletion();
   game.SetVar(0, 35);
   menu->Init();
   body(game, *menu);

@@ -17,6 +17,9 @@
 #include "game/modeflowpart.h"
 #include "input/inputstatus.h"
 #include "mode/chartmenu.h"
+#include "mode/chartnodes.h"
+#include "mode/chartpanels.h"
+#include "mode/chartscroll.h"
 #include "platform/files.h"
 #include "savedata/chartfile.h"
 #include "savedata/savefolder.h"
@@ -113,11 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int v = 0; v < kVars; ++v) game.SetVar(v, in.Byte() & 1 ? in.Byte() % 50 : in.Int());
     for (int k = in.Byte() % 16; k > 0; --k)
       mode->Slots().SetSeen(in.Byte() % 60, in.Byte());
-    mode->UpdateCompletion();
+    mode->Model().UpdateCompletion();
     mode->Init();
-    mode->SetHoveredNode(in.Byte() % 50);
-    mode->SetDescNode(in.Byte() % 50 - 2);
-    mode->SetScrollY(Value(in) % 100000 * 50);
+    mode->Nodes().SetHoveredNode(in.Byte() % 50);
+    mode->Panels().SetDescNode(in.Byte() % 50 - 2);
+    mode->Scroll().SetScrollY(Value(in) % 100000 * 50);
     CMouseStatus* mouse = game.Input().GetMouseStatus();
     for (int frame = 0; frame < 48 && in.More(); ++frame) {
       switch (in.Byte() % 8) {
@@ -152,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       mouse->SetWheel(0);
     }
     mode->AtExit();
-    fuzzsupport::Check(mode->GetTotalPercent() >= 0 && mode->GetTotalPercent() <= 100,
+    fuzzsupport::Check(mode->Model().GetTotalPercent() >= 0 && mode->Model().GetTotalPercent() <= 100,
                        "a percentage");
   }
   CChartFile::SetChartDescMax(CChartFile::kDefaultDescMax);

@@ -31,7 +31,7 @@ TEST_F(ChartInGameTest, SavedGameCarriesTheBranches) {
   ASSERT_GE(slot.Load(1), 0);
   EXPECT_EQ(menu.Slots().GetFlag(1), 1);
   EXPECT_FALSE(menu.Slots().GetOpenBit(4));
-  EXPECT_EQ(menu.LinkColor(1, 0), 1);
+  EXPECT_EQ(menu.Nodes().LinkColor(1, 0), 1);
 }
 
 // Script calls reach the functions their use keys registered, and each

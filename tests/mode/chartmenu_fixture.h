@@ -12,6 +12,10 @@
 
 #include "input/inputstatus.h"
 #include "mode/chartmenu.h"
+#include "mode/charteditor.h"
+#include "mode/chartnodes.h"
+#include "mode/chartpanels.h"
+#include "mode/chartscroll.h"
 #include "savedata/chartfile.h"
 #include "savedata/savefolder.h"
 #include "support/dwq_picture.h"
@@ -90,9 +94,9 @@ class ChartMenuFixture : public testsupport::GameFolderTest {
 
 template <typename GameT>
 int Click(GameT& game, CCommonChartMenu& menu, int node) {
-  menu.SetScrollY(menu.GetChart(0)->GetNodePos(node).y - 75);
+  menu.Scroll().SetScrollY(menu.Model().GetChart(0)->GetNodePos(node).y - 75);
   int x, y;
-  menu.NodeScreenPos(node, &x, &y);
+  menu.Nodes().NodeScreenPos(node, &x, &y);
   CMouseStatus* mouse = game.GetMouseStatus();
   mouse->SetPos(x, y);
   mouse->SetButton(0, 1);

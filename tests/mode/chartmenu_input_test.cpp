@@ -11,6 +11,7 @@
 
 #include "chartmenu_services.h"
 #include "mode/chartmenu.h"
+#include "mode/chartmenu_settings.h"
 #include "platform/files.h"
 #include "graphics/screenbuffer.h"
 #include "widget/buttoncode.h"
@@ -67,9 +68,9 @@ class ChartInputTest : public ChartMenuTest {
   }
   // The screen point of node n after scrolling it to the middle.
   platform::Point Show(int n) {
-    menu_->SetScrollY(menu_->GetChart(menu_->ChartOf(n))->GetNodePos(n).y - 75);
+    menu_->Scroll().SetScrollY(menu_->Model().GetChart(menu_->Model().ChartOf(n))->GetNodePos(n).y - 75);
     int x, y;
-    menu_->NodeScreenPos(n, &x, &y);
+    menu_->Nodes().NodeScreenPos(n, &x, &y);
     return {x, y};
   }
   void SetUp() override {
@@ -175,14 +176,14 @@ TEST_F(ChartInputTest, RightDrag) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.dontMove) + " " + std::to_string(c.toX));
     CCommonChartMenu& menu = AtNode2({{"dontRightMove", c.dontMove}});
-    menu.SetScrollY(0);
+    menu.Scroll().SetScrollY(0);
     Mouse().SetPos(100, 100);
     Mouse().SetButton(1, 1);
     Frame();
     EXPECT_EQ(menu.GetRightDragNode(), c.dontMove[0] == '0' ? 1 : -1);
     Mouse().SetPos(c.toX, c.toY);
     Frame();
-    const platform::Point p = menu.GetChart(0)->GetNodePos(1);
+    const platform::Point p = menu.Model().GetChart(0)->GetNodePos(1);
     EXPECT_EQ(p.x, c.x);
     EXPECT_EQ(p.y, c.y);
     Mouse().SetButton(1, 0);
@@ -203,46 +204,46 @@ TEST_F(ChartInputTest, MiniMapClicksAndWindowDrag) {
                       {"miniMapSizeX", "40"},       {"miniMapSizeY", "100"},   {"miniMapWindowUpSize", "0"},
                       {"miniMapWindowDownSize", "0"}};
   CCommonChartMenu& menu = AtNode2(mini);
-  menu.SetScrollY(0);
-  ASSERT_EQ(menu.GetMiniWindowHeight(), 8);  // 100 x 150 / 1860
+  menu.Scroll().SetScrollY(0);
+  ASSERT_EQ(menu.Scroll().GetMiniWindowHeight(), 8);  // 100 x 150 / 1860
   Mouse().SetPos(160, 50);
   Mouse().SetButton(0, 1);
   EXPECT_EQ(Frame(), -1);
-  EXPECT_EQ(menu.GetMiniMapState(), 1);
-  EXPECT_EQ(menu.GetMiniWindowY(), 46);
-  EXPECT_EQ(menu.GetScrollY(), 46 * 1860 / 100);
+  EXPECT_EQ(menu.Scroll().GetState(), 1);
+  EXPECT_EQ(menu.Scroll().GetMiniWindowY(), 46);
+  EXPECT_EQ(menu.Scroll().GetScrollY(), 46 * 1860 / 100);
   Mouse().SetPos(160, 60);  // held: the window follows the mouse
   Frame();
-  EXPECT_EQ(menu.GetMiniWindowY(), 56);
-  EXPECT_EQ(menu.GetScrollY(), 56 * 1860 / 100);
+  EXPECT_EQ(menu.Scroll().GetMiniWindowY(), 56);
+  EXPECT_EQ(menu.Scroll().GetScrollY(), 56 * 1860 / 100);
   Mouse().SetPos(160, 900);  // clamped at the bottom
   Frame();
-  EXPECT_EQ(menu.GetMiniWindowY(), 92);
-  EXPECT_EQ(menu.GetScrollY(), 1710);
+  EXPECT_EQ(menu.Scroll().GetMiniWindowY(), 92);
+  EXPECT_EQ(menu.Scroll().GetScrollY(), 1710);
   Mouse().SetButton(0, 0);
   Frame();
-  EXPECT_EQ(menu.GetMiniMapState(), 0);
+  EXPECT_EQ(menu.Scroll().GetState(), 0);
   // Inside the window: taken where it is.
-  menu.SetScrollY(56 * 1860 / 100);
-  const int y = menu.GetMiniWindowY();
+  menu.Scroll().SetScrollY(56 * 1860 / 100);
+  const int y = menu.Scroll().GetMiniWindowY();
   ClickAt(160, y + 2, 0, 1);
-  EXPECT_EQ(menu.GetMiniWindowY(), y);
-  EXPECT_EQ(menu.GetMiniMapState(), 1);
+  EXPECT_EQ(menu.Scroll().GetMiniWindowY(), y);
+  EXPECT_EQ(menu.Scroll().GetState(), 1);
   Mouse().SetButton(0, 0);
   Frame();
 
   Pairs keys = mini;
   keys.insert(keys.begin(), {"autoJumpMiniWindow", "0"});
   CCommonChartMenu& fixed = AtNode2(keys);
-  fixed.SetScrollY(0);
+  fixed.Scroll().SetScrollY(0);
   ClickAt(160, 50, 0, 1);
-  EXPECT_EQ(fixed.GetMiniWindowY(), 0);
-  EXPECT_EQ(fixed.GetMiniMapState(), 1);
+  EXPECT_EQ(fixed.Scroll().GetMiniWindowY(), 0);
+  EXPECT_EQ(fixed.Scroll().GetState(), 1);
   // Left of the map: no mini-map, a drag scroll of the chart.
   Mouse().SetButton(0, 0);
   Frame();
   ClickAt(149, 50, 0, 1);
-  EXPECT_EQ(fixed.GetMiniMapState(), 2);
+  EXPECT_EQ(fixed.Scroll().GetState(), 2);
 }
 
 // Drag scroll with the left button on an empty place of the chart area,
@@ -260,22 +261,22 @@ TEST_F(ChartInputTest, DragScroll) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.reverse);
     CCommonChartMenu& menu = AtNode2({{"mainCaptureOk", c.mode}, {"captureReverse", c.reverse},
                                       {"capturePrintX", "2"}, {"capturePrintY", "3"}});
-    menu.SetScrollY(500);
+    menu.Scroll().SetScrollY(500);
     Mouse().SetPos(50, 100);
     Mouse().SetButton(0, 1);
     Frame();
-    EXPECT_EQ(menu.GetMiniMapState(), c.mode[0] == '0' ? 0 : 2);
+    EXPECT_EQ(menu.Scroll().GetState(), c.mode[0] == '0' ? 0 : 2);
     Mouse().SetPos(50, 80);
     Frame();
-    EXPECT_EQ(menu.GetScrollY(), c.scroll);
+    EXPECT_EQ(menu.Scroll().GetScrollY(), c.scroll);
     menu.Print();
-    if (menu.GetMiniMapState() == 2) {
+    if (menu.Scroll().GetState() == 2) {
       // The capture picture at the mouse plus its offset.
       EXPECT_EQ(CScreenBuffer::GetBuffer()[(80 + 3) * 200 + 50 + 2] & 0xFFFFFF, kCapture);
     }
     Mouse().SetButton(0, 0);
     Frame();
-    EXPECT_EQ(menu.GetMiniMapState(), 0);
+    EXPECT_EQ(menu.Scroll().GetState(), 0);
   }
 }
 
@@ -312,7 +313,7 @@ TEST_F(ChartInputTest, FloatingButtonsAndShortCuts) {
       EXPECT_EQ(notes[0], c.note);
     }
     EXPECT_FALSE(menu.IsJumpRequested());
-    EXPECT_EQ(menu.GetHoveredNode(), -1);  // the pointer step never ran
+    EXPECT_EQ(menu.Nodes().GetHoveredNode(), -1);  // the pointer step never ran
     game_->scripted_ = false;
   }
 }
@@ -334,20 +335,20 @@ TEST_F(ChartInputTest, TabsChangeTheChart) {
   CCommonChartMenu& menu = AtNode2(keys);
   menu.Slots().SetSeen(1001, 1);
   menu.Init();
-  EXPECT_EQ(menu.GetDisplayedChart(), 0);
+  EXPECT_EQ(menu.Model().GetDisplayedChart(), 0);
   ASSERT_EQ(menu.GetTabs()->GetItem(1)->GetEnable(), 1);
   ClickAt(25, 145);
-  EXPECT_EQ(menu.GetDisplayedChart(), 1);
+  EXPECT_EQ(menu.Model().GetDisplayedChart(), 1);
   EXPECT_EQ(game_->GetVar(20), 1);
-  menu.SetScrollY(1000);
+  menu.Scroll().SetScrollY(1000);
   ClickAt(5, 145);
-  EXPECT_EQ(menu.GetDisplayedChart(), 0);
+  EXPECT_EQ(menu.Model().GetDisplayedChart(), 0);
   EXPECT_EQ(game_->GetVar(20), 0);
-  EXPECT_EQ(menu.GetScrollY(), 300 - 75);  // node 2 in the middle
+  EXPECT_EQ(menu.Scroll().GetScrollY(), 300 - 75);  // node 2 in the middle
   // The next visit starts on the chart last shown.
   ClickAt(25, 145);
   menu.Init();
-  EXPECT_EQ(menu.GetDisplayedChart(), 1);
+  EXPECT_EQ(menu.Model().GetDisplayedChart(), 1);
 }
 
 // The description window gives way to the mouse: up when the mouse comes
@@ -364,7 +365,7 @@ TEST_F(ChartInputTest, DescriptionWindowSwitches) {
   for (const auto& s : steps) {
     Mouse().SetPos(5, s.y);
     Frame();
-    EXPECT_EQ(menu.IsDescUpper(), s.upper) << s.y;
+    EXPECT_EQ(menu.Panels().IsDescUpper(), s.upper) << s.y;
   }
 }
 
@@ -391,24 +392,24 @@ TEST_F(ChartInputTest, EditMode) {
   const auto backups = platform::ListFolder("chart\\bak");
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(backups[0].rfind("chart1_", 0), 0u) << backups[0];
-  menu.SetScrollY(0);
+  menu.Scroll().SetScrollY(0);
   Mouse().SetPos(100, 100);
   Mouse().SetButton(0, 1);
   Frame();
-  EXPECT_EQ(menu.GetEditDragNode(), 1);
+  EXPECT_EQ(menu.Editor()->GetDragNode(), 1);
   Mouse().SetPos(-20, 110);
   Frame();
-  EXPECT_EQ(menu.GetChart(0)->GetNodePos(1), (platform::Point{-20, 110}));
+  EXPECT_EQ(menu.Model().GetChart(0)->GetNodePos(1), (platform::Point{-20, 110}));
   menu.Print();  // the moved node's text
   Mouse().SetButton(0, 0);
   Frame();
-  EXPECT_EQ(menu.GetEditDragNode(), -1);
+  EXPECT_EQ(menu.Editor()->GetDragNode(), -1);
 
   // A write that fails shows no message, leaves the file and says so.
   host_->ClearErrorLines();
   platform::FailWholeFileWrites(1);
   ClickAt(5, 5, 2, 1);
-  EXPECT_EQ(menu.GetEditMessageCount(), 0);
+  EXPECT_EQ(menu.Editor()->GetMessageCount(), 0);
   EXPECT_EQ(host_->ErrorLines(),
             std::vector<std::string>{"chart\\chart1.xtx is not saved: it cannot be written"});
   std::string text;
@@ -416,12 +417,12 @@ TEST_F(ChartInputTest, EditMode) {
   EXPECT_EQ(text, kChart);
 
   ClickAt(5, 5, 2, 1);
-  EXPECT_EQ(menu.GetEditMessageCount(), 70);
+  EXPECT_EQ(menu.Editor()->GetMessageCount(), 70);
   ASSERT_TRUE(platform::ReadWholeFile("chart\\chart1.xtx", &text));
   EXPECT_NE(text.find("@1 1 -20 110 2 3 start"), std::string::npos) << text;
   menu.Print();
   for (int i = 0; i < 70; ++i) Frame();
-  EXPECT_EQ(menu.GetEditMessageCount(), 0);
+  EXPECT_EQ(menu.Editor()->GetMessageCount(), 0);
 }
 
 // A game folder where "chart\bak" cannot be made: no backups, the menu
@@ -429,7 +430,7 @@ TEST_F(ChartInputTest, EditMode) {
 TEST_F(ChartInputTest, EditModeWithoutABackupFolder) {
   dir_->Write("chart/bak", "a file where the folder would be");
   CCommonChartMenu& menu = AtNode2({{"editMode", "2"}});
-  EXPECT_EQ(menu.GetChartCount(), 1);
+  EXPECT_EQ(menu.Model().GetChartCount(), 1);
   Mouse().SetPos(5, 5);
   Frame();
   std::string text;
@@ -451,8 +452,8 @@ TEST_F(ChartInputTest, ScriptFunctionsWithoutArguments) {
   game_->SetVar(kSlotVar, 2);
   menu.Slots().SetOpenBit(0, false);
   game_->SetVar(kAnswer, 77);
-  for (int type = 0; type < CCommonChartMenu::kFunctionTypes; ++type) menu.Function(type, 0, nullptr);
-  EXPECT_TRUE(menu.IsSeen(2));                     // "setroute" 0 on a node of size 1
+  for (int type = 0; type < ChartMenuSettings::kFunctionTypes; ++type) menu.Function(type, 0, nullptr);
+  EXPECT_TRUE(menu.Model().IsSeen(2));                     // "setroute" 0 on a node of size 1
   EXPECT_EQ(game_->GetVar(kAnswer), 1);            // "checkcompslot": node 2 all seen
   EXPECT_TRUE(menu.Slots().GetOpenBit(0));         // "sloton" 0 with b = 1
   EXPECT_EQ(game_->GetVar(kWorkVar), 0);           // "slotopen" put the work variable back
@@ -473,13 +474,13 @@ TEST_F(ChartInputTest, AutoNextIntoTheNextChart) {
   EXPECT_EQ(game_->GetVar(kSlotVar), 1001);
   EXPECT_EQ(game_->GetVar(kWorkVar), 1001);
   EXPECT_EQ(menu.Slots().GetFlag(1), 1);
-  EXPECT_TRUE(menu.IsSeen(1001));
+  EXPECT_TRUE(menu.Model().IsSeen(1001));
   const std::string folder = std::string(GetSaveFolder());
   EXPECT_TRUE(platform::FileExists(folder + "\\chart1\\slot1.dat"));
   EXPECT_TRUE(platform::FileExists(folder + "\\chart2\\slot1001.dat"));
   menu.Init();
-  EXPECT_EQ(menu.GetDisplayedChart(), 1);
-  EXPECT_TRUE(menu.IsNext(1002));
+  EXPECT_EQ(menu.Model().GetDisplayedChart(), 1);
+  EXPECT_TRUE(menu.Model().IsNext(1002));
 }
 
 // The jump's last steps: the chosen chart's "new" mark is acknowledged in
@@ -516,12 +517,12 @@ TEST_F(ChartInputTest, ResetGameAndTheEndsTrace) {
   CCommonChartMenu& menu = Menu({{"chartListNumber", "2"}});
   game_->SetVar(kSlotVar, 1002);
   menu.ResetGame();
-  EXPECT_EQ(menu.GetCurrentNode(), 1002);
-  EXPECT_EQ(menu.GetDisplayedChart(), 1);
+  EXPECT_EQ(menu.Model().GetCurrentNode(), 1002);
+  EXPECT_EQ(menu.Model().GetDisplayedChart(), 1);
   CCommonChartMenu& kept = Menu({{"chartListNumber", "2"}, {"savePrintChartFlag", "1"}});
   game_->SetVar(20, 0);
   kept.ResetGame();
-  EXPECT_EQ(kept.GetDisplayedChart(), 0);
+  EXPECT_EQ(kept.Model().GetDisplayedChart(), 0);
 
   host_->ClearDebugLines();
   game_->SetVar(kSlotVar, 0);

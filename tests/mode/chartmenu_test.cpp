@@ -31,7 +31,7 @@ TEST_F(ChartMenuTest, PredicatesRootsAndLooks) {
   game_->SetVar(kSlotVar, 1);
   game_->SetVar(kLabelVar, 0);
   menu.Init();
-  CChartFile* chart = menu.GetChart(0);
+  CChartFile* chart = menu.Model().GetChart(0);
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->GetNodeFlag(1), 1);
   for (int n : {2, 3, 4}) EXPECT_EQ(chart->GetNodeFlag(n), 0) << n;
@@ -40,45 +40,45 @@ TEST_F(ChartMenuTest, PredicatesRootsAndLooks) {
   const struct {
     int node;
     bool open, seen, next, allSeen;
-    CCommonChartMenu::Look look;
+    CChartNodes::Look look;
   } cases[] = {
-      {1, true, true, false, true, CCommonChartMenu::kLookCurrent},
-      {2, true, false, true, false, CCommonChartMenu::kLookCell},
+      {1, true, true, false, true, CChartNodes::kLookCurrent},
+      {2, true, false, true, false, CChartNodes::kLookCell},
       // The label's variable holds 0: closed although its open bit is set.
-      {3, false, true, false, false, CCommonChartMenu::kLookGrey},
+      {3, false, true, false, false, CChartNodes::kLookGrey},
       // Nine sub-items count as eight: all seen.
-      {4, true, true, false, true, CCommonChartMenu::kLookCell},
+      {4, true, true, false, true, CChartNodes::kLookCell},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.node);
-    EXPECT_EQ(menu.IsOpen(c.node), c.open);
-    EXPECT_EQ(menu.IsSeen(c.node), c.seen);
-    EXPECT_EQ(menu.IsNext(c.node), c.next);
-    EXPECT_EQ(menu.IsAllSeen(c.node), c.allSeen);
+    EXPECT_EQ(menu.Model().IsOpen(c.node), c.open);
+    EXPECT_EQ(menu.Model().IsSeen(c.node), c.seen);
+    EXPECT_EQ(menu.Model().IsNext(c.node), c.next);
+    EXPECT_EQ(menu.Model().IsAllSeen(c.node), c.allSeen);
     int zoom, opacity;
-    EXPECT_EQ(menu.ButtonLook(c.node, &zoom, &opacity), c.look);
+    EXPECT_EQ(menu.Nodes().ButtonLook(c.node, &zoom, &opacity), c.look);
   }
   // Once the variable is set the node opens; a cleared open bit closes it.
   game_->SetVar(kLabelVar, 1);
-  EXPECT_TRUE(menu.IsSelectable(3));
+  EXPECT_TRUE(menu.Model().IsSelectable(3));
   menu.Slots().SetOpenBit(3, false);
-  EXPECT_FALSE(menu.IsSelectable(3));
+  EXPECT_FALSE(menu.Model().IsSelectable(3));
 
   // Zooms and opacities of the hovered and pulsing looks.
   int zoom, opacity;
-  menu.SetHoveredNode(2);
-  menu.ButtonLook(2, &zoom, &opacity);
+  menu.Nodes().SetHoveredNode(2);
+  menu.Nodes().ButtonLook(2, &zoom, &opacity);
   EXPECT_EQ(zoom, 140);
   EXPECT_EQ(opacity, 80);
-  menu.SetHoveredNode(1);
-  menu.ButtonLook(1, &zoom, &opacity);
+  menu.Nodes().SetHoveredNode(1);
+  menu.Nodes().ButtonLook(1, &zoom, &opacity);
   EXPECT_EQ(zoom, 120);
   EXPECT_EQ(opacity, 100);
-  menu.SetHoveredNode(-1);
-  menu.ButtonLook(2, &zoom, &opacity);
+  menu.Nodes().SetHoveredNode(-1);
+  menu.Nodes().ButtonLook(2, &zoom, &opacity);
   EXPECT_EQ(zoom, 100);  // pulse at its start
   for (int i = 0; i < 20; ++i) menu.Calcu();
-  menu.ButtonLook(2, &zoom, &opacity);
+  menu.Nodes().ButtonLook(2, &zoom, &opacity);
   EXPECT_EQ(zoom, 140);  // pulse at its peak, half a period on
 }
 
@@ -87,17 +87,17 @@ TEST_F(ChartMenuTest, CompletionAndPercent) {
     int64_t a, b;
     int percent;
   } cases[] = {{1, 1000, 1}, {999, 1000, 99}, {1000, 1000, 100}, {0, 1000, 0}, {0, 0, 0}, {3, 4, 75}};
-  for (const auto& c : cases) EXPECT_EQ(CCommonChartMenu::Percent(c.a, c.b), c.percent);
+  for (const auto& c : cases) EXPECT_EQ(CChartModel::Percent(c.a, c.b), c.percent);
 
   CCommonChartMenu& menu = Menu();
   menu.Slots().SetSeen(2, 1);
   menu.Slots().SetSeen(3, 0x05);   // two of three
   menu.Slots().SetSeen(4, 0xFFF);  // bits beyond the size do not count
-  menu.UpdateCompletion();
+  menu.Model().UpdateCompletion();
   // Sizes 1 + 1 + 3 + 8 = 13; seen 1 + 2 + 8 = 11.
-  EXPECT_EQ(menu.GetSeenCount(0), 11);
-  EXPECT_EQ(menu.GetChartPercent(0), 84);
-  EXPECT_EQ(menu.GetTotalPercent(), 84);
+  EXPECT_EQ(menu.Model().GetSeenCount(0), 11);
+  EXPECT_EQ(menu.Model().GetChartPercent(0), 84);
+  EXPECT_EQ(menu.Model().GetTotalPercent(), 84);
 }
 
 TEST_F(ChartMenuTest, ChartsWithoutNodesAndOpenCharts) {
@@ -105,11 +105,11 @@ TEST_F(ChartMenuTest, ChartsWithoutNodesAndOpenCharts) {
   CCommonChartMenu& menu = Menu({{"chartListNumber", "3"}, {"basicChartNumber", "1"},
                                  {"chartOpenVar", "open"}});
   game_->SetVar(kOpenVar, 0x2);
-  EXPECT_TRUE(menu.IsChartOpen(0));
-  EXPECT_FALSE(menu.IsChartOpen(1));
-  EXPECT_TRUE(menu.IsChartOpen(2));
-  menu.UpdateCompletion();
-  EXPECT_EQ(menu.GetChartPercent(1), 0);
+  EXPECT_TRUE(menu.Model().IsChartOpen(0));
+  EXPECT_FALSE(menu.Model().IsChartOpen(1));
+  EXPECT_TRUE(menu.Model().IsChartOpen(2));
+  menu.Model().UpdateCompletion();
+  EXPECT_EQ(menu.Model().GetChartPercent(1), 0);
 
   // Tabs exist for open charts and take a click where there is a choice.
   game_->SetVar(kSlotVar, 1);
@@ -139,9 +139,9 @@ TEST_F(ChartMenuTest, ChartsWithoutNodesAndOpenCharts) {
   // Without the variable every chart is open.
   CCommonChartMenu& plain = Menu({{"chartListNumber", "3"}, {"basicChartNumber", "1"},
                                   {"chartOpenVar", "nosuchvar"}});
-  EXPECT_TRUE(plain.IsChartOpen(1));
+  EXPECT_TRUE(plain.Model().IsChartOpen(1));
   // One chart without the key: open.
-  EXPECT_TRUE(Menu().IsChartOpen(0));
+  EXPECT_TRUE(Menu().Model().IsChartOpen(0));
 }
 
 TEST_F(ChartMenuTest, ImpossibleSettingsKeepSafeValues) {
@@ -149,13 +149,13 @@ TEST_F(ChartMenuTest, ImpossibleSettingsKeepSafeValues) {
                                  {"buttonMultiCount", "0"}, {"lineColorCount", "1"},
                                  {"miniMapSizeY", "0"}, {"miniWindowTime", "0"},
                                  {"miniButtonTime", "0"}});
-  EXPECT_EQ(menu.GetChartCount(), 1);
-  EXPECT_EQ(menu.GetBlockSize(), 1000);
+  EXPECT_EQ(menu.Model().GetChartCount(), 1);
+  EXPECT_EQ(menu.Model().GetBlockSize(), 1000);
   // A slot variable outside the nodes: no current node, chart 0.
   game_->SetVar(kSlotVar, 5000);
   menu.Init();
-  EXPECT_EQ(menu.GetCurrentNode(), -1);
-  EXPECT_EQ(menu.GetEntryChart(), 0);
+  EXPECT_EQ(menu.Model().GetCurrentNode(), -1);
+  EXPECT_EQ(menu.Model().GetEntryChart(), 0);
   menu.SaveChartSlot(1);
   EXPECT_TRUE(platform::ListFolder(std::string(GetSaveFolder()) + "\\chart1").empty());
   for (int i = 0; i < 5; ++i) {
@@ -163,7 +163,7 @@ TEST_F(ChartMenuTest, ImpossibleSettingsKeepSafeValues) {
     menu.Print();
   }
   menu.ChangeChart(7);
-  EXPECT_EQ(menu.GetDisplayedChart(), 0);
+  EXPECT_EQ(menu.Model().GetDisplayedChart(), 0);
 }
 
 // Defaults computed from values at the ends of the 32-bit range wrap around
@@ -212,12 +212,12 @@ TEST_F(ChartMenuTest, LinkColours) {
   const std::string passed = std::string(1, '\0') + std::string(1, '\x01') + std::string(998, '\0');
   platform::WriteWholeFile(std::string(GetSaveFolder()) + "\\tsuka.dat", passed.data(), passed.size());
   menu.Slots().LoadPassedBits();
-  EXPECT_EQ(menu.LinkColor(1, 0), 2);  // passed
-  EXPECT_EQ(menu.LinkColor(1, 1), 1);  // taken last
-  EXPECT_EQ(menu.LinkColor(3, 0), 3);  // any other
-  EXPECT_EQ(menu.LinkColor(2, 0), 4);  // current to next
-  menu.SetHoveredNode(4);
-  EXPECT_EQ(menu.LinkColor(2, 0), 5);
+  EXPECT_EQ(menu.Nodes().LinkColor(1, 0), 2);  // passed
+  EXPECT_EQ(menu.Nodes().LinkColor(1, 1), 1);  // taken last
+  EXPECT_EQ(menu.Nodes().LinkColor(3, 0), 3);  // any other
+  EXPECT_EQ(menu.Nodes().LinkColor(2, 0), 4);  // current to next
+  menu.Nodes().SetHoveredNode(4);
+  EXPECT_EQ(menu.Nodes().LinkColor(2, 0), 5);
 }
 
 TEST_F(ChartMenuTest, ParallaxAndVisibility) {
@@ -228,36 +228,36 @@ TEST_F(ChartMenuTest, ParallaxAndVisibility) {
   CCommonChartMenu& menu = Menu({{"debugDontPrintButton", "1"}});
   game_->SetVar(kSlotVar, 1);
   menu.Init();
-  EXPECT_EQ(menu.GetChartHeight(), 1860);
-  menu.SetScrollY(5000);
-  EXPECT_EQ(menu.GetScrollY(), 1710);
-  EXPECT_EQ(menu.GetMiniWindowY(), 180 * 1710 / 1860);
-  EXPECT_EQ(menu.GetMiniWindowHeight(), 180 * 150 / 1860);
+  EXPECT_EQ(menu.Scroll().GetChartHeight(), 1860);
+  menu.Scroll().SetScrollY(5000);
+  EXPECT_EQ(menu.Scroll().GetScrollY(), 1710);
+  EXPECT_EQ(menu.Scroll().GetMiniWindowY(), 180 * 1710 / 1860);
+  EXPECT_EQ(menu.Scroll().GetMiniWindowHeight(), 180 * 150 / 1860);
   const uint32_t* s = CScreenBuffer::GetBuffer();
   menu.Print();
   EXPECT_EQ(s[5 * 200 + 190] & 0xFFFFFF, kLowerBack);
-  menu.SetScrollY(-5);
-  EXPECT_EQ(menu.GetScrollY(), 0);
+  menu.Scroll().SetScrollY(-5);
+  EXPECT_EQ(menu.Scroll().GetScrollY(), 0);
   menu.Print();
   EXPECT_EQ(s[5 * 200 + 190] & 0xFFFFFF, kBack);
   // A back 1.5 screens high takes two pictures but moves only its own
   // height: at the chart's end the lower picture starts half a screen down.
   CCommonChartMenu& half = Menu({{"debugDontPrintButton", "1"}, {"backPicSizeY1", "225"}});
   half.Init();
-  half.SetScrollY(5000);
+  half.Scroll().SetScrollY(5000);
   half.Print();
   EXPECT_EQ(s[5 * 200 + 190] & 0xFFFFFF, kBack);
   EXPECT_EQ(s[80 * 200 + 190] & 0xFFFFFF, kLowerBack);
   // One back picture: no parallax at any scroll.
   CCommonChartMenu& flat = Menu({{"debugDontPrintButton", "1"}, {"backPicNumber1", "1"}});
   flat.Init();
-  flat.SetScrollY(1000);
+  flat.Scroll().SetScrollY(1000);
   flat.Print();
   EXPECT_EQ(s[5 * 200 + 190] & 0xFFFFFF, kBack);
 
   int x, y;
-  flat.SetScrollY(0);
-  flat.NodeScreenPos(4, &x, &y);
+  flat.Scroll().SetScrollY(0);
+  flat.Nodes().NodeScreenPos(4, &x, &y);
   EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 500);
   const struct {
@@ -265,7 +265,7 @@ TEST_F(ChartMenuTest, ParallaxAndVisibility) {
     bool visible;
   } cases[] = {{-20, 0, true}, {-21, 0, false}, {199, 0, true}, {200, 0, false},
                {0, -20, true}, {0, -21, false}, {0, 159, true}, {0, 160, false}};
-  for (const auto& c : cases) EXPECT_EQ(flat.IsButtonVisible(c.x, c.y), c.visible) << c.x << "," << c.y;
+  for (const auto& c : cases) EXPECT_EQ(flat.Nodes().IsButtonVisible(c.x, c.y), c.visible) << c.x << "," << c.y;
 }
 
 // The back pictures and the centre picture of the displayed chart are the
@@ -323,7 +323,7 @@ TEST_F(ChartMenuTest, DrawnFrame) {
   game_->SetVar(kSlotVar, 1);
   menu.Slots().SetSeen(1, 1);
   menu.Init();
-  menu.SetScrollY(0);
+  menu.Scroll().SetScrollY(0);
   menu.Print();
   const uint32_t* s = CScreenBuffer::GetBuffer();
   const int w = CScreenBuffer::GetWidth();
@@ -337,16 +337,16 @@ TEST_F(ChartMenuTest, DrawnFrame) {
 
 TEST_F(ChartMenuTest, DescriptionColumns) {
   CCommonChartMenu& menu = Menu();
-  EXPECT_EQ(menu.DescColumn(2), 1);  // unseen, with '!' texts
-  EXPECT_EQ(menu.DescColumn(3), 0);  // unseen, without
+  EXPECT_EQ(menu.Panels().DescColumn(2), 1);  // unseen, with '!' texts
+  EXPECT_EQ(menu.Panels().DescColumn(3), 0);  // unseen, without
   menu.Slots().SetSeen(2, 1);
-  EXPECT_EQ(menu.DescColumn(2), 0);  // seen
+  EXPECT_EQ(menu.Panels().DescColumn(2), 0);  // seen
   // The window and its texts draw without a description window picture.
   game_->SetVar(kSlotVar, 1);
   menu.Init();
-  menu.SetDescNode(2);
+  menu.Panels().SetDescNode(2);
   menu.Print();
-  menu.SetDescNode(4000);  // outside every chart: no texts
+  menu.Panels().SetDescNode(4000);  // outside every chart: no texts
   menu.Print();
 }
 
@@ -360,7 +360,7 @@ TEST_F(ChartMenuTest, SubItemMarks) {
   game_->SetVar(kLabelVar, 1);
   menu.Slots().SetSeen(3, 0x05);
   menu.Init();
-  menu.SetScrollY(250);
+  menu.Scroll().SetScrollY(250);
   menu.Print();
   const uint32_t* s = CScreenBuffer::GetBuffer();
   auto at = [&](int x, int y) { return s[y * 200 + x] & 0xFFFFFF; };
@@ -379,7 +379,7 @@ TEST_F(ChartMenuTest, ArrivalRecordsBranchAndWritesSlotFile) {
   menu.SetCallArgs(0, nullptr);
   EXPECT_EQ(game_->GetVar(kSlotVar), 1);
   EXPECT_EQ(game_->GetVar(kWorkVar), 0);
-  EXPECT_TRUE(menu.IsSeen(1));
+  EXPECT_TRUE(menu.Model().IsSeen(1));
   const std::string folder = std::string(GetSaveFolder()) + "\\chart1\\";
   EXPECT_TRUE(platform::FileExists(folder + "slot1.dat"));
 
@@ -387,7 +387,7 @@ TEST_F(ChartMenuTest, ArrivalRecordsBranchAndWritesSlotFile) {
   game_->SetVar(kSlotVar, 3);
   menu.SetCallArgs(0, nullptr);
   EXPECT_EQ(menu.Slots().GetFlag(1), 2);  // link 1 of node 1
-  EXPECT_FALSE(menu.IsSeen(3));           // three sub-items: marked by "setroute"
+  EXPECT_FALSE(menu.Model().IsSeen(3));           // three sub-items: marked by "setroute"
   EXPECT_EQ(game_->GetVar(kWorkVar), 3);
   EXPECT_TRUE(platform::FileExists(folder + "slot3.dat"));
 
@@ -412,12 +412,12 @@ TEST_F(ChartMenuTest, ScriptFunctions) {
   game_->SetVar(kLabelVar, 1);
   // A node of three sub-items is all seen only after items 1, 2 and 3.
   for (int item : {1, 2, 3}) {
-    EXPECT_FALSE(menu.IsAllSeen(3)) << item;
+    EXPECT_FALSE(menu.Model().IsAllSeen(3)) << item;
     menu.Function(2, 0, nullptr);
     EXPECT_EQ(game_->GetVar(kAnswer), 0);
     menu.Function(0, 1, &item);
   }
-  EXPECT_TRUE(menu.IsAllSeen(3));
+  EXPECT_TRUE(menu.Model().IsAllSeen(3));
   menu.Function(2, 0, nullptr);
   EXPECT_EQ(game_->GetVar(kAnswer), 1);
 
@@ -432,9 +432,9 @@ TEST_F(ChartMenuTest, ScriptFunctions) {
     menu.Function(0, 1, &item);
     EXPECT_EQ(menu.Slots().GetSeen(3), c.seen) << c.item;
   }
-  EXPECT_TRUE(menu.IsSelectable(3));
-  EXPECT_FALSE(menu.IsAllSeen(3));
-  EXPECT_EQ(menu.GetSeenCount(0), 0);
+  EXPECT_TRUE(menu.Model().IsSelectable(3));
+  EXPECT_FALSE(menu.Model().IsAllSeen(3));
+  EXPECT_EQ(menu.Model().GetSeenCount(0), 0);
 
   // "sloton": one argument opens, a second 0 closes.
   int args[2] = {2, 0};
@@ -445,8 +445,8 @@ TEST_F(ChartMenuTest, ScriptFunctions) {
 
   // "getchartpercent": total, chart 1, and charts outside the table.
   menu.Function(1, 0, nullptr);
-  EXPECT_EQ(game_->GetVar(kAnswer), menu.GetTotalPercent());
-  for (int bad : {-2, menu.GetChartCount() + 1}) {
+  EXPECT_EQ(game_->GetVar(kAnswer), menu.Model().GetTotalPercent());
+  for (int bad : {-2, menu.Model().GetChartCount() + 1}) {
     game_->SetVar(kAnswer, 77);
     menu.Function(1, 1, &bad);
     EXPECT_EQ(game_->GetVar(kAnswer), 77) << bad;
@@ -461,13 +461,13 @@ TEST_F(ChartMenuTest, ScriptFunctions) {
 // Node numbers from scripts and variables never reach outside the arrays.
 TEST_F(ChartMenuTest, NodesOutsideTheRangeChangeNothing) {
   CCommonChartMenu& menu = Menu({{"useSlotOnFunction", "1"}, {"useSlotOpenFunction", "1"}});
-  const int count = menu.GetChartCount() * menu.GetBlockSize();
+  const int count = menu.Model().GetChartCount() * menu.Model().GetBlockSize();
   for (int bad : {-1, count, count + 5, -2147483647 - 1, 2147483647}) {
     SCOPED_TRACE(bad);
-    menu.MarkNodeSeen(bad, 1);
-    menu.SetNodeOpen(bad, 0);
-    menu.RecordBranch(bad, 2);
-    menu.RecordBranch(1, bad);
+    menu.Model().MarkNodeSeen(bad, 1);
+    menu.Model().SetNodeOpen(bad, 0);
+    menu.Model().RecordBranch(bad, 2);
+    menu.Model().RecordBranch(1, bad);
     int args[2] = {bad, 0};
     for (int type = 0; type < 6; ++type) menu.Function(type, 2, args);
     game_->SetVar(kSlotVar, bad);
@@ -521,14 +521,14 @@ TEST_F(ChartMenuTest, WheelAndAllClickOff) {
   game_->SetVar(kSlotVar, 2);
   menu.SetCallArgs(0, nullptr);
   menu.Init();
-  menu.SetScrollY(100);
+  menu.Scroll().SetScrollY(100);
   game_->GetMouseStatus()->SetWheel(-1);
   menu.Calcu();
-  EXPECT_EQ(menu.GetScrollY(), 107);
+  EXPECT_EQ(menu.Scroll().GetScrollY(), 107);
   game_->GetMouseStatus()->SetWheel(0);
   Click(*game_, menu, 1);
   EXPECT_FALSE(menu.IsJumpRequested());
-  EXPECT_EQ(menu.GetHoveredNode(), -1);
+  EXPECT_EQ(menu.Nodes().GetHoveredNode(), -1);
 }
 
 }  // namespace
