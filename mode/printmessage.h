@@ -22,6 +22,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
+#include "mode/screenfilter.h"
 #include "script/commandtable.h"
 
 class CCutinChara;
@@ -173,8 +174,7 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
     int cutinNamePrintFlag = 0;
     // Full-screen background.
     int lPrintBGMode = 0, lPrintBGPrintX = 0, lPrintBGPrintY = 0;
-    int deltaR = 0, deltaG = 0, deltaB = 0, multiR = 100, multiG = 100, multiB = 100;
-    int nega = 0, grey = 0;
+    ScreenFilter filter;
     // General, nega, grey, multiply, add clips: x, y, width, height.
     int clips[5][4] = {};
   };

@@ -254,12 +254,13 @@ void CCommonPrintMessage::PrintLprintBG() {
   const Settings& s = s_;
   if (s.lPrintBGMode & 2) {
     const auto& c = s.clips;
-    if (s.nega) CAllGraphics::NegaRect(c[1][0], c[1][1], c[1][2], c[1][3]);
-    if (s.grey) CAllGraphics::GreyRect(c[2][0], c[2][1], c[2][2], c[2][3]);
-    if (s.multiR != 100 || s.multiG != 100 || s.multiB != 100)
-      CAllGraphics::MultiRect(c[3][0], c[3][1], c[3][2], c[3][3], s.multiR, s.multiG, s.multiB);
-    if (s.deltaR || s.deltaG || s.deltaB)
-      CAllGraphics::AddSubRect(c[4][0], c[4][1], c[4][2], c[4][3], s.deltaR, s.deltaG, s.deltaB);
+    const ScreenFilter& f = s.filter;
+    if (f.nega) CAllGraphics::NegaRect(c[1][0], c[1][1], c[1][2], c[1][3]);
+    if (f.grey) CAllGraphics::GreyRect(c[2][0], c[2][1], c[2][2], c[2][3]);
+    if (f.multiR != 100 || f.multiG != 100 || f.multiB != 100)
+      CAllGraphics::MultiRect(c[3][0], c[3][1], c[3][2], c[3][3], f.multiR, f.multiG, f.multiB);
+    if (f.deltaR || f.deltaG || f.deltaB)
+      CAllGraphics::AddSubRect(c[4][0], c[4][1], c[4][2], c[4][3], f.deltaR, f.deltaG, f.deltaB);
   }
   if ((s.lPrintBGMode & 1) && lPrintBGPicture_)
     lPrintBGPicture_->Put(s.lPrintBGPrintX, s.lPrintBGPrintY, 1);

@@ -110,14 +110,7 @@ void CCommonPrintMessage::LoadSettings() {
   GetSetupIntDefault(&s.lPrintBGMode, screenpictures::kFullPageMode, 0);
   GetSetupIntDefault(&s.lPrintBGPrintX, "LPrintBGPrintX", 0);
   GetSetupIntDefault(&s.lPrintBGPrintY, "LPrintBGPrintY", 0);
-  GetSetupIntDefault(&s.deltaR, "lprintBGDeltaR", 0);
-  GetSetupIntDefault(&s.deltaG, "lprintBGDeltaG", s.deltaR);
-  GetSetupIntDefault(&s.deltaB, "lprintBGDeltaB", s.deltaG);
-  GetSetupIntDefault(&s.multiR, "lprintBGMultiR", 100);
-  GetSetupIntDefault(&s.multiG, "lprintBGMultiG", s.multiR);
-  GetSetupIntDefault(&s.multiB, "lprintBGMultiB", s.multiG);
-  GetSetupIntDefault(&s.nega, "lprintBGScreenEffectNega", 0);
-  GetSetupIntDefault(&s.grey, "lprintBGScreenEffectGrey", 0);
+  s.filter.Read(*this, "lprintBG");
   static constexpr const char* kClipNames[5] = {"lprintBGClip", "lprintBGNegaClip",
                                                 "lprintBGGreyClip", "lprintBGMultiClip",
                                                 "lprintBGAddSubClip"};

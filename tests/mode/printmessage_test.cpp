@@ -63,7 +63,7 @@ TEST_F(PrintMessageTest, SettingsAreHeldWhereTheyWouldBreakTheLayout) {
   EXPECT_EQ(std::vector<int>(s.voiceLastWait, s.voiceLastWait + 5),
             (std::vector<int>{800, 900, 800, 800, 800}));
   EXPECT_EQ(s.autoMessageVoiceLastWait, 800);
-  EXPECT_EQ(s.multiB, 50);
+  EXPECT_EQ(s.filter.multiB, 50);
   EXPECT_EQ(s.clips[2][0], 10);
   EXPECT_EQ(s.clips[2][3], 7);
   EXPECT_EQ(Game().noVoiceIsDefaultWait, 1);
