@@ -73,7 +73,7 @@ void CCommonSelectMessage::LoadSettings() {
   GetSetupIntDefault(&clickingTime_, "clickingTime", 5);
 
   GetSetupIntDefault(&backPrintMode_, screenpictures::kSelectBackShown.key, screenpictures::kSelectBackShown.whenDefault);
-  selectmessage::ReadColorKeys(*this, "backColor", "", &backColor_);
+  ReadColorKeys(*this, "backColor", "", &backColor_);
   GetSetupString(&backFileName_, screenpictures::kSelectBack);
   GetSetupIntDefault(&messagePrintX_, "messagePrintX", 66);
   GetSetupIntDefault(&messagePrintY_, "messagePrintY", 383);

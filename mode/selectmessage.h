@@ -28,6 +28,7 @@
 #include "mode/selectmessage_backlog.h"
 #include "mode/selectmessage_cursor.h"
 #include "mode/selectmessage_layouts.h"
+#include "mode/modekeys.h"
 #include "mode/selectmessage_parts.h"
 #include "mode/selectmessage_timer.h"
 #include "mode/storywindow.h"
@@ -161,7 +162,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int firstAppearType_ = 0, firstAppearTime_ = 10;
   int clickingTime_ = 5;
   int backPrintMode_ = 0;
-  selectmessage::Color backColor_;
+  Rgb backColor_;
   const char* backFileName_ = screenpictures::kSelectBackDefault;
   int messagePrintX_ = 66, messagePrintY_ = 383, messageNextY_ = 30;
   int fontSize_ = 24;

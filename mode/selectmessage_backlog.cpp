@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "message/rendersettings.h"
+#include "mode/modekeys.h"
 #include "modebase/commongeneral.h"
 #include "services/messagewindowservices.h"
 
@@ -38,12 +39,12 @@ const char* BuiltIn(const char* twoByte, const char* oneByte) {
 void CChoiceBackLog::Load(const CCommonGeneral& list) {
   message_ = nullptr;  // none: the built-in header
   list.GetSetupText(&message_, "backlogMessage");
-  selectmessage::ReadColorKeys(list, "backlogMessageColor", "", &messageColor_);
-  selectmessage::ReadColorKeys(list, "backlogSelectColor", "", &selectColor_);
+  ReadColorKeys(list, "backlogMessageColor", "", &messageColor_);
+  ReadColorKeys(list, "backlogSelectColor", "", &selectColor_);
 }
 
 std::vector<BackLogEntry> CChoiceBackLog::Header() const {
-  const selectmessage::Color& c = messageColor_;
+  const Rgb& c = messageColor_;
   const uint32_t colour = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b);
   return {{BuiltIn(kWideSpace, kWideSpaceOneByte), 0xFFFFFF},
           {message_ ? message_ : BuiltIn(kBacklogHeader, kBacklogHeaderOneByte), colour}};

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "mode/modekeys.h"
 #include "mode/selectmessage_parts.h"
 #include "modebase/moderoles.h"
 
@@ -27,6 +28,6 @@ class CChoiceBackLog {
 
  private:
   const char* message_ = nullptr;
-  selectmessage::Color messageColor_{64, 192, 255};
-  selectmessage::Color selectColor_{192, 232, 255};
+  Rgb messageColor_{64, 192, 255};
+  Rgb selectColor_{192, 232, 255};
 };

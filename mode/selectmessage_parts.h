@@ -1,10 +1,8 @@
 // The pieces of the choice mode (CCommonSelectMessage) that its helpers
 // share: the cursor and timer animation steps, the grid cells of a pattern
-// picture, the timer's bar, colour and patterns, and the colour and
-// animation keys of its settings list.
+// picture, the timer's bar, colour and patterns, and the animation keys of
+// its settings list.
 #pragma once
-
-class CCommonGeneral;
 
 namespace selectmessage {
 
@@ -43,14 +41,6 @@ struct TimerFade {
   int percent = 100;
 };
 TimerFade TimerCrossFade(int t, int s, int n);
-
-// An RGB colour of the settings list.
-struct Color {
-  int r = 0, g = 0, b = 0;
-};
-// "<prefix>R<suffix>", G, B of the mode's list over what *c holds, each
-// held to 0..255.
-void ReadColorKeys(const CCommonGeneral& list, const char* prefix, const char* suffix, Color* c);
 
 // A cursor animation's keys: patterns, frames per pattern, played back and
 // forth.

@@ -1,5 +1,5 @@
 // The choice mode's timer (CSelectTimer) and the step functions it draws
-// with; the colour keys of the mode's list.
+// with.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
 #include "mode/selectmessage_timer.h"
+#include "mode/modekeys.h"
 #include "modebase/commongeneral.h"
 #include "modebase/screenpictures.h"
 #include "widget/numberprint.h"
@@ -63,16 +64,6 @@ TimerFade TimerCrossFade(int t, int s, int n) {
   return {i, i + 1, static_cast<int>(int64_t{d - f} * 100 / d)};
 }
 
-void ReadColorKeys(const CCommonGeneral& list, const char* prefix, const char* suffix, Color* c) {
-  const std::string p = prefix, s = suffix;
-  int* const channels[3] = {&c->r, &c->g, &c->b};
-  static constexpr const char* kNames[3] = {"R", "G", "B"};
-  for (int i = 0; i < 3; ++i) {
-    list.GetSetupInt(channels[i], (p + kNames[i] + s).c_str());
-    *channels[i] = std::clamp(*channels[i], 0, 255);
-  }
-}
-
 }  // namespace selectmessage
 
 CSelectTimer::CSelectTimer() = default;
@@ -87,8 +78,8 @@ void CSelectTimer::Release() {
 void CSelectTimer::Load(const CCommonGeneral& list) {
   Keys& k = k_;
   list.GetSetupIntDefault(&k.type, "timerPrintType", 1);
-  selectmessage::ReadColorKeys(list, "timerColor", "1", &k.color1);
-  selectmessage::ReadColorKeys(list, "timerColor", "2", &k.color2);
+  ReadColorKeys(list, "timerColor", "1", &k.color1);
+  ReadColorKeys(list, "timerColor", "2", &k.color2);
   list.GetSetupString(&k.file, screenpictures::kSelectTimer);
   if (k.type >= 2 && k.file) {
     picture_ = std::make_unique<CPicture>();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "mode/modekeys.h"
 #include "mode/selectmessage_parts.h"
 
 class CCommonGeneral;
@@ -33,7 +34,7 @@ class CSelectTimer {
  private:
   struct Keys {
     int type = 1;
-    selectmessage::Color color1{0, 255, 0}, color2{255, 0, 0};
+    Rgb color1{0, 255, 0}, color2{255, 0, 0};
     int sizeX = 100, sizeY = 32;
     const char* file = nullptr;
     int picNumber = 1;
