@@ -74,14 +74,7 @@ void CCommonBackLog::LoadSettings() {
   GetSetupIntDefault(&backB_, "backColorB", 0);
   GetSetupIntDefault(&returnSoundNumber_, "returnSoundNumber", -1);
   GetSetupString(&bgFileName_, screenpictures::kLogBackground);
-  GetSetupIntDefault(&deltaR_, "backDeltaR", 0);
-  GetSetupIntDefault(&deltaG_, "backDeltaG", deltaR_);
-  GetSetupIntDefault(&deltaB_, "backDeltaB", deltaG_);
-  GetSetupIntDefault(&multiR_, "backMultiR", 100);
-  GetSetupIntDefault(&multiG_, "backMultiG", multiR_);
-  GetSetupIntDefault(&multiB_, "backMultiB", multiG_);
-  GetSetupIntDefault(&nega_, "backScreenEffectNega", 0);
-  GetSetupIntDefault(&grey_, "backScreenEffectGrey", 0);
+  filter_.Read(*this, "back");
 
   GetSetupIntDefault(&fontSize_, "fontSize", 24);
   GetSetupIntDefault(&printLines_, "printLines", 15);
@@ -290,10 +283,11 @@ void CCommonBackLog::PrepareBackground() {
       game_.screen->RefreshEffect(0);
       game_.screen->RefreshEffect(1);
     }
-    if (nega_) CAllGraphics::Nega();
-    if (grey_) CAllGraphics::Grey();
-    CAllGraphics::Multi(multiR_, multiG_, multiB_);
-    CAllGraphics::AddSub(deltaR_, deltaG_, deltaB_);
+    const ScreenFilter& f = filter_;
+    if (f.nega) CAllGraphics::Nega();
+    if (f.grey) CAllGraphics::Grey();
+    CAllGraphics::Multi(f.multiR, f.multiG, f.multiB);
+    CAllGraphics::AddSub(f.deltaR, f.deltaG, f.deltaB);
     if (screenPicture_) screenPicture_->GetScreen();
   }
 }

@@ -26,6 +26,7 @@
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
 #include "modebase/screenpictures.h"
+#include "mode/screenfilter.h"
 #include "widget/animecounter.h"
 
 class CTextPrint;
@@ -153,9 +154,7 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   int backR_ = 0, backG_ = 0, backB_ = 0;
   int returnSoundNumber_ = -1;
   const char* bgFileName_ = screenpictures::kLogBackgroundDefault;
-  int deltaR_ = 0, deltaG_ = 0, deltaB_ = 0;
-  int multiR_ = 100, multiG_ = 100, multiB_ = 100;
-  int nega_ = 0, grey_ = 0;
+  ScreenFilter filter_;  // over the scene of bgMode 2
   int fontSize_ = 24;
   int printLines_ = 15;
   int printX_ = 110, printY_ = 32;

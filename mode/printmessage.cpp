@@ -18,6 +18,7 @@
 #include "message/cutin.h"
 #include "message/rendersettings.h"
 #include "message/textprint.h"
+#include "mode/printmessage_cutins.h"
 #include "setup/text.h"
 
 namespace {
@@ -48,16 +49,13 @@ struct CCommonPrintMessage::Entry {
 
 CCommonPrintMessage::CCommonPrintMessage(const GameRoles& game) : CCommonGeneral(game) {
   SetModeNumber(kModeNumber);
-  if (game_) useCutin_ = game_.saves->GetUseCutinFlag() ? 1 : 0;
   LoadSetupFile("PrintMessage", 32);
   LoadSettings();
   LoadFadeSetup();
   LoadMustAllPrintFlag();
   cur_ = s_.base;
-  curNameX_ = s_.nameX;
-  curNameY_ = s_.nameY;
-  curNameSpace_ = s_.nameSpace;
-  if (game_) windowOffMouseButton_ = game_.messageWindow->GetWindowOffMouseButton();
+  name_.ApplyType(s_, 0);
+  if (game_) storyWindow_.SetOffMouseButton(game_.messageWindow->GetWindowOffMouseButton());
 
   if (game_ && game_.text->GetFont()) text_ = std::make_unique<CTextPrint>(game_.text->GetFont());
   for (int i = 0; i < kTextSlots; ++i) ClearLine(i);
@@ -75,9 +73,8 @@ void CCommonPrintMessage::Release() {
   s_.nameXs.clear();
   s_.nameYs.clear();
   s_.nameSpaces.clear();
-  cutinWindow_.reset();
-  cutinChara_.reset();
-  nameColors_.reset();
+  if (cutins_) cutins_->Release();
+  name_.Release();
   text_.reset();
 }
 
@@ -91,7 +88,7 @@ void CCommonPrintMessage::ResetGame() {
     total_[i] = -1;
   }
   typing_ = 1;
-  nameDrawn_ = 0;
+  name_.SetDrawn(0);
   // The page typed again is shown with its window: a window the game
   // before hid (the menu's hide on a question, which leaves this mode's
   // window hidden for its next page) does not carry into a loaded game.
@@ -162,7 +159,7 @@ std::vector<BackLogEntry> CCommonPrintMessage::GetPageLog() const {
   std::vector<BackLogEntry> page;
   for (int i = 0; i < lineCount_; ++i) {
     const bool name = i == 0 && pageCode_ == kCodeWindow && s_.nameColorChangeFlag;
-    page.push_back({lines_[i], name ? NameColour(lines_[i]) : kWhite});
+    page.push_back({lines_[i], name ? name_.Colour(lines_[i]) : kWhite});
   }
   return page;
 }
@@ -186,15 +183,13 @@ void CCommonPrintMessage::SetScreenWait(int kind, int length) {
   screenWaitCounter_ = 0;
 }
 
-void CCommonPrintMessage::SetWindowPrint(int flag) {
-  const int hidden = flag ? 0 : 1;
-  if (hidden != windowHidden_) CScreenBuffer::SetFullRedraw(0);
-  windowHidden_ = hidden;
-}
+void CCommonPrintMessage::SetWindowPrint(int flag) { storyWindow_.SetHidden(flag ? 0 : 1); }
 
 void CCommonPrintMessage::SetCutinNumber(int number) {
-  if (useCutin_) cutinNumber_ = number;
+  if (cutins_) cutinNumber_ = number;
 }
+
+CCutinChara* CCommonPrintMessage::GetCutinChara() const { return cutins_ ? cutins_->GetChara() : nullptr; }
 
 void CCommonPrintMessage::SetFrameFlag(int value) {
   if (value == 1) frameFlag_ = 1;
@@ -204,19 +199,15 @@ void CCommonPrintMessage::ClearFrameFlag(int) { frameFlag_ = 0; }
 
 void CCommonPrintMessage::NoticeEffect(int) {}
 
-void CCommonPrintMessage::ClearState() { skipNow_ = skipBefore_ = 0; }
+void CCommonPrintMessage::ClearState() { pace_.ClearSkip(); }
 
 void CCommonPrintMessage::SetGeneral(int mode) { generalMode_ = mode; }
 
 void CCommonPrintMessage::CheckPrintLprintBG() {
-  if (s_.lPrintBGMode && !windowHidden_) PrintLprintBG();
+  if (s_.lPrintBGMode && !storyWindow_.IsHidden()) PrintLprintBG();
 }
 
 // --- Text entry ---
-
-uint32_t CCommonPrintMessage::NameColour(const char* name) const {
-  return nameColors_ ? nameColors_->GetColorByName(name) : kWhite;
-}
 
 void CCommonPrintMessage::LogLine(const char* text, uint32_t colour) {
   if (game_) game_.messageWindow->AddBackLog(text, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
@@ -227,31 +218,26 @@ void CCommonPrintMessage::SetMessage(int code, int id, const char* text, int ext
   if (!text) text = "";
 
   // The auto-mode count-downs of the page.
-  autoCheckElapsed_ = 0;
-  const int level = game_ ? std::clamp(game_.variables->GetSystemSetting(107), 0, kWaitLevels - 1) : 0;
-  if (game_ && game_.sound->GetVoiceFlag()) {
-    const int64_t voice = game_.sound->GetVoiceWaitTime();
-    autoCountdown_ = Saturate(voice + s_.voiceLastWait[level]);
-    autoCheckVoiceCountdown_ = Saturate(voice + s_.autoMessageVoiceLastWait);
-  } else {
-    autoCountdown_ = s_.noVoiceLastWait[level];
-    autoCheckVoiceCountdown_ = 1;
-  }
+  const int level =
+      game_ ? std::clamp(game_.variables->GetSystemSetting(107), 0, printmessage::kWaitLevels - 1) : 0;
+  const bool voiced = game_ && game_.sound->GetVoiceFlag();
+  pace_.StartPage(voiced, voiced ? game_.sound->GetVoiceWaitTime() : 0, s_.voiceLastWait[level],
+                  s_.autoMessageVoiceLastWait, s_.noVoiceLastWait[level]);
   // A wait's page continues as a window page.
   if (code != kCodeContinue) pageCode_ = code;
   if (pageCode_ == kCodeWait || pageCode_ == kCodeScreenWait) pageCode_ = kCodeWindow;
   // The new message starts typing.
   messageId_ = (id & 0xFFFF) == 0xFFFF ? -1 : id;
   typing_ = 1;
-  nameDrawn_ = 0;
+  name_.SetDrawn(0);
   SetWindowPrint(1);
   // A new page.
   if (code != kCodeContinue) {
     lineCount_ = 0;
     for (int i = 0; i < kTextSlots; ++i) ClearLine(i);
-    fitTold_ = false;
+    fit_.NewPage();
   }
-  fitProblem_.clear();
+  fit_.Clear();
   // The lines this text adds (its first may join the last line held).
   const int firstNew = std::max(lineCount_ - 1, 0);
   // A window page typed on: what is held stays shown, the last line is
@@ -281,7 +267,7 @@ void CCommonPrintMessage::SetMessage(int code, int id, const char* text, int ext
   }
 
   // Cut-in marks on the last j lines held, from the bottom up.
-  if (cutinNumber_ > 0 && useCutin_ && extra != 0 && j > 0)
+  if (cutinNumber_ > 0 && cutins_ && extra != 0 && j > 0)
     for (int k = 1; k <= j && lineCount_ - k >= 0; ++k) {
       cutin_[2 * (lineCount_ - k)] = extra;
       cutin_[2 * (lineCount_ - k) + 1] = k;
@@ -307,49 +293,18 @@ void CCommonPrintMessage::CheckPageFits(int held, int firstNew) {
   const int first = window && NameShown() ? 1 : 0;
   const int size = cur_.fontSize, space = cur_.space;
   const int64_t cell = (GetRenderSettings().codeByte == 1 ? size / 2 : size) + static_cast<int64_t>(space);
-  const int64_t right = CScreenBuffer::GetWidth();
-  reachLine_ = 0;
-  reach_ = 0;
-  linesCut_ = window ? std::max(held - lineCount_, 0) : 0;
-  int overLine = 0;
-  int64_t overEnd = 0;
-  for (int i = std::max(first, firstNew); i < lineCount_; ++i) {
-    if (cutinNumber_ && cutin_[2 * i] > 0) continue;
-    const int row = i - first;
-    const int64_t x = window ? cur_.printX + static_cast<int64_t>(row) * cur_.nextX
-                             : s_.lPrintX + static_cast<int64_t>(row) * s_.lNextX;
-    const int64_t end = x + CTextPrint::GetTextLength(lines_[i]) * cell;
-    if (reachLine_ == 0 || end > reach_) {
-      reachLine_ = i + 1;
-      reach_ = end;
-    }
-    if (end > right && overLine == 0) {
-      overLine = i + 1;
-      overEnd = end;
-    }
-  }
-  if (fitTold_) return;
-  std::string problem;
-  if (window && held > lineCount_) {
-    const int lost = held - lineCount_;
-    problem = std::to_string(held) + " lines where the message window holds " + std::to_string(lineCount_) +
-              (lost == 1 ? " (the last line is not shown)" : " (the last " + std::to_string(lost) + " are not shown)");
-  }
-  if (overLine > 0) {
-    if (!problem.empty()) problem += "; ";
-    problem += "line " + std::to_string(overLine) + " reaches x " + std::to_string(overEnd) +
-               ", past the screen's right edge at " + std::to_string(right);
-  }
-  if (problem.empty()) return;
-  fitProblem_ = problem;
-  fitTold_ = true;
+  fit_.Check(window, held, lineCount_, std::max(first, firstNew), cell, CScreenBuffer::GetWidth(),
+             [&](int i, int64_t* x, const char** text) {
+               if (cutinNumber_ && cutin_[2 * i] > 0) return false;
+               const int row = i - first;
+               *x = window ? cur_.printX + static_cast<int64_t>(row) * cur_.nextX
+                           : s_.lPrintX + static_cast<int64_t>(row) * s_.lNextX;
+               *text = lines_[i];
+               return true;
+             });
 }
 
-std::string CCommonPrintMessage::TakePageFitProblem() {
-  std::string problem;
-  problem.swap(fitProblem_);
-  return problem;
-}
+std::string CCommonPrintMessage::TakePageFitProblem() { return fit_.TakeProblem(); }
 
 void CCommonPrintMessage::EnterLine(Entry* e, const char* line, size_t length, int j) {
   const bool continuation = e->code == kCodeContinue;
@@ -364,12 +319,12 @@ void CCommonPrintMessage::EnterLine(Entry* e, const char* line, size_t length, i
 
   // Lines that only go to the back log.
   bool store = !e->dropRest;
-  if (j == 0 && e->cutinCharacter != 0 && useCutin_ && cutinNumber_ > 0 && !s_.cutinNamePrintFlag &&
-      cutinChara_) {
-    const char* name = cutinChara_->GetName(e->cutinCharacter);
-    if (!cutinChara_->IsNamed(e->cutinCharacter) || (name && cut == name)) store = false;
+  CCutinChara* chara = GetCutinChara();
+  if (j == 0 && e->cutinCharacter != 0 && cutins_ && cutinNumber_ > 0 && !s_.cutinNamePrintFlag && chara) {
+    const char* name = chara->GetName(e->cutinCharacter);
+    if (!chara->IsNamed(e->cutinCharacter) || (name && cut == name)) store = false;
   }
-  if (continuation && nameColors_ && nameColors_->Find(cut.c_str()) >= 0) store = false;
+  if (continuation && name_.Find(cut.c_str()) >= 0) store = false;
   // No line to join: it is a line of its own.
   if (join && lineCount_ == 0) join = false;
   // A full store scrolls up by one for a new line, except for the first
@@ -388,7 +343,7 @@ void CCommonPrintMessage::EnterLine(Entry* e, const char* line, size_t length, i
 
   if (!store) {
     LogLine(cut.c_str(),
-            pageCode_ == kCodeWindow && s_.nameColorChangeFlag ? NameColour(cut.c_str()) : kWhite);
+            pageCode_ == kCodeWindow && s_.nameColorChangeFlag ? name_.Colour(cut.c_str()) : kWhite);
     return;
   }
 
@@ -413,7 +368,7 @@ void CCommonPrintMessage::EnterLine(Entry* e, const char* line, size_t length, i
 
   // The back log.
   if (pageCode_ == kCodeWindow && j == 0 && s_.nameColorChangeFlag)
-    LogLine(stored, NameColour(stored));
+    LogLine(stored, name_.Colour(stored));
   else if (e->stored || !continuation)
     LogLine(stored, kWhite);
   else

@@ -21,19 +21,14 @@ namespace {
 
 constexpr int kKeyReturn = 13, kKeySpace = 32, kKeyA = 65;
 constexpr int kOptionAuto = 6, kOptionSpeed = 105;
-// A whole page in one frame.
-constexpr int kAllCells = 10000;
-// Far more cells than 64 lines of 256 cells, small enough to add safely.
-constexpr int kMostCells = 1 << 20;
 
 }  // namespace
 
 int CCommonPrintMessage::Init() {
   if (!game_) return -1;
-  skipUnread_ = game_.variables->IsSystemSettingOn() ? 1 : 0;
-  typingRemainder_ = 0;
-  speedIndex_ = std::clamp(game_.variables->GetSystemSetting(kOptionSpeed), 0, kSpeeds - 1);
-  skipNow_ = skipBefore_ = 0;
+  const int skipUnread = game_.variables->IsSystemSettingOn() ? 1 : 0;
+  pace_.Enter(std::clamp(game_.variables->GetSystemSetting(kOptionSpeed), 0, printmessage::kSpeeds - 1),
+              skipUnread);
   game_.floating->HideFloatingButtons();
   game_.floating->HideSkipFilmButton();
   game_.sound->PlayPendingSounds();
@@ -51,11 +46,6 @@ int CCommonPrintMessage::FloatingAllowed() {
 int CCommonPrintMessage::AdvanceInput() {
   if (GetClick(0) || game_.input->CheckKeyTrig(kKeyReturn)) return 1;
   return s_.wheelDownIsClick && mouse_ && mouse_->GetWheel() < 0 ? 1 : 0;
-}
-
-int CCommonPrintMessage::WindowToggleInput() {
-  if (windowOffMouseButton_ != -1 && mouse_ && mouse_->GetClick(windowOffMouseButton_)) return 1;
-  return game_.input->CheckKeyTrig(kKeySpace) ? 1 : 0;
 }
 
 int CCommonPrintMessage::IsRead() {
@@ -88,18 +78,13 @@ int CCommonPrintMessage::Calcu() {
 
   // Cells this frame at the message speed (characters per second).
   const int check = game_.messageWindow->GetAutoMessageCheckFlag();
-  const int index = check > 0 ? std::clamp(check - 1, 0, kSpeeds - 1) : speedIndex_;
-  const int64_t speed = std::max(s_.speeds[index], 1);
-  const int64_t v =
-      static_cast<int64_t>(std::max(game_.screen->GetMessageWaitTime(), 0)) * speed + typingRemainder_;
-  typingRemainder_ = static_cast<int>(v % 1000);
-  // More cells than any page holds change nothing.
-  cellsThisFrame_ = static_cast<int>(std::min<int64_t>(v / 1000, kMostCells));
+  const int index = check > 0 ? std::clamp(check - 1, 0, printmessage::kSpeeds - 1) : pace_.GetSpeedIndex();
+  pace_.Type(game_.screen->GetMessageWaitTime(), s_.speeds[index]);
 
   game_.screen->CalcuEffect();
   // Skip, unless locked.
-  skipBefore_ = skipNow_;
-  skipNow_ = InAutoCheck() || game_.messageWindow->GetCannotSkipFlag() ? 0 : game_.messageWindow->GetShiftSkipState();
+  pace_.StepSkip(InAutoCheck() || game_.messageWindow->GetCannotSkipFlag() ? 0
+                                                                           : game_.messageWindow->GetShiftSkipState());
   // A demonstration from the title only watches for a button.
   if (game_.modeFlow->GetScriptStartFlag()) return CalcuDemo();
   // The skip-film button ends waits and lets the script go on.
@@ -112,15 +97,15 @@ int CCommonPrintMessage::Calcu() {
   // The floating buttons of a complete, shown text page.
   int button = -1;
   if (FloatingAllowed() && pageCode_ != kCodeWait && pageCode_ != kCodeScreenWait && !typing_ &&
-      !windowHidden_)
+      !storyWindow_.IsHidden())
     button = game_.floating->CheckFloatingButtons();
   // Any click, a right button or the wheel up stop auto mode and skip.
   const int right = s_.rightSkipOffIsClick ? GetClick(1) : (mouse_ ? mouse_->GetTrig(1) : 0);
   if (GetClick(0) || right || (mouse_ && mouse_->GetWheel() > 0)) {
     game_.variables->SetSystemSetting(kOptionAuto, 0);
-    if (skipNow_) {
+    if (pace_.IsSkipping()) {
       game_.messageWindow->SetShiftSkipState(0);
-      skipNow_ = 0;
+      pace_.StopSkip();
     }
   }
   // The page kind decides the rest.
@@ -146,43 +131,38 @@ int CCommonPrintMessage::CalcuText(int button) {
     if (kind == buttoncode::kPressed || kind == buttoncode::kBusy) return -1;
   }
   // The script's auto-message mode counts its voice down.
-  autoCheckVoiceCountdown_ =
-      Saturate(static_cast<int64_t>(autoCheckVoiceCountdown_) - game_.screen->GetMessageWaitTime());
+  pace_.StepCheckVoice(game_.screen->GetMessageWaitTime());
   const int frameTime = std::max(game_.screen->GetMessageWaitTime(), 0);
 
   if (typing_) {
     TypingInput();
     // A voiced page's count-down runs on while it types.
     AutoStep();
-  } else if (windowHidden_) {
+  } else if (storyWindow_.IsHidden()) {
     // Any click or Space shows the window again; the page stays.
     if (GetClick(0) || GetClick(1) || game_.input->CheckKeyTrig(kKeySpace) ||
-        (windowOffMouseButton_ != -1 && mouse_ && mouse_->GetClick(windowOffMouseButton_))) {
+        storyWindow_.OffButtonClicked(mouse_)) {
       game_.variables->SetSystemSetting(kOptionAuto, 0);
       SetWindowPrint(1);
       CScreenBuffer::SetFullRedraw(0);
     }
-  } else if (WindowToggleInput() && game_.messageWindow->GetMessageSkipFlag() == 0 && FloatingAllowed()) {
+  } else if ((storyWindow_.OffButtonClicked(mouse_) || game_.input->CheckKeyTrig(kKeySpace)) &&
+             game_.messageWindow->GetMessageSkipFlag() == 0 && FloatingAllowed()) {
     // Space or the window button hides the window.
     SetWindowPrint(0);
     CScreenBuffer::SetFullRedraw(0);
   } else {
     // The wheel opens the back log.
     if (mouse_ && mouse_->GetWheel() > 0 && !game_.input->IsBackLogDisabled() && FloatingAllowed()) {
-      game_.saves->KeepGameState();
-      if (s_.backlogSound > 0) game_.sound->PlaySystemSe(s_.backlogSound - 1, 0);
-      game_.modeFlow->NotifyMode(modenumber::kBackLog, kModeNumber);
+      storyWindow_.OpenBackLog(game_.saves, game_.sound, game_.modeFlow, kModeNumber);
       return ExitToMode(modenumber::kBackLog);
     }
     // Auto mode, a click or the script's auto-message mode turns the page.
     int due = AutoStep();
     int go = AdvanceInput();
     if (InAutoCheck()) {
-      go = autoCheckElapsed_ >= s_.autoMessageLastWait &&
-                   (s_.autoMessageWaitVoiceFlag == 0 || autoCheckVoiceCountdown_ < 1)
-               ? 1
-               : 0;
-      autoCheckElapsed_ = Saturate(static_cast<int64_t>(autoCheckElapsed_) + frameTime);
+      go = pace_.CheckDue(s_.autoMessageLastWait, s_.autoMessageWaitVoiceFlag);
+      pace_.StepCheck(frameTime);
       due = 0;
     }
     if (go || due) {
@@ -191,7 +171,7 @@ int CCommonPrintMessage::CalcuText(int button) {
       game_.messageWindow->OnMessageClick();
       MarkRead();
       ReleaseScript();
-    } else if (skipNow_ && (skipBefore_ == 0 || skipUnread_ || IsRead())) {
+    } else if (pace_.IsSkipping() && (pace_.SkipStarted() || pace_.SkipsUnread() || IsRead())) {
       // Skip passes the page it starts on, then read pages (and unread
       // ones with the option).
       MarkRead();
@@ -213,43 +193,32 @@ int CCommonPrintMessage::CalcuText(int button) {
 }
 
 void CCommonPrintMessage::TypingInput() {
-  if (skipNow_ && (skipUnread_ || IsRead())) {
-    cellsThisFrame_ = kAllCells;
+  if (pace_.IsSkipping() && (pace_.SkipsUnread() || IsRead())) {
+    pace_.TypeAll();
     ReleaseScript();
     MarkRead();
     typing_ = 0;
   } else if (!InAutoCheck() && !game_.messageWindow->GetMessageSwitch() && AdvanceInput()) {
     game_.variables->SetSystemSetting(kOptionAuto, 0);
-    cellsThisFrame_ = kAllCells;
+    pace_.TypeAll();
     typing_ = 0;
   }
 }
 
-// 1 when auto mode turns the page. A voiced page counts down its voice and
-// pause from the frame it was set, with auto mode on or off, so auto mode
-// switched on while the voice speaks waits for it instead of cutting it. A
-// voiceless page counts only while auto mode is on and the page is
-// complete; otherwise its count-down is held at 1, so auto mode turns it on
-// the frame after it is complete: it is read while it types.
+// 1 when auto mode turns the page (the pace says how it counts down).
 int CCommonPrintMessage::AutoStep() {
-  const bool on = game_.variables->GetSystemSetting(kOptionAuto) != 0;
-  if (game_.sound->GetVoiceFlag() || (on && !typing_)) {
-    autoCountdown_ =
-        Saturate(static_cast<int64_t>(autoCountdown_) - std::max(game_.screen->GetMessageWaitTime(), 0));
-    return on && autoCountdown_ <= 0 ? 1 : 0;
-  }
-  autoCountdown_ = 1;
-  return 0;
+  return pace_.StepAuto(game_.sound->GetVoiceFlag() != 0, game_.variables->GetSystemSetting(kOptionAuto) != 0,
+                        typing_ != 0, game_.screen->GetMessageWaitTime());
 }
 
 int CCommonPrintMessage::CalcuWait(int) {
-  if (skipNow_ || (!InAutoCheck() && !game_.messageWindow->GetMessageSwitch() && AdvanceInput())) waitFrames_ = 0;
+  if (pace_.IsSkipping() || (!InAutoCheck() && !game_.messageWindow->GetMessageSwitch() && AdvanceInput())) waitFrames_ = 0;
   if (waitFrames_ < 1) ReleaseScript();
   return -1;
 }
 
 int CCommonPrintMessage::CalcuScreenWait(int) {
-  if (skipNow_ || (!InAutoCheck() && !game_.messageWindow->GetMessageSwitch() && AdvanceInput()))
+  if (pace_.IsSkipping() || (!InAutoCheck() && !game_.messageWindow->GetMessageSwitch() && AdvanceInput()))
     screenWaitCounter_ = screenWaitLength_;
   if (IsScreenWaitDone()) ReleaseScript();
   return -1;

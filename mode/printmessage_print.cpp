@@ -19,6 +19,7 @@
 #include "message/rendersettings.h"
 #include "message/textprint.h"
 #include "mode/printmessage.h"
+#include "mode/printmessage_cutins.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ void CCommonPrintMessage::ApplyFontSizeType() {
   if (s_.fontSizeTypeNumber <= 0 || s_.layouts.empty()) return;
   const int t = std::clamp(game_.messageWindow->GetMessageSpeed(), 0, s_.fontSizeTypeNumber);
   cur_ = s_.layouts[t];
-  curNameX_ = s_.nameXs[t];
-  curNameY_ = s_.nameYs[t];
-  curNameSpace_ = s_.nameSpaces[t];
+  name_.ApplyType(s_, t);
 }
 
 int CCommonPrintMessage::Print() {
@@ -56,7 +55,7 @@ int CCommonPrintMessage::Print() {
   // The floating buttons.
   if (FloatingAllowed()) {
     const bool wait = pageCode_ == kCodeWait || pageCode_ == kCodeScreenWait;
-    if (!wait && !windowHidden_) game_.floating->RequestFloatingButtons();
+    if (!wait && !storyWindow_.IsHidden()) game_.floating->RequestFloatingButtons();
     if (wait && s_.drawOverrapOptionFlag && !game_.modeFlow->GetScriptStartFlag())
       game_.floating->RequestFloatingButtons();
   }
@@ -65,10 +64,7 @@ int CCommonPrintMessage::Print() {
 }
 
 int CCommonPrintMessage::NameShown() const {
-  return s_.nameFlag && !cutinNumber_ &&
-                 (!s_.autoNameWindowFlag || (nameColors_ && nameColors_->Find(lines_[0]) >= 0))
-             ? 1
-             : 0;
+  return s_.nameFlag && !cutinNumber_ && (!s_.autoNameWindowFlag || name_.Find(lines_[0]) >= 0) ? 1 : 0;
 }
 
 int CCommonPrintMessage::PrintText(int forceNewPage) {
@@ -78,20 +74,19 @@ int CCommonPrintMessage::PrintText(int forceNewPage) {
   const int code = forceNewPage ? kCodeWindow : pageCode_;
   // Face and window, or the full-screen background.
   if (!cutinNumber_) {
-    if (code == kCodeWindow && !windowHidden_) {
-      const int nameKnown =
-          s_.autoNameWindowFlag && nameColors_ && nameColors_->Find(lines_[0]) >= 0 ? 1 : 0;
+    if (code == kCodeWindow && !storyWindow_.IsHidden()) {
+      const int nameKnown = s_.autoNameWindowFlag && name_.Find(lines_[0]) >= 0 ? 1 : 0;
       game_.messageWindow->ChangeFace(1, lines_[0]);
       game_.messageWindow->PrintMessageWindow(full, nameKnown, nullptr);
       game_.messageWindow->ChangeFace(2, lines_[0]);
-    } else if ((code == kCodeFull || code == kCodeContinue) && s_.lPrintBGMode && !windowHidden_) {
+    } else if ((code == kCodeFull || code == kCodeContinue) && s_.lPrintBGMode && !storyWindow_.IsHidden()) {
       PrintLprintBG();
     }
   }
   // Nothing while the window is hidden; the name when it is shown and changed.
-  if (windowHidden_) return -1;
+  if (storyWindow_.IsHidden()) return -1;
   const int withName = code == kCodeWindow && NameShown();
-  if (withName && (full || !nameDrawn_) && lineCount_ > 0) PrintName(full);
+  if (withName && (full || !name_.IsDrawn()) && lineCount_ > 0) name_.Print(s_, text_.get(), lines_[0]);
   // The lines of the page.
   PrintLines(full, code, withName ? 1 : 0);
   // The cursor once the page is complete and waits for the player.
@@ -99,53 +94,16 @@ int CCommonPrintMessage::PrintText(int forceNewPage) {
   return -1;
 }
 
-void CCommonPrintMessage::PrintName(int) {
-  const char* name = lines_[0];
-  int x = curNameX_;
-  const int y = curNameY_;
-  if (s_.nameCenterFlag) {
-    const int pad = std::max(0, s_.nameLengthMax - CTextPrint::GetTextLength(name));
-    const int cell = GetRenderSettings().codeByte == 1 ? s_.nameFontSize / 2 : s_.nameFontSize;
-    x += static_cast<int>(static_cast<int64_t>(pad) * (cell + curNameSpace_) / 2);
-  }
-  const int entry = nameColors_ ? nameColors_->Find(name) : -1;
-  if (s_.namePicFlag && namePicture_ && entry >= 0) {
-    const int columns = std::max(1, namePicture_->GetWidth() / s_.namePicSizeX);
-    namePicture_->Blt(curNameX_ + s_.namePicDeltaX, curNameY_ + s_.namePicDeltaY,
-                      entry % columns * s_.namePicSizeX, entry / columns * s_.namePicSizeY,
-                      s_.namePicSizeX, s_.namePicSizeY, 1);
-  } else if (text_) {
-    uint32_t colour = static_cast<uint32_t>(s_.nameColorR & 0xFF) << 16 |
-                      static_cast<uint32_t>(s_.nameColorG & 0xFF) << 8 | (s_.nameColorB & 0xFF);
-    if (nameColors_) colour = nameColors_->GetColor(entry);
-    text_->Print(x, y, name, s_.nameFontSize, colour >> 16 & 0xFF, colour >> 8 & 0xFF,
-                 colour & 0xFF, curNameSpace_, s_.nameFontSize, s_.nameShadeColor, 1);
-  }
-  nameDrawn_ = 1;
-}
-
 void CCommonPrintMessage::PrintCutinWindow(int line, int lines, int fontSize) {
-  const int c = cutin_[2 * line];
-  const int kind = cutinChara_->GetKind(c);
-  const platform::Point at = cutinChara_->GetWindowPos(c);
-  if (kind > 0) {
-    int longest = 0;
-    for (int i = line; i < line + lines && i < lineCount_; ++i)
-      longest = std::max(longest, CTextPrint::GetTextLength(lines_[i]));
-    const platform::Point size = cutinChara_->GetWindowSize(c, fontSize, lines, longest);
-    CAllGeo::TransBoxFill(at.x, at.y, size.x, size.y, cutinChara_->GetBoxRed(c),
-                          cutinChara_->GetBoxGreen(c), cutinChara_->GetBoxBlue(c),
-                          cutinChara_->GetBoxPercent(c));
-  } else if (kind < 0 && cutinWindow_ && kind != INT32_MIN) {
-    if (cutinWindow_->SetNumber(-kind))
-      cutinWindow_
-          ->SetPercent(100 - std::clamp(game_.variables->GetSystemSetting(kOptionWindowPercent), 0, 100))
-          .Print(at.x, at.y);
-  }
+  int longest = 0;
+  for (int i = line; i < line + lines && i < lineCount_; ++i)
+    longest = std::max(longest, CTextPrint::GetTextLength(lines_[i]));
+  cutins_->PrintWindow(cutin_[2 * line], lines, longest, fontSize,
+                       std::clamp(game_.variables->GetSystemSetting(kOptionWindowPercent), 0, 100));
 }
 
 void CCommonPrintMessage::PrintLines(int full, int code, int first) {
-  int budget = cellsThisFrame_;
+  int budget = pace_.GetCells();
   // The cut-in group being drawn: its first line and whether the previous
   // marked line closed its group.
   int groupStart = -1;
@@ -162,7 +120,8 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
     }
     int size = cur_.fontSize;
     const int c = cutin_[2 * i], k = cutin_[2 * i + 1];
-    if (cutinNumber_ && c > 0 && cutinChara_) {
+    CCutinChara* chara = GetCutinChara();
+    if (cutinNumber_ && c > 0 && chara) {
       // A group starts at its first marked line, or after a line that
       // closed the group before it; its lines stand by their row in it.
       if (groupClosed) {
@@ -170,11 +129,11 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
         PrintCutinWindow(i, k, size);
       }
       groupClosed = k <= 1;
-      const platform::Point at = cutinChara_->GetTextPos(c);
-      const platform::Point step = cutinChara_->GetLineStep(c);
+      const platform::Point at = chara->GetTextPos(c);
+      const platform::Point step = chara->GetLineStep(c);
       x = at.x + static_cast<int64_t>(i - groupStart) * step.x;
       y = at.y + static_cast<int64_t>(i - groupStart) * step.y;
-      size = std::clamp(size + cutinChara_->GetSizeChange(c), 1, 72);
+      size = std::clamp(size + chara->GetSizeChange(c), 1, 72);
     }
     const int px = static_cast<int>(std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2));
     const int py = static_cast<int>(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2));
@@ -238,7 +197,7 @@ int CCommonPrintMessage::PrintWait() {
     else
       game_.messageWindow->PrintMessageWindowIfShown(CScreenBuffer::CheckFullRedraw(), 0, nullptr);
   } else if (type == 1 || type == 2) {
-    if (s_.lPrintBGMode && !windowHidden_) PrintLprintBG();
+    if (s_.lPrintBGMode && !storyWindow_.IsHidden()) PrintLprintBG();
   }
   return -1;
 }
@@ -251,15 +210,16 @@ int CCommonPrintMessage::PrintScreenWait() {
 
 void CCommonPrintMessage::PrintLprintBG() {
   CScreenBuffer::SetFullRedraw(0);
-  const Settings& s = s_;
+  const printmessage::Settings& s = s_;
   if (s.lPrintBGMode & 2) {
     const auto& c = s.clips;
-    if (s.nega) CAllGraphics::NegaRect(c[1][0], c[1][1], c[1][2], c[1][3]);
-    if (s.grey) CAllGraphics::GreyRect(c[2][0], c[2][1], c[2][2], c[2][3]);
-    if (s.multiR != 100 || s.multiG != 100 || s.multiB != 100)
-      CAllGraphics::MultiRect(c[3][0], c[3][1], c[3][2], c[3][3], s.multiR, s.multiG, s.multiB);
-    if (s.deltaR || s.deltaG || s.deltaB)
-      CAllGraphics::AddSubRect(c[4][0], c[4][1], c[4][2], c[4][3], s.deltaR, s.deltaG, s.deltaB);
+    const ScreenFilter& f = s.filter;
+    if (f.nega) CAllGraphics::NegaRect(c[1][0], c[1][1], c[1][2], c[1][3]);
+    if (f.grey) CAllGraphics::GreyRect(c[2][0], c[2][1], c[2][2], c[2][3]);
+    if (f.multiR != 100 || f.multiG != 100 || f.multiB != 100)
+      CAllGraphics::MultiRect(c[3][0], c[3][1], c[3][2], c[3][3], f.multiR, f.multiG, f.multiB);
+    if (f.deltaR || f.deltaG || f.deltaB)
+      CAllGraphics::AddSubRect(c[4][0], c[4][1], c[4][2], c[4][3], f.deltaR, f.deltaG, f.deltaB);
   }
   if ((s.lPrintBGMode & 1) && lPrintBGPicture_)
     lPrintBGPicture_->Put(s.lPrintBGPrintX, s.lPrintBGPrintY, 1);

@@ -17,7 +17,6 @@
 #include "services/soundservices.h"
 #include "services/variableservices.h"
 #include "input/inputstatus.h"
-#include "message/rendersettings.h"
 #include "graphics/allgeo.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
@@ -29,31 +28,6 @@
 #include "widget/updownbutton.h"
 
 namespace {
-
-// "#足選択肢"
-constexpr const char* kBacklogHeader = "\x23\x91\xAB\x91\x49\x91\xF0\x8E\x88";
-// One full-width space.
-constexpr const char* kWideSpace = "\x81\x40";
-// Twelve full-width spaces and "・".
-constexpr const char* kDotLine =
-    "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40"
-    "\x81\x40\x81\x45";
-// "制限時間オーバー"
-constexpr const char* kTimeOver = "\x90\xA7\x8C\xC0\x8E\x9E\x8A\xD4\x83\x49\x81\x5B\x83\x6F\x81\x5B";
-
-// The same lines in a game of one-byte text ("codeByte,1" in init/game),
-// whose text is read byte by byte: a CP932 pair would show as two wrong
-// characters there. The dot line keeps the width of twelve full-width
-// blanks.
-constexpr const char* kBacklogHeaderOneByte = "#Choice";
-constexpr const char* kWideSpaceOneByte = " ";
-constexpr const char* kDotLineOneByte = "                        .";
-constexpr const char* kTimeOverOneByte = "Time over";
-
-// A built-in line as the game's text can show it.
-const char* BuiltIn(const char* twoByte, const char* oneByte) {
-  return GetRenderSettings().codeByte == 1 ? oneByte : twoByte;
-}
 
 // The game's key codes: 28..31 also answer the arrow keys.
 constexpr int kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
@@ -74,9 +48,10 @@ CCommonSelectMessage::CCommonSelectMessage(const GameRoles& game) : CCommonGener
   LoadQuickButtonSetup();
   LoadFadeSetup();
   LoadSettings();
-  LoadTimerSettings();
-  LoadSpecialSettings();
-  if (game_) windowOffMouseButton_ = game_.messageWindow->GetWindowOffMouseButton();
+  timer_.Load(*this);
+  special_ = CSelectSpecialLayout::Load(*this, kMaxSpecialNumber, cursor_, fontSize_,
+                                        game_ ? game_.variables : nullptr);
+  if (game_) storyWindow_.SetOffMouseButton(game_.messageWindow->GetWindowOffMouseButton());
 }
 
 CCommonSelectMessage::~CCommonSelectMessage() { Release(); }
@@ -96,42 +71,28 @@ void CCommonSelectMessage::LoadSettings() {
   GetSetupIntDefault(&firstAppearType_, "firstAppearType", 0);
   GetSetupIntDefault(&firstAppearTime_, "firstAppearTime", 10);
   GetSetupIntDefault(&clickingTime_, "clickingTime", 5);
-  GetSetupIntDefault(&anime_.patterns, "animePatternNumber", 8);
-  anime_.patterns = std::max(anime_.patterns, 1);
-  GetSetupIntDefault(&anime_.frames, "animeFrame", 1);
-  anime_.frames = std::max(anime_.frames, 1);
-  GetSetupIntDefault(&anime_.reverse, "animeReverse", 0);
-  GetSetupIntDefault(&animePrintType_, "animePrintType", 0);
 
   GetSetupIntDefault(&backPrintMode_, screenpictures::kSelectBackShown.key, screenpictures::kSelectBackShown.whenDefault);
-  ReadColorKeys("backColor", "", &backColor_);
+  ReadColorKeys(*this, "backColor", "", &backColor_);
   GetSetupString(&backFileName_, screenpictures::kSelectBack);
   GetSetupIntDefault(&messagePrintX_, "messagePrintX", 66);
   GetSetupIntDefault(&messagePrintY_, "messagePrintY", 383);
   GetSetupIntDefault(&messageNextY_, "messageNextY", 30);
-  GetSetupIntDefault(&cursorSizeX_, "cursorSizeX", 469);
-  GetSetupIntDefault(&cursorSizeY_, "cursorSizeY", 27);
-  GetSetupIntDefault(&cursorDeltaX_, "cursorDeltaX", -8);
-  GetSetupIntDefault(&cursorDeltaY_, "cursorDeltaY", -2);
   GetSetupIntDefault(&fontSize_, "fontSize", 24);
-  GetSetupString(&cursorFileName_, screenpictures::kSelectCursor);
   GetSetupIntDefault(&messagePrintGyo_, "messagePrintGyo", 4);
 
-  backlogMessage_ = nullptr;  // none: the built-in header
-  GetSetupText(&backlogMessage_, "backlogMessage");
-  ReadColorKeys("backlogMessageColor", "", &backlogMessageColor_);
-  ReadColorKeys("backlogSelectColor", "", &backlogSelectColor_);
+  log_.Load(*this);
 
   GetSetupIntDefault(&windowOffSound_, "windowOffSound", -1);
   GetSetupIntDefault(&windowOnSound_, "windowOnSound", -1);
   GetSetupIntDefault(&selectSound_, "selectSound", 0);
-  GetSetupIntDefault(&backlogSound_, "backlogSound", -1);
+  storyWindow_.ReadBackLogSound(*this);
   GetSetupIntDefault(&timeLimitOptionOk_, "timeLimitOptionOk", 0);
 
   GetSetupIntDefault(&useScrollFlag_, "useScrollFlag", 0);
   if (useScrollFlag_) LoadUpDownButtonSetup();
 
-  cursorPicture_ = cursorFileName_ ? ::LoadSystemPicture(cursorFileName_, 0) : nullptr;
+  cursor_.Load(*this);
 }
 
 void CCommonSelectMessage::ReadWindowKeys(const char* prefix, const char* printKey, const char* fileKey,
@@ -145,24 +106,7 @@ void CCommonSelectMessage::ReadWindowKeys(const char* prefix, const char* printK
   GetSetupInt(&w->h, (p + "SizeY").c_str());
 }
 
-void CCommonSelectMessage::ReadColorKeys(const char* prefix, const char* suffix, Color* c) {
-  const std::string p = prefix, s = suffix;
-  int* const channels[3] = {&c->r, &c->g, &c->b};
-  static constexpr const char* kNames[3] = {"R", "G", "B"};
-  for (int i = 0; i < 3; ++i) {
-    GetSetupInt(channels[i], (p + kNames[i] + s).c_str());
-    *channels[i] = std::clamp(*channels[i], 0, 255);
-  }
-}
-
-void CCommonSelectMessage::Release() {
-  special_.x.clear();
-  special_.y.clear();
-  special_.vars.clear();
-  seconds_.reset();
-  fraction_.reset();
-  timerPicture_.reset();
-}
+void CCommonSelectMessage::Release() { timer_.Release(); }
 
 // --- The game's setters ---
 
@@ -171,16 +115,9 @@ void CCommonSelectMessage::AddBackLogHeader() {
   selected_ = 0;
   deliver_ = 0;
   if (!game_) return;
-  for (const BackLogEntry& line : HeaderLog())
+  for (const BackLogEntry& line : log_.Header())
     game_.messageWindow->AddBackLog(line.text.c_str(), line.colour >> 16 & 0xFF, line.colour >> 8 & 0xFF,
                                     line.colour & 0xFF);
-}
-
-std::vector<BackLogEntry> CCommonSelectMessage::HeaderLog() const {
-  const Color& c = backlogMessageColor_;
-  const uint32_t colour = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b);
-  return {{BuiltIn(kWideSpace, kWideSpaceOneByte), 0xFFFFFF},
-          {backlogMessage_ ? backlogMessage_ : BuiltIn(kBacklogHeader, kBacklogHeaderOneByte), colour}};
 }
 
 bool CCommonSelectMessage::LogsSlot(int index) const {
@@ -189,7 +126,7 @@ bool CCommonSelectMessage::LogsSlot(int index) const {
 }
 
 std::vector<BackLogEntry> CCommonSelectMessage::GetChoiceLog() const {
-  std::vector<BackLogEntry> lines = HeaderLog();
+  std::vector<BackLogEntry> lines = log_.Header();
   for (int i = 0; i < GetSelectEnd(); ++i)
     if (LogsSlot(i)) lines.push_back({texts_[i], 0xFFFFFF});
   return lines;
@@ -243,8 +180,11 @@ void CCommonSelectMessage::SetSelectExtra(int word) { selector_ = word; }
 
 int CCommonSelectMessage::IsSpecial() const {
   // A list longer than the tables keeps the normal layout.
-  return special_.number > 0 && selector_ != 0 && count_ >= 1 && count_ <= special_.number ? 1
-                                                                                           : 0;
+  return special_ && selector_ != 0 && count_ >= 1 && count_ <= special_->GetNumber() ? 1 : 0;
+}
+
+int CCommonSelectMessage::GetSpecialCell(int row) const {
+  return special_ ? special_->GetCell(row, game_ ? game_.variables : nullptr) : row;
 }
 
 int CCommonSelectMessage::GetRowCount() const {
@@ -261,9 +201,9 @@ void CCommonSelectMessage::GetQuestionPos(int line, int* x, int* y) const {
 selectmessage::Rect CCommonSelectMessage::GetCursorRect(int row) const {
   int x = 0, y = 0;
   GetRowPos(row, &x, &y);
-  if (IsSpecial())
-    return {x + special_.deltaX, y + special_.deltaY, special_.sizeX, special_.sizeY};
-  return {x + cursorDeltaX_, y + cursorDeltaY_, cursorSizeX_, cursorSizeY_};
+  if (IsSpecial()) return special_->CursorRect(x, y);
+  const CSelectCursor::Shape& c = cursor_.GetShape();
+  return {x + c.deltaX, y + c.deltaY, c.sizeX, c.sizeY};
 }
 
 int CCommonSelectMessage::HitTestItem(int x, int y) {
@@ -297,8 +237,8 @@ int CCommonSelectMessage::Init() {
   countdown_ = 0;
   result_ = 0;
   clickDelay_ = kClickDelay;
-  cursorStep_ = {};
-  windowShown_ = 1;
+  cursor_.Restart();
+  storyWindow_.SetHidden(0);
   onScrollButton_ = 0;
   page_ = 0;
   pageCount_ = 1;
@@ -410,17 +350,11 @@ int CCommonSelectMessage::StepKeys() {
   return moved;
 }
 
-void CCommonSelectMessage::AddDotLines() {
-  const char* line = BuiltIn(kDotLine, kDotLineOneByte);
-  for (int i = 0; i < 3; ++i) game_.messageWindow->AddBackLog(line, 128, 128, 128);
-}
-
 void CCommonSelectMessage::PickRow(int row) {
   PlaySound(selectSound_);
   const int choice = row + page_;
-  game_.messageWindow->SetBackLogColor(count_ - choice, backlogSelectColor_.r, backlogSelectColor_.g,
-                         backlogSelectColor_.b);
-  AddDotLines();
+  log_.MarkTaken(game_.messageWindow, count_ - choice);
+  log_.Close(game_.messageWindow, false);
   result_ = choice + 1;
   selected_ = 1;
   countdown_ = clickingTime_;
@@ -436,11 +370,8 @@ int CCommonSelectMessage::CheckTimeOver(int* next) {
   remaining_ = 0;
   // Only a real choice of the list is recoloured (the script passes count
   // + 1 for none).
-  if (timeoutChoice_ >= 1 && timeoutChoice_ <= count_)
-    game_.messageWindow->SetBackLogColor(count_ - timeoutChoice_ + 1, backlogSelectColor_.r,
-                           backlogSelectColor_.g, backlogSelectColor_.b);
-  game_.messageWindow->AddBackLog(BuiltIn(kTimeOver, kTimeOverOneByte), 255, 64, 128);
-  AddDotLines();
+  if (timeoutChoice_ >= 1 && timeoutChoice_ <= count_) log_.MarkTaken(game_.messageWindow, count_ - timeoutChoice_ + 1);
+  log_.Close(game_.messageWindow, true);
   deliver_ = 1;
   result_ = timeoutChoice_;
   selected_ = 1;
@@ -450,7 +381,7 @@ int CCommonSelectMessage::CheckTimeOver(int* next) {
 }
 
 void CCommonSelectMessage::ShowWindowAgain() {
-  windowShown_ = 1;
+  storyWindow_.SetHidden(0);
   PlaySound(windowOnSound_);
   if (pageCount_ > 1) InitScrollButtons();
   CScreenBuffer::SetFullRedraw(0);
@@ -476,7 +407,7 @@ int CCommonSelectMessage::Calcu() {
   // The floating option buttons.
   const int options = OptionsAllowed();
   int next = -1;
-  if (windowShown_ && optionOk_ && options) {
+  if (!storyWindow_.IsHidden() && optionOk_ && options) {
     const int r = CheckOptionButtons(&next);
     if (r == 1) return next;
     if (r == -1) return -1;
@@ -487,11 +418,10 @@ int CCommonSelectMessage::Calcu() {
   if (StepScrollButtons(keyMoved)) return -1;
   // The cursor animation.
   prevHover_ = hover_;
-  StepCursorAnime();
+  cursor_.Step(CursorAnime());
   // The hidden window comes back with a click or Space.
-  const int offClick =
-      windowOffMouseButton_ != -1 && mouse_ && mouse_->GetClick(windowOffMouseButton_);
-  if (!windowShown_) {
+  const int offClick = storyWindow_.OffButtonClicked(mouse_);
+  if (storyWindow_.IsHidden()) {
     if (GetClick(0) || GetClick(1) || game_.input->CheckKeyTrig(VK_SPACE) || offClick)
       ShowWindowAgain();
     return -1;
@@ -509,7 +439,7 @@ int CCommonSelectMessage::Calcu() {
       return -1;
     }
     if (options && (game_.input->CheckKeyTrig(VK_SPACE) || offClick)) {
-      windowShown_ = 0;
+      storyWindow_.SetHidden(1);
       PlaySound(windowOffSound_);
       CScreenBuffer::SetFullRedraw(0);
       return -1;
@@ -518,9 +448,7 @@ int CCommonSelectMessage::Calcu() {
   const int wheel = mouse_ ? mouse_->GetWheel() : 0;
   if (wheel >= 1 && backLogOk_ && options && !onScrollButton_ && !keyMoved &&
       !game_.input->IsBackLogDisabled()) {
-    game_.saves->KeepGameState();
-    if (backlogSound_ > 0) game_.sound->PlaySystemSe(backlogSound_ - 1, 0);
-    game_.modeFlow->NotifyMode(modenumber::kBackLog, kModeNumber);
+    storyWindow_.OpenBackLog(game_.saves, game_.sound, game_.modeFlow, kModeNumber);
     deliver_ = 0;
     return ExitToMode(modenumber::kBackLog);
   }
@@ -539,7 +467,7 @@ int CCommonSelectMessage::Calcu() {
 
 int CCommonSelectMessage::StepScrollButtons(int keyMoved) {
   onScrollButton_ = 0;
-  if (!useScrollFlag_ || IsSpecial() || pageCount_ <= 0 || !windowShown_ || keyMoved) return 0;
+  if (!useScrollFlag_ || IsSpecial() || pageCount_ <= 0 || storyWindow_.IsHidden() || keyMoved) return 0;
   CUpDownButton* buttons = GetUpDownButtons();
   if (!buttons) return 0;
   const int32_t code = buttons->Calcu(input_);

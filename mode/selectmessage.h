@@ -7,10 +7,13 @@
 // sends the script on at its label when the mode ends (AtExit).
 //
 // Files: selectmessage.cpp (settings, the game's setters, entering, the
-// frame's calculation), selectmessage_print.cpp (drawing, the cursor
-// animation), selectmessage_timer.cpp (the timer and its number printers),
-// selectmessage_layouts.cpp (the special layouts: one picture window and one
-// place per choice, chosen by the number of choices).
+// frame's calculation), selectmessage_print.cpp (drawing). The mode owns its
+// helpers: the window's hiding and the way to the back log, shared with the
+// message mode (storywindow.h), the lines it writes to the back log
+// (selectmessage_backlog.h), the cursor (selectmessage_cursor.h), the
+// timer and its number printers (selectmessage_timer.h) and, where the list
+// asks for them, the special layouts: one picture window and one place per
+// choice, chosen by the number of choices (selectmessage_layouts.h).
 #pragma once
 
 #include <cstdint>
@@ -22,49 +25,16 @@
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
 #include "modebase/screenpictures.h"
+#include "mode/selectmessage_backlog.h"
+#include "mode/selectmessage_cursor.h"
+#include "mode/selectmessage_layouts.h"
+#include "mode/modekeys.h"
+#include "mode/selectmessage_parts.h"
+#include "mode/selectmessage_timer.h"
+#include "mode/storywindow.h"
 
-class CNumberPrint;
 class CPicture;
 
-namespace selectmessage {
-
-// One step of a cursor or timer pattern animation.
-struct AnimeStep {
-  int counter = 0;
-  int current = 0;
-  int next = 0;
-  int blend = 100;
-};
-// counter := (counter + 1) mod (frames x L), L = 2n - 2 with reverse (else
-// n, at least 1); the pattern pair and the blend percent of the new counter.
-AnimeStep StepAnime(int counter, int patterns, int frames, int reverse);
-
-// The top-left corner of cell k in a grid of cellW x cellH cells over a
-// picture of picW x picH (cell sizes below 1 count as 1; at least one column
-// and one row).
-void GridCell(int k, int picW, int picH, int cellW, int cellH, int* x, int* y);
-
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-// The part of a w x h bar at (x, y) left with t of s (s at least 1): side 0
-// keeps the bottom edge, 1 the left, 2 the top, 3 the right.
-Rect TimerBar(int side, int x, int y, int w, int h, int t, int s);
-// One colour channel from c1 at the start to c2 at the end, e := s - t
-// clamped to 0..s.
-int TimerColor(int c1, int c2, int t, int s);
-// Type 3: the pattern shown with t of s left among n.
-int TimerPattern(int t, int s, int n);
-// Type 4: patterns first and second (first + 1) cross-faded at percent and
-// 100 - percent; percent 100 shows first alone.
-struct TimerFade {
-  int first = 0;
-  int second = 0;
-  int percent = 100;
-};
-TimerFade TimerCrossFade(int t, int s, int n);
-
-}  // namespace selectmessage
 
 class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
  public:
@@ -87,7 +57,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int HitTestItem(int x, int y) override;
   void MoveMouseToItem(int row) override;
   int KeyMoveItem(int combined, int leftRight, int upDown) override;
-  // Frees the special tables, the two number printers and the timer picture.
+  // Frees the timer's picture and number printers.
   void Release();
   // The start of a new choice: the appear animation starts over, and the
   // back log gets a line of one full-width space in white and then the
@@ -131,7 +101,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int GetResult() const { return result_; }
   int GetDeliver() const { return deliver_; }
   int IsSelected() const { return selected_; }
-  int IsWindowShown() const { return windowShown_; }
+  int IsWindowShown() const { return storyWindow_.IsHidden() ? 0 : 1; }
   int GetAppearCounter() const { return appearCounter_; }
   // The special layout is in use for the current list.
   int IsSpecial() const;
@@ -144,23 +114,10 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   selectmessage::Rect GetCursorRect(int row) const;
   // The cell of the special window picture that choice r shows.
   int GetSpecialCell(int row) const;
-  int GetSpecialNumber() const { return special_.number; }
-  // The timer printers (null unless "timerTimePrintFlag" asks for them).
-  CNumberPrint* GetSecondsPrinter() const { return seconds_.get(); }
-  CNumberPrint* GetFractionPrinter() const { return fraction_.get(); }
-  // The value the fraction printer shows for the remaining time.
-  int GetFractionValue() const;
+  int GetSpecialNumber() const { return special_ ? special_->GetNumber() : 0; }
+  const CSelectTimer& GetTimer() const { return timer_; }
 
  private:
-  // The cursor animation keys (normal or special).
-  struct Anime {
-    int patterns = 8, frames = 1, reverse = 0;
-  };
-  struct Color {
-    int r = 0, g = 0, b = 0;
-  };
-  // The two lines a choice starts the back log with.
-  std::vector<BackLogEntry> HeaderLog() const;
   // Whether choice slot i goes to the back log (selector 2 keeps the
   // question lines of a special layout out of it).
   bool LogsSlot(int index) const;
@@ -169,45 +126,17 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
     const char* file = screenpictures::kSelectWindowDefault;
     int x = 0, y = 400, w = 800, h = 200;
   };
-  struct TimerKeys {
-    int type = 1;
-    Color color1{0, 255, 0}, color2{255, 0, 0};
-    int sizeX = 100, sizeY = 32;
-    const char* file = nullptr;
-    int picNumber = 1;
-    int x = 0, y = 0;
-    int side = 1;
-    int timePrintFlag = 0;
-    int timeX = 0, timeY = 0, timeX2 = 0, timeY2 = 0;
-  };
-  struct SpecialKeys {
-    int number = 0;
-    const char* windowFile = nullptr;
-    int cellX = 800, cellY = 60;
-    int centering = 0, centerAreaX = 800;
-    std::vector<int> x, y;   // number x number, entry (p - 1) * number + (q - 1)
-    std::vector<int> vars;   // number, -1 none
-    Anime anime;
-    const char* cursorFile = nullptr;
-    int textX = 0, textY = 0;
-    int fontSize = 24;
-    int deltaX = -8, deltaY = -2, sizeX = 469, sizeY = 27;
-  };
-
   // selectmessage.cpp
   void LoadSettings();
   // "<prefix>PrintFlag", fileKey, "<prefix>PrintX", "PrintY", "SizeX", "SizeY"
   // over what *w holds.
   void ReadWindowKeys(const char* prefix, const char* printKey, const char* fileKey, WindowKeys* w);
-  // "<prefix>R<suffix>", G, B over what *c holds, each held to 0..255.
-  void ReadColorKeys(const char* prefix, const char* suffix, Color* c);
   int OptionsAllowed() const;
   int CheckOptionButtons(int* next);
   int StepKeys();
   void PickRow(int row);
   int CheckTimeOver(int* next);
   void ShowWindowAgain();
-  void AddDotLines();
   void SetScrollPages();
   // The up/down page buttons: the base class's pair (nothing without one).
   int StepScrollButtons(int keyMoved);
@@ -216,7 +145,6 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int PlaySound(int value) const;
 
   // selectmessage_print.cpp
-  void StepCursorAnime();
   void PrintBackground();
   void PrintWindow();
   void PrintLines(int full);
@@ -224,17 +152,8 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   void PrintCursor(int row);
   void PrintLineText(int x, int y, const char* text, int size);
   void RestoreRect(const selectmessage::Rect& r);
-  const Anime& CursorAnime() const;
-
-  // selectmessage_timer.cpp
-  void LoadTimerSettings();
-  void PrintTimer();
-  void PrintTimerCell(int pattern, int percent, int other);
-
-  // selectmessage_layouts.cpp
-  void LoadSpecialSettings();
-  void PrintSpecialWindows();
-  int SpecialIndex(int choice) const;
+  // The cursor animation of the current layout (normal or special).
+  const selectmessage::Anime& CursorAnime() const;
 
   // --- Settings ("SelectMessage") ---
   int optionOk_ = 0;
@@ -242,26 +161,19 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   WindowKeys window_, timeLimitWindow_;  // defaults: 1, the window picture's default, 0, 400, 800, 200
   int firstAppearType_ = 0, firstAppearTime_ = 10;
   int clickingTime_ = 5;
-  Anime anime_;
-  int animePrintType_ = 0;
   int backPrintMode_ = 0;
-  Color backColor_;
+  Rgb backColor_;
   const char* backFileName_ = screenpictures::kSelectBackDefault;
   int messagePrintX_ = 66, messagePrintY_ = 383, messageNextY_ = 30;
-  int cursorSizeX_ = 469, cursorSizeY_ = 27;
-  int cursorDeltaX_ = -8, cursorDeltaY_ = -2;
   int fontSize_ = 24;
-  const char* cursorFileName_ = screenpictures::kSelectCursorDefault;
   int messagePrintGyo_ = 4;
-  const char* backlogMessage_ = nullptr;
-  Color backlogMessageColor_{64, 192, 255};
-  Color backlogSelectColor_{192, 232, 255};
-  int windowOffSound_ = -1, windowOnSound_ = -1, selectSound_ = 0, backlogSound_ = -1;
+  CChoiceBackLog log_;
+  int windowOffSound_ = -1, windowOnSound_ = -1, selectSound_ = 0;
   int timeLimitOptionOk_ = 0;
   int useScrollFlag_ = 0;
-  int windowOffMouseButton_ = 1;
-  TimerKeys timer_;
-  SpecialKeys special_;
+  CSelectCursor cursor_;
+  CSelectTimer timer_;
+  std::unique_ptr<CSelectSpecialLayout> special_;
 
   // --- State ---
   char texts_[kTextSlots][kTextSlotSize] = {};
@@ -270,18 +182,9 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int timeLimit_ = 0, timeoutChoice_ = 0, remaining_ = 0;
   int hover_ = -1, prevHover_ = -1, keyCursor_ = -1;
   int selected_ = 0, countdown_ = 0, result_ = 0, deliver_ = 0;
-  int windowShown_ = 1, clickDelay_ = 0;
+  CStoryWindow storyWindow_;
+  int clickDelay_ = 0;
   int appearCounter_ = 0;
-  selectmessage::AnimeStep cursorStep_;
   int page_ = 0, pageCount_ = 1;
   int onScrollButton_ = 0;
-
-  // --- Pictures ---
-  CPicture* cursorPicture_ = nullptr;          // system picture
-  CPicture* specialWindowPicture_ = nullptr;   // system picture
-  CPicture* specialCursorPicture_ = nullptr;   // system picture
-  std::unique_ptr<CPicture> timerPicture_;
-  std::unique_ptr<CNumberPrint> seconds_, fraction_;
-  CPicture* secondsFont_ = nullptr;            // system pictures
-  CPicture* fractionFont_ = nullptr;
 };

@@ -1,8 +1,5 @@
-// CCommonSelectMessage: the special layouts. For every number of choices p
-// up to "useSpecialNumber" each choice q has its own place
-// ("specialWindow<p>printX<q>", "specialWindow<p>printY<q>") and its own
-// window, a cell of "filenameSpecialWindow" (its index, or the value - 1 of
-// the choice's variable "specialWindowVarName<q>" when that is above 0).
+// CSelectSpecialLayout: the choice mode's special layouts, read from its
+// list, placed and drawn.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -11,19 +8,23 @@
 #include "services/variableservices.h"
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
-#include "mode/selectmessage.h"
+#include "message/textprint.h"
+#include "mode/selectmessage_layouts.h"
+#include "modebase/commongeneral.h"
 #include "modebase/screenpictures.h"
 
-void CCommonSelectMessage::LoadSpecialSettings() {
-  SpecialKeys& k = special_;
-  GetSetupIntDefault(&k.number, "useSpecialNumber", 0);
-  k.number = std::clamp(k.number, 0, kMaxSpecialNumber);
-  if (k.number == 0) return;
-  GetSetupString(&k.windowFile, screenpictures::kSelectSpecialWindow);
-  GetSetupIntDefault(&k.cellX, "specialWindowSizeX", 800);
-  GetSetupIntDefault(&k.cellY, "specialWindowSizeY", 60);
-  GetSetupIntDefault(&k.centering, "centeringFlag", 0);
-  GetSetupIntDefault(&k.centerAreaX, "centerAreaSizeX", k.cellX);
+std::unique_ptr<CSelectSpecialLayout> CSelectSpecialLayout::Load(const CCommonGeneral& list, int maxNumber,
+                                                                 const CSelectCursor& cursor, int fontSize,
+                                                                 CVariableServices* variables) {
+  Keys k;
+  list.GetSetupIntDefault(&k.number, "useSpecialNumber", 0);
+  k.number = std::clamp(k.number, 0, maxNumber);
+  if (k.number == 0) return nullptr;
+  list.GetSetupString(&k.windowFile, screenpictures::kSelectSpecialWindow);
+  list.GetSetupIntDefault(&k.cellX, "specialWindowSizeX", 800);
+  list.GetSetupIntDefault(&k.cellY, "specialWindowSizeY", 60);
+  list.GetSetupIntDefault(&k.centering, "centeringFlag", 0);
+  list.GetSetupIntDefault(&k.centerAreaX, "centerAreaSizeX", k.cellX);
 
   const int n = k.number;
   k.x.assign(static_cast<size_t>(n) * n, 0);
@@ -37,63 +38,76 @@ void CCommonSelectMessage::LoadSpecialSettings() {
       const size_t at = static_cast<size_t>(p - 1) * n + (q - 1);
       const std::string pq = std::to_string(p);
       const std::string qq = std::to_string(q);
-      GetSetupInt(&k.x[at], ("specialWindow" + pq + "printX" + qq).c_str());
+      list.GetSetupInt(&k.x[at], ("specialWindow" + pq + "printX" + qq).c_str());
       k.y[at] = y;
-      GetSetupInt(&k.y[at], ("specialWindow" + pq + "printY" + qq).c_str());
+      list.GetSetupInt(&k.y[at], ("specialWindow" + pq + "printY" + qq).c_str());
     }
   }
   for (int q = 1; q <= n; ++q) {
     const char* name = nullptr;
-    if (GetSetupString(&name, ("specialWindowVarName" + std::to_string(q)).c_str()) && name &&
-        game_)
-      k.vars[q - 1] = game_.variables->GetVarNumber(name);
+    if (list.GetSetupString(&name, ("specialWindowVarName" + std::to_string(q)).c_str()) && name &&
+        variables)
+      k.vars[q - 1] = variables->GetVarNumber(name);
   }
 
-  k.anime = anime_;
-  GetSetupInt(&k.anime.patterns, "specialAnimePatternNumber");
+  k.anime = cursor.GetAnime();
+  list.GetSetupInt(&k.anime.patterns, "specialAnimePatternNumber");
   k.anime.patterns = std::max(k.anime.patterns, 1);
-  GetSetupInt(&k.anime.frames, "specialAnimeFrame");
+  list.GetSetupInt(&k.anime.frames, "specialAnimeFrame");
   k.anime.frames = std::max(k.anime.frames, 1);
-  GetSetupInt(&k.anime.reverse, "specialAnimeReverse");
-  k.cursorFile = cursorFileName_;
-  GetSetupString(&k.cursorFile, screenpictures::kSelectSpecialCursor);
-  GetSetupIntDefault(&k.textX, "specialmessagePrintX", 0);
-  GetSetupIntDefault(&k.textY, "specialmessagePrintY", 0);
-  GetSetupIntDefault(&k.fontSize, "specialFontSize", fontSize_);
-  k.deltaX = cursorDeltaX_;
-  k.deltaY = cursorDeltaY_;
-  k.sizeX = cursorSizeX_;
-  k.sizeY = cursorSizeY_;
-  GetSetupInt(&k.deltaX, "specialCursorDeltaX");
-  GetSetupInt(&k.deltaY, "specialCursorDeltaY");
-  GetSetupInt(&k.sizeX, "specialCursorSizeX");
-  GetSetupInt(&k.sizeY, "specialCursorSizeY");
+  list.GetSetupInt(&k.anime.reverse, "specialAnimeReverse");
+  k.cursorFile = cursor.GetFile();
+  list.GetSetupString(&k.cursorFile, screenpictures::kSelectSpecialCursor);
+  list.GetSetupIntDefault(&k.textX, "specialmessagePrintX", 0);
+  list.GetSetupIntDefault(&k.textY, "specialmessagePrintY", 0);
+  list.GetSetupIntDefault(&k.fontSize, "specialFontSize", fontSize);
+  k.cursor = cursor.GetShape();
+  list.GetSetupInt(&k.cursor.deltaX, "specialCursorDeltaX");
+  list.GetSetupInt(&k.cursor.deltaY, "specialCursorDeltaY");
+  list.GetSetupInt(&k.cursor.sizeX, "specialCursorSizeX");
+  list.GetSetupInt(&k.cursor.sizeY, "specialCursorSizeY");
 
-  specialWindowPicture_ = k.windowFile ? ::LoadSystemPicture(k.windowFile, 0) : nullptr;
-  specialCursorPicture_ = k.cursorFile ? ::LoadSystemPicture(k.cursorFile, 0) : nullptr;
+  auto layout = std::unique_ptr<CSelectSpecialLayout>(new CSelectSpecialLayout());
+  layout->k_ = std::move(k);
+  const Keys& made = layout->k_;
+  layout->windowPicture_ = made.windowFile ? ::LoadSystemPicture(made.windowFile, 0) : nullptr;
+  layout->cursorPicture_ = made.cursorFile ? ::LoadSystemPicture(made.cursorFile, 0) : nullptr;
+  return layout;
 }
 
-// Table entry (count, choice + 1); only asked while IsSpecial holds, so
-// 1 <= count <= number and choice < count.
-int CCommonSelectMessage::SpecialIndex(int choice) const {
-  return (count_ - 1) * special_.number + std::clamp(choice, 0, count_ - 1);
+int CSelectSpecialLayout::Index(int count, int choice) const {
+  return (count - 1) * k_.number + std::clamp(choice, 0, count - 1);
 }
 
-int CCommonSelectMessage::GetSpecialCell(int row) const {
-  if (row < 0 || row >= special_.number) return row;
-  const int var = special_.vars[row];
-  const int value = var >= 0 && game_ ? game_.variables->GetVar(var) : 0;
+int CSelectSpecialLayout::GetCell(int row, CVariableServices* variables) const {
+  if (row < 0 || row >= k_.number) return row;
+  const int var = k_.vars[row];
+  const int value = var >= 0 && variables ? variables->GetVar(var) : 0;
   return value > 0 ? value - 1 : row;
 }
 
-void CCommonSelectMessage::PrintSpecialWindows() {
-  CPicture* p = specialWindowPicture_;
+void CSelectSpecialLayout::GetRowPos(int count, int row, const char* text, int* x, int* y) const {
+  const int at = Index(count, row);
+  *x = k_.x[at] + k_.textX;
+  *y = k_.y[at] + k_.textY;
+  if (k_.centering) {
+    const int cells = text ? CTextPrint::GetTextLength(text) : 0;
+    *x += (k_.centerAreaX - ((k_.fontSize + 1) * cells - 1)) / 2;
+  }
+}
+
+selectmessage::Rect CSelectSpecialLayout::CursorRect(int x, int y) const {
+  return {x + k_.cursor.deltaX, y + k_.cursor.deltaY, k_.cursor.sizeX, k_.cursor.sizeY};
+}
+
+void CSelectSpecialLayout::PrintWindows(int count, CVariableServices* variables) const {
+  CPicture* p = windowPicture_;
   if (!p || !p->IsLoaded()) return;
-  const int w = std::max(special_.cellX, 1), h = std::max(special_.cellY, 1);
-  for (int r = 0; r < count_; ++r) {
-    const int at = SpecialIndex(r);
+  const int w = std::max(k_.cellX, 1), h = std::max(k_.cellY, 1);
+  for (int r = 0; r < count; ++r) {
+    const int at = Index(count, r);
     int cx = 0, cy = 0;
-    selectmessage::GridCell(GetSpecialCell(r), p->GetWidth(), p->GetHeight(), w, h, &cx, &cy);
-    p->Blt(special_.x[at], special_.y[at], cx, cy, w, h, 1);
+    selectmessage::GridCell(GetCell(r, variables), p->GetWidth(), p->GetHeight(), w, h, &cx, &cy);
+    p->Blt(k_.x[at], k_.y[at], cx, cy, w, h, 1);
   }
 }

@@ -66,25 +66,13 @@ void AppearClip(int type, int size, int counter, int time, int* top, int* height
 
 }  // namespace
 
-const CCommonSelectMessage::Anime& CCommonSelectMessage::CursorAnime() const {
-  return IsSpecial() ? special_.anime : anime_;
-}
-
-void CCommonSelectMessage::StepCursorAnime() {
-  const Anime& a = CursorAnime();
-  cursorStep_ = selectmessage::StepAnime(cursorStep_.counter, a.patterns, a.frames, a.reverse);
+const selectmessage::Anime& CCommonSelectMessage::CursorAnime() const {
+  return IsSpecial() ? special_->GetAnime() : cursor_.GetAnime();
 }
 
 void CCommonSelectMessage::GetRowPos(int row, int* x, int* y) const {
   if (IsSpecial()) {
-    const int at = SpecialIndex(row);
-    *x = special_.x[at] + special_.textX;
-    *y = special_.y[at] + special_.textY;
-    if (special_.centering) {
-      const char* text = GetSelectText(questionLines_ + row + page_);
-      const int cells = text ? CTextPrint::GetTextLength(text) : 0;
-      *x += (special_.centerAreaX - ((special_.fontSize + 1) * cells - 1)) / 2;
-    }
+    special_->GetRowPos(count_, row, GetSelectText(questionLines_ + row + page_), x, y);
     return;
   }
   GetQuestionPos(row + questionLines_, x, y);
@@ -130,24 +118,12 @@ void CCommonSelectMessage::PrintWindow() {
     else if (percent > 0)
       workPicture_->TransLucentBlt(w.x, w.y, 0, 0, w.w, w.h, percent);
   }
-  if (IsSpecial()) PrintSpecialWindows();
+  if (IsSpecial()) special_->PrintWindows(count_, game_ ? game_.variables : nullptr);
 }
 
 void CCommonSelectMessage::PrintCursor(int row) {
-  CPicture* picture = IsSpecial() ? specialCursorPicture_ : cursorPicture_;
-  if (!picture || !picture->IsLoaded()) return;
-  const Anime& a = CursorAnime();
-  const int band = picture->GetHeight() / std::max(a.patterns, 1);
-  if (band < 1) return;
-  const selectmessage::Rect c = GetCursorRect(row);
-  const int w = picture->GetWidth();
-  const int current = std::clamp(cursorStep_.current, 0, a.patterns - 1);
-  const int next = std::clamp(cursorStep_.next, 0, a.patterns - 1);
-  if (animePrintType_ && cursorStep_.blend < 100)
-    picture->ChangeTransLucentBlt(c.x, c.y, 0, current * band, w, band, cursorStep_.blend,
-                                  100 - cursorStep_.blend, picture, 0, next * band);
-  else
-    picture->Blt(c.x, c.y, 0, current * band, w, band, 1);
+  cursor_.Print(IsSpecial() ? special_->GetCursorPicture() : cursor_.GetPicture(), CursorAnime(),
+                GetCursorRect(row));
 }
 
 void CCommonSelectMessage::PrintRow(int row, int full) {
@@ -158,7 +134,7 @@ void CCommonSelectMessage::PrintRow(int row, int full) {
   int x = 0, y = 0;
   GetRowPos(row, &x, &y);
   PrintLineText(x, y, GetSelectText(questionLines_ + row + page_),
-                IsSpecial() ? special_.fontSize : fontSize_);
+                IsSpecial() ? special_->GetFontSize() : fontSize_);
   CScreenBuffer::AddDirtyRect(c.x, c.y, c.w, c.h);
 }
 
@@ -196,15 +172,15 @@ int CCommonSelectMessage::Print() {
   // under the rows every frame.
   if (IsSpecial() || (useScrollFlag_ && pageCount_ > 1) || timeLimit_ > 0 || backPrintMode_ == 2)
     CScreenBuffer::SetFullRedraw(0);
-  if (!appearing) StepCursorAnime();
+  if (!appearing) cursor_.Step(CursorAnime());
   PrintBackground();
   const int full = CScreenBuffer::CheckFullRedraw();
-  if (windowShown_) {
+  if (!storyWindow_.IsHidden()) {
     if (full) PrintWindow();
     PrintLines(full);
     CScreenBuffer::AddDirtyRect(589, 7, 50, 54);
     if (OptionsAllowed() && game_) game_.floating->RequestFloatingButtons();
-    if (timeLimit_ > 0) PrintTimer();
+    if (timeLimit_ > 0) timer_.Print(timeLimit_, remaining_);
     if (useScrollFlag_) PrintScrollButtons();
   }
   if (backPrintMode_ == 2 && game_) game_.screen->RefreshEffect(1);

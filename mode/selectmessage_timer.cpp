@@ -1,6 +1,5 @@
-// CCommonSelectMessage: the timer shown under a time limit (a colour bar, a
-// picture bar, picture patterns or cross-faded patterns) and the seconds
-// left in picture-font numbers.
+// The choice mode's timer (CSelectTimer) and the step functions it draws
+// with.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -9,7 +8,9 @@
 #include "graphics/allgeo.h"
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
-#include "mode/selectmessage.h"
+#include "mode/selectmessage_timer.h"
+#include "mode/modekeys.h"
+#include "modebase/commongeneral.h"
 #include "modebase/screenpictures.h"
 #include "widget/numberprint.h"
 
@@ -65,42 +66,51 @@ TimerFade TimerCrossFade(int t, int s, int n) {
 
 }  // namespace selectmessage
 
-void CCommonSelectMessage::LoadTimerSettings() {
-  TimerKeys& k = timer_;
-  GetSetupIntDefault(&k.type, "timerPrintType", 1);
-  ReadColorKeys("timerColor", "1", &k.color1);
-  ReadColorKeys("timerColor", "2", &k.color2);
-  GetSetupString(&k.file, screenpictures::kSelectTimer);
+CSelectTimer::CSelectTimer() = default;
+CSelectTimer::~CSelectTimer() = default;
+
+void CSelectTimer::Release() {
+  seconds_.reset();
+  fraction_.reset();
+  picture_.reset();
+}
+
+void CSelectTimer::Load(const CCommonGeneral& list) {
+  Keys& k = k_;
+  list.GetSetupIntDefault(&k.type, "timerPrintType", 1);
+  ReadColorKeys(list, "timerColor", "1", &k.color1);
+  ReadColorKeys(list, "timerColor", "2", &k.color2);
+  list.GetSetupString(&k.file, screenpictures::kSelectTimer);
   if (k.type >= 2 && k.file) {
-    timerPicture_ = std::make_unique<CPicture>();
-    timerPicture_->LoadDWQ((std::string("sys\\") + k.file).c_str());
-    if (timerPicture_->IsLoaded()) {
-      k.sizeX = timerPicture_->GetWidth();
-      k.sizeY = timerPicture_->GetHeight();
+    picture_ = std::make_unique<CPicture>();
+    picture_->LoadDWQ((std::string("sys\\") + k.file).c_str());
+    if (picture_->IsLoaded()) {
+      k.sizeX = picture_->GetWidth();
+      k.sizeY = picture_->GetHeight();
     }
   }
-  GetSetupInt(&k.sizeX, "timerPicSizeX");
-  GetSetupInt(&k.sizeY, "timerPicSizeY");
-  GetSetupIntDefault(&k.picNumber, "timerPicNumber", 1);
+  list.GetSetupInt(&k.sizeX, "timerPicSizeX");
+  list.GetSetupInt(&k.sizeY, "timerPicSizeY");
+  list.GetSetupIntDefault(&k.picNumber, "timerPicNumber", 1);
   k.picNumber = std::max(k.picNumber, 1);
-  GetSetupIntDefault(&k.x, "timerPrintX", 0);
-  GetSetupIntDefault(&k.y, "timerPrintY", 0);
-  GetSetupIntDefault(&k.side, "timerBarHoukou", 1);
+  list.GetSetupIntDefault(&k.x, "timerPrintX", 0);
+  list.GetSetupIntDefault(&k.y, "timerPrintY", 0);
+  list.GetSetupIntDefault(&k.side, "timerBarHoukou", 1);
 
-  GetSetupIntDefault(&k.timePrintFlag, "timerTimePrintFlag", 0);
+  list.GetSetupIntDefault(&k.timePrintFlag, "timerTimePrintFlag", 0);
   if (k.timePrintFlag == 0) return;
   int sizeX = 16, sizeY = 16, keta = 3, left = 0, upZero = 0;
   const char* font = nullptr;
-  GetSetupInt(&sizeX, "timerTimeFontSizeX");
-  GetSetupInt(&sizeY, "timerTimeFontSizeY");
-  GetSetupString(&font, screenpictures::kSelectTimerDigits);
-  GetSetupInt(&keta, "timerTimeKeta");
+  list.GetSetupInt(&sizeX, "timerTimeFontSizeX");
+  list.GetSetupInt(&sizeY, "timerTimeFontSizeY");
+  list.GetSetupString(&font, screenpictures::kSelectTimerDigits);
+  list.GetSetupInt(&keta, "timerTimeKeta");
   int nextX = sizeX;
-  GetSetupInt(&nextX, "timerTimeFontNextX");
-  GetSetupInt(&left, "timerTimeLeftFlag");
-  GetSetupInt(&upZero, "timerTimeUpzeroFlag");
-  GetSetupIntDefault(&k.timeX, "timerTimePrintX", 0);
-  GetSetupIntDefault(&k.timeY, "timerTimePrintY", 0);
+  list.GetSetupInt(&nextX, "timerTimeFontNextX");
+  list.GetSetupInt(&left, "timerTimeLeftFlag");
+  list.GetSetupInt(&upZero, "timerTimeUpzeroFlag");
+  list.GetSetupIntDefault(&k.timeX, "timerTimePrintX", 0);
+  list.GetSetupIntDefault(&k.timeY, "timerTimePrintY", 0);
   secondsFont_ = font ? ::LoadSystemPicture(font, 0) : nullptr;
   seconds_ = std::make_unique<CNumberPrint>(secondsFont_, sizeX, sizeY, keta, nextX, upZero, 1,
                                             left);
@@ -109,35 +119,33 @@ void CCommonSelectMessage::LoadTimerSettings() {
   int sizeX2 = sizeX, sizeY2 = sizeY, keta2 = k.timePrintFlag - 2, nextX2 = nextX;
   int left2 = 0, upZero2 = 0;
   const char* font2 = font;
-  GetSetupInt(&sizeX2, "timerTimeFontSizeX2");
-  GetSetupInt(&sizeY2, "timerTimeFontSizeY2");
-  GetSetupString(&font2, screenpictures::kSelectTimerDigits2);
-  GetSetupInt(&keta2, "timerTimeKeta2");
-  GetSetupInt(&nextX2, "timerTimeFontNextX2");
-  GetSetupInt(&left2, "timerTimeLeftFlag2");
-  GetSetupInt(&upZero2, "timerTimeUpzeroFlag2");
+  list.GetSetupInt(&sizeX2, "timerTimeFontSizeX2");
+  list.GetSetupInt(&sizeY2, "timerTimeFontSizeY2");
+  list.GetSetupString(&font2, screenpictures::kSelectTimerDigits2);
+  list.GetSetupInt(&keta2, "timerTimeKeta2");
+  list.GetSetupInt(&nextX2, "timerTimeFontNextX2");
+  list.GetSetupInt(&left2, "timerTimeLeftFlag2");
+  list.GetSetupInt(&upZero2, "timerTimeUpzeroFlag2");
   const int64_t x2 = int64_t{keta} * sizeX + k.timeX;
-  GetSetupIntDefault(&k.timeX2, "timerTimePrintX2",
+  list.GetSetupIntDefault(&k.timeX2, "timerTimePrintX2",
                      static_cast<int>(std::clamp<int64_t>(x2, INT_MIN, INT_MAX)));
-  GetSetupIntDefault(&k.timeY2, "timerTimePrintY2", k.timeY);
+  list.GetSetupIntDefault(&k.timeY2, "timerTimePrintY2", k.timeY);
   fractionFont_ = font2 ? ::LoadSystemPicture(font2, 0) : nullptr;
   fraction_ = std::make_unique<CNumberPrint>(fractionFont_, sizeX2, sizeY2, keta2, nextX2, upZero2,
                                              1, left2);
 }
 
-int CCommonSelectMessage::GetFractionValue() const {
+int CSelectTimer::GetFractionValue(int remaining) const {
   static constexpr int kDivisors[3] = {1, 10, 100};
-  const int flag = timer_.timePrintFlag;
+  const int flag = k_.timePrintFlag;
   if (flag < 3 || flag > 5) return 0;
-  return remaining_ % 1000 / kDivisors[flag - 3];
+  return remaining % 1000 / kDivisors[flag - 3];
 }
 
-// Pattern cell `pattern` of the timer picture, cross-faded with cell
-// `other` when percent is below 100.
-void CCommonSelectMessage::PrintTimerCell(int pattern, int percent, int other) {
-  CPicture* p = timerPicture_.get();
+void CSelectTimer::PrintCell(int pattern, int percent, int other) {
+  CPicture* p = picture_.get();
   if (!p || !p->IsLoaded()) return;
-  const TimerKeys& k = timer_;
+  const Keys& k = k_;
   const int w = std::max(k.sizeX, 1), h = std::max(k.sizeY, 1);
   int cx = 0, cy = 0;
   selectmessage::GridCell(pattern, p->GetWidth(), p->GetHeight(), w, h, &cx, &cy);
@@ -150,10 +158,10 @@ void CCommonSelectMessage::PrintTimerCell(int pattern, int percent, int other) {
   p->ChangeTransLucentBlt(k.x, k.y, cx, cy, w, h, percent, 100 - percent, p, ox, oy);
 }
 
-void CCommonSelectMessage::PrintTimer() {
-  const TimerKeys& k = timer_;
-  const int s = std::max(timeLimit_ / 100, 1);
-  const int t = remaining_ / 100;
+void CSelectTimer::Print(int limit, int remaining) {
+  const Keys& k = k_;
+  const int s = std::max(limit / 100, 1);
+  const int t = remaining / 100;
   switch (k.type) {
     case 1: {
       const selectmessage::Rect bar = selectmessage::TimerBar(k.side, k.x, k.y, k.sizeX, k.sizeY, t, s);
@@ -165,19 +173,19 @@ void CCommonSelectMessage::PrintTimer() {
     }
     case 2: {
       const selectmessage::Rect bar = selectmessage::TimerBar(k.side, k.x, k.y, k.sizeX, k.sizeY, t, s);
-      if (bar.w > 0 && bar.h > 0 && timerPicture_)
-        timerPicture_->Blt(bar.x, bar.y, bar.x - k.x, bar.y - k.y, bar.w, bar.h, 1);
+      if (bar.w > 0 && bar.h > 0 && picture_)
+        picture_->Blt(bar.x, bar.y, bar.x - k.x, bar.y - k.y, bar.w, bar.h, 1);
       break;
     }
-    case 3: PrintTimerCell(selectmessage::TimerPattern(t, s, k.picNumber), 100, 0); break;
+    case 3: PrintCell(selectmessage::TimerPattern(t, s, k.picNumber), 100, 0); break;
     case 4: {
       const selectmessage::TimerFade f = selectmessage::TimerCrossFade(t, s, k.picNumber);
-      PrintTimerCell(f.first, f.percent, f.second);
+      PrintCell(f.first, f.percent, f.second);
       break;
     }
     default: break;
   }
-  if (k.timePrintFlag >= 2 && seconds_) seconds_->Print(k.timeX, k.timeY, remaining_ / 1000);
+  if (k.timePrintFlag >= 2 && seconds_) seconds_->Print(k.timeX, k.timeY, remaining / 1000);
   if (k.timePrintFlag >= 3 && k.timePrintFlag <= 5 && fraction_)
-    fraction_->Print(k.timeX2, k.timeY2, GetFractionValue());
+    fraction_->Print(k.timeX2, k.timeY2, GetFractionValue(remaining));
 }

@@ -20,7 +20,7 @@ std::string Numbers(int from, int to) {
 }
 
 TEST_F(PrintMessageTest, DefaultsFollowTheLayoutAndTheScreen) {
-  const CCommonPrintMessage::Settings& s = Mode().GetSettings();
+  const printmessage::Settings& s = Mode().GetSettings();
   EXPECT_EQ(s.base.fontSize, 24);
   EXPECT_EQ(s.base.nextY, 30);
   EXPECT_EQ(s.nameX, 100);
@@ -55,7 +55,7 @@ TEST_F(PrintMessageTest, SettingsAreHeldWhereTheyWouldBreakTheLayout) {
                              {"colorG", "10"},
                              {"shadeColorB", "7"},
                              {"nameShadeColorR", "1"}});
-  const CCommonPrintMessage::Settings& s = Mode().GetSettings();
+  const printmessage::Settings& s = Mode().GetSettings();
   EXPECT_EQ(s.base.fontSize, 72);
   // A line step of 0 divides as 1 and the limit stays within the store.
   EXPECT_EQ(s.fullMessageNumber, 64);
@@ -63,7 +63,7 @@ TEST_F(PrintMessageTest, SettingsAreHeldWhereTheyWouldBreakTheLayout) {
   EXPECT_EQ(std::vector<int>(s.voiceLastWait, s.voiceLastWait + 5),
             (std::vector<int>{800, 900, 800, 800, 800}));
   EXPECT_EQ(s.autoMessageVoiceLastWait, 800);
-  EXPECT_EQ(s.multiB, 50);
+  EXPECT_EQ(s.filter.multiB, 50);
   EXPECT_EQ(s.clips[2][0], 10);
   EXPECT_EQ(s.clips[2][3], 7);
   EXPECT_EQ(Game().noVoiceIsDefaultWait, 1);
@@ -81,7 +81,7 @@ TEST_F(PrintMessageTest, DefaultsFromExtremePositionsWrap) {
                              {"printY", "-2147483648"},
                              {"nextY", "1"},
                              {"LPrintY", "-2147483648"}});
-  const CCommonPrintMessage::Settings& s = Mode().GetSettings();
+  const printmessage::Settings& s = Mode().GetSettings();
   EXPECT_EQ(s.nameX, -2147483641);
   EXPECT_EQ(s.nameY, 2147483647);
   EXPECT_EQ(s.fullMessageNumber, 0);
@@ -253,7 +253,7 @@ TEST_F(PrintMessageTest, SecondFontSizeTypeTablesKeepTheBaseEntry) {
                              {"nameSpace", "3"},
                              {"nameSpaceByFontSizeType1", "7"},
                              {"fontSizeByFontSizeType2", "16"}});
-  const CCommonPrintMessage::Settings& s = Mode().GetSettings();
+  const printmessage::Settings& s = Mode().GetSettings();
   EXPECT_EQ(s.nameSpaces, (std::vector<int>{3, 7, 3}));
   EXPECT_EQ(s.layouts[2].fontSize, 16);
   EXPECT_EQ(s.layouts[1].fontSize, 24);

@@ -721,18 +721,19 @@ TEST(SelectMessageAnime, CursorPatternsRunForwardAndBack) {
 TEST_F(SelectMessageTest, TheSecondsAndTheFractionPrinters) {
   for (int flag : {3, 4, 5}) {
     Make({{"timerTimePrintFlag", std::to_string(flag)}, {"timerTimeFontSizeX", "10"}});
-    ASSERT_NE(mode_->GetSecondsPrinter(), nullptr);
-    ASSERT_NE(mode_->GetFractionPrinter(), nullptr);
-    EXPECT_EQ(mode_->GetFractionPrinter()->GetKeta(), flag - 2);
+    ASSERT_NE(mode_->GetTimer().GetSecondsPrinter(), nullptr);
+    ASSERT_NE(mode_->GetTimer().GetFractionPrinter(), nullptr);
+    EXPECT_EQ(mode_->GetTimer().GetFractionPrinter()->GetKeta(), flag - 2);
     mode_->SetTimeLimit(10000, 1);
     mode_->SetSelectState(7654);
-    EXPECT_EQ(mode_->GetFractionValue(), flag == 3 ? 654 : flag == 4 ? 65 : 6);
+    EXPECT_EQ(mode_->GetTimer().GetFractionValue(mode_->GetSelectState()),
+              flag == 3 ? 654 : flag == 4 ? 65 : 6);
   }
   Make({{"timerTimePrintFlag", "2"}});
-  EXPECT_NE(mode_->GetSecondsPrinter(), nullptr);
-  EXPECT_EQ(mode_->GetFractionPrinter(), nullptr);
+  EXPECT_NE(mode_->GetTimer().GetSecondsPrinter(), nullptr);
+  EXPECT_EQ(mode_->GetTimer().GetFractionPrinter(), nullptr);
   Make({});
-  EXPECT_EQ(mode_->GetSecondsPrinter(), nullptr);
+  EXPECT_EQ(mode_->GetTimer().GetSecondsPrinter(), nullptr);
 }
 
 // --- Special layouts ---

@@ -125,8 +125,8 @@ PageLayout::Fit PageLayout::Measure(const std::vector<std::string>& rows, int ex
   page_->SetMessage(script::kTextWindow, 0x00010001, Join(rows).c_str(), extra);
   page_->TakePageFitProblem();
   Fit fit;
-  fit.full = page_->GetPageLinesCut() > 0;
-  fit.reach = page_->GetPageReach();
+  fit.full = page_->GetPageFit().GetLinesCut() > 0;
+  fit.reach = page_->GetPageFit().GetReach();
   fit.wide = fit.reach > LineEnd();
   return fit;
 }

@@ -668,11 +668,12 @@ class Checker {
       Add(s, at, "this page does not fit the message window of init/PrintMessage: " + problem);
       return;
     }
-    if (code != kTextWindow || windowRight_ <= 0 || page_->GetPageReach() <= windowRight_) return;
+    const CMessagePageFit& fit = page_->GetPageFit();
+    if (code != kTextWindow || windowRight_ <= 0 || fit.GetReach() <= windowRight_) return;
     const auto found = s.lines.find(at);
     Add(s.file, found != s.lines.end() ? found->second : 0,
-        "line " + std::to_string(page_->GetPageReachLine()) + " of this page reaches x " +
-            std::to_string(page_->GetPageReach()) + ", past the message window picture " + Quoted(windowName_) +
+        "line " + std::to_string(fit.GetReachLine()) + " of this page reaches x " +
+            std::to_string(fit.GetReach()) + ", past the message window picture " + Quoted(windowName_) +
             ", which ends at x " + std::to_string(windowRight_) + " (" + std::to_string(windowPictureWidth_) +
             " wide from x " + std::to_string(windowRight_ - windowPictureWidth_) +
             " of init/messageWindow); the text runs over the window's frame",
