@@ -437,8 +437,9 @@ class FileChecker {
     CBgmPlayList list;
     if (!list.Load(name.c_str())) {
       std::string why;
+      const std::string head = MusicListPath(name) + ": ";
       for (const std::string& line : lines_.Take())
-        if (line.starts_with("wgq\\" + name + ".mml: ")) why = line.substr(name.size() + 10);
+        if (line.starts_with(head)) why = line.substr(head.size());
       Add(file, why.empty() ? std::string("the game cannot read this music list; the music is not played") : why);
       return;
     }
@@ -455,8 +456,8 @@ class FileChecker {
         std::fclose(in);
         continue;
       }
-      Add(file, "names the music \"" + std::string(next) + "\", which is not in wgq (looked for wgq/" + next +
-                    ".wgq); that part of the list plays nothing");
+      Add(file, "names the music " + Quoted(next) + ", which is not in wgq (looked for " + Shown(MusicFilePath(next)) +
+                    "); that part of the list plays nothing");
     }
     lines_.Take();
   }
