@@ -26,6 +26,7 @@
 #include "mode/printresult.h"
 #include "modebase/screenpictures.h"
 #include "platform/backend.h"
+#include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "savedata/scenevoice.h"
@@ -59,9 +60,9 @@ std::string Reason(const std::vector<std::string>& lines, const std::string& sta
 }
 
 // Engine name of a file below a folder of the game: "bg\\bg01" for
-// dwq/bg/bg01.dwq below dwq.
+// dwq/bg/bg01.dwq below dwq. Host names are UTF-8, the game's CP932.
 std::string EngineName(const fs::path& file, const fs::path& below) {
-  std::string name = file.lexically_relative(below).replace_extension().string();
+  std::string name = platform::Utf8ToCp932(file.lexically_relative(below).replace_extension().string());
   std::replace(name.begin(), name.end(), '/', '\\');
   return name;
 }
