@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "input/inputstatus.h"
 #include "modebase/commongeneral.h"
@@ -30,6 +31,14 @@ void CGalleryPages::Turn(int page) {
   pick_.PageTurned();
   build_();
   CScreenBuffer::SetFullRedraw(0);
+}
+
+void CGalleryPages::DrawPagePicture(CPicture* page, const std::function<void()>& printStatic) {
+  if (!page) return;
+  mode_.LoadBackgroundPicture();
+  page->Put(0, 0, 0);
+  printStatic();
+  page->GetScreen();
 }
 
 CGalleryPages::Frame CGalleryPages::Step(const CInputStatus* input, CMouseStatus* mouse, int selectSound, bool notes,

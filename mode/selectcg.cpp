@@ -123,11 +123,7 @@ void CCommonSelectCG::BuildPage() {
     info.thumbnail = cgList_->GetCGName(chara_, shown >= 0 ? shown : EntryBegin(e), 1);
     return info;
   });
-  if (backScriptFlag_ || !screenPicture_) return;
-  LoadBackgroundPicture();
-  screenPicture_->Put(0, 0, 0);
-  PrintStatic();
-  screenPicture_->GetScreen();
+  pages_->DrawPagePicture(backScriptFlag_ ? nullptr : screenPicture_, [this] { PrintStatic(); });
 }
 
 void CCommonSelectCG::PrintStatic() {

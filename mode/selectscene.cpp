@@ -148,11 +148,7 @@ void CCommonSelectScene::BuildPage() {
     }
     return info;
   });
-  if (backScriptFlag_ || !screenPicture_) return;
-  LoadBackgroundPicture();
-  screenPicture_->Put(0, 0, 0);
-  PrintStatic();
-  screenPicture_->GetScreen();
+  pages_->DrawPagePicture(backScriptFlag_ ? nullptr : screenPicture_, [this] { PrintStatic(); });
 }
 
 void CCommonSelectScene::PrintTexts(int k) const {
