@@ -8,6 +8,7 @@
 #include "game/settingkeys.h"
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "script/script.h"
 #include "setup/gamelistnames.h"
 #include "setup/namelist.h"
 
@@ -104,5 +105,5 @@ int CGameLists::FunctionRow(const char* name) const {
 
 std::string CGameLists::ScriptPath(int number) const {
   const char* name = projectList_ ? projectList_->GetName(number) : nullptr;
-  return name && *name ? std::string("spt\\") + name + ".spt" : std::string();
+  return name && *name ? CScript::FilePath(name) : std::string();
 }

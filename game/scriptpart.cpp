@@ -86,7 +86,7 @@ bool CScriptPart::Init() {
                               settings_.subSubScriptSize};
   for (int i = 0; i < kLevels; ++i) scripts_[i] = std::make_unique<CScript>(links_.callback, sizes[i]);
   // A missing file goes to the script's error ring.
-  scripts_[0]->Load(kControlScriptPath);
+  scripts_[0]->Load(CScript::FilePath(kControlScript).c_str());
   return true;
 }
 
@@ -237,7 +237,7 @@ void CScriptPart::CheckControlScriptLoaded() {
 
 void CScriptPart::ReportNoControlScript() {
   const std::string head =
-      std::string(kControlScriptPath) + ": the game cannot start without the system script";
+      CScript::FilePath(kControlScript) + ": the game cannot start without the system script";
   const char* why = scripts_[0] ? scripts_[0]->GetError(0) : "";
   platform::ErrorOutput((head + " (" + why + ")").c_str());
   if (noControlScriptShown_) return;
@@ -434,7 +434,7 @@ void CScriptPart::CallSubScript(const char* name, int down) {
     platform::DebugPrintf("script: the back script cannot call \"%s\"; ignored", name ? name : "");
     return;
   }
-  const std::string path = std::string("spt\\") + (name ? name : "") + ".spt";
+  const std::string path = CScript::FilePath(name ? name : "");
   if (down) {
     if (scriptLevel_ < kMaxLevel)
       ++scriptLevel_;
@@ -467,7 +467,7 @@ int CScriptPart::StartSceneScript() {
   const char* name = projects ? projects->GetName(number) : nullptr;
   scenes->SetItemCursor(0);
   const int label = sceneData->GetItem(chara, scene, 0);
-  if (!name || !scripts_[1]->Load((std::string("spt\\") + name + ".spt").c_str()) ||
+  if (!name || !scripts_[1]->Load(CScript::FilePath(name).c_str()) ||
       !scripts_[1]->GotoLabel(label)) {
     platform::MessageBox(nullptr, kBadScene, "ERROR", MB_OK);
     return 0;

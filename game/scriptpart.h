@@ -58,7 +58,7 @@ class CScriptPart : public CBackScriptServices {
   static constexpr int kTableRows = 50;
   static constexpr int kMaxCallParams = 256;
   // The system script: the control script every game start runs.
-  static constexpr char kControlScriptPath[] = "spt\\sys.spt";
+  static constexpr char kControlScript[] = "sys";
   // Records a script runs before it hands the frame back (a script caught
   // in a loop without a blocking command leaves the game responsive).
   static constexpr int kScriptRecordsPerRun = 20000;

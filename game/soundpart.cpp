@@ -128,7 +128,7 @@ void CSoundPart::Init() {
   const int count = std::clamp(s.systemSoundLoadNumber, 0, listed);
   for (int i = 0; i < count; ++i) {
     auto wave = std::make_unique<CWaveBuffer>();
-    wave->LoadFile("sys", list->GetName(2 * i));
+    wave->LoadFile(CWaveBuffer::kSystemSounds, list->GetName(2 * i));
     systemSounds_.push_back(std::move(wave));
   }
   if (s.directXVolumeFlag) mixer_->SetWaveVolume(s.directXVolume, 0);
@@ -282,7 +282,7 @@ void CSoundPart::PlaySystemSe(int n, int asVoice) {
     // A number past the list or a file that does not load plays nothing
     // (never the sound loaded before).
     name = list->GetName(2 * n);
-    if (name && systemSoundLoader_->LoadFile("sys", name)) wave = systemSoundLoader_.get();
+    if (name && systemSoundLoader_->LoadFile(CWaveBuffer::kSystemSounds, name)) wave = systemSoundLoader_.get();
   }
   if (!wave) return;
   long long volume = vars.GetSystemSetting(101);
@@ -300,7 +300,7 @@ void CSoundPart::PlaySeFile(const char* name, int delta) {
   if (vars.GetSystemSetting(201) == 0) return;
   systemSeToggle_ ^= 1;
   if (systemSoundBuffer_[systemSeToggle_]) systemSoundBuffer_[systemSeToggle_]->Stop(0);
-  if (!systemSoundLoader_ || !systemSoundLoader_->LoadFile("sys", name)) return;
+  if (!systemSoundLoader_ || !systemSoundLoader_->LoadFile(CWaveBuffer::kSystemSounds, name)) return;
   PlayOnSystemBuffer(*systemSoundLoader_, Level(static_cast<long long>(vars.GetSystemSetting(101)) + delta));
 }
 
@@ -309,7 +309,7 @@ void CSoundPart::PlaySystemVoiceFile(const char* name, int, int sameBuffer) {
   if (vars.GetSystemSetting(202) == 0) return;
   if (!sameBuffer) systemSeToggle_ ^= 1;
   if (systemSoundBuffer_[systemSeToggle_]) systemSoundBuffer_[systemSeToggle_]->Stop(0);
-  if (!systemSoundLoader_ || !systemSoundLoader_->LoadFile("sys", name)) return;
+  if (!systemSoundLoader_ || !systemSoundLoader_->LoadFile(CWaveBuffer::kSystemSounds, name)) return;
   PlayOnSystemBuffer(*systemSoundLoader_, vars.GetSystemSetting(102));
 }
 
@@ -356,12 +356,13 @@ void CSoundPart::StartSoundEffect(int ch, int number) {
   CVariablePart& vars = *links_.vars;
   if (!name || !sePlayer_ || vars.GetSystemSetting(201) == 0) return;
   CWaveBuffer wave;
-  if (!wave.LoadFile("se", name)) {
+  if (!wave.LoadFile(CWaveBuffer::kSoundEffects, name)) {
     // A damaged file has had its line from the loader; a missing one gets
     // it here.
     if (wave.GetProblem().empty())
       platform::ErrorOutput((std::string("sound effect ") + std::to_string(number) + " \"" + name +
-                             "\" could not be loaded (looked in vaw\\se\\" + name + ".vaw); nothing plays")
+                             "\" could not be loaded (looked in " + CWaveBuffer::SoundEffectPath(name) +
+                             "); nothing plays")
                                 .c_str());
     return;
   }

@@ -7,13 +7,10 @@
 #include "services/saveservices.h"
 #include "services/screenservices.h"
 #include "services/soundservices.h"
-#include "input/inputstatus.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "mode/gallerygrid.h"
-#include "platform/system.h"
 #include "savedata/cglist.h"
-#include "widget/buttoncode.h"
 #include "widget/pageprint.h"
 #include "widget/updownbutton.h"
 
@@ -33,6 +30,7 @@ CCommonSelectCG::CCommonSelectCG(const GameRoles& game) : CCommonGeneral(game) {
   GetSetupString(&backgroundFileName_, screenpictures::kBackground);
   GetSetupInt(&selectSound_, "selectSound");
   grid_ = std::make_unique<CGalleryGrid>(*this);
+  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); });
 
   // Entries: a name not beginning with '@' starts one.
   const int charas = cgList_ ? std::max(cgList_->GetCharaCount(), 1) : 1;
@@ -56,6 +54,7 @@ CCommonSelectCG::CCommonSelectCG(const GameRoles& game) : CCommonGeneral(game) {
 CCommonSelectCG::~CCommonSelectCG() { Release(); }
 
 void CCommonSelectCG::Release() {
+  pages_.reset();
   grid_.reset();
   pagePrinter_.reset();
   header_.reset();
@@ -97,13 +96,7 @@ int CCommonSelectCG::Init() {
   int entry = 0;
   for (int e = 0; e < entries; ++e)
     if (EntryBegin(e) <= cg_ && cg_ < EntryEnd(e)) entry = e;
-  page_ = entry / grid_->GetCells();
-  pageCount_ = grid_->PageCount(entries);
-  SetUpDownButtonPos();
-  if (upDownButtons_) {
-    upDownButtons_->SetPageMax(std::min(pageCount_, CUpDownButton::kMaxPages));
-    upDownButtons_->SetPage(page_);
-  }
+  pages_->Enter(entry / grid_->GetCells(), entries);
   seen_.assign(static_cast<size_t>(count), 0);
   int seen = 0;
   for (int i = 0; i < count; ++i) seen += seen_[static_cast<size_t>(i)] = cgList_->IsCGSeen(chara_, i) ? 1 : 0;
@@ -111,7 +104,7 @@ int CCommonSelectCG::Init() {
   BuildPage();
   ReloadUpDownButtonPicture();
   ReloadBackButtonPicture();
-  pick_.Enter();
+  pages_->Pick().Enter();
   if (updownBack_) updownBack_->Init();
   SetBackButtonPos();
   return -1;
@@ -119,10 +112,9 @@ int CCommonSelectCG::Init() {
 
 void CCommonSelectCG::BuildPage() {
   const int entries = GetEntryCount(chara_);
-  const int first = page_ * grid_->GetCells();
   grid_->BuildPage([&](int k) {
     CGalleryGrid::CellInfo info;
-    const int e = first + k;
+    const int e = pages_->EntryOf(k);
     if (e >= entries) return info;
     info.total = EntryEnd(e) - EntryBegin(e);
     for (int i = EntryBegin(e); i < EntryEnd(e); ++i) info.seen += seen_[static_cast<size_t>(i)];
@@ -131,51 +123,30 @@ void CCommonSelectCG::BuildPage() {
     info.thumbnail = cgList_->GetCGName(chara_, shown >= 0 ? shown : EntryBegin(e), 1);
     return info;
   });
-  if (backScriptFlag_ || !screenPicture_) return;
-  LoadBackgroundPicture();
-  screenPicture_->Put(0, 0, 0);
-  PrintStatic();
-  screenPicture_->GetScreen();
+  pages_->DrawPagePicture(backScriptFlag_ ? nullptr : screenPicture_, [this] { PrintStatic(); });
 }
 
 void CCommonSelectCG::PrintStatic() {
   for (int k = 0; k < grid_->GetCells(); ++k) grid_->PrintCell(k);
   header_->Print(chara_, seenPercent_);
-  if (pagePrinter_) pagePrinter_->Print(page_ + 1, pageCount_);
-}
-
-void CCommonSelectCG::ChangePage(int page) {
-  page_ = std::clamp(page, 0, pageCount_ - 1);
-  if (upDownButtons_) upDownButtons_->SetPage(page_);
-  pick_.PageTurned();
-  BuildPage();
-  CScreenBuffer::SetFullRedraw(0);
+  if (pagePrinter_) pagePrinter_->Print(pages_->GetPage() + 1, pages_->GetPageCount());
 }
 
 int CCommonSelectCG::Calcu() {
-  if (pick_.GetSelected() >= 0) {
-    if (!pick_.BlinkOver()) return -1;
-    const int e = page_ * grid_->GetCells() + pick_.GetSelected();
-    const int shown = FirstSeen(e);
-    pick_.ClearSelected();
-    if (cgList_ && shown >= 0) cgList_->SetCurrentCG(shown);
-    if (game_) game_.screen->ResetFrameTime();
-    return ExitToMode(modenumber::kPrintCG);
-  }
-  if (updownBack_) {
-    const int32_t code = updownBack_->Calcu(input_);
-    const int v = CheckButtonResult3(code);
-    if (v == 0) return ExitToMode(parameter_);
-    if (v > 0) {
-      ChangePage(v - 1);
-      return -1;
+  switch (pages_->Step(input_, mouse_, selectSound_, cgPianoSoundFlag_ != 0, game_)) {
+    case CGalleryPages::Frame::kOpen: {
+      CGalleryPick& pick = pages_->Pick();
+      const int shown = FirstSeen(pages_->EntryOf(pick.GetSelected()));
+      pick.ClearSelected();
+      if (cgList_ && shown >= 0) cgList_->SetCurrentCG(shown);
+      if (game_) game_.screen->ResetFrameTime();
+      return ExitToMode(modenumber::kPrintCG);
     }
-    pick_.PageButton(GetButtonCodeKind(code) == buttoncode::kPressed);
+    case CGalleryPages::Frame::kBack:
+      return ExitToMode(parameter_);
+    default:
+      return -1;
   }
-  platform::Point p{};
-  if (mouse_) mouse_->GetPos(&p);
-  pick_.Step(*grid_, p.x, p.y, GetClick(0) != 0, selectSound_, cgPianoSoundFlag_ != 0, game_);
-  return -1;
 }
 
 int CCommonSelectCG::Print() {
@@ -185,7 +156,7 @@ int CCommonSelectCG::Print() {
   if (updownBack_) updownBack_->Print();
   CPicture* page = backScriptFlag_ ? nullptr : screenPicture_;
   for (int k = 0; k < grid_->GetCells(); ++k)
-    if (grid_->GetState(k) == CGalleryGrid::CellState::kSeen) pick_.PrintSeenCell(*grid_, k, full, page);
+    if (grid_->GetState(k) == CGalleryGrid::CellState::kSeen) pages_->Pick().PrintSeenCell(*grid_, k, full, page);
   return -1;
 }
 

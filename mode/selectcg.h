@@ -14,6 +14,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
 #include "mode/gallerygrid.h"
+#include "mode/gallerypages.h"
 
 class CCGList;
 class CPagePrint;
@@ -34,14 +35,14 @@ class CCommonSelectCG : public CCommonGeneral {
 
   // For tests.
   CGalleryGrid* GetGrid() const { return grid_.get(); }
-  int GetPage() const { return page_; }
-  int GetPageCount() const { return pageCount_; }
+  int GetPage() const { return pages_->GetPage(); }
+  int GetPageCount() const { return pages_->GetPageCount(); }
   int GetSeenPercent() const { return seenPercent_; }
-  int GetSelected() const { return pick_.GetSelected(); }
+  int GetSelected() const { return pages_->Pick().GetSelected(); }
   // Entries of character c.
   int GetEntryCount(int c) const;
   // The page shown; rebuilt as after a page button.
-  void ChangePage(int page);
+  void ChangePage(int page) { pages_->Turn(page); }
 
  private:
   // Entry e of the current character: its first picture and the one after
@@ -59,8 +60,7 @@ class CCommonSelectCG : public CCommonGeneral {
   std::vector<std::vector<int>> entryStarts_;
   std::vector<int> seen_;
   int chara_ = 0, cg_ = 0;
-  int page_ = 0, pageCount_ = 1;
-  CGalleryPick pick_;
+  std::unique_ptr<CGalleryPages> pages_;
   int seenPercent_ = 0;
   int cgPianoSoundFlag_ = 0, selectSound_ = 1;
   std::unique_ptr<CGalleryHeader> header_;

@@ -13,7 +13,6 @@
 #include "services/soundservices.h"
 #include "services/textservices.h"
 #include "services/variableservices.h"
-#include "input/inputstatus.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "message/textprint.h"
@@ -21,7 +20,6 @@
 #include "platform/system.h"
 #include "savedata/scenedata.h"
 #include "savedata/scenevoice.h"
-#include "widget/buttoncode.h"
 #include "widget/pageprint.h"
 #include "widget/updownbutton.h"
 
@@ -89,6 +87,7 @@ CCommonSelectScene::CCommonSelectScene(const GameRoles& game) : CCommonGeneral(g
   grid_->SetThumbnailPrefix("sys\\sc\\");
   grid_->HideCounts();
   grid_->KeepCoverTransparent();
+  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); });
 
   header_ = std::make_unique<CGalleryHeader>(*this, screenpictures::kGridAddSceneDefault);
   pagePrinter_ = std::make_unique<CPagePrint>(GetSetupList(), backScriptFlag_ ? nullptr : screenPicture_);
@@ -97,12 +96,11 @@ CCommonSelectScene::CCommonSelectScene(const GameRoles& game) : CCommonGeneral(g
 CCommonSelectScene::~CCommonSelectScene() { Release(); }
 
 void CCommonSelectScene::Release() {
+  pages_.reset();
   grid_.reset();
   pagePrinter_.reset();
   header_.reset();
 }
-
-int CCommonSelectScene::SceneOf(int k) const { return page_ * grid_->GetCells() + k; }
 
 int CCommonSelectScene::Init() {
   grid_->LoadPictures();
@@ -118,13 +116,8 @@ int CCommonSelectScene::Init() {
   replay_ = 0;
   chara_ = sceneList_ ? sceneList_->GetCurrentChara() : 0;
   sceneCount_ = sceneList_ ? std::clamp(sceneList_->GetSceneCount(chara_), 0, kMaxScenes) : 0;
-  pageCount_ = grid_->PageCount(sceneCount_);
-  page_ = std::clamp(page_, 0, pageCount_ - 1);
-  SetUpDownButtonPos();
-  if (upDownButtons_) {
-    upDownButtons_->SetPageMax(std::min(pageCount_, CUpDownButton::kMaxPages));
-    upDownButtons_->SetPage(page_);
-  }
+  // The page of the last visit, where a replay comes back to.
+  pages_->Enter(pages_->GetPage(), sceneCount_);
   for (int s = 0; s < kMaxScenes; ++s) seen_[s] = s < sceneCount_ && sceneList_->IsSceneSeen(chara_, s) ? 1 : 0;
   seenPercent_ = sceneList_ ? sceneList_->GetSeenPercent(chara_) : 0;
   BuildPage();
@@ -135,14 +128,14 @@ int CCommonSelectScene::Init() {
   SetBackButtonPos();
   if (updownBack_) updownBack_->Init();
   hoverScene_ = -1;
-  pick_.Enter();
+  pages_->Pick().Enter();
   return -1;
 }
 
 void CCommonSelectScene::BuildPage() {
   grid_->BuildPage([&](int k) {
     CGalleryGrid::CellInfo info;
-    const int s = SceneOf(k);
+    const int s = pages_->EntryOf(k);
     if (s >= sceneCount_) return info;
     info.state = CGalleryGrid::CellState::kCover;
     const char* name = voiceList_ ? voiceList_->GetScenePictureName(chara_, s) : nullptr;
@@ -155,17 +148,13 @@ void CCommonSelectScene::BuildPage() {
     }
     return info;
   });
-  if (backScriptFlag_ || !screenPicture_) return;
-  LoadBackgroundPicture();
-  screenPicture_->Put(0, 0, 0);
-  PrintStatic();
-  screenPicture_->GetScreen();
+  pages_->DrawPagePicture(backScriptFlag_ ? nullptr : screenPicture_, [this] { PrintStatic(); });
 }
 
 void CCommonSelectScene::PrintTexts(int k) const {
   CTextPrint* printer = game_ ? game_.text->GetTextBuffer() : nullptr;
   if (!printer || !voiceList_) return;
-  const int s = SceneOf(k);
+  const int s = pages_->EntryOf(k);
   int x = 0, y = 0;
   grid_->CellPos(k, &x, &y);
   const int lines = voiceList_->GetEntryLength(chara_, s) - 2;
@@ -181,40 +170,30 @@ void CCommonSelectScene::PrintStatic() {
     if (grid_->GetState(k) == CGalleryGrid::CellState::kSeen) PrintTexts(k);
   }
   header_->Print(chara_, seenPercent_);
-  if (pagePrinter_) pagePrinter_->Print(page_ + 1, pageCount_);
-}
-
-void CCommonSelectScene::ChangePage(int page) {
-  page_ = std::clamp(page, 0, pageCount_ - 1);
-  if (upDownButtons_) upDownButtons_->SetPage(page_);
-  pick_.PageTurned();
-  BuildPage();
-  CScreenBuffer::SetFullRedraw(0);
+  if (pagePrinter_) pagePrinter_->Print(pages_->GetPage() + 1, pages_->GetPageCount());
 }
 
 int CCommonSelectScene::Calcu() {
-  if (pick_.GetSelected() >= 0) {
-    if (!pick_.BlinkOver()) return -1;
-    replay_ = 1;
-    return ExitToMode(-1);
-  }
-  if (updownBack_) {
-    const int32_t code = updownBack_->Calcu(input_);
-    const int v = CheckButtonResult3(code);
-    if (v == 0) return ExitToMode(parameter_);
-    if (v > 0) {
-      ChangePage(v - 1);
+  switch (pages_->Step(input_, mouse_, selectSound_, scenePianoSoundFlag_ != 0, game_)) {
+    case CGalleryPages::Frame::kOpen:
+      replay_ = 1;
+      return ExitToMode(-1);
+    case CGalleryPages::Frame::kBack:
+      return ExitToMode(parameter_);
+    case CGalleryPages::Frame::kPointed:
+      StepVoice();
       return -1;
-    }
-    pick_.PageButton(GetButtonCodeKind(code) == buttoncode::kPressed);
+    default:
+      return -1;
   }
-  platform::Point p{};
-  if (mouse_) mouse_->GetPos(&p);
-  if (pick_.Step(*grid_, p.x, p.y, GetClick(0) != 0, selectSound_, scenePianoSoundFlag_ != 0, game_)) return -1;
-  if (pick_.HoverChanged()) {
-    if (pick_.GetHover() >= 0) {
-      hoverScene_ = SceneOf(pick_.GetHover());
-      if (pick_.GetSoundGuard() == 0) {
+}
+
+void CCommonSelectScene::StepVoice() {
+  const CGalleryPick& pick = pages_->Pick();
+  if (pick.HoverChanged()) {
+    if (pick.GetHover() >= 0) {
+      hoverScene_ = pages_->EntryOf(pick.GetHover());
+      if (pick.GetSoundGuard() == 0) {
         pendingVoice_ = hoverScene_;
         voiceCountdown_ = kVoiceWait;
       }
@@ -227,7 +206,6 @@ int CCommonSelectScene::Calcu() {
     if (game_ && voice && *voice && !game_.sound->CheckVoiceOff(voice)) game_.sound->PlayVoice(voice);
     pendingVoice_ = -1;
   }
-  return -1;
 }
 
 void CCommonSelectScene::AtExit() {
@@ -235,8 +213,9 @@ void CCommonSelectScene::AtExit() {
   if (!game_) return;
   if (exitStopVoiceFlag_) game_.sound->FadeOutVoice(exitStopVoiceFadeOutTime_);
   if (!replay_) return;
-  const int scene = SceneOf(pick_.GetSelected());
-  pick_.ClearSelected();
+  CGalleryPick& pick = pages_->Pick();
+  const int scene = pages_->EntryOf(pick.GetSelected());
+  pick.ClearSelected();
   if (sceneList_) sceneList_->SetCurrentScene(scene);
   game_.screen->ResetFrameTime();
   game_.backScript->SetBackScriptMode(0);
@@ -260,7 +239,7 @@ int CCommonSelectScene::Print() {
       if (!backScriptFlag_ && screenPicture_ && full) screenPicture_->Blt(x, y, x, y, w, h, 0);
       continue;
     }
-    pick_.PrintSeenCell(*grid_, k, full, backScriptFlag_ ? nullptr : screenPicture_);
+    pages_->Pick().PrintSeenCell(*grid_, k, full, backScriptFlag_ ? nullptr : screenPicture_);
   }
   return -1;
 }

@@ -13,6 +13,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
 #include "mode/gallerygrid.h"
+#include "mode/gallerypages.h"
 
 class CPagePrint;
 class CPicture;
@@ -39,13 +40,13 @@ class CCommonSelectScene : public CCommonGeneral {
 
   // For tests.
   CGalleryGrid* GetGrid() const { return grid_.get(); }
-  int GetPage() const { return page_; }
-  int GetPageCount() const { return pageCount_; }
+  int GetPage() const { return pages_->GetPage(); }
+  int GetPageCount() const { return pages_->GetPageCount(); }
   int GetSceneCount() const { return sceneCount_; }
   int GetSeenPercent() const { return seenPercent_; }
-  int GetSelected() const { return pick_.GetSelected(); }
+  int GetSelected() const { return pages_->Pick().GetSelected(); }
   int GetPendingVoice() const { return pendingVoice_; }
-  void ChangePage(int page);
+  void ChangePage(int page) { pages_->Turn(page); }
 
   // The warning box when the scene table and the scene-voice list disagree
   // on the character count or, else, on the first character's scene count
@@ -56,15 +57,16 @@ class CCommonSelectScene : public CCommonGeneral {
   void BuildPage();
   void PrintStatic();
   void PrintTexts(int k) const;
-  int SceneOf(int k) const;
+  // After a frame of the pointer over the page: a newly hovered seen scene
+  // plays its voice after kVoiceWait frames.
+  void StepVoice();
 
   CSceneList* sceneList_ = nullptr;
   CSceneVoiceList* voiceList_ = nullptr;
   std::unique_ptr<CGalleryGrid> grid_;
   int seen_[kMaxScenes] = {};
   int chara_ = 0, sceneCount_ = 0;
-  int page_ = 0, pageCount_ = 1;
-  CGalleryPick pick_;
+  std::unique_ptr<CGalleryPages> pages_;
   int hoverScene_ = -1, pendingVoice_ = -1, voiceCountdown_ = 0;
   int replay_ = 0;
   int seenPercent_ = 0;

@@ -37,8 +37,12 @@ class CScript {
   CScript(const CScript&) = delete;
   CScript& operator=(const CScript&) = delete;
 
-  // Loads an engine path ("spt\\name.spt"). The same name again (any letter
-  // case) only rewinds. 1 on success; on failure the script is left empty.
+  // Where the game keeps the script called `name`: "spt\<name>.spt". The
+  // game and zor-check both look there.
+  static std::string FilePath(const std::string& name) { return "spt\\" + name + ".spt"; }
+  // Loads a script file by its engine path (a game's script: FilePath). The
+  // same name again (any letter case) only rewinds. 1 on success; on
+  // failure the script is left empty.
   int Load(const char* name);
   // After a failed Load: shows its reason (the latest error-ring entry,
   // naming the file) in a box and on stderr, unless the loader has shown

@@ -445,7 +445,7 @@ int CBgmStream::OpenWgq(const char* name) {
     if (std::find(refused_.begin(), refused_.end(), name) != refused_.end()) return false;
     refused_.emplace_back(name);
     platform::ErrorOutput(
-        (std::string("wgq\\") + name + ".wgq: " + problem + "; the music is not played").c_str());
+        (MusicFilePath(name) + ": " + problem + "; the music is not played").c_str());
     return true;
   };
   if (!file_) {
@@ -464,8 +464,8 @@ int CBgmStream::OpenWgq(const char* name) {
     decoder_->Close();
     if (tellOnce(format)) {
       // 44100Hzステレオではない音楽は再生できません
-      std::string text = std::string("wgq\\") + name +
-                         ".wgq\n44100Hz\x83\x58\x83\x65\x83\x8c\x83\x49\x82\xc5\x82\xcd\x82\xc8\x82"
+      std::string text = MusicFilePath(name) +
+                         "\n44100Hz\x83\x58\x83\x65\x83\x8c\x83\x49\x82\xc5\x82\xcd\x82\xc8\x82"
                          "\xa2\x89\xb9\x8a\x79\x82\xcd\x8d\xc4\x90\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9"
                          "\x82\xf1";
       std::lock_guard<std::mutex> lock(messageMutex_);

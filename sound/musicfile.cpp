@@ -20,7 +20,7 @@ constexpr int kFmtLengthOffset = 16;  // inside the RIFF part
 
 FILE* OpenMusicFile(const char* name) {
   if (!name || !*name) return nullptr;
-  FILE* file = platform::FileOpen(std::string("wgq\\") + name + ".wgq", "rb");
+  FILE* file = platform::FileOpen(MusicFilePath(name), "rb");
   if (!file) return nullptr;
   platform::ByteReader reader(file, -1);
   uint8_t header[kHeaderSize];

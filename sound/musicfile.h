@@ -7,8 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
-// Opens "wgq\<name>.wgq" and moves past its header to the Ogg stream; null
+// Where the game keeps the music called `name`: the file "wgq\<name>.wgq",
+// or the list "wgq\<name>.mml" of files to play in turn (playlist.h). The
+// game and zor-check both look there.
+inline std::string MusicFilePath(const std::string& name) { return "wgq\\" + name + ".wgq"; }
+inline std::string MusicListPath(const std::string& name) { return "wgq\\" + name + ".mml"; }
+
+// Opens MusicFilePath(name) and moves past its header to the Ogg stream; null
 // when the file cannot be opened. A header cut short leaves the file at its
 // end, so the stream behind it reads as empty.
 FILE* OpenMusicFile(const char* name);

@@ -153,15 +153,19 @@ int CWaveBuffer::LoadFile(const char* dir, const char* name) {
     Forget();
     return 0;
   }
-  std::string path = "vaw\\";
-  if (dir && *dir) path += std::string(dir) + "\\";
-  path += std::string(name) + ".vaw";
+  const std::string path = SoundFilePath(dir, name);
   File file(platform::FileOpen(path, "rb"));
   if (!file) {
     Forget();
     return 0;
   }
   return Load(file.get(), 0, name, Kind::kSound, path);
+}
+
+std::string CWaveBuffer::SoundFilePath(const char* dir, const char* name) {
+  std::string path = "vaw\\";
+  if (dir && *dir) path += std::string(dir) + "\\";
+  return path + name + ".vaw";
 }
 
 std::string CWaveBuffer::VoicePrefix(const char* name) { return std::string(name, strnlen(name, 2)); }

@@ -55,8 +55,7 @@ class CWaveBuffer {
   void Release();
   int CreateBuffer(int size);
 
-  // "vaw\<name>.vaw", or "vaw\<dir>\<name>.vaw" (sound effects "se", system
-  // sounds "sys"). 1 when loaded.
+  // SoundFilePath(dir, name). 1 when loaded.
   int LoadFile(const char* dir, const char* name);
   // "cdvaw\<first two characters>\<name>.vaw"; always reads.
   int LoadVoiceFile(const char* name);
@@ -79,6 +78,14 @@ class CWaveBuffer {
   static std::string VoiceFilePath(const char* name) {
     return "cdvaw\\" + VoicePrefix(name) + "\\" + name + ".vaw";
   }
+
+  // Where a sound file is kept: "vaw\<name>.vaw", or "vaw\<dir>\<name>.vaw"
+  // for one of a folder (sound effects kSoundEffects, system sounds
+  // kSystemSounds). The game and zor-check both look there.
+  static constexpr char kSoundEffects[] = "se";
+  static constexpr char kSystemSounds[] = "sys";
+  static std::string SoundFilePath(const char* dir, const char* name);
+  static std::string SoundEffectPath(const char* name) { return SoundFilePath(kSoundEffects, name); }
 
   static int FindPackIndex(const char* prefix);
   // Drops the cached pack indexes, so the next search reads them again

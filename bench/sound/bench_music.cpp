@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "sound/bgmstream.h"
+#include "sound/musicfile.h"
 #include "sound/oggdecoder.h"
 #include "soundwriter.h"
 
@@ -55,7 +56,7 @@ bool Prepare() {
   std::string error;
   if (!soundtool::EncodeVorbis(wav, 0.4f, &g_ogg, &error)) return false;
   const std::vector<uint8_t> file = soundtool::MakeMusicImage('2', g_ogg);
-  ready = platform::WriteWholeFile("wgq\\minute.wgq", file.data(), file.size());
+  ready = platform::WriteWholeFile(MusicFilePath("minute"), file.data(), file.size());
   return ready;
 }
 

@@ -110,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CWaveBuffer w;
     int loaded = 0;
     if (mode == 0) {
-      if (!platform::WriteWholeFile("vaw\\se\\in.vaw", data, size)) return 0;
-      loaded = w.LoadFile("se", "in");
+      if (!platform::WriteWholeFile(CWaveBuffer::SoundEffectPath("in"), data, size)) return 0;
+      loaded = w.LoadFile(CWaveBuffer::kSoundEffects, "in");
     } else if (mode == 1) {
-      if (!platform::WriteWholeFile("cdvaw\\fz\\fz0009.vaw", data, size)) return 0;
+      if (!platform::WriteWholeFile(CWaveBuffer::VoiceFilePath("fz0009"), data, size)) return 0;
       loaded = w.LoadVoiceFile("fz0009");
     } else {
       const size_t indexLength = size > 0 ? static_cast<size_t>(data[0]) * 12 : 0;

@@ -14,6 +14,7 @@
 #include "graphics/pictureloader.h"
 #include "modebase/screenpictures.h"
 #include "packwriter.h"
+#include "platform/codec.h"
 #include "platform/headless/headless.h"
 #include "setup/systempictures.h"
 #include "soundwriter.h"
@@ -338,6 +339,10 @@ TEST(CheckFilesTest, PacksAndMusicListsTheReadersRefuse) {
        {"GAME/wgq/loop.mml: error: the list names nothing that can play; the music is not played"}},
       {"a music list naming music the game lacks", {{"wgq/a.wgq", music}, {"wgq/loop.mml", "a [2:b a] b"}},
        {"GAME/wgq/loop.mml: error: names the music \"b\", which is not in wgq (looked for wgq/b.wgq); that part "
+        "of the list plays nothing"}},
+      {"music and a music list of two-byte names",
+       {{"wgq/ソ.wgq", music}, {"wgq/海.mml", platform::Utf8ToCp932("ソ [2:ソ] 歌")}},
+       {"GAME/wgq/海.mml: error: names the music \"歌\", which is not in wgq (looked for wgq/歌.wgq); that part "
         "of the list plays nothing"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;

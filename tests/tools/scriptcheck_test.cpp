@@ -13,6 +13,9 @@
 #include "platform/codec.h"
 #include "script/codes.h"
 #include "script/commandtable.h"
+#include "script/script.h"
+#include "sound/musicfile.h"
+#include "sound/wavebuffer.h"
 #include "tools/asm/assembler.h"
 #include "tools/check/gamefolder.h"
 #include "tools/check/pagelayout.h"
@@ -285,6 +288,40 @@ TEST_F(ScriptCheckTest, ListedNamesWhoseFilesAreMissing) {
                          "wgq/storm.wgq and wgq/storm.mml); no music plays",
                          "spt/scene.spt.txt:2: error: sound effect 1 plays \"bell\", which is not in the game "
                          "(looked for vaw/se/bell.vaw); nothing plays"}));
+}
+
+// The game and the check look for a script, music and a sound effect at the
+// same paths, from the loaders' own functions. A two-byte character whose
+// second byte is a backslash stays whole, in the paths and in what the
+// check shows.
+TEST_F(ScriptCheckTest, TheGameAndTheCheckLookForFilesInTheSamePlaces) {
+  struct Case {
+    std::string name, script, music, musicList, soundEffect;
+  };
+  const std::string so = Sjis("ソ");
+  const Case cases[] = {
+      {"scene", "spt\\scene.spt", "wgq\\scene.wgq", "wgq\\scene.mml", "vaw\\se\\scene.vaw"},
+      {"Bell.2", "spt\\Bell.2.spt", "wgq\\Bell.2.wgq", "wgq\\Bell.2.mml", "vaw\\se\\Bell.2.vaw"},
+      {so + "ng", "spt\\" + so + "ng.spt", "wgq\\" + so + "ng.wgq", "wgq\\" + so + "ng.mml",
+       "vaw\\se\\" + so + "ng.vaw"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CScript::FilePath(c.name), c.script);
+    EXPECT_EQ(MusicFilePath(c.name), c.music);
+    EXPECT_EQ(MusicListPath(c.name), c.musicList);
+    EXPECT_EQ(CWaveBuffer::SoundEffectPath(c.name.c_str()), c.soundEffect);
+  }
+  game_.Write("spt/bgmlist.xtx", Sjis("music,Sea\r\nソング,Song\r\n"));
+  game_.Write("spt/selist.xtx", Sjis("door,Door\r\nソ,Bell\r\n"));
+  Script("scene", "  bgm 2 0\n  se 1 0\n  jumpscript \"ソ\"\n");
+  EXPECT_EQ(Check(), (std::vector<std::string>{
+                         "spt/scene.spt.txt:1: error: bgm 2 plays \"ソング\", which is not in the game (looked "
+                         "for wgq/ソング.wgq and wgq/ソング.mml); no music plays",
+                         "spt/scene.spt.txt:2: error: sound effect 1 plays \"ソ\", which is not in the game "
+                         "(looked for vaw/se/ソ.vaw); nothing plays",
+                         "spt/scene.spt.txt:3: error: script \"ソ\" is not in the game (looked for spt/ソ.spt); "
+                         "the game shows an error box and the script stops"}));
 }
 
 TEST_F(ScriptCheckTest, PicturesAndVoicesInPacksAreFound) {

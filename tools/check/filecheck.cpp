@@ -26,6 +26,7 @@
 #include "mode/printresult.h"
 #include "modebase/screenpictures.h"
 #include "platform/backend.h"
+#include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "savedata/scenevoice.h"
@@ -59,9 +60,9 @@ std::string Reason(const std::vector<std::string>& lines, const std::string& sta
 }
 
 // Engine name of a file below a folder of the game: "bg\\bg01" for
-// dwq/bg/bg01.dwq below dwq.
+// dwq/bg/bg01.dwq below dwq. Host names are UTF-8, the game's CP932.
 std::string EngineName(const fs::path& file, const fs::path& below) {
-  std::string name = file.lexically_relative(below).replace_extension().string();
+  std::string name = platform::Utf8ToCp932(file.lexically_relative(below).replace_extension().string());
   std::replace(name.begin(), name.end(), '/', '\\');
   return name;
 }
@@ -437,8 +438,9 @@ class FileChecker {
     CBgmPlayList list;
     if (!list.Load(name.c_str())) {
       std::string why;
+      const std::string head = MusicListPath(name) + ": ";
       for (const std::string& line : lines_.Take())
-        if (line.starts_with("wgq\\" + name + ".mml: ")) why = line.substr(name.size() + 10);
+        if (line.starts_with(head)) why = line.substr(head.size());
       Add(file, why.empty() ? std::string("the game cannot read this music list; the music is not played") : why);
       return;
     }
@@ -455,8 +457,8 @@ class FileChecker {
         std::fclose(in);
         continue;
       }
-      Add(file, "names the music \"" + std::string(next) + "\", which is not in wgq (looked for wgq/" + next +
-                    ".wgq); that part of the list plays nothing");
+      Add(file, "names the music " + Quoted(next) + ", which is not in wgq (looked for " + Shown(MusicFilePath(next)) +
+                    "); that part of the list plays nothing");
     }
     lines_.Take();
   }

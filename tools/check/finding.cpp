@@ -1,5 +1,7 @@
 #include "tools/check/finding.h"
 
+#include <algorithm>
+
 #include "platform/codec.h"
 
 namespace gamecheck {
@@ -27,6 +29,14 @@ std::string Quoted(const std::string& cp932) {
   out += platform::Cp932ToUtf8(cp932);
   out += '"';
   return out;
+}
+
+// A backslash byte inside a two-byte character is part of the character,
+// so the path is made UTF-8 before its separators are turned.
+std::string Shown(const std::string& path) {
+  std::string shown = platform::Cp932ToUtf8(path);
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  return shown;
 }
 
 }  // namespace gamecheck

@@ -33,5 +33,7 @@ bool HasError(const Findings& findings);
 
 // A name from the game's files (CP932) in double quotes, in UTF-8.
 std::string Quoted(const std::string& cp932);
+// An engine path (CP932, "a\\b") as the author writes it (UTF-8, "a/b").
+std::string Shown(const std::string& path);
 
 }  // namespace gamecheck

@@ -64,6 +64,7 @@
 #include "setup/gamelistnames.h"
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
+#include "sound/musicfile.h"
 #include "sound/wavebuffer.h"
 #include "tools/asm/assembler.h"
 #include "tools/check/errorlines.h"
@@ -77,12 +78,6 @@ namespace gamecheck {
 namespace {
 
 using namespace script;
-
-// Engine path ("a\\b") as the author writes it ("a/b").
-std::string Shown(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return platform::Cp932ToUtf8(path);
-}
 
 bool EndsWithNoCase(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && platform::EqualNoCase(text.substr(text.size() - tail.size()), tail);
@@ -186,7 +181,7 @@ class Checker {
     for (int i = 0; i < projects_->GetCount(); ++i) {
       const char* name = projects_->GetName(i);
       if (!name || !*name) continue;
-      const std::string path = std::string("spt\\") + name + ".spt";
+      const std::string path = CScript::FilePath(name);
       if (!platform::FileExists(path))
         Add("spt/project.xtx", 0,
             "script " + Quoted(name) + " is named by spt/project but is not in the game (looked for " + Shown(path) +
@@ -222,10 +217,11 @@ class Checker {
   std::optional<Script> Read(const std::string& name) {
     Script s;
     s.name = name;
-    const std::string gameFile = "spt/" + platform::Cp932ToUtf8(name) + ".spt";
+    const std::string path = CScript::FilePath(name);
+    const std::string gameFile = Shown(path);
     s.file = gameFile;
     std::string bytes;
-    const long long size = platform::FileSize("spt\\" + name + ".spt");
+    const long long size = platform::FileSize(path);
     if (size > CScript::kMaxFileBytes) {
       Add(gameFile, 0,
           "the script is " + toolsupport::SizeOverLimit(size, CScript::kMaxFileBytes, "a script") +
@@ -233,12 +229,12 @@ class Checker {
       return std::nullopt;
     }
     // What the size and the header say is told before the file is read.
-    const std::string early = zasm::CheckScriptFileStart((input_.game / "spt" / (name + ".spt")).string());
+    const std::string early = zasm::CheckScriptFileStart(platform::ResolvePath(path));
     if (!early.empty()) {
       Add(gameFile, 0, "not a compiled script: " + early + "; the game refuses to run it");
       return std::nullopt;
     }
-    if (!platform::ReadWholeFile("spt\\" + name + ".spt", &bytes)) {
+    if (!platform::ReadWholeFile(path, &bytes)) {
       Add(gameFile, 0, "the script cannot be read");
       return std::nullopt;
     }
@@ -255,7 +251,8 @@ class Checker {
   // Findings name the source line when the source assembles to the very
   // words of the game's file.
   void MapToSource(Script* s) {
-    const std::string text = "spt/" + platform::Cp932ToUtf8(s->name) + ".spt.txt";
+    // The source of a game file is its name with ".txt" added.
+    const std::string text = Shown(CScript::FilePath(s->name)) + ".txt";
     const std::filesystem::path path = input_.source / text;
     std::error_code sizeError;
     const auto size = static_cast<long long>(std::filesystem::file_size(path, sizeError));
@@ -427,7 +424,7 @@ class Checker {
                      (pairs == 1 ? " sound, numbered from 0" : " sounds, numbered from 0") + "); nothing plays");
       return;
     }
-    const std::string file = std::string("vaw\\se\\") + name + ".vaw";
+    const std::string file = CWaveBuffer::SoundEffectPath(name);
     if (platform::FileExists(file) && !platform::IsDirectory(file)) return;
     Add(s, at, said + " plays " + Quoted(name) + ", which is not in the game (looked for " + Shown(file) +
                    "); nothing plays");
@@ -444,14 +441,14 @@ class Checker {
                      "); no music plays");
       return;
     }
-    const std::string base = std::string("wgq\\") + name;
-    if (platform::FileExists(base + ".mml") || platform::FileExists(base + ".wgq")) return;
-    Add(s, at, said + " plays " + Quoted(name) + ", which is not in the game (looked for " + Shown(base + ".wgq") +
-                   " and " + Shown(base + ".mml") + "); no music plays");
+    const std::string file = MusicFilePath(name), list = MusicListPath(name);
+    if (platform::FileExists(list) || platform::FileExists(file)) return;
+    Add(s, at, said + " plays " + Quoted(name) + ", which is not in the game (looked for " + Shown(file) + " and " +
+                   Shown(list) + "); no music plays");
   }
 
   void CheckScriptName(const Script& s, int at, const std::string& name) {
-    const std::string path = "spt\\" + name + ".spt";
+    const std::string path = CScript::FilePath(name);
     if (!platform::FileExists(path) || platform::IsDirectory(path)) {
       Add(s, at, "script " + Quoted(name) + " is not in the game (looked for " + Shown(path) +
                      "); the game shows an error box and the script stops");

@@ -1,0 +1,61 @@
+#include "mode/gallerypages.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "graphics/picture.h"
+#include "graphics/screenbuffer.h"
+#include "input/inputstatus.h"
+#include "modebase/commongeneral.h"
+#include "platform/system.h"
+#include "widget/buttoncode.h"
+#include "widget/updownbutton.h"
+
+CGalleryPages::CGalleryPages(CCommonGeneral& mode, const CGalleryGrid& grid, std::function<void()> build)
+    : mode_(mode), grid_(grid), build_(std::move(build)) {}
+
+void CGalleryPages::Enter(int page, int entries) {
+  pageCount_ = grid_.PageCount(entries);
+  page_ = std::clamp(page, 0, pageCount_ - 1);
+  mode_.SetUpDownButtonPos();
+  if (CUpDownButton* buttons = mode_.GetUpDownButtons()) {
+    buttons->SetPageMax(std::min(pageCount_, CUpDownButton::kMaxPages));
+    buttons->SetPage(page_);
+  }
+}
+
+void CGalleryPages::Turn(int page) {
+  page_ = std::clamp(page, 0, pageCount_ - 1);
+  if (CUpDownButton* buttons = mode_.GetUpDownButtons()) buttons->SetPage(page_);
+  pick_.PageTurned();
+  build_();
+  CScreenBuffer::SetFullRedraw(0);
+}
+
+void CGalleryPages::DrawPagePicture(CPicture* page, const std::function<void()>& printStatic) {
+  if (!page) return;
+  mode_.LoadBackgroundPicture();
+  page->Put(0, 0, 0);
+  printStatic();
+  page->GetScreen();
+}
+
+CGalleryPages::Frame CGalleryPages::Step(const CInputStatus* input, CMouseStatus* mouse, int selectSound, bool notes,
+                                         const GameRoles& game) {
+  if (pick_.GetSelected() >= 0) return pick_.BlinkOver() ? Frame::kOpen : Frame::kBlinking;
+  if (CCommonUpdownBack* buttons = mode_.GetUpdownBack()) {
+    const int32_t code = buttons->Calcu(input);
+    const int v = mode_.CheckButtonResult3(code);
+    if (v == 0) return Frame::kBack;
+    if (v > 0) {
+      Turn(v - 1);
+      return Frame::kTurned;
+    }
+    pick_.PageButton(GetButtonCodeKind(code) == buttoncode::kPressed);
+  }
+  platform::Point p{};
+  if (mouse) mouse->GetPos(&p);
+  return pick_.Step(grid_, p.x, p.y, mode_.GetClick(0) != 0, selectSound, notes, game) ? Frame::kPicked
+                                                                                       : Frame::kPointed;
+}

@@ -1,0 +1,65 @@
+// CGalleryPages: the page logic the picture and scene galleries share: which
+// page of the grid shows out of how many, the pick on it, a page turn, and
+// one frame of the page and back buttons and the pointer. What a page shows
+// is the gallery's: the page builder it gives makes the page shown.
+#pragma once
+
+#include <functional>
+
+#include "mode/gallerygrid.h"
+#include "services/gameroles.h"
+
+class CCommonGeneral;
+class CInputStatus;
+class CMouseStatus;
+class CPicture;
+
+class CGalleryPages {
+ public:
+  // What one frame of Step came to.
+  enum class Frame {
+    kBlinking,  // a picked cell blinks; nothing else happens this frame
+    kOpen,      // the picked cell's blink is over: the gallery opens its entry
+    kBack,      // the back button was clicked
+    kTurned,    // a page button turned the page
+    kPicked,    // a click picked a seen cell; it blinks from the next frame
+    kPointed,   // none of these: the pointer rests or moves over the page
+  };
+
+  // `mode` is the gallery (its page and back buttons), `grid` its grid,
+  // `build` makes the page shown; all outlive the pages.
+  CGalleryPages(CCommonGeneral& mode, const CGalleryGrid& grid, std::function<void()> build);
+
+  int GetPage() const { return page_; }
+  int GetPageCount() const { return pageCount_; }
+  // The entry cell k shows on the page shown.
+  int EntryOf(int k) const { return page_ * grid_.GetCells() + k; }
+  CGalleryPick& Pick() { return pick_; }
+  const CGalleryPick& Pick() const { return pick_; }
+
+  // Entering the gallery with `entries` entries on `page` (held to the
+  // pages there are): the page buttons are placed and show the page. The
+  // page is not built.
+  void Enter(int page, int entries);
+  // Shows `page` (held to the pages there are): the page buttons show it,
+  // hover notes stay quiet a few frames, the page is built and the frame is
+  // drawn whole.
+  void Turn(int page);
+  // The page picture the frames restore cells from, in the gallery's screen
+  // picture `page`: its background, `printStatic` over it, the whole
+  // captured. Nothing when `page` is null (a back script draws behind the
+  // gallery).
+  void DrawPagePicture(CPicture* page, const std::function<void()>& printStatic);
+  // One frame: a picked cell's blink, else the page and back buttons, else
+  // the pointer at the mouse over the grid (a left click picks a seen cell
+  // and plays `selectSound`, 1-based, -1 none; a newly hovered cell plays
+  // its note when `notes` is set).
+  Frame Step(const CInputStatus* input, CMouseStatus* mouse, int selectSound, bool notes, const GameRoles& game);
+
+ private:
+  CCommonGeneral& mode_;
+  const CGalleryGrid& grid_;
+  std::function<void()> build_;
+  int page_ = 0, pageCount_ = 1;
+  CGalleryPick pick_;
+};
