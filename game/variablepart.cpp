@@ -246,6 +246,10 @@ int CVariablePart::GetVarNumber(const char* name) {
   return varNameTable_ ? varNameTable_->SearchVar(name) : -1;
 }
 
+int CVariablePart::FindVarNumber(const char* name) {
+  return varNameTable_ ? varNameTable_->FindVar(name) : -1;
+}
+
 // Variables 100..199 and 300..999 start a game at 0, or with "varInitFlag"
 // at the integer of their token of "spt\\varinitdata.xtx"; 0..99 and
 // 200..299 stay.

@@ -100,6 +100,7 @@ class CVariablePart : public CVariableServices {
   int GetSystemSetting(int id) override;
   void SetSystemSetting(int id, int value) override;
   int GetVarNumber(const char* name) override;
+  int FindVarNumber(const char* name) override;
   const char* GetFamilyName() override;
   const char* GetGivenName() override;
   void SetNames(const char* family, const char* given) override;

@@ -85,9 +85,11 @@ CCommonSelectPlace::CCommonSelectPlace(const GameRoles& game, int variant)
 
   // More places than a button group holds are cut there.
   const int count = ReadCount(*this, "placeNumber", 1, buttoncode::kMaxNumber);
-  const char* name = screensetvars::kSelectPlaceSelectedDefault;
-  GetSetupString(&name, screensetvars::kSelectPlaceSelected);
-  if (game_) selectedVar_ = game_.variables->GetVarNumber(name);
+  const char* name = nullptr;
+  if (!GetSetupString(&name, screensetvars::kSelectPlaceSelected))
+    selectedVar_ = DefaultVarNumber(screensetvars::kSelectPlaceSelected, screensetvars::kSelectPlaceSelectedDefault);
+  else if (game_)
+    selectedVar_ = game_.variables->GetVarNumber(name);
   if (GetSetupString(&name, screensetvars::kSelectPlaceOnButton) && game_) onButtonVar_ = game_.variables->GetVarNumber(name);
   GetSetupInt(&placeAppearFlag_, "placeAppearFlag");
   GetSetupInt(&selectFlag_, "selectFlag");

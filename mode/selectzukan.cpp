@@ -62,15 +62,26 @@ CCommonSelectZukan::CCommonSelectZukan(const GameRoles& game) : CCommonGeneral(g
   const int vars = (number_ + kItemsPerVar - 1) / kItemsPerVar;
   appearVars_.assign(static_cast<size_t>(vars), -1);
   appearValues_.assign(static_cast<size_t>(vars), 0);
-  const char* name = screensetvars::kZukanAppearDefault;
+  // Each numbered key falls back to the one before it, the first to the
+  // unnumbered key, and that to the screen's default variable.
+  const char* name = nullptr;
   GetSetupString(&name, screensetvars::kZukanAppear);
+  int defaultAppear = -2;  // looked up (and told) once
   for (int k = 1; k <= vars; ++k) {
     GetSetupString(&name, Numbered(screensetvars::kZukanAppear, k).c_str());
-    if (game_) appearVars_[static_cast<size_t>(k - 1)] = game_.variables->GetVarNumber(name);
+    if (!name) {
+      if (defaultAppear == -2)
+        defaultAppear = DefaultVarNumber(screensetvars::kZukanAppear, screensetvars::kZukanAppearDefault);
+      appearVars_[static_cast<size_t>(k - 1)] = defaultAppear;
+    } else if (game_) {
+      appearVars_[static_cast<size_t>(k - 1)] = game_.variables->GetVarNumber(name);
+    }
   }
-  const char* returnName = screensetvars::kZukanReturnDefault;
-  GetSetupString(&returnName, screensetvars::kZukanReturn);
-  if (game_) returnVar_ = game_.variables->GetVarNumber(returnName);
+  const char* returnName = nullptr;
+  if (!GetSetupString(&returnName, screensetvars::kZukanReturn))
+    returnVar_ = DefaultVarNumber(screensetvars::kZukanReturn, screensetvars::kZukanReturnDefault);
+  else if (game_)
+    returnVar_ = game_.variables->GetVarNumber(returnName);
   cursor_ = std::make_unique<CAnimePart>("zukanCursor", GetSetupList(), 1);
   seat_ = std::make_unique<CPicture>();
 

@@ -14,6 +14,7 @@
 #include "graphics/systempicture.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "setup/namelist.h"
 #include "widget/buttoncode.h"
 #include "widget/menupanel.h"
 
@@ -88,8 +89,7 @@ void CCommonTitle::TellNoButtons() {
     if (setup_->GetExist(c, shownMenu_) && name && *name) return;
   }
   toldNoButtons_ = 1;
-  const char* file = platform::FileExists("init2\\title.fxf") ? "init2/title.fxf" : "init/title.xtx";
-  const std::string text = std::string(file) + ": the title screen has no buttons (the list names no button "
+  const std::string text = CNameList::InitFileShown("title") + ": the title screen has no buttons (the list names no button "
                            "picture), so no game can be started or loaded; the player can only close the window";
   platform::ErrorOutput(text.c_str());
   platform::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONWARNING);

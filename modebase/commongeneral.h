@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "services/gameroles.h"
 
@@ -193,6 +194,12 @@ class CCommonGeneral {
   // 1 with *out set when the value names a mode above 0 (a mode name or a
   // decimal number), else 0.
   int GetSetupMode(const char* key, int* out) const;
+  // The variable a screen sets when its settings key naming one is not
+  // set: `defaultName`'s number. A default the game's variable names lack
+  // is told on stderr and in a box naming the settings list as the game
+  // found it, the key (the whole list when it is empty) and the variable;
+  // -1 then.
+  int DefaultVarNumber(const char* key, const char* defaultName);
   // The loaded list (for the widgets read from it); null before a load.
   CNameList* GetSetupList() const;
 
@@ -268,6 +275,7 @@ class CCommonGeneral {
   CMouseStatus* mouse_ = nullptr;
   CInputStatus* input_ = nullptr;
   std::unique_ptr<CSetupList> setupList_;
+  std::string setupName_;  // the settings list LoadSetupFile read last
   int parameter_ = 0;
   int modeNumber_ = -1;
 

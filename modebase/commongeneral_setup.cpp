@@ -13,6 +13,9 @@
 #include "modebase/screenpictures.h"
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
+#include "platform/system.h"
+#include "platform/types.h"
+#include "setup/namelist.h"
 #include "setup/setuplist.h"
 #include "widget/backbutton.h"
 #include "widget/animepart.h"
@@ -23,7 +26,23 @@
 
 int CCommonGeneral::LoadSetupFile(const char* name, int pairs) {
   if (!setupList_) setupList_ = std::make_unique<CSetupList>();
+  setupName_ = name ? name : "";
   return setupList_->LoadSetupFile(name, pairs);
+}
+
+int CCommonGeneral::DefaultVarNumber(const char* key, const char* defaultName) {
+  if (!game_) return -1;
+  const int number = game_.variables->FindVarNumber(defaultName);
+  if (number >= 0) return number;
+  const CNameList* list = GetSetupList();
+  const bool empty = !list || list->GetCount() == 0;
+  const std::string text = CNameList::InitFileShown(setupName_.c_str()) + ": " +
+                           (empty ? "the list is empty, so \"" : "\"") + key +
+                           "\" is not set, and the screen's default variable \"" + defaultName +
+                           "\" is not one of the game's variables (spt/var.fxf): the screen keeps its answer nowhere";
+  platform::ErrorOutput(text.c_str());
+  platform::MessageBox(nullptr, text.c_str(), "var not found", MB_OK);
+  return -1;
 }
 
 int CCommonGeneral::GetSetupString(const char** out, const char* key) const {

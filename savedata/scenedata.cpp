@@ -1,5 +1,8 @@
 #include "savedata/scenedata.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <string>
 
 #include "platform/bytereader.h"
@@ -26,35 +29,51 @@ uint32_t Magnitude(int32_t v) { return v < 0 ? 0u - static_cast<uint32_t>(v) : s
 }  // namespace
 
 CSceneDataFile::CSceneDataFile() {
-  std::string bytes;
-  if (!platform::ReadWholeFile(kScenePath, &bytes)) {
+  std::FILE* file = platform::IsDirectory(kScenePath) ? nullptr : platform::FileOpen(kScenePath, "rb");
+  if (!file) {
     words_.assign(std::begin(kBuiltIn), std::end(kBuiltIn));
     platform::MessageBox(nullptr, kNotFound, "ERROR", MB_OK);
     Walk();
     return;
   }
   loaded_ = 1;
-  platform::ByteReader reader(bytes);
-  int32_t size = 0;
-  const bool sized = reader.I32(&size);
-  if (!sized || size < 4) {
-    problem_ = "its first word (" + std::to_string(sized ? size : 0) + ") is not the table's size in bytes (the file has " +
-               std::to_string(bytes.size()) + ")";
-    size = kSizeWhenUnset;
-  } else if (static_cast<size_t>(size) != bytes.size()) {
-    problem_ = "its first word says the table has " + std::to_string(size) + " bytes, but the file has " +
-               std::to_string(bytes.size());
+  long long fileSize = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
+  std::string tail = "; the gallery shows what can be read of it";
+  // The size word counts at most INT32_MAX bytes: a larger file is no
+  // table, told from its size before anything of it is read.
+  if (fileSize < 0 || fileSize > INT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
+    problem_ = fileSize < 0 ? "its size cannot be told"
+                            : "the file has " + std::to_string(fileSize) +
+                                  " bytes, more than its first word (a 32-bit size) can count";
+    tail = "; none of it is read, and the gallery shows no scenes";
+    words_.assign(1, 0);
+  } else {
+    // Read through the file, word by word: the table is as long as its first
+    // word says, and nothing past the file's end is read.
+    platform::ByteReader reader(file, fileSize);
+    int32_t size = 0;
+    const bool sized = reader.I32(&size);
+    if (!sized || size < 4) {
+      problem_ = "its first word (" + std::to_string(sized ? size : 0) +
+                 ") is not the table's size in bytes (the file has " + std::to_string(fileSize) + ")";
+      size = kSizeWhenUnset;
+    } else if (size != fileSize) {
+      problem_ = "its first word says the table has " + std::to_string(size) + " bytes, but the file has " +
+                 std::to_string(fileSize);
+    }
+    // The table holds size / 4 words, of which the file may give fewer; only
+    // the words it gave are kept, the others read as 0.
+    const size_t tableWords = static_cast<size_t>(size) / 4;
+    words_.assign(1, size);
+    words_.reserve(std::min(tableWords, static_cast<size_t>(fileSize) / 4 + 1));
+    int32_t word = 0;
+    while (words_.size() < tableWords && reader.I32(&word)) words_.push_back(word);
   }
-  // The table holds size / 4 words, of which the file may give fewer; only
-  // the words it gave are kept, the others read as 0.
-  const size_t tableWords = static_cast<size_t>(size) / 4;
-  words_.assign(1, size);
-  int32_t word = 0;
-  while (words_.size() < tableWords && reader.I32(&word)) words_.push_back(word);
+  std::fclose(file);
   Walk();
   if (!problem_.empty()) {
-    platform::ErrorOutput((std::string(kScenePath) + ": the scene table is damaged: " + problem_ +
-                           "; the gallery shows what can be read of it").c_str());
+    platform::ErrorOutput((std::string(kScenePath) + ": the scene table is damaged: " + problem_ + tail).c_str());
   }
 }
 

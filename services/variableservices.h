@@ -20,6 +20,9 @@ class CVariableServices {
   virtual int GetSystemSetting(int id) = 0;
   virtual void SetSystemSetting(int id, int value) = 0;
   virtual int GetVarNumber(const char* name) = 0;
+  // The same, -1 without a word when the name is missing: for a caller that
+  // tells what is missing itself.
+  virtual int FindVarNumber(const char* name) = 0;
   virtual const char* GetFamilyName() = 0;
   virtual const char* GetGivenName() = 0;
   virtual void SetNames(const char* family, const char* given) = 0;

@@ -105,6 +105,56 @@ bool Matches(const char* slot, const char* text, bool caseInsensitive) {
 
 }  // namespace
 
+// The split's token buffer holds a slot.
+static_assert(CNameList::kSlotSize == 128);
+
+bool CNameListTokens::Feed(const char* bytes, size_t n) {
+  for (size_t i = 0; i < n && !stopped_; ++i, ++offset_) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    // A byte may end one state and be read again by the next.
+    for (;;) {
+      if (state_ == State::kSeparator) {
+        state_ = State::kBlanks;
+        if (c == ',') break;
+        continue;
+      }
+      if (state_ == State::kBlanks) {
+        if (IsBlank(c)) {
+          if (c == '\n') ++line_;
+          break;
+        }
+        state_ = State::kToken;
+        start_ = offset_;
+        length_ = 0;
+        continue;
+      }
+      if (!CNameList::EndsToken(c)) {
+        if (length_ == static_cast<size_t>(CNameList::kMaxToken)) {
+          tooLongAt_ = start_;
+          stopped_ = true;
+          return false;
+        }
+        token_[length_++] = static_cast<char>(c);
+        break;
+      }
+      state_ = State::kSeparator;
+      if (!sink_(token_, length_, start_, line_)) {
+        stopped_ = true;
+        return false;
+      }
+    }
+  }
+  return !stopped_;
+}
+
+bool CNameListTokens::Finish() {
+  if (stopped_) return false;
+  if (state_ != State::kToken) return true;
+  state_ = State::kSeparator;
+  stopped_ = !sink_(token_, length_, start_, line_);
+  return !stopped_;
+}
+
 CNameList::CNameList() : CNameList(1000) {}
 
 CNameList::CNameList(int capacity) {
@@ -220,60 +270,34 @@ int CNameList::LoadTokens(const char* path, bool invertBytes, bool quiet, std::v
   text[length + 1] = '\0';
 
   int result = 1;
-  size_t pos = 0;
-  int line = 1;
+  int lastLine = 0;
   int lineTokens = 0;
-  while (pos < length) {
-    // A separator run: at most one comma, then blanks. A second comma is the
-    // start of the next token, an empty one.
-    if (text[pos] == ',') ++pos;
-    while (pos < length && IsBlank(static_cast<unsigned char>(text[pos]))) {
-      if (text[pos] == '\n') {
-        ++line;
-        lineTokens = 0;
-      }
-      ++pos;
-    }
-    if (pos >= length) break;
-
-    size_t tokenLength = 0;
-    // Measuring stops one byte past the limit: that is enough to refuse it.
-    while (tokenLength <= static_cast<size_t>(kMaxToken) && pos + tokenLength < length &&
-           !EndsToken(static_cast<unsigned char>(text[pos + tokenLength]))) {
-      ++tokenLength;
-    }
-    if (tokenLength > static_cast<size_t>(kMaxToken)) {
-      const std::string message = std::string(path) + ": the token at byte " + std::to_string(pos) +
-                                  " is longer than " + std::to_string(kMaxToken) +
-                                  " bytes; the list ends before it";
-      platform::ErrorOutput(message.c_str());
-      Box(ListBoxText(kTokenTooLong, path).c_str(), "ERROR");
-      break;
-    }
+  CNameListTokens split([&](const char* token, size_t tokenLength, long long start, int line) {
     if (!Reserve(static_cast<int64_t>(count_) + 1, kGrowStep)) {
       if (static_cast<int64_t>(count_) + 1 > kMaxSlots)
         TooLarge(path, "over " + std::to_string(kMaxSlots) + " tokens; the list ends there");
       else
         Box(ListBoxText(kNoMemory, path).c_str(), "ERROR");
       result = 0;
-      break;
+      return false;
     }
     ClearTo(static_cast<int64_t>(count_) + 1);
     char* slot = Slot(count_);
-    std::memcpy(slot, text + pos, tokenLength);
+    std::memcpy(slot, token, tokenLength);
     slot[tokenLength] = '\0';
     ++count_;
-    pos += tokenLength;
-    if (!lines) continue;
+    if (!lines) return true;
     lines->push_back(line);
+    if (line != lastLine) lineTokens = 0;
+    lastLine = line;
     // "key," ending a line of pairs: the key's value is empty, and the
     // next line's key must not become this key's value.
-    if (++lineTokens % 2 == 1 && CommaEndsLine(text, pos, length)) {
+    if (++lineTokens % 2 == 1 && CommaEndsLine(text, static_cast<size_t>(start) + tokenLength, length)) {
       const std::string key = slot;
       if (!Reserve(static_cast<int64_t>(count_) + 1, kGrowStep)) {
         Box(ListBoxText(kNoMemory, path).c_str(), "ERROR");
         result = 0;
-        break;
+        return false;
       }
       ClearTo(static_cast<int64_t>(count_) + 1);
       Slot(count_)[0] = '\0';
@@ -283,6 +307,14 @@ int CNameList::LoadTokens(const char* path, bool invertBytes, bool quiet, std::v
       emptyValueNotes_[count_ - 2] = std::string(path) + ": line " + std::to_string(line) + ": \"" + key +
                                      "\" has nothing after its comma; its value is empty";
     }
+    return true;
+  });
+  if (split.Feed(text, length)) split.Finish();
+  if (split.TooLongAt() >= 0) {
+    const std::string message = std::string(path) + ": the token at byte " + std::to_string(split.TooLongAt()) +
+                                " is longer than " + std::to_string(kMaxToken) + " bytes; the list ends before it";
+    platform::ErrorOutput(message.c_str());
+    Box(ListBoxText(kTokenTooLong, path).c_str(), "ERROR");
   }
   // One spare slot follows the last token; callers write into it.
   if (result && Reserve(static_cast<int64_t>(count_) + 1, kGrowStep)) ClearTo(static_cast<int64_t>(count_) + 1);
@@ -291,6 +323,13 @@ int CNameList::LoadTokens(const char* path, bool invertBytes, bool quiet, std::v
   std::free(text);
   changed_ = 0;
   return result;
+}
+
+std::string CNameList::InitFileShown(const char* name) {
+  const std::string n = name ? name : "";
+  if (g_init2 < 0) g_init2 = platform::FileExists("init2") ? 1 : 0;
+  if (g_init2 && platform::FileExists(("init2\\" + n + ".fxf").c_str())) return "init2/" + n + ".fxf";
+  return "init/" + n + ".xtx";
 }
 
 int CNameList::LoadInit(const char* name) {

@@ -5,9 +5,43 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Splits list text into tokens a piece at a time, as a list load does, so
+// that a reader can go through a file of any size in a small buffer: a
+// separator is at most one comma and then blanks (a second comma starts an
+// empty token), and a token runs to the next blank or comma. Feed the
+// pieces in order, then Finish.
+class CNameListTokens {
+ public:
+  // Each token (not NUL-terminated, at most kMaxToken bytes), the byte
+  // offset of its start and its line (from 1); false stops the split.
+  using Sink = std::function<bool(const char* token, size_t length, long long start, int line)>;
+  explicit CNameListTokens(Sink sink) : sink_(std::move(sink)) {}
+
+  // False once the split has stopped: the sink said so, or a token is
+  // longer than the most a list holds (TooLongAt then gives its start).
+  bool Feed(const char* bytes, size_t n);
+  bool Finish();
+  // The start of the token that was too long, or -1.
+  long long TooLongAt() const { return tooLongAt_; }
+
+ private:
+  enum class State { kSeparator, kBlanks, kToken };
+  Sink sink_;
+  State state_ = State::kSeparator;
+  char token_[128] = {};
+  size_t length_ = 0;
+  long long offset_ = 0;  // of the next byte fed
+  long long start_ = 0;   // of the token being read
+  int line_ = 1;
+  bool stopped_ = false;
+  long long tooLongAt_ = -1;
+};
 
 class CNameList {
  public:
@@ -42,6 +76,9 @@ class CNameList {
   // key ("key,") gives that key an empty value, so the next line's key
   // stays a key.
   int LoadInit(const char* name);
+  // The file LoadInit reads for `name`, as messages name it:
+  // "init2/NAME.fxf" when that is the one, else "init/NAME.xtx".
+  static std::string InitFileShown(const char* name);
 
   int GetCount() const { return count_; }
   // Token i, or null outside 0..count-1. Valid until the list grows.

@@ -17,6 +17,9 @@ class CVarNameTable {
   // file and the name, every one a line on stderr (a damaged list misses
   // many names at once).
   int SearchVar(const char* name) const;
+  // The same without a word when the name is missing: for a caller that
+  // tells what is missing itself.
+  int FindVar(const char* name) const;
 
  private:
   CNameList* list_;

@@ -9,6 +9,7 @@
 #include "input/inputstatus.h"
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
+#include "mode/screensetvars.h"
 #include "mode/selectplace.h"
 #include "platform/types.h"
 #include "selectscreens_fixture.h"
@@ -259,6 +260,46 @@ TEST_F(SelectPlaceTest, NoPlaceOrTooManyPlaces) {
   EXPECT_EQ(mode_->GetButtons()->GetCount(), 128);
   Enter();
   Frame();
+}
+
+// Without "selectedPlaceVarName" the screen sets its default variable; when
+// the game's variables lack that name, a line and a box name the list as the
+// game read it, the key (or the emptied list) and the variable.
+TEST_F(SelectPlaceTest, AnUnsetPlaceVariableWhoseDefaultIsMissingNamesTheList) {
+  const std::string variable = screensetvars::kSelectPlaceSelectedDefault;
+  const std::string tail = "\"selectedPlaceVarName\" is not set, and the screen's default variable \"" + variable +
+                           "\" is not one of the game's variables (spt/var.fxf): the screen keeps its answer nowhere";
+  struct Case {
+    const char* name;
+    Pairs keys;
+    int variant;
+    bool defaultKnown;
+    std::string text;  // the box and the line; empty: none
+  };
+  const Case cases[] = {
+      {"an emptied list", {}, 0, false, "init/SelectPlace.xtx: the list is empty, so " + tail},
+      {"the second screen's emptied list", {}, 1, false, "init/SelectPlace2.xtx: the list is empty, so " + tail},
+      {"a list without the key", {{"placeNumber", "1"}}, 0, false, "init/SelectPlace.xtx: " + tail},
+      {"an emptied list, the default a variable", {}, 0, true, ""},
+      {"the key set", {{"selectedPlaceVarName", "result"}}, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game_.reset();
+    host_->ClearBoxes();
+    host_->ClearErrorLines();
+    Game().SetVarNumber(variable, c.defaultKnown ? 12 : -1);
+    Make(c.keys, c.variant);
+    // The screen's other boxes (its pictures) are not this test's.
+    std::vector<std::string> boxes, lines;
+    for (const platform::BoxRecord& box : host_->Boxes())
+      if (box.caption == "var not found") boxes.push_back(box.text);
+    for (const std::string& line : host_->ErrorLines())
+      if (line.find(variable) != std::string::npos) lines.push_back(line);
+    const std::vector<std::string> expected = c.text.empty() ? std::vector<std::string>{} : std::vector{c.text};
+    EXPECT_EQ(boxes, expected);
+    EXPECT_EQ(lines, expected);
+  }
 }
 
 TEST_F(SelectPlaceTest, HoverVariableAndAutoPictures) {

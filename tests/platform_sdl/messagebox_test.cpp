@@ -33,6 +33,19 @@ const std::string kLine1 =
     "\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42";
 const std::string kLine2 = "\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC5\x8E\x6E\x82\xDF\x82\xDC\x82\xB7\x82\xA9\x81\x48";
 
+// After the player's part: the box should have answered by now. One still
+// waiting five seconds later is ended as a request to end the program would
+// end it (it takes its cancel), with `ended` set, so that the test fails
+// instead of waiting for ever.
+void EndBoxStillWaiting(const std::atomic<bool>& answered, std::atomic<bool>& ended) {
+  for (int i = 0; i < 50 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (answered) return;
+  ended = true;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 // The ink of a rendered line: true where the glyphs cover the pixel.
 std::vector<bool> Ink(const OverlayBitmap& b) {
   std::vector<bool> ink(b.argb.size());
@@ -184,17 +197,7 @@ TEST(SdlBoxXvfb, RealBoxShowsTheJapaneseCaptionAndTakesTheAnswer) {
       }
       status = pclose(out);
     }
-    // The box should have answered by now. One still waiting a moment later
-    // is ended as a request to end the program would end it (it takes its
-    // cancel), and the test fails below instead of waiting for ever.
-    for (int i = 0; i < 50 && !answered; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!answered) {
-      ended = true;
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    }
+    EndBoxStillWaiting(answered, ended);
   });
   testing::internal::CaptureStderr();
   const int answer = backend->MessageBox(nullptr, text, kCaption, MB_YESNO | MB_ICONWARNING);
@@ -265,14 +268,7 @@ TEST(SdlBoxXvfb, AKeyHeldWhenTheBoxAppearsAnswersNothing) {
       while (std::fgets(line, sizeof line, out)) said += line;
       pclose(out);
     }
-    for (int i = 0; i < 50 && !answered; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!answered) {
-      ended = true;
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    }
+    EndBoxStillWaiting(answered, ended);
   });
   testing::internal::CaptureStderr();
   const int answer = backend->MessageBox(game, "held", "Held", MB_OK);

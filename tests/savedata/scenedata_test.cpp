@@ -1,6 +1,7 @@
 #include "savedata/scenedata.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -233,6 +234,34 @@ TEST_F(SceneDataTest, ADamagedTableIsToldOnStderr) {
     EXPECT_EQ(host_->ErrorLines(), expected);
     EXPECT_TRUE(Boxes().empty());
   }
+}
+
+// The size word bounds what is read: a file larger than it can count is
+// refused from its size alone, and a size word far past the file's end
+// reads what the file holds, no more.
+TEST_F(SceneDataTest, TheSizesBoundWhatIsRead) {
+  const std::string head = "spt\\scene.dat: the scene table is damaged: ";
+  WriteScenes(SceneFile({1, 1, 2, 1, 1}));
+  std::filesystem::resize_file(Dir() / "spt/scene.dat", 3221225472LL);
+  host_->ClearErrorLines();
+  {
+    CSceneDataFile data;
+    EXPECT_EQ(data.IsLoaded(), 1);
+    EXPECT_EQ(data.GetCharaCount(), 0);
+    EXPECT_EQ(host_->ErrorLines(),
+              std::vector<std::string>{head + "the file has 3221225472 bytes, more than its first word (a 32-bit size) "
+                                              "can count; none of it is read, and the gallery shows no scenes"});
+  }
+  WriteScenes(Words({0x7FFFFFF0, 1, 1, 2, 1, 1}));
+  host_->ClearErrorLines();
+  CSceneDataFile data;
+  EXPECT_EQ(data.GetCharaCount(), 1);
+  EXPECT_EQ(data.GetSceneScript(0, 0), 2);
+  EXPECT_EQ(data.GetWord(6), 0);
+  EXPECT_EQ(host_->ErrorLines(),
+            std::vector<std::string>{head + "its first word says the table has 2147483632 bytes, but the file has 24"
+                                            "; the gallery shows what can be read of it"});
+  EXPECT_TRUE(Boxes().empty());
 }
 
 // Every record the reader accepts lies inside the words of the file.

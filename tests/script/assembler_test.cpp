@@ -1,4 +1,5 @@
 // The assembler: what it writes for each construct, and what it refuses.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,58 @@ TEST(AssemblerTest, ExpressionsBecomeOperandWordsOrPostfixLists) {
     EXPECT_EQ(record[1], static_cast<uint32_t>(kClassExpression)) << c.source;
     EXPECT_EQ(Words(record.begin() + 3, record.end()), c.operands) << c.source;
   }
+}
+
+// A text read from a file a line at a time, with the script written there
+// as it is made, gives the same bytes and notes as the text assembled in
+// memory: blocks and jumps patched long after their words were written,
+// equal texts stored once, and a run off the end named by its line.
+TEST(AssemblerTest, AFileAssembledInPiecesIsTheTextAssembledWhole) {
+  std::string text = "var v 150\nstart:\n  goto far\n  if v > 1 {\n";
+  for (int i = 0; i < 6000; ++i) text += "    v += " + std::to_string(i % 7) + "\n    text \"page " + std::to_string(i % 50) + "\"\n";
+  text += "  } else\n    call far\n  choice \"q\"\n    answer \"a\" -> one\n    answer \"b\" -> two\none:\n  jumpscript \"next\"\n";
+  text += "two:\n  wait 1\nfar:\n  v = 2\n";
+  const zasm::Assembly whole = zasm::Assemble(text);
+  ASSERT_TRUE(whole.ok()) << whole.ErrorText();
+  ASSERT_GT(whole.words.size(), 50000u);
+  ASSERT_FALSE(whole.warnings.empty());
+
+  std::FILE* in = std::tmpfile();
+  std::FILE* script = std::tmpfile();
+  ASSERT_TRUE(in && script);
+  std::fwrite(text.data(), 1, text.size(), in);
+  std::rewind(in);
+  zasm::Streamed streamed;
+  const zasm::Assembly pieces = zasm::AssembleFile(in, script, {}, &streamed);
+  EXPECT_TRUE(pieces.ok()) << pieces.ErrorText();
+  EXPECT_EQ(pieces.warnings, whole.warnings);
+  EXPECT_FALSE(streamed.readFailed || streamed.writeFailed);
+  const std::string expected = whole.FileBytes();
+  EXPECT_EQ(streamed.bytes, static_cast<long long>(expected.size()));
+  std::string written(expected.size() + 1, '\0');
+  std::rewind(script);
+  written.resize(std::fread(written.data(), 1, written.size(), script));
+  EXPECT_TRUE(written == expected);
+  std::fclose(in);
+  std::fclose(script);
+}
+
+// A line longer than the most a line may have is an error with its line;
+// the lines after it still count.
+TEST(AssemblerTest, ALineOverTheLimitIsAnError) {
+  const std::string text = "wait 1\ntext \"" + std::string(zasm::kMaxLineBytes, 'a') + "\"\nwait x\nexitscript\n";
+  std::FILE* in = std::tmpfile();
+  std::FILE* script = std::tmpfile();
+  ASSERT_TRUE(in && script);
+  std::fwrite(text.data(), 1, text.size(), in);
+  std::rewind(in);
+  zasm::Streamed streamed;
+  const zasm::Assembly a = zasm::AssembleFile(in, script, {}, &streamed);
+  ASSERT_EQ(a.errors.size(), 2u) << a.ErrorText();
+  EXPECT_EQ(a.errors[0], "line 2: the line is longer than 1048576 bytes, the most a line may have");
+  EXPECT_EQ(a.errors[1].substr(0, 8), "line 3: ");
+  std::fclose(in);
+  std::fclose(script);
 }
 
 TEST(AssemblerTest, HeaderTablesAndTexts) {

@@ -24,7 +24,8 @@ if(NOT rc EQUAL 0 OR NOT listing MATCHES "choice" OR NOT listing MATCHES "header
 endif()
 execute_process(COMMAND ${ASM} ${DATA}/broken.txt ${OUT}/broken.spt
   ERROR_VARIABLE errors RESULT_VARIABLE rc)
-if(rc EQUAL 0 OR NOT errors MATCHES "broken.txt:1: error: label nowhere is not defined" OR EXISTS ${OUT}/broken.spt)
+if(rc EQUAL 0 OR NOT errors MATCHES "broken.txt:1: error: label nowhere is not defined" OR EXISTS ${OUT}/broken.spt
+   OR EXISTS ${OUT}/broken.spt.part)
   message(FATAL_ERROR "zor-asm accepted broken.txt: ${rc}\n${errors}")
 endif()
 execute_process(COMMAND ${ASM} RESULT_VARIABLE rc ERROR_QUIET)

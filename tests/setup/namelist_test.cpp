@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -179,6 +180,66 @@ TEST_F(NameListTest, TheListToolRefusesATokenTheGameCannotRead) {
       EXPECT_NE(status, 0);
       EXPECT_FALSE(written);
       EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+  }
+}
+
+// The split fed in small pieces, and zor-list --dump (which reads the file
+// in pieces of 64 KiB), give the tokens a load gives, and stop where it
+// stops: separators of one comma and blanks, a second comma's empty token,
+// NULs, a token at the very end, a token too long.
+TEST_F(NameListTest, TheSplitInPiecesIsTheLoadsSplit) {
+  struct Case {
+    const char* name;
+    std::string text;
+    long long tooLongAt;
+  };
+  const Case cases[] = {
+      {"pairs", "key,value\r\nother, 12\r\n", -1},
+      {"commas", ",a,,b ,c, ,d,", -1},
+      {"blanks and NULs", std::string(" a\t\0b \n\n c", 11), -1},
+      {"a token at the end", "a b " + std::string(127, 'z'), -1},
+      {"a token too long", "a " + std::string(128, 'y') + " c", 2},
+      {"tokens across the dump's pieces", Repeat(std::string(99, 'a') + ",b ", 700) + "tail", -1},
+      {"too long across the pieces", std::string(65530, ' ') + std::string(200, 'x'), 65530},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("split.xtx", c.text);
+    CNameList list;
+    EXPECT_EQ(list.Load("split.xtx", false, true), 1);
+    const Strings loaded = Tokens(list);
+
+    Strings split;
+    CNameListTokens tokens([&split](const char* token, size_t length, long long, int) {
+      split.emplace_back(token, length);
+      return true;
+    });
+    // A byte at a time, or pieces of an odd size for the long texts.
+    const size_t piece = c.text.size() < 1000 ? 1 : 4093;
+    bool going = true;
+    for (size_t i = 0; i < c.text.size() && going; i += piece)
+      going = tokens.Feed(&c.text[i], std::min(piece, c.text.size() - i));
+    if (going) tokens.Finish();
+    EXPECT_EQ(split, loaded);
+    EXPECT_EQ(tokens.TooLongAt(), c.tooLongAt);
+
+    const std::string command = std::string(ZOR_BINARY_DIR) + "/bin/zor-list --dump " + dir_ + "/split.xtx >" +
+                                dir_ + "/dump.txt 2>" + dir_ + "/said.txt";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir_ + "/dump.txt");
+    Strings dumped;
+    for (std::string line; std::getline(in, line);) dumped.push_back(line.substr(line.find('\t') + 1));
+    EXPECT_EQ(dumped, loaded);
+    std::ifstream saidFile(dir_ + "/said.txt");
+    const std::string said((std::istreambuf_iterator<char>(saidFile)), std::istreambuf_iterator<char>());
+    if (c.tooLongAt < 0) {
+      EXPECT_EQ(status, 0) << said;
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(said, "zor-list: " + dir_ + "/split.xtx: the token at byte " + std::to_string(c.tooLongAt) +
+                          " is longer than 127 bytes; the game's list ends before it\n");
     }
   }
 }

@@ -184,6 +184,10 @@ class RecordedVariables : public Base {
     Log().Record("GetVarNumber", {CallText(name)});
     return Log().GivenVarNumber(CallText(name));
   }
+  int FindVarNumber(const char* name) override {
+    Log().Record("FindVarNumber", {CallText(name)});
+    return Log().GivenVarNumber(CallText(name));
+  }
 
  protected:
   virtual CallLog& Log() = 0;

@@ -108,9 +108,9 @@ TEST(CheckDataTest, DataListFindings) {
       {"an emptied place list whose default variable the game lacks",
        {{"spt/var.fxf", VarNames()}, {"init/SelectPlace.xtx", ""}},
        {"GAME/init/SelectPlace.xtx: error: the list is empty, so \"selectedPlaceVarName\" is not set and the screen "
-        "sets its default variable \"\u5834\u6240\u9078\u629e\u756a\u53f7\", which spt/var.fxf does not name: the "
-        "game shows the box \"var not found\" when it sets up the screen; set \"selectedPlaceVarName\" to a "
-        "variable of spt/var.fxf"}},
+        "sets its default variable \"\u5834\u6240\u9078\u629e\u756a\u53f7\", which spt/var.fxf does not name: when "
+        "it sets up the screen the game says so on stderr and in a box \"var not found\" that names this list; set "
+        "\"selectedPlaceVarName\" to a variable of spt/var.fxf"}},
       {"a place list naming its variable", {{"spt/var.fxf", VarNames()}, {"init/SelectPlace.xtx", "selectedPlaceVarName,var1\r\n"}}, {}},
       {"a variable list without a name the engine computes",
        {{"spt/var.fxf", VarNames("mousex")}},

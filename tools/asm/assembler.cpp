@@ -1,15 +1,22 @@
 #include "tools/asm/assembler.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/codec.h"
 #include "script/commandtable.h"
+#include "script/script.h"
 
 namespace zasm {
 
@@ -45,13 +52,36 @@ bool IsIdentStart(unsigned char c) {
 }
 bool IsIdentChar(unsigned char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 
+// Tokens a line at a time: a string or a comment ends with its line, so
+// each line is split alone and the text is never held whole.
+// Gives the next line of the text with its line end; false past the last.
+using LineSource = std::function<bool(std::string* line)>;
+
 class Lexer {
  public:
-  Lexer(std::string_view source, std::vector<std::string>* errors)
-      : src_(source), errors_(errors) {}
+  Lexer(LineSource lines, std::vector<std::string>* errors) : lines_(std::move(lines)), errors_(errors) {}
 
-  std::vector<Token> Run() {
-    if (src_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
+  // Appends the tokens of the next line (the end's tokens after the last
+  // line); false once the end's tokens have been given.
+  bool More(std::deque<Token>* out) {
+    if (done_) return false;
+    tokens_ = out;
+    if (!lines_(&line_text_)) {
+      Push(T::kNewline, "\\n");
+      Push(T::kEnd, "end of text");
+      done_ = true;
+      return true;
+    }
+    src_ = line_text_;
+    i_ = 0;
+    if (first_ && src_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
+    first_ = false;
+    Run();
+    return true;
+  }
+
+ private:
+  void Run() {
     while (i_ < src_.size()) {
       const unsigned char c = static_cast<unsigned char>(src_[i_]);
       if (c == '\n') {
@@ -74,17 +104,13 @@ class Lexer {
         Punct();
       }
     }
-    Push(T::kNewline, "\\n");
-    Push(T::kEnd, "end of text");
-    return std::move(tokens_);
   }
 
- private:
   char Peek(size_t k) const { return i_ + k < src_.size() ? src_[i_ + k] : '\0'; }
 
   Token& Push(T kind, std::string text) {
-    tokens_.push_back(Token{kind, std::move(text), 0, false, line_});
-    return tokens_.back();
+    tokens_->push_back(Token{kind, std::move(text), 0, false, line_});
+    return tokens_->back();
   }
 
   void Error(const std::string& message) {
@@ -188,11 +214,15 @@ class Lexer {
     ++i_;
   }
 
+  LineSource lines_;
+  std::string line_text_;
   std::string_view src_;
   std::vector<std::string>* errors_;
-  std::vector<Token> tokens_;
+  std::deque<Token>* tokens_ = nullptr;
   size_t i_ = 0;
   int line_ = 1;
+  bool first_ = true;
+  bool done_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -223,11 +253,170 @@ const std::set<std::string>& Keywords() {
 }
 
 // ---------------------------------------------------------------------------
+// The words made so far: in memory, or written to the script file as they
+// are made, a piece at a time (as the file holds them, XORed), where the
+// words the assembler goes back to are patched and read again. Past the
+// most the game takes of a script the words are only counted.
+
+class WordStore {
+ public:
+  explicit WordStore(std::FILE* file = nullptr) : file_(file) {}
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // Words beyond the game's limit were made and not kept.
+  bool Over() const { return count_ > kKeptWords; }
+  // A write to the file failed.
+  bool Failed() const { return failed_; }
+
+  void push_back(uint32_t w) {
+    if (!file_) {
+      memory_.push_back(w);
+    } else if (count_ < kKeptWords) {
+      pending_.push_back(w);
+      if (pending_.size() >= kPiece) Flush();
+    }
+    ++count_;
+  }
+  uint32_t Get(size_t at) const {
+    if (!file_) return at < memory_.size() ? memory_[at] : 0;
+    if (at >= count_ || at >= kKeptWords) return 0;
+    if (at >= flushed_) return pending_[at - flushed_];
+    if (at < cacheStart_ || at >= cacheStart_ + cache_.size()) Fill(at);
+    return cache_[at - cacheStart_];
+  }
+  void Set(size_t at, uint32_t w) {
+    if (!file_) {
+      if (at < memory_.size()) memory_[at] = w;
+      return;
+    }
+    if (at >= count_ || at >= kKeptWords) return;
+    if (at >= flushed_) {
+      pending_[at - flushed_] = w;
+      return;
+    }
+    if (at >= cacheStart_ && at < cacheStart_ + cache_.size()) cache_[at - cacheStart_] = w;
+    unsigned char bytes[4];
+    Encode(w, bytes);
+    if (pwrite(fileno(file_), bytes, 4, static_cast<off_t>(at) * 4) != 4) failed_ = true;
+  }
+  // Writes what is pending; the file then holds every word kept.
+  void Flush() {
+    if (!file_ || pending_.empty()) return;
+    std::string bytes(pending_.size() * 4, '\0');
+    for (size_t i = 0; i < pending_.size(); ++i) Encode(pending_[i], reinterpret_cast<unsigned char*>(&bytes[i * 4]));
+    if (pwrite(fileno(file_), bytes.data(), bytes.size(), static_cast<off_t>(flushed_) * 4) !=
+        static_cast<ssize_t>(bytes.size()))
+      failed_ = true;
+    flushed_ += pending_.size();
+    pending_.clear();
+  }
+  std::vector<uint32_t> TakeMemory() { return std::move(memory_); }
+
+  // w[i] reads a word, w[i] = v patches one.
+  struct Ref {
+    WordStore* store;
+    size_t at;
+    operator uint32_t() const { return store->Get(at); }
+    Ref& operator=(uint32_t w) {
+      store->Set(at, w);
+      return *this;
+    }
+  };
+  Ref operator[](size_t at) { return {this, at}; }
+  uint32_t operator[](size_t at) const { return Get(at); }
+
+ private:
+  static constexpr size_t kPiece = 16384;  // words: 64 KiB
+  static constexpr size_t kKeptWords = static_cast<size_t>(CScript::kMaxFileBytes / 4);
+
+  static void Encode(uint32_t w, unsigned char* out) {
+    const uint32_t x = w ^ kFileKey;
+    for (int k = 0; k < 4; ++k) out[k] = static_cast<unsigned char>((x >> (8 * k)) & 0xFF);
+  }
+  // Reads the words around `at` back from the file.
+  void Fill(size_t at) const {
+    cacheStart_ = at - std::min(at, kPiece / 4);
+    const size_t n = std::min(kPiece, flushed_ - cacheStart_);
+    std::string bytes(n * 4, '\0');
+    const ssize_t got = pread(fileno(file_), bytes.data(), bytes.size(), static_cast<off_t>(cacheStart_) * 4);
+    cache_.assign(n, 0);
+    if (got != static_cast<ssize_t>(bytes.size())) {
+      failed_ = true;
+      return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t x = 0;
+      for (int k = 0; k < 4; ++k) x |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i * 4 + k])) << (8 * k);
+      cache_[i] = x ^ kFileKey;
+    }
+  }
+
+  std::FILE* file_;
+  std::vector<uint32_t> memory_;
+  std::vector<uint32_t> pending_;  // the words from flushed_ on
+  size_t flushed_ = 0;
+  size_t count_ = 0;
+  mutable std::vector<uint32_t> cache_;
+  mutable size_t cacheStart_ = 0;
+  mutable bool failed_ = false;
+};
+
+// The source line of each record, by the word it starts at: a map the
+// caller keeps, or (with a script file) pairs spilled to a temporary file
+// and searched there, since only a few are ever asked for.
+class RecordLines {
+ public:
+  explicit RecordLines(bool spill) {
+    if (spill) spill_ = std::tmpfile();
+  }
+  ~RecordLines() {
+    if (spill_) std::fclose(spill_);
+  }
+  RecordLines(const RecordLines&) = delete;
+  RecordLines& operator=(const RecordLines&) = delete;
+
+  // Records are added in the order of their words.
+  void Add(int word, int line) {
+    if (!spill_) {
+      map_[word] = line;
+      return;
+    }
+    const int32_t pair[2] = {word, line};
+    if (std::fwrite(pair, sizeof pair, 1, spill_) == 1) ++count_;
+  }
+  // The line of the record at `word`, or 1 (the header's words).
+  int Find(int word) const {
+    if (!spill_) {
+      const auto found = map_.find(word);
+      return found != map_.end() ? found->second : 1;
+    }
+    std::fflush(spill_);
+    long long low = 0, high = count_;
+    while (low < high) {
+      const long long mid = (low + high) / 2;
+      int32_t pair[2] = {0, 0};
+      if (pread(fileno(spill_), pair, sizeof pair, static_cast<off_t>(mid) * 8) != sizeof pair) return 1;
+      if (pair[0] == word) return pair[1];
+      if (pair[0] < word) low = mid + 1;
+      else high = mid;
+    }
+    return 1;
+  }
+  std::map<int, int> TakeMap() { return std::move(map_); }
+
+ private:
+  std::FILE* spill_ = nullptr;
+  long long count_ = 0;
+  std::map<int, int> map_;
+};
+
+// ---------------------------------------------------------------------------
 // Parser and code generation
 
 struct Fixup {
   size_t at;
-  std::string label;
+  int label;    // the name's entry in the names jumps give
   bool number;  // the label's table entry (call) rather than its word (goto)
   int line;
 };
@@ -240,8 +429,15 @@ struct Operand {
 
 class Parser {
  public:
-  Parser(std::vector<Token> tokens, Assembly* out, const Options& options)
-      : toks_(std::move(tokens)), out_(out), options_(options), wrap_(options.wrapAll) {}
+  // With a script file the words go there and the record lines to a
+  // temporary file; without, both stay in the Assembly.
+  Parser(LineSource lines, Assembly* out, const Options& options, std::FILE* script)
+      : lexer_(std::move(lines), &out->errors),
+        out_(out),
+        options_(options),
+        wrap_(options.wrapAll),
+        w_(script),
+        recordLines_(script != nullptr) {}
 
   void Run() {
     while (Peek().kind != T::kEnd) Statement();
@@ -249,21 +445,37 @@ class Parser {
     Finish();
   }
 
+  const WordStore& Words() const { return w_; }
+
  private:
   // --- tokens ---
-  const Token& Peek(size_t k = 0) const {
+  // The tokens from the current statement's first on are kept, read a line
+  // at a time as they are asked for: a statement looks ahead a few tokens
+  // (and a choice over its answer lines), never back past its start.
+  const Token& Peek(size_t k = 0) {
     const size_t i = pos_ + k;
-    return toks_[i < toks_.size() ? i : toks_.size() - 1];
+    while (i >= base_ + toks_.size() && lexer_.More(&toks_)) {
+    }
+    const size_t last = base_ + toks_.size() - 1;
+    return toks_[(i < last ? i : last) - base_];
   }
   const Token& Next() {
     const Token& t = Peek();
-    if (pos_ < toks_.size() - 1) ++pos_;
+    Peek(1);
+    if (pos_ < base_ + toks_.size() - 1) ++pos_;
     lastLine_ = t.line;
     return t;
   }
-  bool Is(const char* punct) const { return Peek().kind == T::kPunct && Peek().text == punct; }
-  bool IsIdent(const char* word) const { return Peek().kind == T::kIdent && Peek().text == word; }
-  bool AtStatementEnd() const {
+  // Forgets the tokens before the current one.
+  void DropRead() {
+    while (base_ < pos_ && toks_.size() > 1) {
+      toks_.pop_front();
+      ++base_;
+    }
+  }
+  bool Is(const char* punct) { return Peek().kind == T::kPunct && Peek().text == punct; }
+  bool IsIdent(const char* word) { return Peek().kind == T::kIdent && Peek().text == word; }
+  bool AtStatementEnd() {
     return Peek().kind == T::kNewline || Peek().kind == T::kEnd || Is(";") || Is("}");
   }
   void SkipSeparators() {
@@ -299,7 +511,8 @@ class Parser {
 
   // --- words ---
   void EnsureHeader() {
-    if (w_.empty()) w_.assign(static_cast<size_t>(headerLength_), 0);
+    if (w_.empty())
+      for (int i = 0; i < headerLength_; ++i) w_.push_back(0);
   }
   int Emit(int32_t cls, int32_t code, const std::vector<uint32_t>& operands) {
     EnsureHeader();
@@ -307,20 +520,18 @@ class Parser {
     w_.push_back(static_cast<uint32_t>(3 + operands.size()));
     w_.push_back(static_cast<uint32_t>(cls));
     w_.push_back(static_cast<uint32_t>(code));
-    w_.insert(w_.end(), operands.begin(), operands.end());
+    for (uint32_t operand : operands) w_.push_back(operand);
     ++records_;
-    recordLines_[at] = lastLine_;
+    recordLines_.Add(at, lastLine_);
     return at;
   }
 
-  uint32_t StringIndex(const std::string& text, std::vector<std::string>* table,
-                       std::map<std::string, int>* index) {
-    auto found = index->find(text);
-    if (found != index->end()) return static_cast<uint32_t>(found->second);
-    const int i = static_cast<int>(table->size());
-    table->push_back(text);
-    (*index)[text] = i;
-    return static_cast<uint32_t>(i);
+  // Each text is held once, in its table's index; the table points at it.
+  uint32_t StringIndex(const std::string& text, std::vector<const std::string*>* table,
+                       std::unordered_map<std::string, int>* index) {
+    const auto [found, added] = index->try_emplace(text, static_cast<int>(table->size()));
+    if (added) table->push_back(&found->first);
+    return static_cast<uint32_t>(found->second);
   }
   uint32_t String(const std::string& text) { return StringIndex(text, &strings_, &stringIndex_); }
   uint32_t Message(const std::string& text) {
@@ -562,6 +773,7 @@ class Parser {
 
   // --- statements ---
   void Statement() {
+    DropRead();
     const Token& t = Peek();
     if (t.kind == T::kNewline || Is(";")) {
       Next();
@@ -681,12 +893,12 @@ class Parser {
       const Token& label = Next();
       if (word == "goto") {
         const int at = Emit(kClassControl, kGoto, {0});
-        fixups_.push_back({static_cast<size_t>(at + 3), label.text, false, label.line});
+        fixups_.push_back({static_cast<size_t>(at + 3), JumpName(label.text), false, label.line});
       } else {
         const uint32_t site = static_cast<uint32_t>(callSites_.size());
         const int at = Emit(kClassControl, kCall, {0, site});
         callSites_.push_back(at);
-        fixups_.push_back({static_cast<size_t>(at + 3), label.text, true, label.line});
+        fixups_.push_back({static_cast<size_t>(at + 3), JumpName(label.text), true, label.line});
       }
     } else if (word == "stop") {
       Next();
@@ -907,7 +1119,7 @@ class Parser {
       out_->warnings.push_back("line " + std::to_string(line) + ": the choice has " +
                                std::to_string(texts.size()) + " texts; the game shows the first 64");
     for (size_t i = 0; i < texts.size(); ++i) {
-      const size_t shown = strings_[texts[i]].size() - (i < questions.size() ? 1 : 0);
+      const size_t shown = strings_[texts[i]]->size() - (i < questions.size() ? 1 : 0);
       if (shown > 254)
         out_->warnings.push_back("line " + std::to_string(line) + ": a choice text of " + std::to_string(shown) +
                                  " bytes is cut to its first 254 bytes");
@@ -1201,30 +1413,37 @@ class Parser {
   void WarnRunOffEnd() {
     // Raw words can be anything: no flow is known.
     if (rawWords_) return;
-    const size_t end = w_.size();
-    std::vector<char> seen(end, 0);
-    std::vector<std::pair<size_t, int>> work;  // (word, line of the step that led there)
-    work.push_back({0, 1});
+    const WordStore& w = w_;
+    const size_t end = w.size();
+    std::vector<bool> seen(end, false);
+    // (word, the step that led there: the word of its record, or -1 for the
+    // start, -2 - i for label i); its line is looked up only when told.
+    std::vector<std::pair<size_t, long long>> work;
+    work.push_back({0, -1});
     for (size_t i = 0; i < labelWords_.size(); ++i)
-      work.push_back({static_cast<size_t>(labelWords_[i]), labelLines_[i]});
+      work.push_back({static_cast<size_t>(labelWords_[i]), -2 - static_cast<long long>(i)});
+    const auto lineOf = [&](long long from) {
+      if (from == -1) return 1;
+      if (from < -1) return labelLines_[static_cast<size_t>(-2 - from)];
+      return recordLines_.Find(static_cast<int>(from));
+    };
     std::set<int> lines;
     while (!work.empty()) {
       const auto [at, from] = work.back();
       work.pop_back();
       if (at >= end) {
-        lines.insert(from);
+        lines.insert(lineOf(from));
         continue;
       }
       if (seen[at]) continue;
-      seen[at] = 1;
-      const auto found = recordLines_.find(static_cast<int>(at));
-      const int line = found != recordLines_.end() ? found->second : 1;
+      seen[at] = true;
+      const long long line = at == 0 ? -1 : static_cast<long long>(at);
       // The header's words are written last.
-      const uint32_t length = at == 0 ? static_cast<uint32_t>(headerLength_) : w_[at];
+      const uint32_t length = at == 0 ? static_cast<uint32_t>(headerLength_) : w[at];
       // A record that does not fit is reported elsewhere, or is raw.
       if (length < 3 || at + length > end) return;
-      const int32_t cls = static_cast<int32_t>(w_[at + 1]);
-      const int32_t code = static_cast<int32_t>(w_[at + 2]);
+      const int32_t cls = static_cast<int32_t>(w[at + 1]);
+      const int32_t code = static_cast<int32_t>(w[at + 2]);
       const size_t next = at + length;
       auto go = [&](size_t to) { work.push_back({to, line}); };
       if (at == 0 || cls != kClassControl) {
@@ -1238,11 +1457,11 @@ class Parser {
         case kReturn:
           break;
         case kGoto:
-          go(length >= 4 ? w_[at + 3] : end);
+          go(length >= 4 ? w[at + 3] : end);
           break;
         case kCall:
-          if (length >= 4 && w_[at + 3] < labelWords_.size())
-            go(static_cast<size_t>(labelWords_[w_[at + 3]]));
+          if (length >= 4 && w[at + 3] < labelWords_.size())
+            go(static_cast<size_t>(labelWords_[w[at + 3]]));
           go(next);
           break;
         case kIfOnly:
@@ -1254,14 +1473,14 @@ class Parser {
           // else's body, or on after the last branch.
           go(next);
           size_t q = AfterBody(next);
-          while (q + 3 < end && static_cast<int32_t>(w_[q + 1]) == kClassControl &&
-                 static_cast<int32_t>(w_[q + 2]) == kElsif) {
-            go(q + w_[q]);
-            q = AfterBody(q + w_[q]);
+          while (q + 3 < end && static_cast<int32_t>(w[q + 1]) == kClassControl &&
+                 static_cast<int32_t>(w[q + 2]) == kElsif) {
+            go(q + w[q]);
+            q = AfterBody(q + w[q]);
           }
-          if (q + 3 < end && static_cast<int32_t>(w_[q + 1]) == kClassControl &&
-              static_cast<int32_t>(w_[q + 2]) == kElse)
-            q += w_[q];
+          if (q + 3 < end && static_cast<int32_t>(w[q + 1]) == kClassControl &&
+              static_cast<int32_t>(w[q + 2]) == kElse)
+            q += w[q];
           go(q);
           break;
         }
@@ -1394,12 +1613,21 @@ class Parser {
     return at;
   }
 
+  // The entry of a label name a jump gives: each name is held once however
+  // many jumps give it.
+  int JumpName(const std::string& name) {
+    const auto [found, added] = jumpNameIndex_.try_emplace(name, static_cast<int>(jumpNames_.size()));
+    if (added) jumpNames_.push_back(&found->first);
+    return found->second;
+  }
+
   void Finish() {
     EnsureHeader();
     for (const Fixup& f : fixups_) {
-      auto found = labels_.find(f.label);
+      const std::string& name = *jumpNames_[static_cast<size_t>(f.label)];
+      auto found = labels_.find(name);
       if (found == labels_.end()) {
-        ErrorAt(f.line, "label " + f.label + " is not defined");
+        ErrorAt(f.line, "label " + name + " is not defined");
         continue;
       }
       w_[f.at] = static_cast<uint32_t>(f.number ? found->second.number : found->second.word);
@@ -1419,7 +1647,7 @@ class Parser {
     // The two text tables, then the texts they point at.
     const uint32_t messageTable = Table(std::vector<int>(messages_.size(), 0));
     const uint32_t stringTable = Table(std::vector<int>(strings_.size(), 0));
-    std::map<std::string, uint32_t> placed;
+    std::unordered_map<std::string_view, uint32_t> placed;
     auto place = [&](const std::string& text) {
       auto found = placed.find(text);
       if (found != placed.end()) return found->second;
@@ -1434,8 +1662,8 @@ class Parser {
       placed[text] = at;
       return at;
     };
-    for (size_t i = 0; i < messages_.size(); ++i) w_[messageTable + i] = place(messages_[i]);
-    for (size_t i = 0; i < strings_.size(); ++i) w_[stringTable + i] = place(strings_[i]);
+    for (size_t i = 0; i < messages_.size(); ++i) w_[messageTable + i] = place(*messages_[i]);
+    for (size_t i = 0; i < strings_.size(); ++i) w_[stringTable + i] = place(*strings_[i]);
 
     auto header = [&](int index, uint32_t value) {
       if (index < headerLength_) w_[static_cast<size_t>(index)] = value;
@@ -1453,19 +1681,22 @@ class Parser {
       header(kHeaderSystemCallEntries, systemCallTable);
       header(kHeaderStopEntries, stopTable);
     }
-    out_->words = std::move(w_);
-    out_->labels = labels_;
-    out_->recordLines = recordLines_;
+    w_.Flush();
+    out_->words = w_.TakeMemory();
+    out_->labels = std::move(labels_);
+    out_->recordLines = recordLines_.TakeMap();
   }
 
-  std::vector<Token> toks_;
+  Lexer lexer_;
+  std::deque<Token> toks_;
+  size_t base_ = 0;  // the number of toks_[0]
   size_t pos_ = 0;
   int lastLine_ = 1;
   Assembly* out_;
   const Options& options_;
   bool wrap_ = false;    // `.wrap` is on
   bool inBody_ = false;  // the statement is the braceless body of an if, elsif, else or case
-  std::vector<uint32_t> w_;
+  WordStore w_;
   std::vector<uint32_t> rpn_;
   int headerLength_ = kHeaderResumeLength;
   int32_t labelBase_ = 0;
@@ -1478,9 +1709,11 @@ class Parser {
   std::map<std::string, LabelInfo> labels_;
   std::vector<int> labelWords_;
   std::vector<int> labelLines_;
-  std::map<int, int> recordLines_;  // word of a record -> its source line
+  RecordLines recordLines_;  // word of a record -> its source line
   bool rawWords_ = false;
   std::vector<Fixup> fixups_;
+  std::unordered_map<std::string, int> jumpNameIndex_;
+  std::vector<const std::string*> jumpNames_;
   struct ChoiceAnswers {
     int line;
     std::vector<int> answers;
@@ -1496,16 +1729,56 @@ class Parser {
   std::vector<int> callSites_, systemCalls_, stops_;
   std::vector<int32_t> constants_;
   std::map<int32_t, int> constantIndex_;
-  std::vector<std::string> strings_, messages_;
-  std::map<std::string, int> stringIndex_, messageIndex_;
+  std::vector<const std::string*> strings_, messages_;
+  std::unordered_map<std::string, int> stringIndex_, messageIndex_;
 };
 
 }  // namespace
 
 Assembly Assemble(std::string_view source, const Options& options) {
   Assembly out;
-  std::vector<Token> tokens = Lexer(source, &out.errors).Run();
-  Parser(std::move(tokens), &out, options).Run();
+  size_t at = 0;
+  LineSource lines = [&](std::string* line) {
+    if (at >= source.size()) return false;
+    size_t end = source.find('\n', at);
+    end = end == std::string_view::npos ? source.size() : end + 1;
+    line->assign(source.substr(at, end - at));
+    at = end;
+    return true;
+  };
+  Parser(lines, &out, options, nullptr).Run();
+  return out;
+}
+
+Assembly AssembleFile(std::FILE* in, std::FILE* script, const Options& options, Streamed* streamed) {
+  Assembly out;
+  int number = 0;
+  LineSource lines = [&](std::string* line) {
+    line->clear();
+    char piece[4096];
+    bool any = false, cut = false;
+    while (std::fgets(piece, sizeof piece, in)) {
+      any = true;
+      const size_t n = std::strlen(piece);
+      if (line->size() + n <= kMaxLineBytes) line->append(piece, n);
+      else cut = true;
+      if (n > 0 && piece[n - 1] == '\n') break;
+    }
+    if (std::ferror(in)) streamed->readFailed = true;
+    if (!any) return false;
+    ++number;
+    // A line over the limit is told and left out whole.
+    if (cut) {
+      out.errors.push_back("line " + std::to_string(number) + ": the line is longer than " +
+                           std::to_string(kMaxLineBytes) + " bytes, the most a line may have");
+      line->assign("\n");
+    }
+    return true;
+  };
+  Parser parser(lines, &out, options, script);
+  parser.Run();
+  streamed->bytes = static_cast<long long>(parser.Words().size()) * 4;
+  streamed->writeFailed = parser.Words().Failed();
   return out;
 }
 

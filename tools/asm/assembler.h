@@ -2,7 +2,9 @@
 // script out. The syntax is described in tools/asm/README.md.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -68,6 +70,23 @@ struct Options {
 };
 
 Assembly Assemble(std::string_view source, const Options& options = {});
+
+// The longest line a text read from a file may have (its line end
+// included): a longer one is an error, and only this much of a line is
+// ever held.
+constexpr size_t kMaxLineBytes = 1 << 20;
+// What AssembleFile did besides the Assembly.
+struct Streamed {
+  long long bytes = 0;       // the script's size (counted past the game's limit)
+  bool readFailed = false;   // the text could not be read to its end
+  bool writeFailed = false;  // the script could not be written
+};
+// The same from a text read a line at a time, the script's words written to
+// `script` as they are made (and patched there): memory holds the tables,
+// the labels and a few pieces, not the text or the script. The Assembly
+// has no words; nothing is written past the most the game takes of a
+// script (streamed->bytes then says how large it would be).
+Assembly AssembleFile(std::FILE* in, std::FILE* script, const Options& options, Streamed* streamed);
 
 std::string EncodeWords(const std::vector<uint32_t>& words);
 // The words of a file with the XOR undone; a last incomplete word is dropped.

@@ -95,10 +95,6 @@ int main(int argc, char** argv) {
     std::fputs(zasm::Disassemble(zasm::DecodeFile(input)).c_str(), stdout);
     return 0;
   }
-  if (!toolsupport::ReadHostFile(first, &input)) {
-    std::fprintf(stderr, "zor-asm: cannot read %s\n", first.c_str());
-    return 1;
-  }
   zasm::Options options;
   options.wrapAll = wrapAll;
   // The game's layout, read when the first page is wrapped.
@@ -122,21 +118,46 @@ int main(int argc, char** argv) {
       return zasm::WrappedPages{std::move(wrapped.pages), std::move(wrapped.notes)};
     };
   }
-  const zasm::Assembly assembly = zasm::Assemble(input, options);
+  // The text is read a line at a time and the script written as it is
+  // made, under a temporary name it leaves only when all went well.
+  std::FILE* in = platform::HostIsDirectory(first) ? nullptr : std::fopen(first.c_str(), "rb");
+  if (!in) {
+    std::fprintf(stderr, "zor-asm: cannot read %s\n", first.c_str());
+    return 1;
+  }
+  const std::string out = argv[2];
+  const std::string part = out + ".part";
+  std::FILE* script = std::fopen(part.c_str(), "w+b");
+  if (!script) {
+    std::fclose(in);
+    std::fprintf(stderr, "zor-asm: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  zasm::Streamed streamed;
+  const zasm::Assembly assembly = zasm::AssembleFile(in, script, options, &streamed);
+  std::fclose(in);
+  const bool closed = std::fclose(script) == 0;
+  const auto fail = [&part]() {
+    std::remove(part.c_str());
+    return 1;
+  };
+  if (streamed.readFailed) {
+    std::fprintf(stderr, "zor-asm: cannot read %s\n", first.c_str());
+    return fail();
+  }
   for (const std::string& w : assembly.warnings) PrintNote(first, w, "warning");
   if (!assembly.ok()) {
     for (const std::string& e : assembly.errors) PrintNote(first, e, "error");
-    return 1;
+    return fail();
   }
-  const std::string bytes = assembly.FileBytes();
-  if (static_cast<long long>(bytes.size()) > CScript::kMaxFileBytes) {
-    std::fprintf(stderr, "zor-asm: %s: the script would be %zu bytes, over the %lld bytes the game takes for a script\n",
-                 first.c_str(), bytes.size(), CScript::kMaxFileBytes);
-    return 1;
+  if (streamed.bytes > CScript::kMaxFileBytes) {
+    std::fprintf(stderr, "zor-asm: %s: the script would be %lld bytes, over the %lld bytes the game takes for a script\n",
+                 first.c_str(), streamed.bytes, CScript::kMaxFileBytes);
+    return fail();
   }
-  if (!toolsupport::WriteHostFile(argv[2], bytes.data(), bytes.size())) {
-    std::fprintf(stderr, "zor-asm: cannot write %s\n", argv[2]);
-    return 1;
+  if (streamed.writeFailed || !closed || std::rename(part.c_str(), out.c_str()) != 0) {
+    std::fprintf(stderr, "zor-asm: cannot write %s\n", out.c_str());
+    return fail();
   }
   return 0;
 }

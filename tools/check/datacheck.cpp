@@ -241,8 +241,8 @@ class DataChecker {
       Add(shown, 0,
           std::string(empty ? "the list is empty, so " : "") + Quoted(key.key) +
               " is not set and the screen sets its default variable " + Quoted(key.defaultName) +
-              ", which spt/var.fxf does not name: the game shows the box \"var not found\" when it sets up the "
-              "screen; set " + Quoted(key.key) + " to a variable of spt/var.fxf");
+              ", which spt/var.fxf does not name: when it sets up the screen the game says so on stderr and in "
+              "a box \"var not found\" that names this list; set " + Quoted(key.key) + " to a variable of spt/var.fxf");
     }
   }
 

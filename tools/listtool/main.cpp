@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/codec.h"
-#include "platform/headless/headless.h"
 #include "setup/namelist.h"
 #include "tools/common/hostfile.h"
 
@@ -156,21 +155,45 @@ int Write(const std::string& inPath, const std::string& outPath, bool invert) {
   return 0;
 }
 
+// The tokens are split as the game's list reader splits them, from pieces
+// of 64 KiB, so memory stays small whatever the list's size.
 int Dump(const std::string& path, bool invert) {
   if (TooLarge(path)) return 1;
-  // The engine's reader wants a host; its boxes go to stderr.
-  platform::InstallHeadless();
   std::error_code error;
-  const std::string absolute = std::filesystem::absolute(path, error).string();
-  const std::string enginePath = platform::Utf8ToCp932(absolute);
-  if (error || enginePath.size() != platform::Utf8ToCp932(absolute, true).size()) {
-    std::fprintf(stderr, "zor-list: cannot use the path %s\n", path.c_str());
+  std::FILE* in = std::filesystem::is_directory(path, error) ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!in) {
+    std::fprintf(stderr, "zor-list: cannot read %s\n", path.c_str());
     return 1;
   }
-  CNameList list;
-  if (!list.Load(enginePath.c_str(), invert, false)) return 1;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    std::printf("%d\t%s\n", i, platform::Cp932ToUtf8(list.GetName(i)).c_str());
+  long long slot = 0;
+  CNameListTokens split([&slot](const char* token, size_t length, long long, int) {
+    std::printf("%lld\t%s\n", slot++, platform::Cp932ToUtf8(std::string(token, length)).c_str());
+    return true;
+  });
+  std::vector<char> piece(65536);
+  bool going = true;
+  for (;;) {
+    const size_t got = std::fread(piece.data(), 1, piece.size(), in);
+    if (invert) {
+      for (size_t i = 0; i < got; ++i) piece[i] = static_cast<char>(~static_cast<unsigned char>(piece[i]));
+    }
+    if (!split.Feed(piece.data(), got)) {
+      going = false;
+      break;
+    }
+    if (got < piece.size()) break;
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) {
+    std::fprintf(stderr, "zor-list: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  if (going) split.Finish();
+  if (split.TooLongAt() >= 0) {
+    std::fprintf(stderr, "zor-list: %s: the token at byte %lld is longer than %d bytes; the game's list ends before it\n",
+                 path.c_str(), split.TooLongAt(), CNameList::kMaxToken);
+    return 1;
   }
   return 0;
 }
