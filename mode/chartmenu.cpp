@@ -32,8 +32,8 @@ int LoadNamed(CPicture* picture, const char* name) {
 
 }  // namespace
 
-CCommonChartMenu::CCommonChartMenu(const GameRoles& game)
-    : CCommonGeneral(game), set_(std::make_unique<Settings>()) {
+CCommonChartMenu::CCommonChartMenu(const ModeLinks<Roles>& game)
+    : CCommonGeneral(game), set_(std::make_unique<Settings>()), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("selectchart", 256);
   LoadBackScriptSetup();
@@ -41,7 +41,7 @@ CCommonChartMenu::CCommonChartMenu(const GameRoles& game)
   LoadBgmSetup();
   LoadQuickButtonSetup();
   LoadSettings();
-  slots_ = std::make_unique<CChartSlots>(game_, set_->charts, set_->block);
+  slots_ = std::make_unique<CChartSlots>(CChartSlots::Roles(game_.saves, game_.variables), set_->charts, set_->block);
   set_->charts = slots_->GetChartCount();
   set_->block = slots_->GetBlockSize();
   if (set_->basicChart < 0) set_->basicChart = set_->charts;

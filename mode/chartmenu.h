@@ -58,7 +58,9 @@ class CCommonChartMenu : public CCommonGeneral {
   // The settings read from the list (mode/chartmenu_settings.h).
   struct Settings;
 
-  explicit CCommonChartMenu(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::BackScript, role::Text, role::MessageWindow, role::Input, role::ModeFlow, role::Variables>;
+  explicit CCommonChartMenu(const ModeLinks<Roles>& game);
   ~CCommonChartMenu() override;
   // Writes the passed and seen files, then frees the charts and pictures.
   void Release();
@@ -330,4 +332,7 @@ class CCommonChartMenu : public CCommonGeneral {
   bool released_ = false;
   int backCount_ = 1;
   int64_t backHeight_ = 0;
+
+ private:
+  Roles game_;
 };

@@ -229,19 +229,19 @@ bool CCommonChartMenu::IsNextCandidate(int n) const { return IsNext(n); }
 
 namespace {
 
-platform::Point MousePos(const GameRoles& game) {
+platform::Point MousePos(CInputServices* input) {
   platform::Point pos{0, 0};
-  if (CMouseStatus* mouse = game ? game.input->GetMouseStatus() : nullptr) mouse->GetPos(&pos);
+  if (CMouseStatus* mouse = input ? input->GetMouseStatus() : nullptr) mouse->GetPos(&pos);
   return pos;
 }
 
-bool Held(const GameRoles& game, int button) {
-  CMouseStatus* mouse = game ? game.input->GetMouseStatus() : nullptr;
+bool Held(CInputServices* input, int button) {
+  CMouseStatus* mouse = input ? input->GetMouseStatus() : nullptr;
   return mouse && mouse->GetTrig(button);
 }
 
-bool Clicked(const GameRoles& game, int button) {
-  CMouseStatus* mouse = game ? game.input->GetMouseStatus() : nullptr;
+bool Clicked(CInputServices* input, int button) {
+  CMouseStatus* mouse = input ? input->GetMouseStatus() : nullptr;
   return mouse && mouse->GetClick(button);
 }
 
@@ -332,17 +332,17 @@ int CCommonChartMenu::CalcuInput() {
                       &CCommonChartMenu::StepPointer})
       if (const int result = (this->*step)(); result != kGoOn) return result;
   }
-  if (!Held(game_, kLeft)) miniMapState_ = 0;
+  if (!Held(game_.input, kLeft)) miniMapState_ = 0;
   return -1;
 }
 
 int CCommonChartMenu::StepRightDrag() {
   if (rightDrag_.node < 0) return kGoOn;
-  if (!Held(game_, kRight)) {
+  if (!Held(game_.input, kRight)) {
     rightDrag_.node = -1;
     return -1;
   }
-  const platform::Point m = MousePos(game_);
+  const platform::Point m = MousePos(game_.input);
   const int64_t halfX = set_->slotSizeX / 2, halfY = set_->slotSizeY / 2;
   const int x = Clamp(int64_t{rightDrag_.startX} + m.x - rightDrag_.mouseX, halfX,
                       int64_t{set_->slotAreaSizeX} - halfX);
@@ -353,8 +353,8 @@ int CCommonChartMenu::StepRightDrag() {
 }
 
 int CCommonChartMenu::StepRightPress() {
-  if (!Held(game_, kRight)) return kGoOn;
-  const platform::Point m = MousePos(game_);
+  if (!Held(game_.input, kRight)) return kGoOn;
+  const platform::Point m = MousePos(game_.input);
   const int n = NodeAt(m.x, m.y, nullptr);
   if (set_->dontRightMove != 0 || n < 0) return kGoOn;
   const platform::Point p = GetChart(displayedChart_)->GetNodePos(n);
@@ -394,7 +394,7 @@ int CCommonChartMenu::StepShortCut() {
 }
 
 void CCommonChartMenu::StepDescWindow() {
-  const int y = MousePos(game_).y;
+  const int y = MousePos(game_.input).y;
   const int height = descWindow_ ? descWindow_->GetHeight() : 0;
   if (!descUpper_ && int64_t{y} >= int64_t{set_->lowerDescY} - kDescMargin) {
     descUpper_ = 1;
@@ -411,11 +411,11 @@ void CCommonChartMenu::MoveMiniWindow(int y) {
 }
 
 void CCommonChartMenu::StepWindowDrag() {
-  MoveMiniWindow(Clamp(int64_t{pressWindowY_} + MousePos(game_).y - pressY_, INT32_MIN, INT32_MAX));
+  MoveMiniWindow(Clamp(int64_t{pressWindowY_} + MousePos(game_.input).y - pressY_, INT32_MIN, INT32_MAX));
 }
 
 void CCommonChartMenu::StepDragScroll() {
-  const int64_t d = int64_t{MousePos(game_).y} - pressY_;
+  const int64_t d = int64_t{MousePos(game_.input).y} - pressY_;
   const int64_t s = set_->captureReverse ? -1 : 1;
   const int64_t height = std::max(game_.screen->GetScreenHeight(), 1);
   const int64_t step = set_->mainCaptureOk == 3 ? d * (chartHeight_ - height) / height : d;
@@ -425,14 +425,14 @@ void CCommonChartMenu::StepDragScroll() {
 void CCommonChartMenu::StartDragScroll() {
   miniMapState_ = 2;
   descNode_ = -1;
-  pressY_ = MousePos(game_).y;
+  pressY_ = MousePos(game_.input).y;
   pressScrollY_ = scrollY_;
 }
 
 int CCommonChartMenu::StepMiniMapClick() {
-  if (!Clicked(game_, kLeft)) return kGoOn;
+  if (!Clicked(game_.input, kLeft)) return kGoOn;
   const Settings::MiniMap& m = set_->mini;
-  const platform::Point p = MousePos(game_);
+  const platform::Point p = MousePos(game_.input);
   const int64_t x = int64_t{p.x} - (int64_t{m.baseX} + m.printX);
   const int64_t y = int64_t{p.y} - (int64_t{m.baseY} + m.printY);
   if (x < 0 || x >= m.sizeX || y < 0 || y >= m.sizeY) return kGoOn;
@@ -454,10 +454,10 @@ int CCommonChartMenu::StepWheel() {
 }
 
 int CCommonChartMenu::StepPointer() {
-  const platform::Point pos = MousePos(game_);
+  const platform::Point pos = MousePos(game_.input);
   const int before = hoveredNode_;
   hoveredNode_ = NodeAt(pos.x, pos.y, &CCommonChartMenu::IsHoverCandidate);
-  if (set_->mainCaptureOk != 0 && Held(game_, kLeft) && hoveredNode_ < 0 &&
+  if (set_->mainCaptureOk != 0 && Held(game_.input, kLeft) && hoveredNode_ < 0 &&
       InsideChartArea(pos)) {
     StartDragScroll();
     return -1;
@@ -467,7 +467,7 @@ int CCommonChartMenu::StepPointer() {
     descNode_ = NodeAt(pos.x, pos.y, &CCommonChartMenu::IsNextCandidate);
   if (hoveredNode_ >= 0 && hoveredNode_ != before && IsOpen(hoveredNode_) && set_->overSound > 0)
     game_.sound->PlaySystemSe(set_->overSound - 1, 0);
-  if (!Clicked(game_, kLeft) || hoveredNode_ < 0) return -1;
+  if (!Clicked(game_.input, kLeft) || hoveredNode_ < 0) return -1;
   const bool next = IsNext(hoveredNode_);
   if (!next && !(set_->allClickOk == 1 && IsSelectable(hoveredNode_))) return -1;
   if (set_->selectSound > 0) game_.sound->PlaySystemSe(set_->selectSound - 1, 0);
@@ -492,7 +492,7 @@ bool CCommonChartMenu::InsideChartArea(platform::Point p) const {
 
 int CCommonChartMenu::CalcuEdit() {
   if (editMessageCount_ > 0) --editMessageCount_;
-  if (Clicked(game_, kMiddle)) SaveEditedChart();
+  if (Clicked(game_.input, kMiddle)) SaveEditedChart();
   if (const int result = StepTabs(); result != kGoOn) return result;
   if (miniMapState_ == 1) {
     StepWindowDrag();
@@ -503,9 +503,9 @@ int CCommonChartMenu::CalcuEdit() {
          {&CCommonChartMenu::StepMiniMapClick, &CCommonChartMenu::StepWheel})
       if (const int result = (this->*step)(); result != kGoOn) return result;
   }
-  const platform::Point m = MousePos(game_);
+  const platform::Point m = MousePos(game_.input);
   if (editDrag_.node >= 0) {
-    if (!Held(game_, kLeft)) {
+    if (!Held(game_.input, kLeft)) {
       editDrag_.node = -1;
     } else if (CChartFile* chart = GetChart(ChartOf(editDrag_.node))) {
       // Unclamped: an author may move a node anywhere, within an int.
@@ -516,7 +516,7 @@ int CCommonChartMenu::CalcuEdit() {
   }
   const int width = std::max(1, game_.screen->GetScreenWidth());
   centerScrollX_ = (centerScrollX_ + 1) % width;
-  if (miniMapState_ == 0 && editDrag_.node < 0 && Clicked(game_, kLeft)) {
+  if (miniMapState_ == 0 && editDrag_.node < 0 && Clicked(game_.input, kLeft)) {
     if (const int n = NodeAt(m.x, m.y, nullptr); n >= 0) {
       const platform::Point p = GetChart(displayedChart_)->GetNodePos(n);
       editDrag_ = NodeDrag{n, p.x, p.y, m.x, m.y};
@@ -524,7 +524,7 @@ int CCommonChartMenu::CalcuEdit() {
       StartDragScroll();
     }
   }
-  if (!Held(game_, kLeft)) miniMapState_ = 0;
+  if (!Held(game_.input, kLeft)) miniMapState_ = 0;
   return -1;
 }
 

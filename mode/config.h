@@ -73,7 +73,9 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   static constexpr int kMaxRadioButtons = 16;
   static constexpr int kMaxSampleLines = 64;
 
-  explicit CCommonConfig(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::MessageWindow, role::ModeFlow, role::Variables>;
+  explicit CCommonConfig(const ModeLinks<Roles>& game);
   ~CCommonConfig() override;
   void RegisterRoles(ModeRoles* roles) override { roles->config = this; }
 
@@ -199,4 +201,7 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   int extSeFlag_ = 0, sameBufferFlag_ = 0;
   std::array<Sample, config::kBarKinds> samples_{};
   std::unique_ptr<CNameList> sampleList_;
+
+ private:
+  Roles game_;
 };

@@ -46,7 +46,7 @@ struct CCommonPrintMessage::Entry {
   bool dropRest = false;
 };
 
-CCommonPrintMessage::CCommonPrintMessage(const GameRoles& game) : CCommonGeneral(game) {
+CCommonPrintMessage::CCommonPrintMessage(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   if (game_) useCutin_ = game_.saves->GetUseCutinFlag() ? 1 : 0;
   LoadSetupFile("PrintMessage", 32);

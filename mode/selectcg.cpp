@@ -17,7 +17,7 @@
 #include "widget/pageprint.h"
 #include "widget/updownbutton.h"
 
-CCommonSelectCG::CCommonSelectCG(const GameRoles& game) : CCommonGeneral(game) {
+CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectCG", 256);
   if (game_) cgList_ = game_.saves->GetCGList();
@@ -174,7 +174,7 @@ int CCommonSelectCG::Calcu() {
   }
   platform::Point p{};
   if (mouse_) mouse_->GetPos(&p);
-  pick_.Step(*grid_, p.x, p.y, GetClick(0) != 0, selectSound_, cgPianoSoundFlag_ != 0, game_);
+  pick_.Step(*grid_, p.x, p.y, GetClick(0) != 0, selectSound_, cgPianoSoundFlag_ != 0, game_.sound);
   return -1;
 }
 

@@ -75,7 +75,9 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   // Layouts kept for at most this many choices (no list has more).
   static constexpr int kMaxSpecialNumber = kTextSlots;
 
-  explicit CCommonSelectMessage(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::MessageWindow, role::Input, role::ModeFlow, role::Variables>;
+  explicit CCommonSelectMessage(const ModeLinks<Roles>& game);
   ~CCommonSelectMessage() override;
   void RegisterRoles(ModeRoles* roles) override { roles->choice = this; }
 
@@ -284,4 +286,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   std::unique_ptr<CNumberPrint> seconds_, fraction_;
   CPicture* secondsFont_ = nullptr;            // system pictures
   CPicture* fractionFont_ = nullptr;
+
+ private:
+  Roles game_;
 };

@@ -62,7 +62,7 @@ void CCommonSelectScene::CheckData(const CSceneDataFile* data, const CSceneVoice
   }
 }
 
-CCommonSelectScene::CCommonSelectScene(const GameRoles& game) : CCommonGeneral(game) {
+CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectScene", 32);
   if (game_) {
@@ -210,7 +210,7 @@ int CCommonSelectScene::Calcu() {
   }
   platform::Point p{};
   if (mouse_) mouse_->GetPos(&p);
-  if (pick_.Step(*grid_, p.x, p.y, GetClick(0) != 0, selectSound_, scenePianoSoundFlag_ != 0, game_)) return -1;
+  if (pick_.Step(*grid_, p.x, p.y, GetClick(0) != 0, selectSound_, scenePianoSoundFlag_ != 0, game_.sound)) return -1;
   if (pick_.HoverChanged()) {
     if (pick_.GetHover() >= 0) {
       hoverScene_ = SceneOf(pick_.GetHover());
