@@ -59,7 +59,8 @@ class CCommonChartMenu : public CCommonGeneral {
   struct Settings;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::BackScript, role::Text, role::MessageWindow, role::Input, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::BackScript, role::Text,
+                        role::MessageWindow, role::Input, role::ModeFlow, role::Variables>;
   explicit CCommonChartMenu(const ModeLinks<Roles>& game);
   ~CCommonChartMenu() override;
   // Writes the passed and seen files, then frees the charts and pictures.

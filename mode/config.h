@@ -74,7 +74,8 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   static constexpr int kMaxSampleLines = 64;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::MessageWindow, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::MessageWindow, role::ModeFlow,
+                        role::Variables>;
   explicit CCommonConfig(const ModeLinks<Roles>& game);
   ~CCommonConfig() override;
   void RegisterRoles(ModeRoles* roles) override { roles->config = this; }

@@ -30,7 +30,8 @@ class CCommonLoadSave : public CCommonGeneral {
   static constexpr int kMaxBlocks = 64;
 
   // The roles this mode and the modes over it call.
-  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::ModeFlow,
+                        role::Variables>;
   // Reads the settings list `listName` (32 pairs); saveScreen selects the
   // save screen's rules (mode 6) or the load screen's (mode 5).
   CCommonLoadSave(const ModeLinks<Roles>& game, const char* listName, int saveScreen);

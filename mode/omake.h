@@ -24,7 +24,8 @@ class CCommonOmake : public CCommonGeneral {
   static constexpr int kCancelColumn = 3;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::MessageWindow, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::MessageWindow, role::ModeFlow,
+                        role::Variables>;
   explicit CCommonOmake(const ModeLinks<Roles>& game);
   ~CCommonOmake() override;
 

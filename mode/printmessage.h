@@ -47,7 +47,8 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   static constexpr int kCodeScreenWait = script::kTextWipe;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::MessageWindow, role::Input, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::MessageWindow,
+                        role::Input, role::ModeFlow, role::Variables>;
   explicit CCommonPrintMessage(const ModeLinks<Roles>& game);
   ~CCommonPrintMessage() override;
   void RegisterRoles(ModeRoles* roles) override { roles->message = this; }

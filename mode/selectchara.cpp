@@ -410,7 +410,9 @@ int CGalleryCharaPage::PrintEnterScreen() {
 // --- Mode 16 ---
 
 CCommonSelectCGChara::CCommonSelectCGChara(const ModeLinks<Roles>& game)
-    : CGalleryCharaPage(game, kCGPage, game.roles && game.roles.saves->GetCGList() ? game.roles.saves->GetCGList()->GetCharaCount() : 1) {}
+    : CGalleryCharaPage(game, kCGPage,
+                        game.roles && game.roles.saves->GetCGList() ? game.roles.saves->GetCGList()->GetCharaCount()
+                                                                    : 1) {}
 
 int CCommonSelectCGChara::SeenPercent(int i) const {
   return game_ && game_.saves->GetCGList() ? game_.saves->GetCGList()->GetSeenPercent(i) : 0;
@@ -428,7 +430,9 @@ void CCommonSelectCGChara::Choose(int i) {
 
 CCommonSelectSceneChara::CCommonSelectSceneChara(const ModeLinks<Roles>& game)
     : CGalleryCharaPage(game, kScenePage,
-                        game.roles && game.roles.saves->GetSceneList() ? game.roles.saves->GetSceneList()->GetCharaCount() : 1) {}
+                        game.roles && game.roles.saves->GetSceneList()
+                            ? game.roles.saves->GetSceneList()->GetCharaCount()
+                            : 1) {}
 
 int CCommonSelectSceneChara::SeenPercent(int i) const {
   return game_ && game_.saves->GetSceneList() ? game_.saves->GetSceneList()->GetSeenPercent(i) : 0;

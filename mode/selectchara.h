@@ -54,7 +54,8 @@ class CGalleryCharaPage : public CCommonGeneral {
   static int HeartOf(int marked, int seen);
 
   // The roles this mode and the modes over it call.
-  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::MessageWindow, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::MessageWindow, role::ModeFlow,
+                        role::Variables>;
   // `charas`: the gallery list's character count (held to at least 1).
   CGalleryCharaPage(const ModeLinks<Roles>& game, const CharaPageKind& kind, int charas);
   ~CGalleryCharaPage() override;

@@ -76,7 +76,8 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   static constexpr int kMaxSpecialNumber = kTextSlots;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::MessageWindow, role::Input, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::MessageWindow,
+                        role::Input, role::ModeFlow, role::Variables>;
   explicit CCommonSelectMessage(const ModeLinks<Roles>& game);
   ~CCommonSelectMessage() override;
   void RegisterRoles(ModeRoles* roles) override { roles->choice = this; }

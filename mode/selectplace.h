@@ -39,7 +39,8 @@ class CCommonSelectPlace : public CCommonGeneral {
   static constexpr int kAutoPicLayers = 16;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Screen, role::Floating, role::BackScript, role::MessageWindow, role::Input, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Screen, role::Floating, role::BackScript, role::MessageWindow, role::Input,
+                        role::ModeFlow, role::Variables>;
   explicit CCommonSelectPlace(const ModeLinks<Roles>& game, int variant = 0);
   ~CCommonSelectPlace() override;
 

@@ -28,7 +28,8 @@ class CCommonSelectScene : public CCommonGeneral {
   static constexpr int kMaxScenes = 200;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::Text, role::MessageWindow, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::Text, role::MessageWindow,
+                        role::ModeFlow, role::Variables>;
   explicit CCommonSelectScene(const ModeLinks<Roles>& game);
   ~CCommonSelectScene() override;
 

@@ -27,7 +27,8 @@ class CCommonTitle : public CCommonGeneral {
   static constexpr int kFirstPoolPicture = 3;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::MessageWindow, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::MessageWindow, role::ModeFlow,
+                        role::Variables>;
   explicit CCommonTitle(const ModeLinks<Roles>& game);
   ~CCommonTitle() override;
 
