@@ -22,8 +22,9 @@ record or elsewhere in the class. Then it checks that:
   back within the limit is named too).
 
 It reads the modes too (the classes of mode/ over CCommonGeneral): a mode
-names the roles its own code calls in its `Roles` set (`using Roles =
-RoleSet<role::Sound, ...>`), and calls one as `game_.sound`. A mode that
+names the roles its own code calls in its set (`using Roles =
+RoleSet<role::Sound, ...>` in its class or its header), holds it as its
+`game_` and calls one as `game_.sound`. A mode that
 names a role none of its member functions calls (nor those of the modes
 over it that name no set of their own) is named, and so is a mode that
 holds the game's whole set (a `GameRoles` member).
@@ -86,7 +87,8 @@ def read_parts(root):
 
 
 MODE_BASE = "CCommonGeneral"
-ROLE_SET = re.compile(r"\busing\s+Roles\s*=\s*RoleSet\s*<([^;]*)>\s*;")
+ROLE_SET = re.compile(r"\busing\s+(\w+)\s*=\s*RoleSet\s*<([^;]*)>\s*;")
+ROLE_MEMBER = re.compile(r"^\s*(?:\w+\s*::\s*)*(\w+)\s+game_\s*;", re.M)
 ROLE_USE = re.compile(r"\bgame_\s*\.\s*(\w+)")
 QUALIFIED = re.compile(r"\b(C\w+)\s*::\s*~?\w+\s*\(")
 CLASS_HEAD = re.compile(r"\b(?:class|struct)\s+(\w+)\b[^;(]*$")
@@ -149,9 +151,12 @@ def read_modes(root):
         while depth and i < len(code):
             depth += {"{": 1, "}": -1}.get(code[i], 0)
             i += 1
-        m = ROLE_SET.search(code[head.end():i])
-        if m:
-            info[2] = {r[0].lower() + r[1:] for r in re.findall(r"role\s*::\s*(\w+)", m.group(1))}
+        # The set the class holds as game_, named in the class or beside it.
+        member = ROLE_MEMBER.search(code[head.end():i])
+        sets = {m.group(1): m.group(2) for m in ROLE_SET.finditer(code)}
+        sets.update({m.group(1): m.group(2) for m in ROLE_SET.finditer(code[head.end():i])})
+        if member and member.group(1) in sets:
+            info[2] = {r[0].lower() + r[1:] for r in re.findall(r"role\s*::\s*(\w+)", sets[member.group(1)])}
 
     def is_mode(name, seen=()):
         return name == MODE_BASE or (name in classes and name not in seen and
