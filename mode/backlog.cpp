@@ -50,7 +50,7 @@ int LoadSys(CPicture* picture, const char* name) {
 
 }  // namespace
 
-CCommonBackLog::CCommonBackLog(const GameRoles& game) : CCommonGeneral(game) {
+CCommonBackLog::CCommonBackLog(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile(backlogtexts::kList, 32);
   LoadBackScriptSetup();

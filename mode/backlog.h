@@ -45,7 +45,9 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   // Background modes.
   enum { kBgColor = 0, kBgPicture = 1, kBgScene = 2, kBgBackScript = 3 };
 
-  explicit CCommonBackLog(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::Input>;
+  explicit CCommonBackLog(const ModeLinks<Roles>& game);
   ~CCommonBackLog() override;
   void RegisterRoles(ModeRoles* roles) override { roles->backLog = this; }
 
@@ -183,4 +185,7 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   int voiceSizeX_ = 24, voiceSizeY_ = 24;
   const char* barMessage_ = nullptr;
   char firstMessage_[kFirstMessageSize] = {};
+
+ private:
+  Roles game_;
 };

@@ -56,7 +56,7 @@ int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT
 
 }  // namespace
 
-CCommonCardSystem::CCommonCardSystem(const GameRoles& game) : CCommonGeneral(game) {
+CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   // The list holds 64 tokens.
   LoadSetupFile("cardSystem", 32);

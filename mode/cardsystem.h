@@ -27,7 +27,9 @@ class CCommonCardSystem : public CCommonGeneral {
   static constexpr int kMaxCards = 32;
   static constexpr int kControls = 3;  // 0 appear, 1 enable, 2 placed
 
-  explicit CCommonCardSystem(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::ModeFlow, role::Variables>;
+  explicit CCommonCardSystem(const ModeLinks<Roles>& game);
   ~CCommonCardSystem() override;
 
   void SetCallArgs(int count, const int* values) override;
@@ -83,4 +85,7 @@ class CCommonCardSystem : public CCommonGeneral {
   std::unique_ptr<CCardPowerPrint> power_;
   std::unique_ptr<CCardBarPrint> bar_;
   std::unique_ptr<CCommonButton> okButton_;
+
+ private:
+  Roles game_;
 };

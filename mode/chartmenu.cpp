@@ -26,8 +26,8 @@ namespace {
 int AtLeast1(int v) { return v < 1 ? 1 : v; }
 }  // namespace
 
-CCommonChartMenu::CCommonChartMenu(const GameRoles& game)
-    : CCommonGeneral(game), set_(std::make_unique<Settings>()) {
+CCommonChartMenu::CCommonChartMenu(const ModeLinks<Roles>& game)
+    : CCommonGeneral(game), set_(std::make_unique<Settings>()), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("selectchart", 256);
   LoadBackScriptSetup();
@@ -35,7 +35,7 @@ CCommonChartMenu::CCommonChartMenu(const GameRoles& game)
   LoadBgmSetup();
   LoadQuickButtonSetup();
   LoadSettings();
-  model_ = std::make_unique<CChartModel>(std::make_unique<CChartSlots>(game_, set_->charts, set_->block),
+  model_ = std::make_unique<CChartModel>(std::make_unique<CChartSlots>(CChartSlots::Roles(game_.saves, game_.variables), set_->charts, set_->block),
                                          game_.variables);
   CChartSlots& slots = model_->Slots();
   set_->charts = slots.GetChartCount();

@@ -45,7 +45,10 @@ class CCommonChartMenu : public CCommonGeneral {
   // The settings read from the list (mode/chartmenu_settings.h).
   using Settings = ChartMenuSettings;
 
-  explicit CCommonChartMenu(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::BackScript, role::Text,
+                        role::MessageWindow, role::Input, role::ModeFlow, role::Variables>;
+  explicit CCommonChartMenu(const ModeLinks<Roles>& game);
   ~CCommonChartMenu() override;
   // Writes the passed and seen files, then frees the charts and pictures.
   void Release();
@@ -172,4 +175,7 @@ class CCommonChartMenu : public CCommonGeneral {
   int chosenNode_ = -1;
   ChartNodeDrag rightDrag_;
   bool released_ = false;
+
+ private:
+  Roles game_;
 };

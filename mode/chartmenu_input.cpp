@@ -187,19 +187,19 @@ bool CCommonChartMenu::IsNextCandidate(int n) const { return model_->IsNext(n); 
 
 namespace {
 
-platform::Point MousePos(const GameRoles& game) {
+platform::Point MousePos(CInputServices* input) {
   platform::Point pos{0, 0};
-  if (CMouseStatus* mouse = game ? game.input->GetMouseStatus() : nullptr) mouse->GetPos(&pos);
+  if (CMouseStatus* mouse = input ? input->GetMouseStatus() : nullptr) mouse->GetPos(&pos);
   return pos;
 }
 
-bool Held(const GameRoles& game, int button) {
-  CMouseStatus* mouse = game ? game.input->GetMouseStatus() : nullptr;
+bool Held(CInputServices* input, int button) {
+  CMouseStatus* mouse = input ? input->GetMouseStatus() : nullptr;
   return mouse && mouse->GetTrig(button);
 }
 
-bool Clicked(const GameRoles& game, int button) {
-  CMouseStatus* mouse = game ? game.input->GetMouseStatus() : nullptr;
+bool Clicked(CInputServices* input, int button) {
+  CMouseStatus* mouse = input ? input->GetMouseStatus() : nullptr;
   return mouse && mouse->GetClick(button);
 }
 
@@ -249,26 +249,26 @@ int CCommonChartMenu::CalcuInput() {
                                     &CCommonChartMenu::StepShortCut};
   for (Step step : kSteps)
     if (const int result = (this->*step)(); result != kGoOn) return result;
-  panels_->StepDescWindow(MousePos(game_).y);
+  panels_->StepDescWindow(MousePos(game_.input).y);
   if (scroll_->GetState() == CChartScroll::kWindowDrag) {
-    scroll_->DragWindow(MousePos(game_).y);
+    scroll_->DragWindow(MousePos(game_.input).y);
   } else if (scroll_->GetState() == CChartScroll::kDragScroll) {
-    scroll_->DragScroll(MousePos(game_).y);
+    scroll_->DragScroll(MousePos(game_.input).y);
   } else {
     if (const int result = StepScroll(); result != kGoOn) return result;
     return StepPointer();
   }
-  if (!Held(game_, kLeft)) scroll_->SetState(CChartScroll::kIdle);
+  if (!Held(game_.input, kLeft)) scroll_->SetState(CChartScroll::kIdle);
   return -1;
 }
 
 int CCommonChartMenu::StepRightDrag() {
   if (rightDrag_.node < 0) return kGoOn;
-  if (!Held(game_, kRight)) {
+  if (!Held(game_.input, kRight)) {
     rightDrag_.node = -1;
     return -1;
   }
-  const platform::Point m = MousePos(game_);
+  const platform::Point m = MousePos(game_.input);
   const int64_t halfX = set_->slotSizeX / 2, halfY = set_->slotSizeY / 2;
   const int x = Clamp(int64_t{rightDrag_.startX} + m.x - rightDrag_.mouseX, halfX,
                       int64_t{set_->slotAreaSizeX} - halfX);
@@ -280,8 +280,8 @@ int CCommonChartMenu::StepRightDrag() {
 }
 
 int CCommonChartMenu::StepRightPress() {
-  if (!Held(game_, kRight)) return kGoOn;
-  const platform::Point m = MousePos(game_);
+  if (!Held(game_.input, kRight)) return kGoOn;
+  const platform::Point m = MousePos(game_.input);
   const int n = NodeAt(m.x, m.y, nullptr);
   if (set_->dontRightMove != 0 || n < 0) return kGoOn;
   const platform::Point p = model_->GetChart(model_->GetDisplayedChart())->GetNodePos(n);
@@ -318,12 +318,12 @@ int CCommonChartMenu::StepShortCut() {
 }
 
 void CCommonChartMenu::StartDragScroll() {
-  scroll_->StartDragScroll(MousePos(game_).y);
+  scroll_->StartDragScroll(MousePos(game_.input).y);
   panels_->SetDescNode(-1);
 }
 
 int CCommonChartMenu::StepScroll() {
-  if (Clicked(game_, kLeft) && scroll_->ClickMiniMap(MousePos(game_))) return -1;
+  if (Clicked(game_.input, kLeft) && scroll_->ClickMiniMap(MousePos(game_.input))) return -1;
   const int wheel = game_.input->GetMouseStatus()->GetWheel();
   if (wheel == 0) return kGoOn;
   scroll_->Wheel(wheel);
@@ -331,11 +331,11 @@ int CCommonChartMenu::StepScroll() {
 }
 
 int CCommonChartMenu::StepPointer() {
-  const platform::Point pos = MousePos(game_);
+  const platform::Point pos = MousePos(game_.input);
   const int before = nodes_->GetHoveredNode();
   const int hovered = NodeAt(pos.x, pos.y, &CCommonChartMenu::IsHoverCandidate);
   nodes_->SetHoveredNode(hovered);
-  if (set_->mainCaptureOk != 0 && Held(game_, kLeft) && hovered < 0 && InsideChartArea(pos)) {
+  if (set_->mainCaptureOk != 0 && Held(game_.input, kLeft) && hovered < 0 && InsideChartArea(pos)) {
     StartDragScroll();
     return -1;
   }
@@ -345,7 +345,7 @@ int CCommonChartMenu::StepPointer() {
   panels_->SetDescNode(desc);
   if (hovered >= 0 && hovered != before && model_->IsOpen(hovered) && set_->overSound > 0)
     game_.sound->PlaySystemSe(set_->overSound - 1, 0);
-  if (!Clicked(game_, kLeft) || hovered < 0) return -1;
+  if (!Clicked(game_.input, kLeft) || hovered < 0) return -1;
   const bool next = model_->IsNext(hovered);
   if (!next && !(set_->allClickOk == 1 && model_->IsSelectable(hovered))) return -1;
   if (set_->selectSound > 0) game_.sound->PlaySystemSe(set_->selectSound - 1, 0);
@@ -368,25 +368,25 @@ bool CCommonChartMenu::InsideChartArea(platform::Point p) const {
 
 int CCommonChartMenu::CalcuEdit() {
   editor_->Tick();
-  if (Clicked(game_, kMiddle)) editor_->SaveDisplayedChart();
+  if (Clicked(game_.input, kMiddle)) editor_->SaveDisplayedChart();
   if (const int result = StepTabs(); result != kGoOn) return result;
   if (scroll_->GetState() == CChartScroll::kWindowDrag) {
-    scroll_->DragWindow(MousePos(game_).y);
+    scroll_->DragWindow(MousePos(game_.input).y);
   } else if (scroll_->GetState() == CChartScroll::kDragScroll) {
-    scroll_->DragScroll(MousePos(game_).y);
+    scroll_->DragScroll(MousePos(game_.input).y);
   } else if (const int result = StepScroll(); result != kGoOn) {
     return result;
   }
-  const platform::Point m = MousePos(game_);
-  editor_->Drag(m, Held(game_, kLeft));
+  const platform::Point m = MousePos(game_.input);
+  editor_->Drag(m, Held(game_.input, kLeft));
   backs_->MoveCenter(1);
-  if (scroll_->GetState() == CChartScroll::kIdle && editor_->GetDragNode() < 0 && Clicked(game_, kLeft)) {
+  if (scroll_->GetState() == CChartScroll::kIdle && editor_->GetDragNode() < 0 && Clicked(game_.input, kLeft)) {
     if (const int n = NodeAt(m.x, m.y, nullptr); n >= 0) {
       editor_->StartDrag(n, m);
     } else if (InsideChartArea(m)) {
       StartDragScroll();
     }
   }
-  if (!Held(game_, kLeft)) scroll_->SetState(CChartScroll::kIdle);
+  if (!Held(game_.input, kLeft)) scroll_->SetState(CChartScroll::kIdle);
   return -1;
 }

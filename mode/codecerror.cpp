@@ -18,7 +18,7 @@ constexpr const char* kButtonNames[CCommonCodecError::kButtons] = {"notButton", 
 
 }  // namespace
 
-CCommonCodecError::CCommonCodecError(const GameRoles& game) : CCommonGeneral(game) {
+CCommonCodecError::CCommonCodecError(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("CodecError", 32);
   LoadBackScriptSetup();

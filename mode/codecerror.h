@@ -21,7 +21,9 @@ class CCommonCodecError : public CCommonGeneral {
   static constexpr int kFirstPoolPicture = 3;
   static constexpr int kCentred = -999;
 
-  explicit CCommonCodecError(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Sound, role::ModeFlow>;
+  explicit CCommonCodecError(const ModeLinks<Roles>& game);
   ~CCommonCodecError() override;
 
   int Calcu() override;
@@ -56,4 +58,7 @@ class CCommonCodecError : public CCommonGeneral {
   int closing_ = 0;
   // The box's answer as a button, -1 when no box was asked.
   int boxChoice_ = -1;
+
+ private:
+  Roles game_;
 };

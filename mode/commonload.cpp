@@ -11,7 +11,7 @@
 #include "platform/types.h"
 #include "savedata/savedatafile.h"
 
-CCommonLoad::CCommonLoad(const GameRoles& game) : CCommonLoadSave(game, "load", 0) {
+CCommonLoad::CCommonLoad(const ModeLinks<Roles>& game) : CCommonLoadSave(game, "load", 0) {
   GetSetupInt(&loadSound_, "loadSound");
   GetSetupInt(&cannotLoadSound_, "cannotLoadSound");
   loadVoices_.Load(*this, "loadVoiceNumber", "loadVoice");
@@ -40,13 +40,13 @@ int CCommonLoad::OnSlotWithData(int index) {
   blinkCounter_ = 0;
   waiting_ = 1;
   if (loadSound_ != -1 && game_) game_.sound->PlaySystemSe(loadSound_ - 1, 0);
-  loadVoices_.Play(game_, -1);
+  loadVoices_.Play(game_.sound, game_.variables, -1);
   return -1;
 }
 
 void CCommonLoad::PlayCannotLoad() {
   if (cannotLoadSound_ != -1 && game_) game_.sound->PlaySystemSe(cannotLoadSound_ - 1, 0);
-  cannotLoadVoices_.Play(game_, -1);
+  cannotLoadVoices_.Play(game_.sound, game_.variables, -1);
 }
 
 int CCommonLoad::OnEmptySlot(int index) {

@@ -52,14 +52,14 @@ void CModeVoices::Load(const CCommonGeneral& mode, const char* countKey, const c
   }
 }
 
-void CModeVoices::Play(const GameRoles& game, int fixVar) const {
-  if (names_.empty() || !game) return;
+void CModeVoices::Play(CSoundServices* sound, CVariableServices* variables, int fixVar) const {
+  if (names_.empty() || !sound || !variables) return;
   int i = crt::rand() % Count();
   if (fixVar >= 0) {
-    const int v = game.variables->GetVar(fixVar);
+    const int v = variables->GetVar(fixVar);
     if (v >= 1 && v <= Count()) i = v - 1;
   }
-  if (!names_[i].empty()) game.sound->PlayVoice(names_[i].c_str());
+  if (!names_[i].empty()) sound->PlayVoice(names_[i].c_str());
 }
 
 // --- The save screen ---
@@ -88,7 +88,7 @@ CCommonLoadSave::Dialog& CCommonSave::MakeDialog(int dialog, const char* suffix,
   return d;
 }
 
-CCommonSave::CCommonSave(const GameRoles& game) : CCommonLoadSave(game, "save", 1) {
+CCommonSave::CCommonSave(const ModeLinks<Roles>& game) : CCommonLoadSave(game, "save", 1) {
   GetSetupInt(&miniCGPrint_, "miniCGPrintFlag");
   GetSetupInt(&miniCGX_, "miniCGPrintX");
   GetSetupInt(&miniCGY_, "miniCGPrintY");
@@ -246,14 +246,14 @@ int CCommonSave::PrintEnterScreen() { return Print(); }
 
 void CCommonSave::PlaySaveSound() {
   if (saveSound_ != -1 && game_) game_.sound->PlaySystemSe(saveSound_ - 1, 0);
-  saveVoices_.Play(game_, saveFixVar_);
+  saveVoices_.Play(game_.sound, game_.variables, saveFixVar_);
 }
 
 void CCommonSave::OpenWarning() {
   dialogState_ = 1;
   if (buttons_[0]) buttons_[0]->Init();
   if (warningSound_ != -1 && game_) game_.sound->PlaySystemSe(warningSound_ - 1, 0);
-  warningVoices_.Play(game_, warningFixVar_);
+  warningVoices_.Play(game_.sound, game_.variables, warningFixVar_);
   CScreenBuffer::SetFullRedraw(0);
 }
 

@@ -111,7 +111,7 @@ std::string Key(const char* pattern, int n) {
 
 using config::Key;
 
-CCommonConfig::CCommonConfig(const GameRoles& game) : CCommonGeneral(game) {
+CCommonConfig::CCommonConfig(const ModeLinks<config::Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("Config", 1024);
   LoadBackScriptSetup();

@@ -56,6 +56,10 @@ std::string Key(const char* pattern, int n);
 // nothing (both counts 0).
 void GridCell(int i, int numberX, int numberY, int* column, int* row);
 
+// The roles the configuration's own code calls (CCommonConfig::game_).
+using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::MessageWindow, role::ModeFlow,
+                      role::Variables>;
+
 }  // namespace config
 
 class CCommonConfig : public CCommonGeneral, public CConfigScreen {
@@ -73,7 +77,7 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   static constexpr int kMaxRadioButtons = 16;
   static constexpr int kMaxSampleLines = 64;
 
-  explicit CCommonConfig(const GameRoles& game);
+  explicit CCommonConfig(const ModeLinks<config::Roles>& game);
   ~CCommonConfig() override;
   void RegisterRoles(ModeRoles* roles) override { roles->config = this; }
 
@@ -199,4 +203,7 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   int extSeFlag_ = 0, sameBufferFlag_ = 0;
   std::array<Sample, config::kBarKinds> samples_{};
   std::unique_ptr<CNameList> sampleList_;
+
+ private:
+  config::Roles game_;
 };

@@ -301,19 +301,19 @@ void CGalleryPick::PageButton(bool pressed) {
 }
 
 bool CGalleryPick::Step(const CGalleryGrid& grid, int x, int y, bool click, int selectSound, bool notes,
-                        const GameRoles& game) {
+                        CSoundServices* sound) {
   prevHover_ = hover_;
   hover_ = grid.HitTest(x, y);
   if (selected_ == -1 && hover_ >= 0 && click) {
     selected_ = hover_;
     countdown_ = kBlinkFrames;
-    if (game && selectSound != -1) game.sound->PlaySystemSe(selectSound - 1, 0);
+    if (sound && selectSound != -1) sound->PlaySystemSe(selectSound - 1, 0);
     return true;
   }
   if (soundGuard_ >= 1) {
     --soundGuard_;
-  } else if (hover_ != prevHover_ && hover_ >= 0 && notes && game) {
-    game.sound->PlayNote(hover_);
+  } else if (hover_ != prevHover_ && hover_ >= 0 && notes && sound) {
+    sound->PlayNote(hover_);
   }
   return false;
 }

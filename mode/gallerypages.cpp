@@ -42,7 +42,7 @@ void CGalleryPages::DrawPagePicture(CPicture* page, const std::function<void()>&
 }
 
 CGalleryPages::Frame CGalleryPages::Step(const CInputStatus* input, CMouseStatus* mouse, int selectSound, bool notes,
-                                         const GameRoles& game) {
+                                         CSoundServices* sound) {
   if (pick_.GetSelected() >= 0) return pick_.BlinkOver() ? Frame::kOpen : Frame::kBlinking;
   if (CCommonUpdownBack* buttons = mode_.GetUpdownBack()) {
     const int32_t code = buttons->Calcu(input);
@@ -56,6 +56,6 @@ CGalleryPages::Frame CGalleryPages::Step(const CInputStatus* input, CMouseStatus
   }
   platform::Point p{};
   if (mouse) mouse->GetPos(&p);
-  return pick_.Step(grid_, p.x, p.y, mode_.GetClick(0) != 0, selectSound, notes, game) ? Frame::kPicked
+  return pick_.Step(grid_, p.x, p.y, mode_.GetClick(0) != 0, selectSound, notes, sound) ? Frame::kPicked
                                                                                        : Frame::kPointed;
 }

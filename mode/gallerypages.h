@@ -54,7 +54,7 @@ class CGalleryPages {
   // the pointer at the mouse over the grid (a left click picks a seen cell
   // and plays `selectSound`, 1-based, -1 none; a newly hovered cell plays
   // its note when `notes` is set).
-  Frame Step(const CInputStatus* input, CMouseStatus* mouse, int selectSound, bool notes, const GameRoles& game);
+  Frame Step(const CInputStatus* input, CMouseStatus* mouse, int selectSound, bool notes, CSoundServices* sound);
 
  private:
   CCommonGeneral& mode_;

@@ -127,7 +127,7 @@ constexpr const char kCannotName[] = "\x81\x48\x81\x48\x81\x48";
 
 }  // namespace
 
-CCommonListenBGM::CCommonListenBGM(const GameRoles& game) : CCommonGeneral(game) {
+CCommonListenBGM::CCommonListenBGM(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("ListenBGM", 256);
   LoadBackScriptSetup();

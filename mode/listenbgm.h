@@ -71,7 +71,9 @@ class CCommonListenBGM : public CCommonGeneral {
   // Button i's two pictures are work pictures 3 + 2i and 4 + 2i.
   static constexpr int kFirstPoolPicture = 3;
 
-  explicit CCommonListenBGM(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::Variables>;
+  explicit CCommonListenBGM(const ModeLinks<Roles>& game);
   ~CCommonListenBGM() override;
 
   int Calcu() override;
@@ -194,4 +196,7 @@ class CCommonListenBGM : public CCommonGeneral {
   int64_t cursorCounter_ = 0;
   int cursorFrame_ = 0;
   int shownTrack_ = -1, shownSeconds_ = -1;
+
+ private:
+  Roles game_;
 };

@@ -36,8 +36,8 @@ constexpr int kFirstTabPicture = 7;
 constexpr int kNoDecision = -2;
 }  // namespace
 
-CCommonLoadSave::CCommonLoadSave(const GameRoles& game, const char* listName, int saveScreen)
-    : CCommonGeneral(game), saveScreen_(saveScreen ? 1 : 0) {
+CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, const char* listName, int saveScreen)
+    : CCommonGeneral(game), saveScreen_(saveScreen ? 1 : 0), game_(game.roles) {
   SetModeNumber(saveScreen_ ? modenumber::kSave : modenumber::kLoad);
   const char* name = listName ? listName : "";
   listName_ = name;
@@ -115,7 +115,8 @@ CCommonLoadSave::CCommonLoadSave(const GameRoles& game, const char* listName, in
       std::snprintf(key, sizeof key, "dataPrintY%d", i + 1);
       GetSetupInt(&y, key);
     }
-    slots_.push_back(std::make_unique<CCommonDataFile>(game_, x, y, back));
+    slots_.push_back(std::make_unique<CCommonDataFile>(
+        CCommonDataFile::Roles(game_.saves, game_.screen, game_.text, game_.variables), x, y, back));
   }
 }
 

@@ -29,9 +29,12 @@ class CCommonLoadSave : public CCommonGeneral {
   // More slots on a page than a screen could show are not made.
   static constexpr int kMaxBlocks = 64;
 
+  // The roles this mode and the modes over it call.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::ModeFlow,
+                        role::Variables>;
   // Reads the settings list `listName` (32 pairs); saveScreen selects the
   // save screen's rules (mode 6) or the load screen's (mode 5).
-  CCommonLoadSave(const GameRoles& game, const char* listName, int saveScreen);
+  CCommonLoadSave(const ModeLinks<Roles>& game, const char* listName, int saveScreen);
   ~CCommonLoadSave() override;
 
   int Calcu() override;
@@ -126,4 +129,7 @@ class CCommonLoadSave : public CCommonGeneral {
   Dialog dialogs_[2];
   CAnimePart* lastSave_ = nullptr;  // the layout's
   int loadChosen_ = 0;
+
+ protected:
+  Roles game_;
 };

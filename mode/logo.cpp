@@ -10,7 +10,7 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 
-CCommonLogo::CCommonLogo(const GameRoles& game) : CCommonGeneral(game) {
+CCommonLogo::CCommonLogo(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("logo", 64);
   LoadFadeSetup();

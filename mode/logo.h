@@ -34,7 +34,9 @@ class CCommonLogo : public CCommonGeneral {
     int played = 0;
   };
 
-  explicit CCommonLogo(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Sound, role::ModeFlow>;
+  explicit CCommonLogo(const ModeLinks<Roles>& game);
   ~CCommonLogo() override;
 
   int Calcu() override;
@@ -69,4 +71,7 @@ class CCommonLogo : public CCommonGeneral {
   int phase_ = 0;  // 0 fade-in, 1 keep, 2 fade-out
   int phaseCounter_ = 0;
   int logoCounter_ = 0;
+
+ private:
+  Roles game_;
 };

@@ -52,8 +52,8 @@ std::string InFolder(const char* name) {
 
 }  // namespace
 
-CCommonMiniGame::CCommonMiniGame(const GameRoles& game, std::span<const MiniGameType> types)
-    : CCommonGeneral(game) {
+CCommonMiniGame::CCommonMiniGame(const ModeLinks<Roles>& game, std::span<const MiniGameType> types)
+    : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("miniGame", 128);
   GetSetupInt(&sabunOkFlag_, "sabunOkFlag");
@@ -67,9 +67,7 @@ CCommonMiniGame::CCommonMiniGame(const GameRoles& game, std::span<const MiniGame
   congraX_ = CScreenBuffer::GetWidth() / 2;
   congraY_ = CScreenBuffer::GetHeight() / 2;
   ReadSounds();
-  holder_ = std::make_unique<CAllMiniGame>(game ? game.input->GetInputStatus() : nullptr,
-                                           game ? game.input->GetMouseStatus() : nullptr,
-                                           kMaxGames, types);
+  holder_ = std::make_unique<CAllMiniGame>(input_, mouse_, kMaxGames, types);
   ReadPictureSets();
   ReadGames();
   ReadAreas();

@@ -31,8 +31,10 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
   static constexpr int kSounds = 16;
   static constexpr int kNoCGColor = 0x004080;
 
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::ModeFlow, role::Variables>;
   // `types` replaces the engine's game table (tests, stand-in games).
-  explicit CCommonMiniGame(const GameRoles& game,
+  explicit CCommonMiniGame(const ModeLinks<Roles>& game,
                            std::span<const MiniGameType> types = DefaultMiniGameTypes());
   ~CCommonMiniGame() override;
   void RegisterRoles(ModeRoles* roles) override { roles->miniGameHost = this; }
@@ -137,4 +139,7 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
   int sounds_[kSounds];
   std::unique_ptr<CCommonButtonGroup> areaButtons_;
   int checkMode_ = -1;
+
+ private:
+  Roles game_;
 };

@@ -31,7 +31,7 @@ std::string Key(const char* prefix, const char* suffix) { return std::string(pre
 
 }  // namespace
 
-CCommonNameInput::CCommonNameInput(const GameRoles& game) : CCommonGeneral(game) {
+CCommonNameInput::CCommonNameInput(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("nameInput", 2048);
   LoadBackScriptSetup();

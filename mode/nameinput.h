@@ -21,7 +21,9 @@ class CCommonNameInput : public CCommonGeneral {
   static constexpr int kMaxNameBytes = kNameBytes - 2;
   static constexpr int kMaxFrames = 9999;
 
-  explicit CCommonNameInput(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Text, role::MessageWindow, role::Variables>;
+  explicit CCommonNameInput(const ModeLinks<Roles>& game);
   ~CCommonNameInput() override;
 
   int Calcu() override;
@@ -70,4 +72,7 @@ class CCommonNameInput : public CCommonGeneral {
   int frames_ = 0, confirmed_ = 0, finished_ = 0;
   int lastEnable_[2] = {-1, -1};
   std::unique_ptr<CCommonButton> ok_, cancel_;
+
+ private:
+  Roles game_;
 };

@@ -9,7 +9,7 @@
 #include "platform/system.h"
 #include "platform/types.h"
 
-CCommonNothing::CCommonNothing(const GameRoles& game) : CCommonGeneral(game) {
+CCommonNothing::CCommonNothing(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("nothing", 16);
   ReadColorKeys(*this, "fillColor", "", &fill_);

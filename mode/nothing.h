@@ -14,7 +14,9 @@ class CCommonNothing : public CCommonGeneral {
  public:
   static constexpr int kModeNumber = modenumber::kNothing;
 
-  explicit CCommonNothing(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Sound, role::MessageWindow, role::ModeFlow>;
+  explicit CCommonNothing(const ModeLinks<Roles>& game);
   ~CCommonNothing() override;
 
   int Calcu() override;
@@ -34,4 +36,7 @@ class CCommonNothing : public CCommonGeneral {
   // The new game started in this entry: the mode then stays until the
   // script asks for another one.
   int gameStarted_ = 0;
+
+ private:
+  Roles game_;
 };

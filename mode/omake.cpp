@@ -24,7 +24,7 @@ constexpr const char* kModeExistKeys[] = {"cgModeExistFlag", "sceneModeExistFlag
 
 }  // namespace
 
-CCommonOmake::CCommonOmake(const GameRoles& game) : CCommonGeneral(game) {
+CCommonOmake::CCommonOmake(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("omake", 32);
   if (game_) {

@@ -23,7 +23,10 @@ class CCommonOmake : public CCommonGeneral {
   static constexpr int kFirstPoolPicture = 3;
   static constexpr int kCancelColumn = 3;
 
-  explicit CCommonOmake(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::MessageWindow, role::ModeFlow,
+                        role::Variables>;
+  explicit CCommonOmake(const ModeLinks<Roles>& game);
   ~CCommonOmake() override;
 
   int Calcu() override;
@@ -61,4 +64,7 @@ class CCommonOmake : public CCommonGeneral {
   int menuStartDeltaX_ = 0, menuStartDeltaY_ = 0;
   CCGList* cgList_ = nullptr;
   CSceneList* sceneList_ = nullptr;
+
+ private:
+  Roles game_;
 };

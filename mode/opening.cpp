@@ -2,7 +2,7 @@
 
 #include "services/screenservices.h"
 
-CCommonOpening::CCommonOpening(const GameRoles& game) : CCommonGeneral(game) {
+CCommonOpening::CCommonOpening(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("opening", 16);
   GetSetupMode("nextMode", &nextMode_);

@@ -10,7 +10,9 @@ class CCommonOpening : public CCommonGeneral {
  public:
   static constexpr int kModeNumber = modenumber::kOpening;
 
-  explicit CCommonOpening(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Screen>;
+  explicit CCommonOpening(const ModeLinks<Roles>& game);
   ~CCommonOpening() override;
 
   int Calcu() override;
@@ -19,4 +21,7 @@ class CCommonOpening : public CCommonGeneral {
 
  private:
   int nextMode_ = modenumber::kTitle;
+
+ private:
+  Roles game_;
 };

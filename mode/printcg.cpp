@@ -20,14 +20,14 @@
 
 namespace {
 
-int Screen(const GameRoles& game, bool horizontal) {
-  if (game) return horizontal ? game.screen->GetScreenWidth() : game.screen->GetScreenHeight();
+int Screen(CScreenServices* screen, bool horizontal) {
+  if (screen) return horizontal ? screen->GetScreenWidth() : screen->GetScreenHeight();
   return horizontal ? CScreenBuffer::GetWidth() : CScreenBuffer::GetHeight();
 }
 
 }  // namespace
 
-CCommonPrintCG::CCommonPrintCG(const GameRoles& game) : CCommonGeneral(game) {
+CCommonPrintCG::CCommonPrintCG(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("PrintCG", 64);
   if (game_) {
@@ -120,7 +120,7 @@ void CCommonPrintCG::LoadPicture() {
   for (int i = 0; i < y_.tiles; ++i) y_.size += size(i * x_.tiles, false);
 
   for (Axis* a : {&x_, &y_}) {
-    const int screen = Screen(game_, a == &x_);
+    const int screen = Screen(game_.screen, a == &x_);
     a->scrolling = a->size > screen ? 1 : 0;
     a->timer = a->scrolling ? a->time + a->wait : 0;
   }
@@ -170,7 +170,7 @@ void CCommonPrintCG::StepVoice() {
 void CCommonPrintCG::UpdateOffsets() {
   if (dragFlag_) return;
   for (Axis* a : {&x_, &y_}) {
-    const int screen = Screen(game_, a == &x_);
+    const int screen = Screen(game_.screen, a == &x_);
     const int direction = a->direction != -1 ? a->direction : a->setting;
     a->offset = a->scrolling || a->size > screen ? ScrollOffset(a->size, screen, a->timer, a->time, direction) : 0;
   }
@@ -203,8 +203,8 @@ int CCommonPrintCG::Calcu() {
   } else if (mouse_ && !mouse_->GetTrig(0)) {
     dragging_ = 0;
   } else if (dragging_) {
-    x_.offset = std::clamp(x_.offset - (p.x - lastX_), 0, x_.Max(Screen(game_, true)));
-    y_.offset = std::clamp(y_.offset - (p.y - lastY_), 0, y_.Max(Screen(game_, false)));
+    x_.offset = std::clamp(x_.offset - (p.x - lastX_), 0, x_.Max(Screen(game_.screen, true)));
+    y_.offset = std::clamp(y_.offset - (p.y - lastY_), 0, y_.Max(Screen(game_.screen, false)));
     dragFlag_ = 1;
     lastX_ = p.x;
     lastY_ = p.y;

@@ -24,7 +24,9 @@ class CCommonPrintCG : public CCommonGeneral {
   // The Control key as the held-key query numbers it.
   static constexpr int kControlKey = 17;
 
-  explicit CCommonPrintCG(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen>;
+  explicit CCommonPrintCG(const ModeLinks<Roles>& game);
   ~CCommonPrintCG() override;
 
   int Calcu() override;
@@ -82,4 +84,7 @@ class CCommonPrintCG : public CCommonGeneral {
   int voiceWaitTime_ = 10;
   std::string voiceName_;
   int voiceCountdown_ = 0, voicePlayed_ = 0;
+
+ private:
+  Roles game_;
 };

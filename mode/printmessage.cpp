@@ -47,7 +47,7 @@ struct CCommonPrintMessage::Entry {
   bool dropRest = false;
 };
 
-CCommonPrintMessage::CCommonPrintMessage(const GameRoles& game) : CCommonGeneral(game) {
+CCommonPrintMessage::CCommonPrintMessage(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("PrintMessage", 32);
   LoadSettings();

@@ -53,7 +53,10 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   static constexpr int kCodeWait = script::kTextWait;
   static constexpr int kCodeScreenWait = script::kTextWipe;
 
-  explicit CCommonPrintMessage(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::MessageWindow,
+                        role::Input, role::ModeFlow, role::Variables>;
+  explicit CCommonPrintMessage(const ModeLinks<Roles>& game);
   ~CCommonPrintMessage() override;
   void RegisterRoles(ModeRoles* roles) override { roles->message = this; }
 
@@ -209,4 +212,7 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   int frameFlag_ = 0, generalMode_ = 0;
   // The full-screen background picture (a system picture, not owned).
   CPicture* lPrintBGPicture_ = nullptr;
+
+ private:
+  Roles game_;
 };

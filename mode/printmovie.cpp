@@ -18,7 +18,7 @@ std::string MoviePath(const std::string& name) { return "movie\\" + name; }
 
 }  // namespace
 
-CCommonPrintMovie::CCommonPrintMovie(const GameRoles& game) : CCommonGeneral(game) {
+CCommonPrintMovie::CCommonPrintMovie(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("PrintMovie", 64);
   LoadFadeSetup();
@@ -155,7 +155,7 @@ int CCommonPrintMovie::Print() {
   return -1;
 }
 
-CCommonMoviePlaceHolder::CCommonMoviePlaceHolder(const GameRoles& game, int modeNumber, const char* listName)
+CCommonMoviePlaceHolder::CCommonMoviePlaceHolder(const ModeLinks<Roles>& game, int modeNumber, const char* listName)
     : CCommonGeneral(game) {
   SetModeNumber(modeNumber);
   LoadSetupFile(listName, 16);

@@ -18,7 +18,9 @@ class CCommonPrintMovie : public CCommonGeneral, public CMoviePlayback {
  public:
   static constexpr int kModeNumber = modenumber::kPrintMovie;
 
-  explicit CCommonPrintMovie(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Sound, role::Screen, role::MessageWindow, role::Variables>;
+  explicit CCommonPrintMovie(const ModeLinks<Roles>& game);
   ~CCommonPrintMovie() override;
   void RegisterRoles(ModeRoles* roles) override { roles->movie = this; }
 
@@ -64,13 +66,18 @@ class CCommonPrintMovie : public CCommonGeneral, public CMoviePlayback {
   // A movie was started in this entry.
   int movieStarted_ = 0;
   std::string playedPath_;
+
+ private:
+  Roles game_;
 };
 
 // The movie selections: each loads its list (16 pairs) and stays, drawing
 // nothing and taking no input.
 class CCommonMoviePlaceHolder : public CCommonGeneral {
  public:
-  CCommonMoviePlaceHolder(const GameRoles& game, int modeNumber, const char* listName);
+  // The roles this mode calls: none.
+  using Roles = RoleSet<>;
+  CCommonMoviePlaceHolder(const ModeLinks<Roles>& game, int modeNumber, const char* listName);
   int Calcu() override { return -1; }
   int Print() override { return -1; }
   int Init() override { return -1; }
@@ -80,7 +87,7 @@ class CCommonMoviePlaceHolder : public CCommonGeneral {
 class CCommonSelectMovieChara : public CCommonMoviePlaceHolder {
  public:
   static constexpr int kModeNumber = modenumber::kSelectMovieChara;
-  explicit CCommonSelectMovieChara(const GameRoles& game)
+  explicit CCommonSelectMovieChara(const ModeLinks<Roles>& game)
       : CCommonMoviePlaceHolder(game, kModeNumber, "SelectMovieChara") {}
 };
 
@@ -88,6 +95,6 @@ class CCommonSelectMovieChara : public CCommonMoviePlaceHolder {
 class CCommonSelectMovie : public CCommonMoviePlaceHolder {
  public:
   static constexpr int kModeNumber = modenumber::kSelectMovie;
-  explicit CCommonSelectMovie(const GameRoles& game)
+  explicit CCommonSelectMovie(const ModeLinks<Roles>& game)
       : CCommonMoviePlaceHolder(game, kModeNumber, "SelectMovie") {}
 };

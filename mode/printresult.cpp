@@ -76,7 +76,7 @@ std::string SysName(const std::string& name) { return "sys\\" + name; }
 
 }  // namespace
 
-CCommonPrintResult::CCommonPrintResult(const GameRoles& game) : CCommonGeneral(game) {
+CCommonPrintResult::CCommonPrintResult(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("printResult", 256);
   LoadBackScriptSetup();

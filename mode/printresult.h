@@ -51,7 +51,9 @@ class CCommonPrintResult : public CCommonGeneral {
   static constexpr int kFirstPlatePicture = 4;
   static constexpr int kOkPicture = 3;
 
-  explicit CCommonPrintResult(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Text>;
+  explicit CCommonPrintResult(const ModeLinks<Roles>& game);
   ~CCommonPrintResult() override;
 
   int Calcu() override;
@@ -116,4 +118,7 @@ class CCommonPrintResult : public CCommonGeneral {
   int pages_ = 1, page_ = 0;
   int hovered_ = -1, announced_ = -1;
   int voiceCountdown_ = 0, scrollCounter_ = 0, scrollLimit_ = 0;
+
+ private:
+  Roles game_;
 };

@@ -14,7 +14,7 @@
 #include "widget/pageprint.h"
 #include "widget/updownbutton.h"
 
-CCommonSelectCG::CCommonSelectCG(const GameRoles& game) : CCommonGeneral(game) {
+CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectCG", 256);
   if (game_) cgList_ = game_.saves->GetCGList();
@@ -133,7 +133,7 @@ void CCommonSelectCG::PrintStatic() {
 }
 
 int CCommonSelectCG::Calcu() {
-  switch (pages_->Step(input_, mouse_, selectSound_, cgPianoSoundFlag_ != 0, game_)) {
+  switch (pages_->Step(input_, mouse_, selectSound_, cgPianoSoundFlag_ != 0, game_.sound)) {
     case CGalleryPages::Frame::kOpen: {
       CGalleryPick& pick = pages_->Pick();
       const int shown = FirstSeen(pages_->EntryOf(pick.GetSelected()));

@@ -24,7 +24,9 @@ class CCommonSelectCG : public CCommonGeneral {
  public:
   static constexpr int kModeNumber = modenumber::kSelectCG;
 
-  explicit CCommonSelectCG(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen>;
+  explicit CCommonSelectCG(const ModeLinks<Roles>& game);
   ~CCommonSelectCG() override;
 
   int Calcu() override;
@@ -65,4 +67,7 @@ class CCommonSelectCG : public CCommonGeneral {
   int cgPianoSoundFlag_ = 0, selectSound_ = 1;
   std::unique_ptr<CGalleryHeader> header_;
   std::unique_ptr<CPagePrint> pagePrinter_;
+
+ private:
+  Roles game_;
 };

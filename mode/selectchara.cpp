@@ -53,8 +53,8 @@ int CGalleryCharaPage::HeartOf(int marked, int seen) {
   return seen < marked ? kSomeSeen : kAllSeen;
 }
 
-CGalleryCharaPage::CGalleryCharaPage(const GameRoles& game, const CharaPageKind& kind, int charas)
-    : CCommonGeneral(game), kind_(kind), charas_(std::max(charas, 1)) {
+CGalleryCharaPage::CGalleryCharaPage(const ModeLinks<Roles>& game, const CharaPageKind& kind, int charas)
+    : CCommonGeneral(game), kind_(kind), charas_(std::max(charas, 1)), game_(game.roles) {
   SetModeNumber(kind_.mode);
   LoadSetupFile(kind_.list, kind_.listPairs);
   LoadBackScriptSetup();
@@ -409,8 +409,10 @@ int CGalleryCharaPage::PrintEnterScreen() {
 
 // --- Mode 16 ---
 
-CCommonSelectCGChara::CCommonSelectCGChara(const GameRoles& game)
-    : CGalleryCharaPage(game, kCGPage, game && game.saves->GetCGList() ? game.saves->GetCGList()->GetCharaCount() : 1) {}
+CCommonSelectCGChara::CCommonSelectCGChara(const ModeLinks<Roles>& game)
+    : CGalleryCharaPage(game, kCGPage,
+                        game.roles && game.roles.saves->GetCGList() ? game.roles.saves->GetCGList()->GetCharaCount()
+                                                                    : 1) {}
 
 int CCommonSelectCGChara::SeenPercent(int i) const {
   return game_ && game_.saves->GetCGList() ? game_.saves->GetCGList()->GetSeenPercent(i) : 0;
@@ -426,9 +428,11 @@ void CCommonSelectCGChara::Choose(int i) {
 
 // --- Mode 20 ---
 
-CCommonSelectSceneChara::CCommonSelectSceneChara(const GameRoles& game)
+CCommonSelectSceneChara::CCommonSelectSceneChara(const ModeLinks<Roles>& game)
     : CGalleryCharaPage(game, kScenePage,
-                        game && game.saves->GetSceneList() ? game.saves->GetSceneList()->GetCharaCount() : 1) {}
+                        game.roles && game.roles.saves->GetSceneList()
+                            ? game.roles.saves->GetSceneList()->GetCharaCount()
+                            : 1) {}
 
 int CCommonSelectSceneChara::SeenPercent(int i) const {
   return game_ && game_.saves->GetSceneList() ? game_.saves->GetSceneList()->GetSeenPercent(i) : 0;

@@ -53,8 +53,11 @@ class CGalleryCharaPage : public CCommonGeneral {
   // Heart state from the marked scenes' count and how many of them are seen.
   static int HeartOf(int marked, int seen);
 
+  // The roles this mode and the modes over it call.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::MessageWindow, role::ModeFlow,
+                        role::Variables>;
   // `charas`: the gallery list's character count (held to at least 1).
-  CGalleryCharaPage(const GameRoles& game, const CharaPageKind& kind, int charas);
+  CGalleryCharaPage(const ModeLinks<Roles>& game, const CharaPageKind& kind, int charas);
   ~CGalleryCharaPage() override;
 
   int Calcu() override;
@@ -123,12 +126,15 @@ class CGalleryCharaPage : public CCommonGeneral {
   std::unique_ptr<CPicture> chara_, heartPicture_;
   CPicture* cursor_ = nullptr;  // from the system picture cache
   std::unique_ptr<CNumberPrint> totalPrinter_, percentPrinter_;
+
+ protected:
+  Roles game_;
 };
 
 class CCommonSelectCGChara : public CGalleryCharaPage {
  public:
   static constexpr int kModeNumber = modenumber::kSelectCGChara;
-  explicit CCommonSelectCGChara(const GameRoles& game);
+  explicit CCommonSelectCGChara(const ModeLinks<Roles>& game);
 
  protected:
   int SeenPercent(int i) const override;
@@ -139,7 +145,7 @@ class CCommonSelectCGChara : public CGalleryCharaPage {
 class CCommonSelectSceneChara : public CGalleryCharaPage {
  public:
   static constexpr int kModeNumber = modenumber::kSelectSceneChara;
-  explicit CCommonSelectSceneChara(const GameRoles& game);
+  explicit CCommonSelectSceneChara(const ModeLinks<Roles>& game);
 
  protected:
   int SeenPercent(int i) const override;

@@ -68,7 +68,7 @@ constexpr int kEntryChannels[CCommonSelectHeroin::kMaxHeroines] = {6, 7, 8, 9, 1
 
 }  // namespace
 
-CCommonSelectHeroin::CCommonSelectHeroin(const GameRoles& game) : CCommonGeneral(game) {
+CCommonSelectHeroin::CCommonSelectHeroin(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectHeroin", 128);
   LoadBackScriptSetup();

@@ -46,7 +46,9 @@ class CCommonSelectHeroin : public CCommonGeneral {
   static constexpr int kOkPicture = 4;
   static constexpr int kNextPicture = 3;
 
-  explicit CCommonSelectHeroin(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Screen, role::Floating, role::MessageWindow, role::ModeFlow, role::Variables>;
+  explicit CCommonSelectHeroin(const ModeLinks<Roles>& game);
   ~CCommonSelectHeroin() override;
 
   void SetCallArgs(int count, const int* values) override;
@@ -101,4 +103,7 @@ class CCommonSelectHeroin : public CCommonGeneral {
   std::vector<int> loaded_;  // per entry: its picture loaded
   int nextOffered_ = 0, chosen_ = 0;
   int front_ = 0, direction_ = 0, turnCounter_ = 0, step_ = 360;
+
+ private:
+  Roles game_;
 };

@@ -40,7 +40,7 @@ int IsHoverCode(int code) {
 
 }  // namespace
 
-CCommonSelectMessage::CCommonSelectMessage(const GameRoles& game) : CCommonGeneral(game) {
+CCommonSelectMessage::CCommonSelectMessage(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectMessage", 128);
   LoadMustAllPrintFlag();

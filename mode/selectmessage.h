@@ -45,7 +45,10 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   // Layouts kept for at most this many choices (no list has more).
   static constexpr int kMaxSpecialNumber = kTextSlots;
 
-  explicit CCommonSelectMessage(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::MessageWindow,
+                        role::Input, role::ModeFlow, role::Variables>;
+  explicit CCommonSelectMessage(const ModeLinks<Roles>& game);
   ~CCommonSelectMessage() override;
   void RegisterRoles(ModeRoles* roles) override { roles->choice = this; }
 
@@ -187,4 +190,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int appearCounter_ = 0;
   int page_ = 0, pageCount_ = 1;
   int onScrollButton_ = 0;
+
+ private:
+  Roles game_;
 };

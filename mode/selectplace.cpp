@@ -58,16 +58,16 @@ constexpr int kFirstButtonChannel = 3, kButtonChannels = 13;
 std::string SysName(const char* name) { return std::string("sys\\") + (name ? name : ""); }
 
 // A per-place variable key (1-based): its variable, -1 when missing.
-int ReadVar(const CCommonGeneral& mode, const GameRoles& game, const char* key, int n) {
+int ReadVar(const CCommonGeneral& mode, CVariableServices* variables, const char* key, int n) {
   const char* name = nullptr;
-  if (!game || !mode.GetSetupString(&name, Numbered(key, n).c_str())) return -1;
-  return game.variables->GetVarNumber(name);
+  if (!variables || !mode.GetSetupString(&name, Numbered(key, n).c_str())) return -1;
+  return variables->GetVarNumber(name);
 }
 
 }  // namespace
 
-CCommonSelectPlace::CCommonSelectPlace(const GameRoles& game, int variant)
-    : CCommonGeneral(game), variant_(std::max(variant, 0)) {
+CCommonSelectPlace::CCommonSelectPlace(const ModeLinks<Roles>& game, int variant)
+    : CCommonGeneral(game), variant_(std::max(variant, 0)), game_(game.roles) {
   SetModeNumber(variant_ == 0 ? kModeNumber : kSecondModeNumber - 1 + variant_);
   if (variant_ == 0)
     LoadSetupFile("SelectPlace", 512);
@@ -126,9 +126,9 @@ CCommonSelectPlace::CCommonSelectPlace(const GameRoles& game, int variant)
   for (int i = 0; i < count; ++i) {
     Place& p = places_[i];
     const int n = i + 1;
-    p.appearVar = ReadVar(*this, game_, "placeAppearVarName", n);
-    p.selectVar = ReadVar(*this, game_, "placeSelectOkVarName", n);
-    p.charaVar = ReadVar(*this, game_, "placeCharaVarName", n);
+    p.appearVar = ReadVar(*this, game_.variables, "placeAppearVarName", n);
+    p.selectVar = ReadVar(*this, game_.variables, "placeSelectOkVarName", n);
+    p.charaVar = ReadVar(*this, game_.variables, "placeCharaVarName", n);
     GetSetupInt(&p.areaX, Numbered("areaX", n).c_str());
     GetSetupInt(&p.areaY, Numbered("areaY", n).c_str());
     p.charaX = charaX;

@@ -38,7 +38,10 @@ class CCommonSelectPlace : public CCommonGeneral {
   static constexpr int kSecondModeNumber = modenumber::kSelectPlace2;
   static constexpr int kAutoPicLayers = 16;
 
-  explicit CCommonSelectPlace(const GameRoles& game, int variant = 0);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Screen, role::Floating, role::BackScript, role::MessageWindow, role::Input,
+                        role::ModeFlow, role::Variables>;
+  explicit CCommonSelectPlace(const ModeLinks<Roles>& game, int variant = 0);
   ~CCommonSelectPlace() override;
 
   int Calcu() override;
@@ -106,4 +109,7 @@ class CCommonSelectPlace : public CCommonGeneral {
 
   int hovered_ = -1, chosen_ = -1, chosenFlag_ = 0, keyCursor_ = 0;
   int entryCountdown_ = 0, animeCounter_ = 0, lastAutoPic_ = -1;
+
+ private:
+  Roles game_;
 };

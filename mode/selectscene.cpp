@@ -60,7 +60,7 @@ void CCommonSelectScene::CheckData(const CSceneDataFile* data, const CSceneVoice
   }
 }
 
-CCommonSelectScene::CCommonSelectScene(const GameRoles& game) : CCommonGeneral(game) {
+CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectScene", 32);
   if (game_) {
@@ -174,7 +174,7 @@ void CCommonSelectScene::PrintStatic() {
 }
 
 int CCommonSelectScene::Calcu() {
-  switch (pages_->Step(input_, mouse_, selectSound_, scenePianoSoundFlag_ != 0, game_)) {
+  switch (pages_->Step(input_, mouse_, selectSound_, scenePianoSoundFlag_ != 0, game_.sound)) {
     case CGalleryPages::Frame::kOpen:
       replay_ = 1;
       return ExitToMode(-1);

@@ -28,7 +28,10 @@ class CCommonSelectScene : public CCommonGeneral {
   // The seen table's size: a character shows its first 200 scenes.
   static constexpr int kMaxScenes = 200;
 
-  explicit CCommonSelectScene(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::Text, role::MessageWindow,
+                        role::ModeFlow, role::Variables>;
+  explicit CCommonSelectScene(const ModeLinks<Roles>& game);
   ~CCommonSelectScene() override;
 
   int Calcu() override;
@@ -74,4 +77,7 @@ class CCommonSelectScene : public CCommonGeneral {
   int exitStopVoiceFlag_ = 0, exitStopVoiceFadeOutTime_ = 0;
   std::unique_ptr<CGalleryHeader> header_;
   std::unique_ptr<CPagePrint> pagePrinter_;
+
+ private:
+  Roles game_;
 };

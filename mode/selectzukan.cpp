@@ -22,7 +22,7 @@ namespace {
 
 }  // namespace
 
-CCommonSelectZukan::CCommonSelectZukan(const GameRoles& game) : CCommonGeneral(game) {
+CCommonSelectZukan::CCommonSelectZukan(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("selectzukan", 16);
   LoadBackScriptSetup();

@@ -23,7 +23,9 @@ class CCommonSelectZukan : public CCommonGeneral {
   // No game has more variables than this to hold items in.
   static constexpr int kMaxItems = kItemsPerVar * 1000;
 
-  explicit CCommonSelectZukan(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Floating, role::BackScript, role::ModeFlow, role::Variables>;
+  explicit CCommonSelectZukan(const ModeLinks<Roles>& game);
   ~CCommonSelectZukan() override;
 
   int Calcu() override;
@@ -58,4 +60,7 @@ class CCommonSelectZukan : public CCommonGeneral {
   const char* seatName_ = nullptr;
   std::unique_ptr<CPicture> seat_;
   std::unique_ptr<CAnimePart> cursor_;
+
+ private:
+  Roles game_;
 };

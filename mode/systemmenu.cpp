@@ -59,7 +59,7 @@ std::string SysName(const char* name) { return "sys\\" + std::string(name); }
 
 }  // namespace
 
-CCommonSystemMenu::CCommonSystemMenu(const GameRoles& game) : CCommonGeneral(game) {
+CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("SystemMenu", 128);
   LoadBackScriptSetup();

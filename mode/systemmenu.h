@@ -40,7 +40,9 @@ class CCommonSystemMenu : public CCommonGeneral, public CSystemMenuOptions {
   static constexpr int kCancelOption = 7, kExitOption = 8;
   static constexpr int kFirstPoolPicture = 5, kDialogPoolPicture = 3;
 
-  explicit CCommonSystemMenu(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Sound, role::Screen, role::Floating, role::MessageWindow, role::ModeFlow, role::Variables>;
+  explicit CCommonSystemMenu(const ModeLinks<Roles>& game);
   ~CCommonSystemMenu() override;
   void RegisterRoles(ModeRoles* roles) override { roles->systemMenu = this; }
 
@@ -103,4 +105,7 @@ class CCommonSystemMenu : public CCommonGeneral, public CSystemMenuOptions {
   int overall_ = 0;
   int delay_[systemmenu::kMaxOptions] = {}, speed_[systemmenu::kMaxOptions] = {};
   int sceneRequest_ = 0, sceneMode_ = 0, shown_ = 0, dialogOpen_ = 0, returning_ = 0;
+
+ private:
+  Roles game_;
 };

@@ -25,7 +25,7 @@ constexpr int kClearedVars[][2] = {{100, 199}, {300, 999}};
 
 }  // namespace
 
-CCommonTitle::CCommonTitle(const GameRoles& game) : CCommonGeneral(game) {
+CCommonTitle::CCommonTitle(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
   LoadSetupFile("title", 64);
   LoadBackScriptSetup();

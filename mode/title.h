@@ -26,7 +26,10 @@ class CCommonTitle : public CCommonGeneral {
   // mini-game area buttons' pictures when those are on).
   static constexpr int kFirstPoolPicture = 3;
 
-  explicit CCommonTitle(const GameRoles& game);
+  // The roles this mode's own code calls.
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::BackScript, role::MessageWindow, role::ModeFlow,
+                        role::Variables>;
+  explicit CCommonTitle(const ModeLinks<Roles>& game);
   ~CCommonTitle() override;
 
   int Calcu() override;
@@ -88,4 +91,7 @@ class CCommonTitle : public CCommonGeneral {
   bool kept_ = false;
   std::vector<CCommonButton::Look> keptLooks_, looks_;
   uint64_t keptWrites_ = 0;
+
+ private:
+  Roles game_;
 };

@@ -21,7 +21,7 @@
 #include "widget/dateprint.h"
 #include "widget/updownbutton.h"
 
-CCommonGeneral::CCommonGeneral(const GameRoles& game) : game_(game) {
+CCommonGeneral::CCommonGeneral(const ModeBaseRoles& game) : game_(game) {
   if (game_) {
     screenPicture_ = game_.screen->GetScreenPicture();
     workPicture_ = game_.screen->GetWorkPicture();

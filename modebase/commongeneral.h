@@ -13,8 +13,12 @@
 // it is left, and the companion drivers for the modes listed with the
 // current one in the keyed flag table.
 //
-// The mode reaches the game only through its role interfaces (services/),
-// held as one GameRoles set in game_: `game_.sound->PlaySystemSe(...)`. The back button, the up/down pair with its
+// The mode reaches the game only through its role interfaces (services/).
+// The base keeps the roles its own operations call (ModeBaseRoles,
+// modebase/modelinks.h) in its private game_; a subclass names the roles its
+// own code calls in its `Roles` set, takes them with the base's as its
+// `ModeLinks<Roles>` and keeps them in a game_ of its own:
+// `game_.sound->PlaySystemSe(...)`. The back button, the up/down pair with its
 // back-button link, the date printer and the animation layers are widgets
 // the loaders make; every operation skips one that is missing.
 #pragma once
@@ -24,7 +28,7 @@
 #include <memory>
 #include <string>
 
-#include "services/gameroles.h"
+#include "modebase/modelinks.h"
 
 class CCommonBackButton;
 class CCommonUpdownBack;
@@ -56,7 +60,10 @@ class CCommonGeneral {
   // More animation layers than a screen could show are not made.
   static constexpr int kMaxAnimeLayers = 256;
 
-  explicit CCommonGeneral(const GameRoles& game);
+  // A mode's constructor hands on its links; the base keeps its own roles.
+  template <typename Roles>
+  explicit CCommonGeneral(const ModeLinks<Roles>& links) : CCommonGeneral(links.base_) {}
+  explicit CCommonGeneral(const ModeBaseRoles& game);
   CCommonGeneral(const CCommonGeneral&) = delete;
   CCommonGeneral& operator=(const CCommonGeneral&) = delete;
 
@@ -268,8 +275,7 @@ class CCommonGeneral {
   // An exit cross-fade frame: fadeFrom at 100 - percent, fadeTo at percent.
   void BlendFade(int64_t numerator, int64_t denominator);
 
-  // Links to the game and its objects (not owned).
-  GameRoles game_;
+  // Links to the game's objects (not owned).
   CPicture* screenPicture_ = nullptr;
   CPicture* workPicture_ = nullptr;
   CMouseStatus* mouse_ = nullptr;
@@ -371,4 +377,8 @@ class CCommonGeneral {
   std::unique_ptr<int[]> quickButtonTable_;
   int exitTargetMode_ = -1;
   int exitRequested_ = 0;
+
+ private:
+  // The roles the base calls; a subclass calls through its own set.
+  ModeBaseRoles game_;
 };

@@ -44,7 +44,7 @@ std::string SideFilePath(const char* name) { return std::string(GetSaveFolder())
 
 }  // namespace
 
-CChartSlots::CChartSlots(const GameRoles& game, int charts, int block) : saves_(game.saves), vars_(game.variables) {
+CChartSlots::CChartSlots(const Roles& game, int charts, int block) : saves_(game.saves), vars_(game.variables) {
   if (charts >= 1 && block >= 1 && static_cast<int64_t>(charts) * block <= kMaxNodes) {
     charts_ = charts;
     block_ = block;

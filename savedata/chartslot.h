@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "services/gameroles.h"
+#include "services/roleset.h"
 
 class CSaveServices;
 class CVariableServices;
@@ -47,9 +47,12 @@ class CChartSlots {
   // The record's header words and name.
   static constexpr int kRecordType = 2;
 
+  // The roles the slots call.
+  using Roles = RoleSet<role::Saves, role::Variables>;
+
   // charts (N) and block (B) below 1, or N * B beyond kMaxNodes, keep the
   // defaults.
-  CChartSlots(const GameRoles& game, int charts, int block);
+  CChartSlots(const Roles& game, int charts, int block);
 
   int GetChartCount() const { return charts_; }
   int GetBlockSize() const { return block_; }

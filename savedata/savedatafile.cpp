@@ -115,7 +115,7 @@ class ChunkReader {
 
 }  // namespace
 
-CCommonDataFile::CCommonDataFile(const GameRoles& game) : saves_(game.saves), screen_(game.screen), text_(game.text) {
+CCommonDataFile::CCommonDataFile(const Roles& game) : saves_(game.saves), screen_(game.screen), text_(game.text) {
   if (!saves_) return;
   const int count = std::clamp(saves_->GetExtSaveDataCount(), 0, kMaxExtCount);
   for (int i = 0; i < count; ++i)

@@ -33,7 +33,7 @@
 #include "savedata/datafilesetup.h"
 #include "savedata/gamestatus.h"
 #include "savedata/savechunk.h"
-#include "services/gameroles.h"
+#include "services/roleset.h"
 
 class CSaveServices;
 class CScreenServices;
@@ -69,13 +69,16 @@ class CCommonDataFile {
   static constexpr int kStatusTextOffset = gamestatus::kCommentOffset;
   static constexpr int kStatusTextSize = gamestatus::kCommentSize;
 
+  // The roles the slot calls.
+  using Roles = RoleSet<role::Saves, role::Screen, role::Text, role::Variables>;
+
   // Takes from the game the EXT count and sizes, the version, the
   // OMAKECLASS and CUTIN switches and the thumbnail size.
-  explicit CCommonDataFile(const GameRoles& game);
+  explicit CCommonDataFile(const Roles& game);
   // A slot display of the load and save screens at (x, y): also copies the
   // game's save-slot layout (its defaults when the game has none) and
   // borrows the screen's back picture (may be null).
-  CCommonDataFile(const GameRoles& game, int x, int y, CPicture* backPicture);
+  CCommonDataFile(const Roles& game, int x, int y, CPicture* backPicture);
   virtual ~CCommonDataFile();
   CCommonDataFile(const CCommonDataFile&) = delete;
   CCommonDataFile& operator=(const CCommonDataFile&) = delete;

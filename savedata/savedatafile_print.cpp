@@ -45,7 +45,7 @@ int64_t Cycle(const SlotCursorAnime& a) {
 
 }  // namespace
 
-CCommonDataFile::CCommonDataFile(const GameRoles& game, int x, int y, CPicture* backPicture)
+CCommonDataFile::CCommonDataFile(const Roles& game, int x, int y, CPicture* backPicture)
     : CCommonDataFile(game) {
   x_ = x;
   y_ = y;

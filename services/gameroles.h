@@ -1,12 +1,12 @@
 // GameRoles: the roles the game plays for the folders below it, one pointer
-// each. A mode keeps the whole set (CCommonGeneral::game_) and calls the one
-// it needs, `game_.sound->PlaySystemSe(...)`; code that needs only some roles
-// keeps just those pointers. This header declares the roles only: a file that
-// calls one includes its header (services/soundservices.h, ...), so its
-// includes say which roles it uses.
+// each: the whole set the game hands out. Code keeps only the roles it calls,
+// as a RoleSet that names them (services/roleset.h); each mode names its
+// own. This header declares the roles only: a file that calls one includes
+// its header (services/soundservices.h, ...), so its includes say which
+// roles it uses.
 //
-// The game hands each mode its concern objects (game/); a test hands one
-// fake that plays every role, which converts to the whole set.
+// The game fills the set with its parts (game/); a test hands one fake that
+// plays every role, which converts to the whole set.
 #pragma once
 
 #include <cstddef>

@@ -21,6 +21,14 @@ record or elsewhere in the class. Then it checks that:
   PARTS_OVER_THE_LIMIT, each with its line on the page (a part of that list
   back within the limit is named too).
 
+It reads the modes too (the classes of mode/ over CCommonGeneral): a mode
+names the roles its own code calls in its set (`using Roles =
+RoleSet<role::Sound, ...>` in its class or its header), holds it as its
+`game_` and calls one as `game_.sound`. A mode that
+names a role none of its member functions calls (nor those of the modes
+over it that name no set of their own) is named, and so is a mode that
+holds the game's whole set (a `GameRoles` member).
+
 Prints each fault with the file and exits 1; 0 otherwise.
 """
 import glob
@@ -76,6 +84,112 @@ def read_parts(root):
         has_links = any(record == ("Links",) for record, _ in members)
         parts[part] = (header, plays, named, has_links)
     return parts
+
+
+MODE_BASE = "CCommonGeneral"
+ROLE_SET = re.compile(r"\busing\s+(\w+)\s*=\s*RoleSet\s*<([^;]*)>\s*;")
+ROLE_MEMBER = re.compile(r"^\s*(?:\w+\s*::\s*)*(\w+)\s+game_\s*;", re.M)
+ROLE_USE = re.compile(r"\bgame_\s*\.\s*(\w+)")
+QUALIFIED = re.compile(r"\b(C\w+)\s*::\s*~?\w+\s*\(")
+CLASS_HEAD = re.compile(r"\b(?:class|struct)\s+(\w+)\b[^;(]*$")
+
+
+def bodies(code):
+    """The code of each function body in code (without comments), with the
+    class whose member it is: a definition `C::f(...) {...}` is C's, a body
+    written inside a class is that class's; other bodies belong to none."""
+    found = []
+    # Each frame: [owner class or None, 'scope' for a namespace or class body, else 'body', start]
+    stack = [[None, "scope", 0]]
+    last = 0
+    for i, ch in enumerate(code):
+        if ch == "{":
+            frame = stack[-1]
+            head = code[last:i]
+            if frame[1] == "scope":
+                if re.search(r"\bnamespace\b", head):
+                    stack.append([frame[0], "scope", i])
+                elif CLASS_HEAD.search(head) and "(" not in head.split(":")[0]:
+                    stack.append([CLASS_HEAD.search(head).group(1), "scope", i])
+                else:
+                    q = QUALIFIED.search(head)
+                    stack.append([q.group(1) if q else frame[0], "body", i])
+            else:
+                stack.append([frame[0], "inner", i])
+            last = i + 1
+        elif ch == "}":
+            frame = stack.pop() if len(stack) > 1 else stack[0]
+            if frame[1] == "body":
+                found.append((frame[0], code[frame[2]:i + 1]))
+            last = i + 1
+        elif ch == ";":
+            last = i + 1
+    return found
+
+
+def read_modes(root):
+    """For each mode class: its header, its bases, the roles its set names
+    (None without a set) and the data members that hold the whole set."""
+    classes, uses = {}, {}
+    for path in sorted(glob.glob(os.path.join(root, "mode", "*.h")) + glob.glob(os.path.join(root, "mode", "*.cpp"))):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        code = cppscan.strip_cpp(text)
+        if path.endswith(".h"):
+            for m in CLASS.finditer(code):
+                bases = re.findall(r"\b(C\w+)", m.group(2) or "")
+                whole = [d for _, d in cppscan.data_members(text, m.group(1)) if re.search(r"\bGameRoles\b", d)]
+                classes[m.group(1)] = [os.path.relpath(path, root), bases, None, whole]
+        for owner, body in bodies(code):
+            if owner:
+                uses.setdefault(owner, set()).update(ROLE_USE.findall(body))
+    for name, info in classes.items():
+        with open(os.path.join(root, info[0]), encoding="utf-8") as f:
+            code = cppscan.strip_cpp(f.read())
+        head = re.search(r"\b(?:class|struct)\s+%s\b[^;{]*\{" % name, code)
+        depth, i = 1, head.end()
+        while depth and i < len(code):
+            depth += {"{": 1, "}": -1}.get(code[i], 0)
+            i += 1
+        # The set the class holds as game_, named in the class or beside it.
+        member = ROLE_MEMBER.search(code[head.end():i])
+        sets = {m.group(1): m.group(2) for m in ROLE_SET.finditer(code)}
+        sets.update({m.group(1): m.group(2) for m in ROLE_SET.finditer(code[head.end():i])})
+        if member and member.group(1) in sets:
+            info[2] = {r[0].lower() + r[1:] for r in re.findall(r"role\s*::\s*(\w+)", sets[member.group(1)])}
+
+    def is_mode(name, seen=()):
+        return name == MODE_BASE or (name in classes and name not in seen and
+                                     any(is_mode(b, seen + (name,)) for b in classes[name][1]))
+
+    def holder(name):
+        """The class whose set a mode's calls go through: itself, or the
+        nearest mode below it that names one."""
+        while name in classes and classes[name][2] is None:
+            below = [b for b in classes[name][1] if is_mode(b)]
+            if not below:
+                return None
+            name = below[0]
+        return name if name in classes else None
+
+    modes = {n: info for n, info in classes.items() if n != MODE_BASE and is_mode(n)}
+    called = {}
+    for name in modes:
+        h = holder(name)
+        if h:
+            called.setdefault(h, set()).update(uses.get(name, set()))
+    return modes, called
+
+
+def mode_faults(root):
+    modes, called = read_modes(root)
+    faults = []
+    for name, (header, _, named, whole) in sorted(modes.items()):
+        for declaration in whole:
+            faults.append("%s: %s holds the game's whole set of roles (`%s`)" % (header, name, " ".join(declaration.split())))
+        for role in sorted((named or set()) - called.get(name, set())):
+            faults.append("%s: %s names the role %s and never calls it" % (header, name, role))
+    return faults
 
 
 def main():
@@ -136,6 +250,7 @@ def main():
                 headers[part], part, len(calls[part])))
         elif line not in lines:
             faults.append("%s: %s is over the limit and the page lacks its line \"%s\"" % (page, part, line))
+    faults += mode_faults(root)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

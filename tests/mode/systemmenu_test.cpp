@@ -25,12 +25,16 @@ constexpr int kOptions = 9;
 // The menu with the return flag as its leave left it.
 class RecordingMenu : public CCommonSystemMenu {
  public:
-  using CCommonSystemMenu::CCommonSystemMenu;
+  template <typename Given>
+  explicit RecordingMenu(Given game) : CCommonSystemMenu(game), flow_(game) {}
   void AtExit() override {
     CCommonSystemMenu::AtExit();
-    returnFlag = static_cast<testsupport::FakeServices*>(game_.modeFlow)->GetReturnFlag();
+    returnFlag = static_cast<testsupport::FakeServices*>(flow_.modeFlow)->GetReturnFlag();
   }
   int returnFlag = -1;
+
+ private:
+  RoleSet<role::ModeFlow> flow_;
 };
 
 class SystemMenuTest : public StartupTest {
