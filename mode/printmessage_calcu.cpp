@@ -267,7 +267,7 @@ int CCommonPrintMessage::CalcuDemo() {
 
 void CCommonPrintMessage::PrepareExit() {
   // "createExitScreenFlag" is the normal exit's capture setting.
-  if (exitNormal_.createScreen) {
+  if (fade_.normal.createScreen) {
     game_.floating->RestoreFirstFloatingLayer();
     CreateExitScreen();
   }
