@@ -97,6 +97,15 @@ class TestMode : public CCommonGeneral {
   void SetMiniGameCheck(int flag) { miniGameCheckFlag_ = flag; }
   CPicture* From() const { return fade_.From(); }
   CPicture* To() const { return fade_.To(); }
+  // The optional helpers the mode owns, by concern.
+  std::string Owned() const {
+    std::string out;
+    if (voices_) out += " voices";
+    if (backScript_) out += " backScript";
+    if (layers_) out += " layers";
+    if (pageButtons_) out += " pageButtons";
+    return out;
+  }
 
   std::function<int()> calcuResult;
   uint32_t printColor = 0x102030;
@@ -605,6 +614,37 @@ TEST_F(CommonGeneralTest, LoaderEdgeCases) {
     mode.LoadAnimeLayerSetup();
     mode.LoadGameDateLayerSetup();
     c.check(mode, *game_);
+  }
+}
+
+// A mode owns a concern's helper only when its settings turn the concern on:
+// loading keys that are off or missing makes none.
+TEST_F(CommonGeneralTest, AModeOwnsOnlyTheHelpersItsSettingsTurnOn) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> list;
+    const char* owned;
+  } cases[] = {
+      {"everything off", {{"enterExitVoiceFlag", "0"}, {"backScriptFlag", "0"}}, ""},
+      {"voices, back script and layers on",
+       {{"enterExitVoiceFlag", "1"}, {"backScriptFlag", "1"}, {"animeLayerNumber", "1"}},
+       " voices backScript layers"},
+      {"a dialog voice alone", {{"dialogVoiceFlag", "1"}}, " voices"},
+      {"the date layer alone", {{"gameDateLayerPrintFlag", "1"}}, " layers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteList("m", c.list);
+    TestMode mode(game_.get(), 12, "m");
+    mode.LoadEnterExitVoiceSetup();
+    mode.LoadDialogVoiceSetup();
+    mode.LoadBackScriptSetup();
+    mode.LoadAnimeLayerSetup();
+    mode.LoadGameDateLayerSetup();
+    EXPECT_EQ(mode.Owned(), c.owned);
+    // A mode without them enters, runs and draws as one with them off.
+    mode.Enter();
+    mode.Frame(*game_);
   }
 }
 
