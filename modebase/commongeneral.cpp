@@ -7,7 +7,7 @@
 #include "modebase/modelayers.h"
 #include "modebase/modemusic.h"
 #include "modebase/modepagebuttons.h"
-#include "modebase/modevoices.h"
+#include "modebase/modevoicecues.h"
 #include "modebase/quickbuttons.h"
 
 #include "services/backscriptservices.h"

@@ -4,7 +4,7 @@
 // (normal or special, chosen by the target mode). It reads its keys from its
 // own settings list (CModeSettings, its base). Each concern is a helper: the
 // fades (CModeFade, every mode's), and the ones a mode owns only when its
-// settings ask for them: voices (CModeVoices), music (CModeMusic), back
+// settings ask for them: voices (CModeVoiceCues), music (CModeMusic), back
 // script (CModeBackScript), back and page buttons (CModePageButtons),
 // key movement (ModeKeyMove), quick-button table (CQuickButtonTable) and
 // layers (CModeLayers). The loaders that make them are in
@@ -38,7 +38,7 @@ class CModeBackScript;
 class CModeLayers;
 class CModeMusic;
 class CModePageButtons;
-class CModeVoices;
+class CModeVoiceCues;
 class CMouseStatus;
 class CPicture;
 class CQuickButtonTable;
@@ -230,7 +230,7 @@ class CCommonGeneral : public CModeSettings {
   CModeFade fade_;
 
   // The helpers of the concerns a mode's settings ask for; null otherwise.
-  std::unique_ptr<CModeVoices> voices_;
+  std::unique_ptr<CModeVoiceCues> voices_;
   std::unique_ptr<CModeMusic> music_;
   std::unique_ptr<CModeBackScript> backScript_;
   std::unique_ptr<CModePageButtons> pageButtons_;

@@ -12,7 +12,7 @@
 #include "modebase/modemusic.h"
 #include "modebase/modenumbers.h"
 #include "modebase/modepagebuttons.h"
-#include "modebase/modevoices.h"
+#include "modebase/modevoicecues.h"
 #include "modebase/quickbuttons.h"
 #include "graphics/picture.h"
 #include "widget/backbutton.h"

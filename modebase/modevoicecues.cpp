@@ -1,10 +1,10 @@
-// CModeVoices: the enter and exit voices and the dialog voice settings.
-#include "modebase/modevoices.h"
+// CModeVoiceCues: the enter and exit voices and the dialog voice settings.
+#include "modebase/modevoicecues.h"
 
 #include "modebase/modesettings.h"
 #include "services/soundservices.h"
 
-void CModeVoices::LoadEnterExit(const CModeSettings& s, int flag) {
+void CModeVoiceCues::LoadEnterExit(const CModeSettings& s, int flag) {
   enterExitFlag_ = flag;
   if (!enterExitFlag_) return;
   s.GetSetupString(&enterFileName_, "enterVoiceFileName");
@@ -13,7 +13,7 @@ void CModeVoices::LoadEnterExit(const CModeSettings& s, int flag) {
   s.GetSetupIntDefault(&exitWait_, "exitVoiceWaitTime", 5);
 }
 
-void CModeVoices::LoadDialog(const CModeSettings& s, int flag) {
+void CModeVoiceCues::LoadDialog(const CModeSettings& s, int flag) {
   dialogFlag_ = flag;
   if (!dialogFlag_) return;
   s.GetSetupString(&dialogFileName_, "dialogVoiceFileName");
@@ -22,12 +22,12 @@ void CModeVoices::LoadDialog(const CModeSettings& s, int flag) {
   s.GetSetupString(&dialogNoFileName_, "dialogNoVoiceFileName");
 }
 
-void CModeVoices::Enter() {
+void CModeVoiceCues::Enter() {
   enterCountdown_ = enterWait_;
   exitCountdown_ = 0;
 }
 
-void CModeVoices::Step(CSoundServices* sound) {
+void CModeVoiceCues::Step(CSoundServices* sound) {
   if (!enterExitFlag_ || !sound) return;
   if (enterCountdown_ > 0 && --enterCountdown_ == 0 && enterFileName_)
     sound->PlaySystemVoiceFile(enterFileName_, 1, 0);

@@ -1,4 +1,4 @@
-// CModeVoices: the voices a mode plays on its own: the enter voice (a wait
+// CModeVoiceCues: the voices a mode plays on its own: the enter voice (a wait
 // after the mode is entered), the exit voice, and the dialog voices its
 // settings name. A mode owns one only when its settings turn a voice on.
 #pragma once
@@ -6,7 +6,7 @@
 class CModeSettings;
 class CSoundServices;
 
-class CModeVoices {
+class CModeVoiceCues {
  public:
   static constexpr int kDefaultWait = 20;
 
