@@ -81,8 +81,8 @@ CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, const char* listN
   // Leaving the load screen for the title captures the exit screen; a
   // special fade runs only when the list gives one.
   if (setup::EqualNoCase(name, "load")) {
-    exitFadeOutSpecialMode_ = modenumber::kTitle;
-    exitSpecial_.createScreen = 1;
+    fade_.specialMode = modenumber::kTitle;
+    fade_.special.createScreen = 1;
   }
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();

@@ -289,7 +289,7 @@ void CCommonMiniGame::LoadVisitPictures() {
   if (n >= 2) return;
   if (CPicture* picture = game_ ? game_.screen->GetEffectPicture(1) : nullptr) {
     picture->Resize(CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight());
-    FillPictureColor(picture, kNoCGColor >> 16, (kNoCGColor >> 8) & 0xFF, kNoCGColor & 0xFF);
+    CModeFade::FillPictureColor(picture, kNoCGColor >> 16, (kNoCGColor >> 8) & 0xFF, kNoCGColor & 0xFF);
     picture->ClearName();
   }
 }

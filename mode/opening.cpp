@@ -7,8 +7,7 @@ CCommonOpening::CCommonOpening(const ModeLinks<Roles>& game) : CCommonGeneral(ga
   LoadSetupFile("opening", 16);
   GetSetupMode("nextMode", &nextMode_);
   // The opening's script runs once unless the list says otherwise.
-  backScriptLoopFlag_ = 0;
-  LoadBackScriptSetup();
+  LoadBackScriptSetup(0);
 }
 
 CCommonOpening::~CCommonOpening() = default;
@@ -22,7 +21,7 @@ int CCommonOpening::Init() {
 }
 
 int CCommonOpening::Calcu() {
-  if (GetClick(0) || GetClick(1) || backScriptEnded_) return nextMode_;
+  if (GetClick(0) || GetClick(1) || IsBackScriptEnded()) return nextMode_;
   return -1;
 }
 

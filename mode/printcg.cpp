@@ -259,5 +259,5 @@ int CCommonPrintCG::Print() {
 
 void CCommonPrintCG::GetEnterScreen() {
   Draw();
-  if (fadeToPicture_) fadeToPicture_->GetScreen();
+  if (fade_.To()) fade_.To()->GetScreen();
 }

@@ -236,7 +236,7 @@ int CCommonPrintMessage::CalcuDemo() {
 
 void CCommonPrintMessage::PrepareExit() {
   // "createExitScreenFlag" is the normal exit's capture setting.
-  if (exitNormal_.createScreen) {
+  if (fade_.normal.createScreen) {
     game_.floating->RestoreFirstFloatingLayer();
     CreateExitScreen();
   }

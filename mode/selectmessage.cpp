@@ -17,6 +17,8 @@
 #include "services/soundservices.h"
 #include "services/variableservices.h"
 #include "input/inputstatus.h"
+#include "modebase/modekeymove.h"
+#include "message/rendersettings.h"
 #include "graphics/allgeo.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
@@ -342,10 +344,10 @@ int CCommonSelectMessage::StepKeys() {
     if (keyCursor_ > last) keyCursor_ = last;
     MoveMouseToItem(keyCursor_);
   };
-  if (keyMoveUpDownEnable_ && game_.input->CheckKeyTrig(kKeyUp)) step(-1);
-  if (keyMoveLeftRightEnable_ && game_.input->CheckKeyTrig(kKeyLeft)) step(-1);
-  if (keyMoveUpDownEnable_ && game_.input->CheckKeyTrig(kKeyDown)) step(1);
-  if (keyMoveLeftRightEnable_ && game_.input->CheckKeyTrig(kKeyRight)) step(1);
+  if (keyMove_->upDown && game_.input->CheckKeyTrig(kKeyUp)) step(-1);
+  if (keyMove_->leftRight && game_.input->CheckKeyTrig(kKeyLeft)) step(-1);
+  if (keyMove_->upDown && game_.input->CheckKeyTrig(kKeyDown)) step(1);
+  if (keyMove_->leftRight && game_.input->CheckKeyTrig(kKeyRight)) step(1);
   if (moved) CScreenBuffer::SetFullRedraw(0);
   return moved;
 }
@@ -413,7 +415,7 @@ int CCommonSelectMessage::Calcu() {
     if (r == -1) return -1;
   }
   // Keys.
-  const int keyMoved = keyMoveEnable_ ? StepKeys() : 0;
+  const int keyMoved = keyMove_->enable ? StepKeys() : 0;
   // The page buttons.
   if (StepScrollButtons(keyMoved)) return -1;
   // The cursor animation.
@@ -433,7 +435,7 @@ int CCommonSelectMessage::Calcu() {
   if (clickDelay_ > 0) {
     --clickDelay_;
   } else {
-    const int pick = GetClick(0) || (keyMoveEnable_ && game_.input->CheckKeyTrig(VK_RETURN));
+    const int pick = GetClick(0) || (keyMove_->enable && game_.input->CheckKeyTrig(VK_RETURN));
     if (pick && hover_ >= 0) {
       PickRow(hover_);
       return -1;

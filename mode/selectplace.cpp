@@ -6,6 +6,8 @@
 #include <string>
 
 #include "mode/screensetvars.h"
+#include "modebase/modekeymove.h"
+#include "modebase/modelayers.h"
 #include "modebase/screenpictures.h"
 #include "services/backscriptservices.h"
 #include "services/floatingservices.h"
@@ -232,7 +234,7 @@ int CCommonSelectPlace::Init() {
   chosen_ = -1;
   chosenFlag_ = 0;
   keyCursor_ = 0;
-  if (keyMoveEnable_)
+  if (keyMove_->enable)
     for (int i = 0; i < GetPlaceNumber(); ++i)
       if (places_[i].enabled) {
         keyCursor_ = i;
@@ -266,7 +268,7 @@ int CCommonSelectPlace::StepKeyCursor(int step) {
   int i = keyCursor_;
   for (int k = 0; k < n; ++k) {
     i = ((i + step) % n + n) % n;
-    if (IsShown(i) && (places_[i].enabled || keyMoveCannotSelectOk_)) {
+    if (IsShown(i) && (places_[i].enabled || keyMove_->cannotSelectOk)) {
       keyCursor_ = i;
       MovePointerToPlace(i);
       return 1;
@@ -344,19 +346,19 @@ int CCommonSelectPlace::Calcu() {
   }
 
   // Key movement.
-  if (keyMoveEnable_ && GetPlaceNumber() > 0) {
-    const int under = PlaceAt(mouse.x, mouse.y, keyMoveCannotSelectOk_);
+  if (keyMove_->enable && GetPlaceNumber() > 0) {
+    const int under = PlaceAt(mouse.x, mouse.y, keyMove_->cannotSelectOk);
     if (under >= 0 && game_.input->CheckKeyTrig(kKeyDecide) && places_[under].enabled) {
       if (CCommonButton* b = buttons_->GetButton(under)) b->StartClick();
     } else if (under >= 0) {
       keyCursor_ = under;
     }
     int step = 0;
-    if (keyMoveUpDownEnable_) {
+    if (keyMove_->upDown) {
       if (game_.input->CheckKeyTrig(kKeyUp)) step = -1;
       if (game_.input->CheckKeyTrig(kKeyDown)) step = 1;
     }
-    if (keyMoveLeftRightEnable_) {
+    if (keyMove_->leftRight) {
       if (game_.input->CheckKeyTrig(kKeyLeft)) step = -1;
       if (game_.input->CheckKeyTrig(kKeyRight)) step = 1;
     }
@@ -366,8 +368,9 @@ int CCommonSelectPlace::Calcu() {
 }
 
 void CCommonSelectPlace::PrintLayers(int first) {
-  if ((gameLayerFirst_ != 0) == (first != 0)) UpdateGameDateLayer();
-  if ((animeLayerFirst_ != 0) == (first != 0)) UpdateAnimeLayers();
+  const CModeLayers* layers = GetLayers();
+  if (((layers ? layers->gameFirst : 1) != 0) == (first != 0)) UpdateGameDateLayer();
+  if (((layers ? layers->animeFirst : 1) != 0) == (first != 0)) UpdateAnimeLayers();
 }
 
 int CCommonSelectPlace::Print() {

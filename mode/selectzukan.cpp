@@ -31,8 +31,8 @@ CCommonSelectZukan::CCommonSelectZukan(const ModeLinks<Roles>& game) : CCommonGe
   LoadBackButtonSetup();
   LoadFadeSetup();
   // Leaving for the extras menu takes the special exit.
-  exitFadeOutSpecialMode_ = modenumber::kOmake;
-  exitSpecial_.createScreen = 1;
+  fade_.specialMode = modenumber::kOmake;
+  fade_.special.createScreen = 1;
   // A book opened without being told where to return goes back to the
   // extras menu, never to a mode that does not exist.
   parameter_ = modenumber::kOmake;

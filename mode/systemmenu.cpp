@@ -171,9 +171,9 @@ void CCommonSystemMenu::BeforeInit() {
   // out on its way here left the fade's end on the screen; its screen from
   // before the fade, kept in buffer picture 0, goes back first (after the
   // floating layers have taken their marks off the faded one).
-  if (game_.modeFlow->IsEnteredAfterExitFade() && fadeFromPicture_) {
+  if (game_.modeFlow->IsEnteredAfterExitFade() && fade_.From()) {
     game_.floating->RestoreFloatingLayers();
-    fadeFromPicture_->Put(0, 0, 0);
+    fade_.From()->Put(0, 0, 0);
   }
   if (!backScriptFlag_ || !screenToGetPut_) return;
   game_.floating->RestoreFloatingLayers();

@@ -199,13 +199,13 @@ int CCommonTitle::Calcu() {
     }
   }
   if (autoRestartTime_ > 0 && ++idleCounter_ == autoRestartTime_) return ExitToMode(restartNextMode_);
-  if (scriptEndIsModeEnd_ && backScriptFlag_ && backScriptEnded_) return ExitToMode(restartNextMode_);
+  if (scriptEndIsModeEnd_ && backScriptFlag_ && IsBackScriptEnded()) return ExitToMode(restartNextMode_);
   return -1;
 }
 
 void CCommonTitle::AtExit() {
   if (!startChosen_) return;
-  if (exitNormal_.createScreen) CreateExitScreen();
+  if (fade_.normal.createScreen) CreateExitScreen();
   if (game_) {
     game_.messageWindow->SetMessageModeFlag(0);
     game_.modeFlow->StartNewGame(0, 0, startValue_ != 0 ? returnVar_ : -1, startValue_);

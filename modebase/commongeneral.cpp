@@ -2,6 +2,14 @@
 // another mode, key movement and button results.
 #include "modebase/commongeneral.h"
 
+#include "modebase/modebackscript.h"
+#include "modebase/modekeymove.h"
+#include "modebase/modelayers.h"
+#include "modebase/modemusic.h"
+#include "modebase/modepagebuttons.h"
+#include "modebase/modevoicecues.h"
+#include "modebase/quickbuttons.h"
+
 #include "services/backscriptservices.h"
 #include "services/inputservices.h"
 #include "services/modeflowservices.h"
@@ -14,70 +22,56 @@
 #include "graphics/pictureloader.h"
 #include "graphics/screenbuffer.h"
 #include "platform/types.h"
-#include "setup/setuplist.h"
-#include "widget/backbutton.h"
-#include "widget/animepart.h"
 #include "widget/buttoncode.h"
-#include "widget/dateprint.h"
-#include "widget/updownbutton.h"
 
-CCommonGeneral::CCommonGeneral(const ModeBaseRoles& game) : game_(game) {
+namespace {
+
+// The screen's buffer picture n, null without a game.
+CPicture* BufferPicture(const ModeBaseRoles& game, int n) {
+  return game ? game.screen->GetBufferPicture(n) : nullptr;
+}
+
+}  // namespace
+
+CCommonGeneral::CCommonGeneral(const ModeBaseRoles& game)
+    : fade_(BufferPicture(game, 0), BufferPicture(game, 1)), game_(game) {
   if (game_) {
     screenPicture_ = game_.screen->GetScreenPicture();
     workPicture_ = game_.screen->GetWorkPicture();
-    fadeFromPicture_ = game_.screen->GetBufferPicture(0);
-    fadeToPicture_ = game_.screen->GetBufferPicture(1);
     mouse_ = game_.input->GetMouseStatus();
     input_ = game_.input->GetInputStatus();
   }
-  exitSpecial_.createScreen = 0;
-  exitNormal_.createScreen = 1;
 }
 
 // The widgets go first, in this order, each after its own release: the
-// animation layers and their array, the date printer, the up/down-back
-// link, the own up/down pair, the own back button.
+// animation layers, the date printer, the up/down-back link, the own
+// up/down pair, the own back button.
 CCommonGeneral::~CCommonGeneral() {
-  for (int i = 0; i < animeLayerCount_; ++i) {
-    animeLayers_[i]->Release();
-    delete animeLayers_[i];
-  }
-  delete[] animeLayers_;
-  delete datePrinter_;
-  if (updownBack_) {
-    updownBack_->Release();
-    delete updownBack_;
-  }
-  if (ownUpDownButtons_) {
-    ownUpDownButtons_->Release();
-    delete ownUpDownButtons_;
-  }
-  if (ownBackButton_) {
-    ownBackButton_->Release();
-    delete ownBackButton_;
-  }
+  layers_.reset();
+  pageButtons_.reset();
 }
+
+int CCommonGeneral::IsBackScriptEnded() const { return backScript_ ? backScript_->IsEnded() : 0; }
+
+int CCommonGeneral::GetCurrentItem() const { return keyMove_ ? keyMove_->currentItem : -1; }
+
+int CCommonGeneral::IsKeyMoved() const { return keyMove_ ? keyMove_->moved : 0; }
 
 int CCommonGeneral::Enter() {
   exitRequested_ = 0;
-  keyMoved_ = 0;
-  currentItem_ = -1;
+  if (keyMove_) {
+    keyMove_->moved = 0;
+    keyMove_->currentItem = -1;
+  }
   FlushKeys();
   if (mouse_) mouse_->Clear(0);
-  enterVoiceCountdown_ = enterVoiceWaitTime_;
-  exitVoiceCountdown_ = 0;
+  if (voices_) voices_->Enter();
   if (game_) game_.modeFlow->OnModeEnter(modeNumber_);
-  enterFadeCountdown_ = 0;
-  exitFadeCountdown_ = 0;
-  fadePhase_ = 0;
-  exitScreenCreated_ = 0;
-  exitFaded_ = 0;
+  fade_.Reset();
   BeforeInit();
   if (game_) {
     if (backScriptFlag_) {
-      backScriptEnded_ = 0;
-      game_.backScript->SetBackScriptMode(1);
-      game_.backScript->LoadBackScript(backScriptName_);
+      backScript_->Enter(game_.backScript);
     } else {
       game_.backScript->SetBackScriptMode(0);
     }
@@ -85,10 +79,7 @@ int CCommonGeneral::Enter() {
   }
   const int result = Init();
   AfterInit();
-  if (enterFadeInType_ != 0) {
-    enterFadeCountdown_ = enterFadeInTime_;
-    GetEnterScreen();
-  }
+  if (fade_.StartEnter()) GetEnterScreen();
   StartBgm();
   return result;
 }
@@ -112,8 +103,8 @@ int CCommonGeneral::Function(int, int, const int*) { return 0; }
 void CCommonGeneral::ExitGame() {}
 
 int CCommonGeneral::IsQuickButtonDisabled(int mode, int flag, int) {
-  if (flag || !quickButtonTable_ || mode < 0 || mode >= kQuickTableSize) return 0;
-  return quickButtonTable_[mode];
+  if (flag || !quickButtons_) return 0;
+  return quickButtons_->Get(mode);
 }
 
 int CCommonGeneral::Leave() { return -1; }
@@ -144,18 +135,15 @@ int CCommonGeneral::PrintEnterScreen() {
 int CCommonGeneral::ExitToMode(int mode) {
   CScreenBuffer::SetFullRedraw(0);
   if (game_) game_.modeFlow->OnModeHook(mode);
-  exitTargetMode_ = mode;
-  const ExitFade& fade = ExitFadeInUse();
+  fade_.SetTarget(mode);
+  const CModeFade::Exit& fade = fade_.InUse();
   int created = 0;
   if (fade.createScreen || fade.Type() != 0) {
     CreateExitScreen();
     created = 1;
   }
-  exitScreenCreated_ = created;
-  if (fade.Type() != 0) {
-    exitFadeCountdown_ = fade.time;
-    return -1;
-  }
+  fade_.SetExitScreenCreated(created);
+  if (fade_.StartExit()) return -1;
   RequestExit();
   return mode;
 }
@@ -197,22 +185,22 @@ void CCommonGeneral::FlushKeys() {}
 void CCommonGeneral::RegisterRoles(ModeRoles*) {}
 
 int CCommonGeneral::CalcuKeyMove() {
-  if (!keyMoveEnable_ || !game_) return -1;
-  keyMoved_ = 0;
+  if (!keyMove_ || !keyMove_->enable || !game_) return -1;
+  keyMove_->moved = 0;
   int step = 0, leftRight = 0, upDown = 0;
-  if (keyMoveUpDownEnable_) {
+  if (keyMove_->upDown) {
     if (game_.input->CheckKeyTrig(VK_UP)) step = -1;
     if (game_.input->CheckKeyTrig(VK_DOWN)) step = 1;
-    if (keyMoveTateYoko_) {
+    if (keyMove_->tateYoko) {
       upDown = step;
       step = 0;
     }
   }
-  if (keyMoveLeftRightEnable_) {
+  if (keyMove_->leftRight) {
     // Without the split a left/right key overrides an up/down result.
     if (game_.input->CheckKeyTrig(VK_LEFT)) step = -1;
     if (game_.input->CheckKeyTrig(VK_RIGHT)) step = 1;
-    if (keyMoveTateYoko_) {
+    if (keyMove_->tateYoko) {
       leftRight = step;
       step = 0;
     }
@@ -220,8 +208,8 @@ int CCommonGeneral::CalcuKeyMove() {
   if (step == 0 && leftRight == 0 && upDown == 0) return -1;
   const int r = KeyMoveItem(step, leftRight, upDown);
   if (r != -1) {
-    keyMoved_ = 1;
-    if (r == 0) MoveMouseToItem(currentItem_);
+    keyMove_->moved = 1;
+    if (r == 0) MoveMouseToItem(keyMove_->currentItem);
   }
   return -1;
 }
@@ -235,27 +223,17 @@ int CCommonGeneral::KeyMoveItem(int, int, int) { return -1; }
 // --- Drivers ---
 
 int CCommonGeneral::GeneralCalcu() {
-  fadePhase_ = 0;
-  if (enterExitVoiceFlag_ && game_) {
-    if (enterVoiceCountdown_ > 0 && --enterVoiceCountdown_ == 0 && enterVoiceFileName_)
-      game_.sound->PlaySystemVoiceFile(enterVoiceFileName_, 1, 0);
-    if (exitVoiceCountdown_ > 0 && --exitVoiceCountdown_ == 0 && exitVoiceFileName_)
-      game_.sound->PlaySystemVoiceFile(exitVoiceFileName_, 1, 0);
-  }
+  if (voices_) voices_->Step(game_.sound);
 
-  if (enterFadeInType_ != 0 && enterFadeCountdown_ >= 1) {
-    StepFade(1, &enterFadeCountdown_, enterFadeClickSkip_);
-    return -1;
-  }
-
-  const ExitFade& exit = ExitFadeInUse();
-  if (exit.Type() != 0 && exitFadeCountdown_ > 0) {
-    StepFade(2, &exitFadeCountdown_, exit.clickSkip);
-    if (exitFadeCountdown_ > 0) return -1;
-    exitFaded_ = 1;
-    if (exit.fillScreen) FillExitScreen();
-    RequestExit();
-    return exitTargetMode_;
+  switch (fade_.Step(mouse_)) {
+    case CModeFade::kFading:
+      return -1;
+    case CModeFade::kExitDone:
+      if (fade_.InUse().fillScreen) FillExitScreen();
+      RequestExit();
+      return fade_.Target();
+    case CModeFade::kNoFade:
+      break;
   }
 
   if (miniGameCheckFlag_ && game_ && game_.modeFlow->CheckMiniGameStart(modeNumber_)) {
@@ -264,33 +242,25 @@ int CCommonGeneral::GeneralCalcu() {
   }
 
   BeforeCalcu();
-  if (backScriptFlag_ && game_ && game_.backScript->GetBackScriptMode() &&
-      game_.backScript->CalcuBackScript(backScriptLoopFlag_ ? 1 : 0))
-    backScriptEnded_ = 1;
-  if (keyMoveEnable_) {
+  if (backScriptFlag_ && game_) backScript_->Calcu(game_.backScript);
+  if (keyMove_ && keyMove_->enable) {
     CalcuKeyMove();
     platform::Point p{};
     if (mouse_) mouse_->GetPos(&p);
     const int item = HitTestItem(p.x, p.y);
-    if (item != -1) currentItem_ = item;
+    if (item != -1) keyMove_->currentItem = item;
   }
   const int result = Calcu();
   AfterCalcu();
   return result;
 }
 
-void CCommonGeneral::StepFade(int phase, int* countdown, int clickSkip) {
-  fadePhase_ = phase;
-  --*countdown;
-  if (clickSkip && (GetClick(0) || GetClick(1))) *countdown = 0;
-}
-
 int CCommonGeneral::GeneralPrint() {
-  if (fadePhase_ == 1) {
+  if (fade_.Phase() == 1) {
     CScreenBuffer::SetFullRedraw(0);
     return PrintEnterFade();
   }
-  if (fadePhase_ == 2) {
+  if (fade_.Phase() == 2) {
     CScreenBuffer::SetFullRedraw(0);
     return PrintExitFade();
   }
@@ -312,16 +282,12 @@ int CCommonGeneral::ExitStep() {
 }
 
 int CCommonGeneral::CalcuUnlessFading(int flag) {
-  if (!flag) {
-    const bool entering = enterFadeInType_ != 0 && enterFadeCountdown_ > 0;
-    const bool leaving = ExitFadeInUse().Type() != 0 && exitFadeCountdown_ > 0;
-    if (entering || leaving) return -1;
-  }
+  if (!flag && fade_.IsRunning()) return -1;
   return Calcu();
 }
 
 int CCommonGeneral::PrintUnlessFading(int flag) {
-  if (flag || (fadePhase_ != 1 && fadePhase_ != 2)) return Print();
+  if (flag || (fade_.Phase() != 1 && fade_.Phase() != 2)) return Print();
   return -1;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "modebase/modelayers.h"
 #include "game/inputpart.h"
 #include "game/modeflowpart.h"
 #include "game/screenpart.h"
@@ -89,13 +90,22 @@ class TestMode : public CCommonGeneral {
                   });
   }
 
-  const ExitFade& Normal() const { return exitNormal_; }
-  const ExitFade& Special() const { return exitSpecial_; }
-  int SpecialMode() const { return exitFadeOutSpecialMode_; }
-  int EnterCountdown() const { return enterFadeCountdown_; }
+  const CModeFade::Exit& Normal() const { return fade_.normal; }
+  const CModeFade::Exit& Special() const { return fade_.special; }
+  int SpecialMode() const { return fade_.specialMode; }
+  int EnterCountdown() const { return fade_.EnterCountdown(); }
   void SetMiniGameCheck(int flag) { miniGameCheckFlag_ = flag; }
-  CPicture* From() const { return fadeFromPicture_; }
-  CPicture* To() const { return fadeToPicture_; }
+  CPicture* From() const { return fade_.From(); }
+  CPicture* To() const { return fade_.To(); }
+  // The optional helpers the mode owns, by concern.
+  std::string Owned() const {
+    std::string out;
+    if (voices_) out += " voices";
+    if (backScript_) out += " backScript";
+    if (layers_) out += " layers";
+    if (pageButtons_) out += " pageButtons";
+    return out;
+  }
 
   std::function<int()> calcuResult;
   uint32_t printColor = 0x102030;
@@ -214,7 +224,7 @@ TEST_F(CommonGeneralTest, EnterCrossFadeBlendsFromTheColourToTheModesPicture) {
   // A plain entry leaves buffer picture 0 alone: only a load fills it
   // with the colour, for the frame it puts (the test below).
   EXPECT_NE(Pixel(mode.From()), 0xFFFFFFu);
-  CCommonGeneral::FillPictureColor(mode.From(), 0x12, 0x34, 0x56);
+  CModeFade::FillPictureColor(mode.From(), 0x12, 0x34, 0x56);
   std::vector<uint32_t> seen;
   for (int frame = 1; frame <= 4; ++frame) {
     mode.Frame(*game_);
@@ -406,7 +416,7 @@ TEST_F(CommonGeneralTest, PrintBackScreenBothWays) {
 
   TestMode plain(game_.get(), 12);
   CPicture* back = game_->Screen().GetScreenPicture();
-  CCommonGeneral::FillPictureColor(back, 1, 2, 3);
+  CModeFade::FillPictureColor(back, 1, 2, 3);
   CScreenBuffer::StartFrame();
   CScreenBuffer::StartFrame();
   CScreenBuffer::GetBuffer()[0] = 0;
@@ -524,7 +534,7 @@ TEST_F(CommonGeneralTest, LoaderEdgeCases) {
        {{"exitFadeOutType", "-1"}},
        10,
        [](TestMode& m, testsupport::FakeGame&) {
-         CCommonGeneral::FillPictureColor(m.To(), 255, 255, 255);
+         CModeFade::FillPictureColor(m.To(), 255, 255, 255);
          m.ExitToMode(12);
          EXPECT_EQ(Pixel(m.To()), 0u);
        }},
@@ -547,7 +557,7 @@ TEST_F(CommonGeneralTest, LoaderEdgeCases) {
        {{"exitFadeOutSpecialMode", "-1"}, {"exitFadeOutTypeSpecial", "1"}},
        10,
        [](TestMode& m, testsupport::FakeGame&) {
-         EXPECT_EQ(m.SpecialMode(), CCommonGeneral::kNoSpecialMode);
+         EXPECT_EQ(m.SpecialMode(), CModeFade::kNoSpecialMode);
          EXPECT_EQ(m.Special().type, 0);
        }},
       {"a quick button disabled in the table",
@@ -607,6 +617,37 @@ TEST_F(CommonGeneralTest, LoaderEdgeCases) {
   }
 }
 
+// A mode owns a concern's helper only when its settings turn the concern on:
+// loading keys that are off or missing makes none.
+TEST_F(CommonGeneralTest, AModeOwnsOnlyTheHelpersItsSettingsTurnOn) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> list;
+    const char* owned;
+  } cases[] = {
+      {"everything off", {{"enterExitVoiceFlag", "0"}, {"backScriptFlag", "0"}}, ""},
+      {"voices, back script and layers on",
+       {{"enterExitVoiceFlag", "1"}, {"backScriptFlag", "1"}, {"animeLayerNumber", "1"}},
+       " voices backScript layers"},
+      {"a dialog voice alone", {{"dialogVoiceFlag", "1"}}, " voices"},
+      {"the date layer alone", {{"gameDateLayerPrintFlag", "1"}}, " layers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteList("m", c.list);
+    TestMode mode(game_.get(), 12, "m");
+    mode.LoadEnterExitVoiceSetup();
+    mode.LoadDialogVoiceSetup();
+    mode.LoadBackScriptSetup();
+    mode.LoadAnimeLayerSetup();
+    mode.LoadGameDateLayerSetup();
+    EXPECT_EQ(mode.Owned(), c.owned);
+    // A mode without them enters, runs and draws as one with them off.
+    mode.Enter();
+    mode.Frame(*game_);
+  }
+}
+
 TEST_F(CommonGeneralTest, GameDateLayerDrawsTheDateOfTheVariables) {
   // "sys\\ta_font": glyph g is a 16 x 16 cell of colour (g + 1) << 8.
   dwqtool::Picture font{256, 16, {}, {}};
@@ -637,7 +678,7 @@ TEST_F(CommonGeneralTest, MissingListKeepsTheDefaults) {
   EXPECT_EQ(mode.GetSetupList() != nullptr, true);
   EXPECT_EQ(mode.Normal().type, 0);
   EXPECT_EQ(mode.Normal().createScreen, 1);
-  EXPECT_EQ(mode.SpecialMode(), CCommonGeneral::kNoSpecialMode);
+  EXPECT_EQ(mode.SpecialMode(), CModeFade::kNoSpecialMode);
   EXPECT_EQ(mode.IsQuickButtonDisabled(12, 0, 0), 0);
   int value = 5;
   EXPECT_EQ(mode.GetSetupInt(&value, "anything"), 0);
@@ -685,7 +726,7 @@ TEST_F(CommonGeneralTest, ExitScreenTakesTheColourOfTheExitInUse) {
   mode.LoadFadeSetup();
   mode.ExitToMode(12);  // the special exit
   EXPECT_EQ(Pixel(mode.To()), 0x000020u);
-  CCommonGeneral::FillPictureColor(mode.To(), 0, 0, 0);
+  CModeFade::FillPictureColor(mode.To(), 0, 0, 0);
   mode.FillExitScreen();
   EXPECT_EQ(Pixel(mode.To()), 0x000020u);
   mode.ExitToMode(4);  // the normal one
@@ -830,16 +871,17 @@ TEST_F(CommonGeneralTest, AnimationLayersDrawTheirVariables) {
   game_->ClearCalls();
   TestMode mode(game_.get(), 12, "m");
   mode.LoadAnimeLayerSetup();
-  ASSERT_EQ(mode.GetAnimeLayerCount(), 2);
+  ASSERT_NE(mode.GetLayers(), nullptr);
+  ASSERT_EQ(mode.GetLayers()->AnimeCount(), 2);
   const Calls calls = Take();
   EXPECT_EQ(Count(calls, "LoadSystemPicture cells 0"), 1);
   EXPECT_EQ(Count(calls, "GetVarNumber count"), 1);
   EXPECT_EQ(Count(calls, "GetVarNumber @free"), 0);
-  EXPECT_EQ(mode.GetAnimeLayer(0)->GetVarNumber(), 0x8000 | 2);
-  EXPECT_EQ(mode.GetAnimeLayer(1)->GetVarNumber(), -1);
-  EXPECT_EQ(mode.GetAnimeLayer(0)->GetRestoreFlag(), 1);
-  EXPECT_EQ(mode.GetAnimeLayer(2), nullptr);
-  for (int i = 0; i < 2; ++i) mode.GetAnimeLayer(i)->SetPicture(&picture);
+  EXPECT_EQ(mode.GetLayers()->Anime(0)->GetVarNumber(), 0x8000 | 2);
+  EXPECT_EQ(mode.GetLayers()->Anime(1)->GetVarNumber(), -1);
+  EXPECT_EQ(mode.GetLayers()->Anime(0)->GetRestoreFlag(), 1);
+  EXPECT_EQ(mode.GetLayers()->Anime(2), nullptr);
+  for (int i = 0; i < 2; ++i) mode.GetLayers()->Anime(i)->SetPicture(&picture);
   mode.UpdateAnimeLayers();
   uint32_t* screen = CScreenBuffer::GetBuffer();
   EXPECT_EQ(screen[1], 0x300u) << "value 2 plays the second block: frame 2";
@@ -851,12 +893,12 @@ TEST_F(CommonGeneralTest, AnimationLayersDrawTheirVariables) {
   TestMode message(game_.get(), 10, "m");
   message.LoadAnimeLayerSetup();
   EXPECT_EQ(message.GetMustAllPrintFlag(), 1);
-  EXPECT_EQ(message.GetAnimeLayer(0)->GetRestoreFlag(), 0);
+  EXPECT_EQ(message.GetLayers()->Anime(0)->GetRestoreFlag(), 0);
 
   WriteList("huge", {{"animeLayerNumber", "2000000000"}});
   TestMode huge(game_.get(), 12, "huge");
   huge.LoadAnimeLayerSetup();
-  EXPECT_EQ(huge.GetAnimeLayerCount(), CCommonGeneral::kMaxAnimeLayers);
+  EXPECT_EQ(huge.GetLayers()->AnimeCount(), CModeLayers::kMaxAnimeLayers);
 }
 
 }  // namespace

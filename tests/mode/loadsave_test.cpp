@@ -46,8 +46,8 @@ class TestScreen : public CCommonLoadSave {
     quickLoadSelectOk_ = load;
     quickSaveSelectOk_ = save;
   }
-  int SpecialMode() const { return exitFadeOutSpecialMode_; }
-  int SpecialCreatesScreen() const { return exitSpecial_.createScreen; }
+  int SpecialMode() const { return fade_.specialMode; }
+  int SpecialCreatesScreen() const { return fade_.special.createScreen; }
 
   std::vector<std::string> calls;
   int quickLoad = -1, quickSave = -1;
@@ -296,7 +296,7 @@ TEST_F(LoadSaveTest, TheLoadListPresetsTheSpecialExitToTheTitle) {
   EXPECT_EQ(load.SpecialMode(), modenumber::kTitle);
   EXPECT_EQ(load.SpecialCreatesScreen(), 1);
   TestScreen& save = Make("save", 1);
-  EXPECT_EQ(save.SpecialMode(), CCommonGeneral::kNoSpecialMode);
+  EXPECT_EQ(save.SpecialMode(), CModeFade::kNoSpecialMode);
 }
 
 }  // namespace

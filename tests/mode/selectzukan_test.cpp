@@ -45,7 +45,7 @@ class SelectZukanTest : public StartupTest {
     game.SetVarNumber("book2", 401);
     game.SetVarNumber("page", 402);
     // The book draws over the screen picture (a back script usually draws it).
-    CCommonGeneral::FillPictureColor(game.GetScreenPicture(), 0x10, 0x10, 0x10);
+    CModeFade::FillPictureColor(game.GetScreenPicture(), 0x10, 0x10, 0x10);
     return game.Remake<CCommonSelectZukan>();
   }
   CCommonSelectZukan* Enter() {

@@ -1,0 +1,132 @@
+// CModePageButtons: the back button, the up/down pair and their control.
+#include "modebase/modepagebuttons.h"
+
+#include "graphics/picture.h"
+#include "graphics/systempicture.h"
+#include "modebase/modesettings.h"
+#include "modebase/screenpictures.h"
+#include "services/variableservices.h"
+#include "setup/setuplist.h"
+#include "widget/backbutton.h"
+#include "widget/updownbutton.h"
+
+template <typename T>
+void CModePageButtons::Release::operator()(T* widget) const {
+  widget->Release();
+  delete widget;
+}
+
+CModePageButtons::CModePageButtons() = default;
+
+CModePageButtons::~CModePageButtons() {
+  control_.reset();
+  upDown_.reset();
+  back_.reset();
+}
+
+// Type 0: the own CCommonBackButton "back" over the mode's list or, with
+// "useCommonBackSetup", over the game's list (whose position and file name
+// the mode's own position keys then override). Type 1 takes the game's
+// shared back button, which only a title's game class makes
+// (CGameCallBack::CreateBackButton is empty), so the mode has none here.
+// Other types: none.
+void CModePageButtons::LoadBack(const CModeSettings& s, CVariableServices* variables,
+                                CPicture* screen, int backScript) {
+  s.GetSetupIntDefault(&backType_, screenpictures::kOwnBackButton.key,
+                       screenpictures::kOwnBackButton.whenDefault);
+  s.GetSetupIntDefault(&backX_, "backPrintX", 0);
+  s.GetSetupIntDefault(&backY_, "backPrintY", 0);
+  backFileName_ = screenpictures::kBackButtonDefault;
+  s.GetSetupString(&backFileName_, screenpictures::kBackButton);
+  int useBackground = 1, useCommon = 0;
+  s.GetSetupIntDefault(&useBackground, "backButtonBGUse", 1);
+  s.GetSetupIntDefault(&useCommon, screenpictures::kOwnBackList.key,
+                       screenpictures::kOwnBackList.whenDefault);
+  if (backType_ != 0 || back_) return;
+
+  CPicture* background = (backScript || !useBackground) ? nullptr : screen;
+  CNameList* list = s.GetSetupList();
+  if (useCommon) {
+    const CSetupList* common = variables ? variables->GetGameSetupList() : nullptr;
+    list = common ? common->GetList() : nullptr;
+    if (common) {
+      common->GetSetupInt(&backX_, "backPrintX");
+      common->GetSetupInt(&backY_, "backPrintY");
+    }
+    s.GetSetupInt(&backX_, "backPrintX");
+    s.GetSetupInt(&backY_, "backPrintY");
+    if (common) common->GetSetupString(&backFileName_, screenpictures::kBackButton);
+  }
+  back_.reset(new CCommonBackButton(list, "back", background));
+  back_->SetPicture(CPicturePool::GetPicture(0));
+}
+
+// Type 0: the own CUpDownButton over the mode's list or, with
+// "useCommonUpDownSetup", over the game's list (whose positions the mode's
+// own keys then override, and whose file names win). Type 1 names the
+// game's shared pair, which the game object does not make: the mode has
+// none. Other types: none.
+void CModePageButtons::LoadUpDown(const CModeSettings& s, CVariableServices* variables,
+                                  CPicture* screen, int backScript) {
+  s.GetSetupIntDefault(&upDownType_, screenpictures::kOwnPageButtons.key,
+                       screenpictures::kOwnPageButtons.whenDefault);
+  s.GetSetupIntDefault(&upX_, "upPrintX", 0);
+  s.GetSetupIntDefault(&upY_, "upPrintY", 0);
+  s.GetSetupIntDefault(&downX_, "downPrintX", 0);
+  s.GetSetupIntDefault(&downY_, "downPrintY", 0);
+  upFileName_ = screenpictures::kUpButtonDefault;
+  downFileName_ = screenpictures::kDownButtonDefault;
+  s.GetSetupString(&upFileName_, screenpictures::kUpButton);
+  s.GetSetupString(&downFileName_, screenpictures::kDownButton);
+  int useCommon = 0;
+  s.GetSetupIntDefault(&useCommon, screenpictures::kOwnPageList.key,
+                       screenpictures::kOwnPageList.whenDefault);
+  if (upDownType_ != 0 || upDown_) return;
+
+  CPicture* background = backScript ? nullptr : screen;
+  CNameList* list = s.GetSetupList();
+  if (useCommon) {
+    const CSetupList* common = variables ? variables->GetGameSetupList() : nullptr;
+    list = common ? common->GetList() : nullptr;
+    int* const positions[4] = {&upX_, &upY_, &downX_, &downY_};
+    static constexpr const char* kKeys[4] = {"upPrintX", "upPrintY", "downPrintX", "downPrintY"};
+    for (int i = 0; i < 4; ++i) {
+      if (common) common->GetSetupInt(positions[i], kKeys[i]);
+      s.GetSetupInt(positions[i], kKeys[i]);
+    }
+    if (common) {
+      common->GetSetupString(&upFileName_, screenpictures::kUpButton);
+      common->GetSetupString(&downFileName_, screenpictures::kDownButton);
+    }
+  }
+  upDown_.reset(new CUpDownButton(list, background));
+  upDown_->SetPicture(CUpDownButton::kUp, CPicturePool::GetPicture(1));
+  upDown_->SetPicture(CUpDownButton::kDown, CPicturePool::GetPicture(2));
+}
+
+// The one control over the back button and the pair (either may be
+// missing).
+CCommonUpdownBack* CModePageButtons::MakeControl() {
+  if (!control_) control_.reset(new CCommonUpdownBack(back_.get(), upDown_.get()));
+  return control_.get();
+}
+
+void CModePageButtons::SetBackPos() {
+  if (back_) back_->SetPrintPos(backX_, backY_);
+}
+
+void CModePageButtons::SetUpDownPos() {
+  if (upDown_) upDown_->SetPrintXY(upX_, upY_, downX_, downY_);
+}
+
+// Reloads "sys\\<file name>" into the button's picture (the button's own
+// file-name key, else "BackFileName").
+void CModePageButtons::ReloadBackPicture() { ReloadButtonPicture(back_.get(), backFileName_); }
+
+// The same for both buttons of the pair ("UpFileName", "DownFileName"
+// when the buttons name no file).
+void CModePageButtons::ReloadUpDownPicture() {
+  if (!upDown_) return;
+  ReloadButtonPicture(upDown_->GetButton(CUpDownButton::kUp), upFileName_);
+  ReloadButtonPicture(upDown_->GetButton(CUpDownButton::kDown), downFileName_);
+}

@@ -1,0 +1,19 @@
+// CQuickButtonTable: which quick buttons a mode disables, by the mode each
+// leads to ("disableQuick<name>Button" for each quick button's mode name).
+// A mode owns one when it loads these settings
+// (CCommonGeneral::LoadQuickButtonSetup).
+#pragma once
+
+class CModeSettings;
+
+class CQuickButtonTable {
+ public:
+  static constexpr int kSize = 256;
+
+  void Load(const CModeSettings& settings);
+  // The value for the button that leads to `mode`; 0 outside 0..255.
+  int Get(int mode) const { return mode < 0 || mode >= kSize ? 0 : table_[mode]; }
+
+ private:
+  int table_[kSize] = {};
+};
