@@ -99,8 +99,8 @@ void CCommonPrintMessage::LoadSettings() {
 
   GetSetupIntDefault(&s.nameColorChangeFlag, "nameColorChangeFlag", 1);
   GetSetupIntDefault(&s.autoNameWindowFlag, "autoNameWindowFlag", 0);
-  GetSetupIntDefault(&s.namePicFlag, screenpictures::kNamePictureShown.key,
-                     screenpictures::kNamePictureShown.whenDefault);
+  GetSetupIntDefault(&s.namePicFlag, screenpictures::kSpeakerPicture.when.key,
+                     screenpictures::kSpeakerPicture.when.whenDefault);
   GetSetupIntDefault(&s.namePicSizeX, "namePicSizeX", 64);
   GetSetupIntDefault(&s.namePicSizeY, "namePicSizeY", 16);
   GetSetupIntDefault(&s.namePicDeltaX, "namePicDeltaX", 0);
@@ -168,13 +168,13 @@ void CCommonPrintMessage::LoadSettings() {
   // The name picture and the full-screen background, only where they are
   // drawn.
   if (s.namePicFlag && game_) {
-    const char* name = screenpictures::kNamePictureDefault;
-    GetSetupString(&name, screenpictures::kNamePicture);
+    const char* name = screenpictures::kSpeakerPicture.defaultName;
+    GetSetupString(&name, screenpictures::kSpeakerPicture.key);
     namePicture_ = game_.screen->LoadSystemPicture(name, 0);
   }
   if ((s.lPrintBGMode & 1) && game_) {
-    const char* name = screenpictures::kFullPageBackDefault;
-    GetSetupString(&name, screenpictures::kFullPageBack);
+    const char* name = screenpictures::kFullPagePicture.defaultName;
+    GetSetupString(&name, screenpictures::kFullPagePicture.key);
     lPrintBGPicture_ = game_.screen->LoadSystemPicture(name, 0);
   }
   s.namePicSizeX = Divisor(s.namePicSizeX);
@@ -187,7 +187,7 @@ void CCommonPrintMessage::LoadCutins() {
     int buffers = 4;
     GetSetupInt(&buffers, "cutinWindowBufferNumber");
     const char* file = nullptr;
-    GetSetupString(&file, screenpictures::kCutin);
+    GetSetupString(&file, screenpictures::kCutinPicture.key);
     cutinWindow_ = std::make_unique<CCutinWindow>(file, buffers);
   }
   GetSetupIntDefault(&s_.cutinNamePrintFlag, "cutinNamePrintFlag", 0);
