@@ -215,6 +215,11 @@ inline constexpr PictureKey kSlotLastSave = SlotPicture("filenameLastSave");
 inline constexpr PictureKey kDateTimeFont{nullptr, "filename*TimeFont", "ta_font", false, Need::kOptional};
 inline constexpr PictureKey kDateWeekFont{nullptr, "filename*WeekFont", "ta_font", false, Need::kOptional};
 
+// The speaker's face ("face"): the tag the face's number (and its type,
+// "ta_sys_face2__3") is put after, known only at play.
+inline constexpr PictureKey kFacePicture{"face", "filenameTag", "ta_sys_face", false, Need::kOptional, {}, {},
+                                         Suffix::kAtPlay};
+
 // An animation's picture ("filename<prefix>"), when its list names none.
 inline constexpr const char* kAnimeDefault = "ta_anime";
 inline constexpr PictureKey kAnimePicture{nullptr, "filename*", kAnimeDefault, false, Need::kOptional};
@@ -275,6 +280,7 @@ inline constexpr PictureKey kPartPictureKeys[] = {
     kDateTimeFont,
     kDateWeekFont,
     kAnimePicture,
+    kFacePicture,
     {"optionButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
     {"sceneButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
     {"skipFilmButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
