@@ -266,13 +266,13 @@ inline constexpr Suffix kChartTagSuffix = Suffix::kAtPlay;
 
 // Config: each volume bar's picture ("<bar>BarFileName", by the bar's
 // name: "bgmBarFileName", ...), the option bar where the list names none.
-inline constexpr PictureKey kConfigBarPicture{"Config", "*BarFileName", kOptionBar, false, Need::kOptional};
+inline constexpr PictureKey kConfigBarPicture{"Config", "%sBarFileName", kOptionBar, false, Need::kOptional};
 
 // miniGame: each picture set's picture ("<set>PicFileName"), and each
 // game's pages of description ("miniGameDescFileName<game>_<page>"),
 // shown when the player asks for them.
-inline constexpr PictureKey kMiniGameSetPicture{"miniGame", "*PicFileName", nullptr, false, Need::kOptional};
-inline constexpr PictureKey kMiniGameDescPicture{"miniGame", "miniGameDescFileName*", "bg_desc", false,
+inline constexpr PictureKey kMiniGameSetPicture{"miniGame", "%sPicFileName", nullptr, false, Need::kOptional};
+inline constexpr PictureKey kMiniGameDescPicture{"miniGame", "miniGameDescFileName%s", "bg_desc", false,
                                                  Need::kOptional};
 
 // PrintCG: the background (from dwq/bg) behind a picture with transparent
@@ -281,7 +281,7 @@ inline constexpr PictureKey kMiniGameDescPicture{"miniGame", "miniGameDescFileNa
 inline constexpr PictureKey kViewerBackPicture{
     "PrintCG", "taBGFileName", "bg_cgcharaback", false, Need::kOptional, {}, {}, Suffix::kNone, {}, {}, "bg"};
 inline constexpr PictureKey kViewerCharaBackPicture{
-    "PrintCG", "taBGCharaFileName*", "bg_cgcharaback", false, Need::kOptional, {}, {}, Suffix::kNone, {}, {}, "bg"};
+    "PrintCG", "taBGCharaFileName%s", "bg_cgcharaback", false, Need::kOptional, {}, {}, Suffix::kNone, {}, {}, "bg"};
 
 // The animations of a screen ("filename<name>"): the encyclopedia's
 // cursor, made with the screen, and the chart's new mark.

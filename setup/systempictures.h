@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <string>
+#include <string_view>
 
 namespace screenpictures {
 
@@ -90,7 +91,7 @@ inline std::string LevelName(std::string name, long long level) {
 // name (no list and no key).
 struct PictureKey {
   const char* list;         // the settings list, as the screen or part loads it
-  const char* key;          // a '*' stands for text the part fills in ("*BarFileName": "bgmBarFileName")
+  const char* key;          // a "%s" stands for text the part fills in ("%sBarFileName": "bgmBarFileName")
   const char* defaultName;  // the picture loaded when the key is missing; null: none
   bool numbered;            // the key also stands with 1, 2, ... after it (a part's also "1_2_Font1")
   Need need;                // whether a missing default is a fault
@@ -102,11 +103,14 @@ struct PictureKey {
   const char* folder = "sys";     // the picture folder (dwq/FOLDER) the name is loaded from
 };
 
-// A row's key with `fill` in the place of its '*'.
+// A row's key with `fill` in the place of its "%s".
 inline std::string FilledKey(const PictureKey& row, const std::string& fill) {
-  std::string key = row.key ? row.key : "";
-  const size_t star = key.find('*');
-  if (star != std::string::npos) key.replace(star, 1, fill);
+  const std::string_view pattern = row.key ? row.key : "";
+  const size_t at = pattern.find("%s");
+  std::string key(pattern.substr(0, at));
+  if (at == std::string_view::npos) return key;
+  key.append(fill);
+  key.append(pattern.substr(at + 2));
   return key;
 }
 
@@ -119,7 +123,7 @@ inline std::string LoaderName(const PictureKey& row, const char* name = nullptr)
   return loaded;
 }
 
-// Whether `key` is a row's key, its '*' standing for at least one
+// Whether `key` is a row's key, its "%s" standing for at least one
 // character (keys are found without regard to case).
 inline bool KeyFits(const PictureKey& row, const std::string& key) {
   const auto lower = [](std::string text) {
@@ -128,9 +132,9 @@ inline bool KeyFits(const PictureKey& row, const std::string& key) {
     return text;
   };
   const std::string pattern = lower(row.key ? row.key : ""), text = lower(key);
-  const size_t star = pattern.find('*');
-  if (star == std::string::npos) return pattern == text;
-  const std::string head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+  const size_t at = pattern.find("%s");
+  if (at == std::string::npos) return pattern == text;
+  const std::string head = pattern.substr(0, at), tail = pattern.substr(at + 2);
   return text.size() > head.size() + tail.size() && text.starts_with(head) && text.ends_with(tail);
 }
 
@@ -212,8 +216,8 @@ inline constexpr PictureKey kSlotLastSave = SlotPicture("filenameLastSave");
 // "gameYearPrintFlag" or "gameDatePrintFlag"); a screen's from its own
 // list ("gameDateLayerPrintFlag"); zor-check looks up the save slots'
 // through their own rows above.
-inline constexpr PictureKey kDateTimeFont{nullptr, "filename*TimeFont", "ta_font", false, Need::kOptional};
-inline constexpr PictureKey kDateWeekFont{nullptr, "filename*WeekFont", "ta_font", false, Need::kOptional};
+inline constexpr PictureKey kDateTimeFont{nullptr, "filename%sTimeFont", "ta_font", false, Need::kOptional};
+inline constexpr PictureKey kDateWeekFont{nullptr, "filename%sWeekFont", "ta_font", false, Need::kOptional};
 
 // The speaker's face ("face"): the tag the face's number (and its type,
 // "ta_sys_face2__3") is put after, known only at play.
@@ -222,7 +226,7 @@ inline constexpr PictureKey kFacePicture{"face", "filenameTag", "ta_sys_face", f
 
 // An animation's picture ("filename<prefix>"), when its list names none.
 inline constexpr const char* kAnimeDefault = "ta_anime";
-inline constexpr PictureKey kAnimePicture{nullptr, "filename*", kAnimeDefault, false, Need::kOptional};
+inline constexpr PictureKey kAnimePicture{nullptr, "filename%s", kAnimeDefault, false, Need::kOptional};
 
 // The page number's font of the screens that turn pages ("pagePrintFlag"),
 // read by the page printer; the screens' rows name it.
@@ -232,7 +236,7 @@ inline constexpr When kPageNumberShown{"pagePrintFlag", 0};
 
 // The floating buttons' decorations ("kazari<n>FileName" of each button's
 // list, "addPartsNumber" of them).
-inline constexpr PictureKey kFloatingDecoration{nullptr, "kazari*FileName", "ta_scene_bt1", false, Need::kOptional};
+inline constexpr PictureKey kFloatingDecoration{nullptr, "kazari%sFileName", "ta_scene_bt1", false, Need::kOptional};
 
 // The pictures the effects load by their own names: the sparkles, the snow
 // (the first that loads of two) and the petals (likewise). The effect says

@@ -208,7 +208,7 @@ TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
 TEST_F(GameTest, ANamedPictureIsAskedForByItsRowsKey) {
   struct Case {
     const PictureKey* row;
-    const char* fill;  // for a key with a '*'
+    const char* fill;  // for a key with a "%s"
     Pairs also;        // the rest of the list
     int mode;          // the screen entered; 0: asked while the game is made
   };

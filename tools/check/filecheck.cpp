@@ -184,7 +184,7 @@ class FileChecker {
   // picture whose own check has failed is told there, once.
   void CheckScreenPictures() {
     for (const screenpictures::PictureKey& entry : screenpictures::kPictureKeys) {
-      if (std::strchr(entry.key, '*')) {
+      if (std::strstr(entry.key, "%s")) {
         CheckPartPictures(entry);
         continue;
       }
@@ -218,7 +218,7 @@ class FileChecker {
 
   // One key of a part's list and, for a numbered key, every key of the
   // list that is that key with a number after it ("filenameWindow2",
-  // "filenameMouse1_2"); for a key with a '*', every key of the list that
+  // "filenameMouse1_2"); for a key with a "%s", every key of the list that
   // fits it ("bgmBarFileName"), each looked up only where the list names it.
   void CheckPartPictures(const screenpictures::PictureKey& entry) {
     CSetupList list;
@@ -226,7 +226,7 @@ class FileChecker {
     bool setUp = false;
     if (!OpenPictureList(entry, list, shown, setUp)) return;
     const CNameList* pairs = list.GetList();
-    const bool pattern = std::strchr(entry.key, '*') != nullptr;
+    const bool pattern = std::strstr(entry.key, "%s") != nullptr;
     if (!pattern) CheckScreenPicture(list, shown, entry, entry.key, setUp);
     if ((!entry.numbered && !pattern) || !pairs) return;
     const std::string stem = toolsupport::AsciiLower(entry.key);
