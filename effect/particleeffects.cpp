@@ -10,6 +10,7 @@
 #include "graphics/screenbuffer.h"
 #include "platform/system.h"
 #include "setup/random.h"
+#include "setup/systempictures.h"
 
 using namespace effectstart;
 
@@ -65,15 +66,15 @@ bool ClassDrawn(int sizeClass, int low, int high) { return sizeClass >= low && s
 }  // namespace
 
 CParticleSheetEffect::CParticleSheetEffect(CEffectManager* manager, const StartTable& table,
-                                           const char* first, const char* second,
-                                           const char* missing)
+                                           const screenpictures::PictureKey& first,
+                                           const screenpictures::PictureKey& second, const char* missing)
     : CTableStartEffect(manager, table), sheet_(std::make_unique<CPicture>()), missing_(missing) {
   int report = 0;
   {
     const CQuietPictureLoads quiet;
     report = quiet.WasOn();
-    loaded_ = sheet_->LoadDWQ(first, 0);
-    if (!loaded_) loaded_ = sheet_->LoadDWQ(second, 1);
+    loaded_ = sheet_->LoadDWQ(screenpictures::LoaderName(first).c_str(), 0);
+    if (!loaded_) loaded_ = sheet_->LoadDWQ(screenpictures::LoaderName(second).c_str(), 1);
     loaded_ = loaded_ ? 1 : 0;
   }
   if (!loaded_ && report) platform::MessageBox(nullptr, missing, "Error", MB_OK);
@@ -105,7 +106,7 @@ constexpr StartTable CEffectSnow::kTable{kNumber, 3, -1, kAfter, kDefaults};
 constexpr StartTable CEffectSnow2::kTable{kNumber, 3, -1, kAfter, kDefaults};
 
 CEffectSnowCommon::CEffectSnowCommon(CEffectManager* manager, const StartTable& table)
-    : CParticleSheetEffect(manager, table, "sys\\ta_eff_snow", "sys\\eff_snow", kSnowMissing) {
+    : CParticleSheetEffect(manager, table, screenpictures::kSnowPicture, screenpictures::kSnowPicture2, kSnowMissing) {
   Init(kMaxFlakes, 0);
   BuildTables();
 }
@@ -182,7 +183,8 @@ constexpr ParamClamp CEffectFlower::kClamps[] = {AtMost(kDrawn, Fixed(kPetals))}
 constexpr StartTable CEffectFlower::kTable{kNumber, 4, 99999, kAfter, kDefaults, kClamps};
 
 CEffectFlower::CEffectFlower(CEffectManager* manager)
-    : CParticleSheetEffect(manager, kTable, "sys\\ta_eff_saku", "sys\\eff_saku", kPetalMissing) {}
+    : CParticleSheetEffect(manager, kTable, screenpictures::kPetalPicture, screenpictures::kPetalPicture2,
+                           kPetalMissing) {}
 
 void CEffectFlower::Init(int, int) {
   for (int n = 30; n < 40; ++n)

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "effect/effectstart.h"
+#include "setup/systempictures.h"
 
 class CPicture;
 
@@ -24,7 +25,8 @@ class CPicture;
 class CParticleSheetEffect : public CTableStartEffect {
  public:
   CParticleSheetEffect(CEffectManager* manager, const effectstart::StartTable& table,
-                       const char* first, const char* second, const char* missing);
+                       const screenpictures::PictureKey& first, const screenpictures::PictureKey& second,
+                       const char* missing);
   ~CParticleSheetEffect() override;
   void Tick(EffectChannel* record, int channel) override;
   int IsSheetLoaded() const { return loaded_; }

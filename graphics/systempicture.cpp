@@ -7,6 +7,7 @@
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
 #include "platform/system.h"
+#include "setup/systempictures.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ CSystemPicture::CSystemPicture() {
   // without "sys\error" gets an empty one, without a word.
   {
     const CQuietMissingPictures quiet;
-    pictures_[0] = new (std::nothrow) CPicture("sys\\error");
+    pictures_[0] = new (std::nothrow) CPicture(screenpictures::LoaderName(screenpictures::kStandInPicture).c_str());
   }
   used_ = 1;
   g_current = this;

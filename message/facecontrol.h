@@ -13,6 +13,7 @@
 
 #include "message/autosave.h"
 #include "setup/setuplist.h"
+#include "setup/systempictures.h"
 #include "widget/animecounter.h"
 
 class CNameList;
@@ -65,7 +66,7 @@ class CFaceControl : public CAutoSaveSubData {
   std::vector<std::string> customNames_;
   int customFaceNameFlag_ = 0;
   int printX_ = 10, printY_ = 400, sizeX_ = 160, sizeY_ = 160;
-  std::string tag_ = "ta_sys_face";
+  std::string tag_ = screenpictures::kFacePicture.defaultName;
   std::vector<int> typeCounts_;
   std::vector<std::vector<AnimeRecord>> records_;
   int forcedFace_ = 0;

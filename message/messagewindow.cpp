@@ -23,19 +23,21 @@ CCommonMessageWindow::CCommonMessageWindow() {
   const int64_t entries = static_cast<int64_t>(counts_[0]) * counts_[1] * counts_[2];
   if (entries > kMaxEntries) counts_[0] = counts_[1] = counts_[2] = 1;
 
-  FillNames(&windowFace_, screenpictures::kWindow, screenpictures::kWindowDefault, screenpictures::kWindow);
+  FillNames(&windowFace_, screenpictures::kWindowPicture.key, screenpictures::kWindowPicture.defaultName,
+            screenpictures::kWindowPicture.key);
   Reload(&windowFace_);
   GetSetupInt(&printX_, "printX");
   GetSetupInt(&printY_, "printY");
   GetSetupInt(&sizeX_, "sizeX");
   GetSetupInt(&sizeY_, "sizeY");
-  GetSetupInt(&nameWindowFlag_, screenpictures::kNameWindowShown.key);
+  GetSetupInt(&nameWindowFlag_, screenpictures::kNameWindowPicture.when.key);
   if (nameWindowFlag_) {
     GetSetupInt(&namePrintX_, "namePrintX");
     GetSetupInt(&namePrintY_, "namePrintY");
     GetSetupInt(&nameSizeX_, "nameSizeX");
     GetSetupInt(&nameSizeY_, "nameSizeY");
-    FillNames(&nameFace_, screenpictures::kNameWindow, screenpictures::kNameWindowDefault, screenpictures::kNameWindow);
+    FillNames(&nameFace_, screenpictures::kNameWindowPicture.key, screenpictures::kNameWindowPicture.defaultName,
+              screenpictures::kNameWindowPicture.key);
     Reload(&nameFace_);
   }
 }

@@ -226,8 +226,8 @@ void CCommonConfig::LoadBars() {
     int x = 0, y = k * sizeY;
     GetSetupInt(&x, Key("%sVolumePrintX", name).c_str());
     GetSetupInt(&y, Key("%sVolumePrintY", name).c_str());
-    const char* file = screenpictures::kOptionBar;
-    GetSetupString(&file, Key("%sBarFileName", name).c_str());
+    const char* file = screenpictures::kConfigBarPicture.defaultName;
+    GetSetupString(&file, screenpictures::FilledKey(screenpictures::kConfigBarPicture, name).c_str());
     int trans = 1;
     GetSetupInt(&trans, Key("%sVolumeTransFlag", name).c_str());
     CPicture* picture = game_ ? game_.screen->LoadSystemPicture(file, 0) : nullptr;

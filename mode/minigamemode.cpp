@@ -98,7 +98,8 @@ void CCommonMiniGame::ReadPictureSets() {
   for (int i = 0; i < holder_->GetPictureSetCount(); ++i) {
     const std::string set = CAllMiniGame::GetPictureSetName(i);
     const char* file = nullptr;
-    if (!GetSetupString(&file, (set + "PicFileName").c_str()) || !file) continue;
+    if (!GetSetupString(&file, screenpictures::FilledKey(screenpictures::kMiniGameSetPicture, set).c_str()) || !file)
+      continue;
     CPicture* picture = game_ ? game_.screen->LoadSystemPicture(file, 0) : nullptr;
     holder_->SetSetPicture(i, picture);
     int w = 0, h = 0;
@@ -296,8 +297,11 @@ void CCommonMiniGame::LoadVisitPictures() {
 
 void CCommonMiniGame::ShowPage(int page) {
   const Area* a = CurrentArea();
-  const char* name = "bg_desc";
-  if (a) GetSetupString(&name, Numbered("miniGameDescFileName", gameNumber_ + 1, page + 1).c_str());
+  const auto& row = screenpictures::kMiniGameDescPicture;
+  const char* name = row.defaultName;
+  if (a)
+    GetSetupString(&name, screenpictures::FilledKey(row, std::to_string(gameNumber_ + 1) + "_" + std::to_string(page + 1))
+                              .c_str());
   if (screenPicture_ && name) screenPicture_->LoadDWQ(("sys\\" + std::string(name)).c_str());
   CScreenBuffer::SetFullRedraw(0);
 }

@@ -46,7 +46,7 @@ CCommonPrintCG::CCommonPrintCG(const ModeLinks<Roles>& game) : CCommonGeneral(ga
   GetSetupInt(&taBGR_, "taBGColorR");
   GetSetupInt(&taBGG_, "taBGColorG");
   GetSetupInt(&taBGB_, "taBGColorB");
-  GetSetupString(&taBGFileName_, "taBGFileName");
+  GetSetupString(&taBGFileName_, screenpictures::kViewerBackPicture.key);
   GetSetupInt(&nextSound_, "nextSound");
   GetSetupInt(&prevSound_, "prevSound");
   GetSetupInt(&backSound_, "backSound");
@@ -129,12 +129,11 @@ void CCommonPrintCG::LoadPicture() {
   if (taBGFlag_ != 0 && AnyTransparent() && screenPicture_) {
     const char* bg = taBGFileName_;
     if (taBGFlag_ != 1) {
-      char key[48];
-      std::snprintf(key, sizeof key, "taBGCharaFileName%d", chara_ + 1);
-      bg = "bg_cgcharaback";
-      GetSetupString(&bg, key);
+      const auto& row = screenpictures::kViewerCharaBackPicture;
+      bg = row.defaultName;
+      GetSetupString(&bg, screenpictures::FilledKey(row, std::to_string(chara_ + 1)).c_str());
     }
-    screenPicture_->LoadDWQ(("bg\\" + std::string(bg)).c_str());
+    screenPicture_->LoadDWQ(screenpictures::LoaderName(screenpictures::kViewerBackPicture, bg).c_str());
   }
 }
 

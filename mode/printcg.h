@@ -11,6 +11,7 @@
 
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
+#include "modebase/screenpictures.h"
 
 class CCGList;
 class CCGVoiceList;
@@ -79,7 +80,7 @@ class CCommonPrintCG : public CCommonGeneral {
   int tileLoaded_[kMaxTiles] = {};
   int dragFlag_ = 0, dragging_ = 0, lastX_ = 0, lastY_ = 0;
   int taBGFlag_ = 0, taBGR_ = 0, taBGG_ = 0, taBGB_ = 0;
-  const char* taBGFileName_ = "bg_cgcharaback";
+  const char* taBGFileName_ = screenpictures::kViewerBackPicture.defaultName;
   int nextSound_ = 3, prevSound_ = 3, backSound_ = 2;
   int voiceWaitTime_ = 10;
   std::string voiceName_;

@@ -11,7 +11,7 @@ CMessageCutins::CMessageCutins(const CCommonGeneral& list) : chara_(std::make_un
   int buffers = 4;
   list.GetSetupInt(&buffers, "cutinWindowBufferNumber");
   const char* file = nullptr;
-  list.GetSetupString(&file, screenpictures::kCutin);
+  list.GetSetupString(&file, screenpictures::kCutinPicture.key);
   window_ = std::make_unique<CCutinWindow>(file, buffers);
 }
 

@@ -105,8 +105,8 @@ void ReadSettings(const CCommonGeneral& list, int width, int height, int maxLine
 
   list.GetSetupIntDefault(&s.nameColorChangeFlag, "nameColorChangeFlag", 1);
   list.GetSetupIntDefault(&s.autoNameWindowFlag, "autoNameWindowFlag", 0);
-  list.GetSetupIntDefault(&s.namePicFlag, screenpictures::kNamePictureShown.key,
-                     screenpictures::kNamePictureShown.whenDefault);
+  list.GetSetupIntDefault(&s.namePicFlag, screenpictures::kSpeakerPicture.when.key,
+                     screenpictures::kSpeakerPicture.when.whenDefault);
   list.GetSetupIntDefault(&s.namePicSizeX, "namePicSizeX", 64);
   list.GetSetupIntDefault(&s.namePicSizeY, "namePicSizeY", 16);
   list.GetSetupIntDefault(&s.namePicDeltaX, "namePicDeltaX", 0);
@@ -178,13 +178,13 @@ void CCommonPrintMessage::LoadSettings() {
   // The name picture and the full-screen background, only where they are
   // drawn.
   if (s.namePicFlag && game_) {
-    const char* name = screenpictures::kNamePictureDefault;
-    GetSetupString(&name, screenpictures::kNamePicture);
+    const char* name = screenpictures::kSpeakerPicture.defaultName;
+    GetSetupString(&name, screenpictures::kSpeakerPicture.key);
     name_.SetPicture(game_.screen->LoadSystemPicture(name, 0));
   }
   if ((s.lPrintBGMode & 1) && game_) {
-    const char* name = screenpictures::kFullPageBackDefault;
-    GetSetupString(&name, screenpictures::kFullPageBack);
+    const char* name = screenpictures::kFullPagePicture.defaultName;
+    GetSetupString(&name, screenpictures::kFullPagePicture.key);
     lPrintBGPicture_ = game_.screen->LoadSystemPicture(name, 0);
   }
 }

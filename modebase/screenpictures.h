@@ -264,6 +264,32 @@ inline constexpr Suffix kCardSeatSuffix = Suffix::kNumber;
 inline constexpr Suffix kPlaceCharaSuffix = Suffix::kAtPlay;
 inline constexpr Suffix kChartTagSuffix = Suffix::kAtPlay;
 
+// Config: each volume bar's picture ("<bar>BarFileName", by the bar's
+// name: "bgmBarFileName", ...), the option bar where the list names none.
+inline constexpr PictureKey kConfigBarPicture{"Config", "%sBarFileName", kOptionBar, false, Need::kOptional};
+
+// miniGame: each picture set's picture ("<set>PicFileName"), and each
+// game's pages of description ("miniGameDescFileName<game>_<page>"),
+// shown when the player asks for them.
+inline constexpr PictureKey kMiniGameSetPicture{"miniGame", "%sPicFileName", nullptr, false, Need::kOptional};
+inline constexpr PictureKey kMiniGameDescPicture{"miniGame", "miniGameDescFileName%s", "bg_desc", false,
+                                                 Need::kOptional};
+
+// PrintCG: the background (from dwq/bg) behind a picture with transparent
+// parts: "taBGFileName" with "taBGFlag,1", a character's own
+// ("taBGCharaFileName<n>") with another flag.
+inline constexpr PictureKey kViewerBackPicture{
+    "PrintCG", "taBGFileName", "bg_cgcharaback", false, Need::kOptional, {}, {}, Suffix::kNone, {}, {}, "bg"};
+inline constexpr PictureKey kViewerCharaBackPicture{
+    "PrintCG", "taBGCharaFileName%s", "bg_cgcharaback", false, Need::kOptional, {}, {}, Suffix::kNone, {}, {}, "bg"};
+
+// The animations of a screen ("filename<name>"): the encyclopedia's
+// cursor, made with the screen, and the chart's new mark.
+inline constexpr PictureKey kZukanCursorPicture{"selectzukan", "filenamezukanCursor", kAnimeDefault, false,
+                                                Need::kRequired};
+inline constexpr PictureKey kChartNewMarkPicture{"selectchart", "filenamenewmark", kAnimeDefault, false,
+                                                 Need::kOptional};
+
 inline constexpr PictureKey kPictureKeys[] = {
     // The backgrounds. The card table draws bands without one; the movie
     // screen shows its own only when the movie cannot play.
@@ -407,6 +433,18 @@ inline constexpr PictureKey kPictureKeys[] = {
     {"BackLog", kLogVoice, nullptr, false, Need::kOptional, {}},
     {"CodecError", kCodecBackground, kCodecBackgroundDefault, false, Need::kRequired, {}},
     {"CodecError", kCodecDialog, kCodecDialogDefault, false, Need::kRequired, kCodecDialogShown},
+    kConfigBarPicture,
+    kMiniGameSetPicture,
+    kMiniGameDescPicture,
+    kViewerBackPicture,
+    kViewerCharaBackPicture,
+    kZukanCursorPicture,
+    kChartNewMarkPicture,
+    {"SelectCG", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
+    {"SelectScene", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
+    {"printResult", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
+    {"load", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
+    {"save", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
 };
 
 }  // namespace screenpictures

@@ -11,11 +11,11 @@
 
 namespace {
 constexpr int kListPairs = 64;
-constexpr const char* kDefaultFont = screenpictures::kSlotDigits;
+using screenpictures::PictureKey;
 }  // namespace
 
 CDataFileSetup::CDataFileSetup() : list_(std::make_unique<CSetupList>()) {
-  list_->LoadSetupFile("dataFile", kListPairs);
+  list_->LoadSetupFile(screenpictures::kDataFileList, kListPairs);
   Read();
 }
 
@@ -51,6 +51,10 @@ std::unique_ptr<CPicture> CDataFileSetup::Load(const char* name) {
   return std::unique_ptr<CPicture>(NewSysPicture(name));
 }
 
+std::unique_ptr<CPicture> CDataFileSetup::Load(const PictureKey& row) {
+  return Load(String(row.key, row.defaultName));
+}
+
 void CDataFileSetup::GetPicSize(int* width, int* height) const {
   if (width) *width = v_.picSizeX;
   if (height) *height = v_.picSizeY;
@@ -79,14 +83,14 @@ CPicture* CDataFileSetup::GetBasePicture(int save, int quick) const {
 }
 
 void CDataFileSetup::ReadNumberPrinter(int on, const char* prefix, const char* ketaKey,
-                                       const char* fileKey, int size,
+                                       const PictureKey& file, int size,
                                        std::unique_ptr<CPicture>* font,
                                        std::unique_ptr<CNumberPrint>* printer) {
   const std::string p = prefix;
   const int w = Int((p + "FontSizeX").c_str(), size), h = Int((p + "FontSizeY").c_str(), size);
   const int next = Int((p + "FontNextX").c_str(), w), keta = Int(ketaKey, 2);
   if (!on) return;
-  *font = Load(String(fileKey, kDefaultFont));
+  *font = Load(file);
   *printer = std::make_unique<CNumberPrint>(font->get(), w, h, keta, next, 0, 1, 0);
 }
 
@@ -113,7 +117,7 @@ void CDataFileSetup::Read() {
   v.saveTimeFontSizeY = Int("saveTimeFontSizeY", 10);
   v.saveTimeFontNextX = Int("saveTimeFontNextX", v.saveTimeFontSizeX);
   if (v.saveTimePrintFlag) {
-    saveTimeFont_ = Load(String("fileNameSaveTimeFont", kDefaultFont));
+    saveTimeFont_ = Load(screenpictures::kSlotTimeFont);
     saveTime4_ = std::make_unique<CNumberPrint>(saveTimeFont_.get(), v.saveTimeFontSizeX,
                                                 v.saveTimeFontSizeY, 4, v.saveTimeFontNextX, 1, 1, 0);
     saveTime2_ = std::make_unique<CNumberPrint>(saveTimeFont_.get(), v.saveTimeFontSizeX,
@@ -152,7 +156,7 @@ void CDataFileSetup::Read() {
   v.gameWeekFontSizeX = Int("gameWeekFontSizeX", 10);
   v.gameWeekFontSizeY = Int("gameWeekFontSizeY", 10);
   if (yearOrDate) {
-    gameTimeFont_ = Load(String("fileNameGameTimeFont", kDefaultFont));
+    gameTimeFont_ = Load(screenpictures::kSlotGameTimeFont);
     const int w = v.gameTimeFontSizeX, h = v.gameTimeFontSizeY, next = v.gameTimeFontNextX;
     gameYear_ = std::make_unique<CNumberPrint>(gameTimeFont_.get(), w, h, 4, next, 1, 1, 0);
     gameMonth_ = std::make_unique<CNumberPrint>(gameTimeFont_.get(), w, h, 2, next,
@@ -162,7 +166,7 @@ void CDataFileSetup::Read() {
     datePrint_ = std::make_unique<CDatePrint>(list_->GetList(), "game", nullptr);
   }
   if (v.gameWeekPrintFlag) {
-    gameWeekFont_ = Load(String("fileNameGameWeekFont", kDefaultFont));
+    gameWeekFont_ = Load(screenpictures::kSlotWeekFont);
     gameWeek_ = std::make_unique<CNumberPrint>(gameWeekFont_.get(), v.gameWeekFontSizeX,
                                                v.gameWeekFontSizeY, 1, v.gameWeekFontSizeX, 0, 1, 0);
   }
@@ -171,7 +175,7 @@ void CDataFileSetup::Read() {
   v.kazariPrintFlag = Int("kazariPrintFlag", 0);
   v.kazariPrintX = Int("kazariPrintX", 0);
   v.kazariPrintY = Int("kazariPrinty", 0);
-  if (v.kazariPrintFlag) kazari_ = Load(String("filenameKazari", kDefaultFont));
+  if (v.kazariPrintFlag) kazari_ = Load(screenpictures::kSlotKazari);
   v.kazariSizeX = Int("kazariSizeX", kazari_ ? kazari_->GetWidth() : 0);
   v.kazariSizeY = Int("kazariSizeY", kazari_ ? kazari_->GetHeight() : 0);
   v.addPicPrintFlag = Int("addPicPrintFlag", 0);
@@ -179,7 +183,7 @@ void CDataFileSetup::Read() {
   v.addPicPrintY = Int("addPicPrintY", 0);
   v.addPicSizeX = Int("addPicSizeX", 16);
   v.addPicSizeY = Int("addPicSizeY", 16);
-  if (v.addPicPrintFlag) addPic_ = Load(String("fileNameAddPic", kDefaultFont));
+  if (v.addPicPrintFlag) addPic_ = Load(screenpictures::kSlotAddedPicture);
   v.addPicWithSpecialFlag = Int("addPicWithSpecialFlag", 0);
   v.addPicMultiFlag = Int("addPicMultiFlag", 0);
   v.addPicMultiNumberX = Int("addPicMultiNumberX", 1);
@@ -188,15 +192,15 @@ void CDataFileSetup::Read() {
   v.specialNumberPrintX = Int("specialNumberPrintX", 0);
   v.specialNumberPrintY = Int("specialNumberPrintY", 0);
   ReadNumberPrinter(v.specialNumberPrintFlag, "specialNumber", "specialNumberKeta",
-                    "fileNameSpecialNumberFont", 16, &specialFont_, &specialNumber_);
+                    screenpictures::kSlotSpecialFont, 16, &specialFont_, &specialNumber_);
   v.serialPrintFlag = Int("serialPrintFlag", 0);
   v.serialPrintX = Int("serialPrintX", 0);
   v.serialPrintY = Int("serialPrintY", 0);
-  ReadNumberPrinter(v.serialPrintFlag, "serial", "serialNumberKeta", "fileNameSerialNumberFont", 12,
+  ReadNumberPrinter(v.serialPrintFlag, "serial", "serialNumberKeta", screenpictures::kSlotSerialFont, 12,
                     &serialFont_, &serial_);
   v.numberPrintFlag = Int("numberPrintFlag", 0);
   {
-    const char* font = String("numberFileName", nullptr);
+    const char* font = String(screenpictures::kSlotNumberFont.key, nullptr);
     const int w = Int("numberSizeX", 16), h = Int("numberSizeY", 16);
     const int keta = Int("numberKeta", 2), next = Int("numberNextX", w);
     const int upZero = Int("numberUpZaro", 0), left = Int("numberLeft", 0);
@@ -237,9 +241,9 @@ void CDataFileSetup::Read() {
   v.oldPrintY = Int("oldPrintY", v.errorPrintY);
   v.badPrintX = Int("badPrintX", v.oldPrintX);
   v.badPrintY = Int("badPrintY", v.oldPrintY);
-  error_ = Load(String("fileNameError", nullptr));
-  old_ = Load(String("fileNameOld", nullptr));
-  bad_ = Load(String("fileNameBad", nullptr));
+  error_ = Load(screenpictures::kSlotErrorMark);
+  old_ = Load(screenpictures::kSlotOldMark);
+  bad_ = Load(screenpictures::kSlotBadMark);
 
   // Selection.
   v.selectPrintMode = Int("selectPrintMode", 0);
@@ -247,16 +251,16 @@ void CDataFileSetup::Read() {
   v.selectColorG = Int("selectColorG", 0);
   v.selectColorB = Int("selectColorB", 255);
   v.selectPercent = Int("selectPercent", 50);
-  selectPic_ = Load(String("fileNameSelectPic", nullptr));
+  selectPic_ = Load(screenpictures::kSlotSelection);
   if (v.selectPrintMode == 2) {
     struct Cursor {
       const char* prefix;
       SlotCursorAnime* anime;
-      const char* file;
+      const PictureKey& file;
       std::unique_ptr<CPicture>* picture;
-    } const cursors[] = {{"save", v.saveAnime, "fileNameSaveCursor", &saveCursor_},
-                         {"load", v.loadAnime, "fileNameLoadCursor", &loadCursor_},
-                         {"overwrite", v.overwriteAnime, "fileNameOverwriteCursor", &overwriteCursor_}};
+    } const cursors[] = {{"save", v.saveAnime, screenpictures::kSlotSaveCursor, &saveCursor_},
+                         {"load", v.loadAnime, screenpictures::kSlotLoadCursor, &loadCursor_},
+                         {"overwrite", v.overwriteAnime, screenpictures::kSlotOverwriteCursor, &overwriteCursor_}};
     for (const Cursor& c : cursors) {
       const std::string p = c.prefix;
       SlotCursorAnime& first = c.anime[0];
@@ -267,7 +271,7 @@ void CDataFileSetup::Read() {
       second.pattern = Int((p + "AnimePattern2").c_str(), first.pattern);
       second.type = Int((p + "AnimeType2").c_str(), first.type);
       second.speed = Int((p + "AnimeSpeed2").c_str(), first.speed);
-      *c.picture = Load(String(c.file, nullptr));
+      *c.picture = Load(c.file);
     }
   }
 
@@ -275,12 +279,12 @@ void CDataFileSetup::Read() {
   // its own shares the plain one (and is not deleted twice).
   v.basePrintFlag = Int("basePrintFlag", 0);
   v.baseChangeLoadSave = Int("baseChangeLoadSave", 1);
-  loadBase_ = Load(String("filenameLoadBase", nullptr));
-  if (v.baseChangeLoadSave) saveBase_ = Load(String("filenameSaveBase", nullptr));
-  quickLoadBase_ = Load(String("filenameQuickLoadBase", nullptr));
-  if (v.baseChangeLoadSave) quickSaveBase_ = Load(String("filenameQuickSaveBase", nullptr));
+  loadBase_ = Load(screenpictures::kSlotLoadBase);
+  if (v.baseChangeLoadSave) saveBase_ = Load(screenpictures::kSlotSaveBase);
+  quickLoadBase_ = Load(screenpictures::kSlotQuickLoadBase);
+  if (v.baseChangeLoadSave) quickSaveBase_ = Load(screenpictures::kSlotQuickSaveBase);
   v.quickSlotNumber = Int("quickSlotNumber", 1) - 1;
-  const char* lastSave = String("filenameLastSave", nullptr);
+  const char* lastSave = String(screenpictures::kSlotLastSave.key, nullptr);
   if (lastSave && *lastSave) lastSave_ = std::make_unique<CAnimePart>("lastSave", list_->GetList(), 1);
 }
 

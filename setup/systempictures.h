@@ -1,16 +1,18 @@
 // The system pictures (dwq/sys/NAME.dwq or the "sys" pack) the parts below
 // the screens ask for: the message window, the print-message screen's
-// name picture, background and cut-ins, the page-end cursor, the notice
-// and the mouse pointer, each by the settings key that names it and the
-// picture loaded when the key is missing; and the pictures a game may go
-// without, which the picture loader does not report missing. The parts
-// read their keys and defaults through these names; zor-check reads the
-// same rows. The screens' own keys are in modebase/screenpictures.h, in
-// rows of the same type (`PictureKey`, below).
+// name picture, background and cut-ins, the page-end cursor, the notice,
+// the mouse pointer, the save slots, the dates and the effects, each a row
+// (`PictureKey`, below): the settings key that names it and the picture
+// loaded when the key is missing, or the fixed name it is loaded by; and
+// the pictures a game may go without, which the picture loader does not
+// report missing. The parts read their keys and defaults through the rows;
+// zor-check reads the same rows. The screens' own keys are in
+// modebase/screenpictures.h, in rows of the same type.
 #pragma once
 
 #include <climits>
 #include <string>
+#include <string_view>
 
 namespace screenpictures {
 
@@ -48,48 +50,6 @@ struct When {
   int whenValue = kNonZero;
 };
 
-// The message window ("messageWindow"): the window and, with
-// "nameWindowFlag", the name window; each also by numbered keys per
-// window design ("filenameWindow2", "filenameWindow1_2_Font1").
-inline constexpr const char* kWindowList = "messageWindow";
-inline constexpr const char* kWindow = "filenameWindow";
-inline constexpr const char* kWindowDefault = "ta_meswin";
-inline constexpr const char* kNameWindow = "filenameNameWindow";
-inline constexpr const char* kNameWindowDefault = "ta_namewin";
-inline constexpr When kNameWindowShown{"nameWindowFlag", 0};
-
-// The print-message screen ("PrintMessage"): the name picture
-// ("namePicFlag"), the background of a full-screen page (bit 1 of
-// "LPrintBGMode") and the cut-in windows, whose names the scripts complete
-// with the cut-in's number ("ta_cutinwindow3").
-inline constexpr const char* kPrintList = "PrintMessage";
-inline constexpr const char* kNamePicture = "filenameNamePic";
-inline constexpr const char* kNamePictureDefault = "ta_namepic";
-inline constexpr When kNamePictureShown{"namePicFlag", 0};
-inline constexpr const char* kFullPageBack = "lprintBGFileName";
-inline constexpr const char* kFullPageBackDefault = "ta_fullMessageWindow";
-inline constexpr const char* kFullPageMode = "LPrintBGMode";
-inline constexpr const char* kCutin = "filenameCutin";
-inline constexpr const char* kCutinDefault = "ta_cutinwindow";
-
-// The page-end cursor ("messageCursor"): its four kinds, "filenameCursor1"
-// to "filenameCursor4", each also per window design
-// ("filenameCursor1_2_1").
-inline constexpr const char* kCursorList = "messageCursor";
-inline constexpr const char* kCursor = "filenameCursor";
-
-// The notice ("notice"): the saved and loaded plates; notices past the
-// first picture's cells take the name with 2, 3, ... after it.
-inline constexpr const char* kNoticeList = "notice";
-inline constexpr const char* kNoticeTag = "filenameNoticeTag";
-inline constexpr const char* kNoticeTagDefault = "ta_notice";
-
-// The mouse pointer ("gameMouse"), also per window design
-// ("filenameMouse1_2": keys are found without regard to case).
-inline constexpr const char* kMouseList = "gameMouse";
-inline constexpr const char* kMouse = "fileNameMouse";
-inline constexpr const char* kMouseDefault = "ta_mouse";
-
 // How a screen or part makes the names it loads from the key's value.
 enum class Suffix {
   kNone,       // the value is the name
@@ -126,11 +86,12 @@ inline std::string LevelName(std::string name, long long level) {
   return name;
 }
 
-// One key of a settings list that names a system picture its screen or part
-// loads.
+// One row of a picture table: a key of a settings list that names a system
+// picture its screen or part loads, or a picture a part loads by a fixed
+// name (no list and no key).
 struct PictureKey {
   const char* list;         // the settings list, as the screen or part loads it
-  const char* key;
+  const char* key;          // a "%s" stands for text the part fills in ("%sBarFileName": "bgmBarFileName")
   const char* defaultName;  // the picture loaded when the key is missing; null: none
   bool numbered;            // the key also stands with 1, 2, ... after it (a part's also "1_2_Font1")
   Need need;                // whether a missing default is a fault
@@ -139,18 +100,205 @@ struct PictureKey {
   Suffix suffix = Suffix::kNone;  // how the names are made from the value
   Count count = {};               // how many, for kNumber and kTwoDigits
   When plainWhile = {};           // otherwise each name also carries a level known only at play (not looked for)
+  const char* folder = "sys";     // the picture folder (dwq/FOLDER) the name is loaded from
 };
 
+// A row's key with `fill` in the place of its "%s".
+inline std::string FilledKey(const PictureKey& row, const std::string& fill) {
+  const std::string_view pattern = row.key ? row.key : "";
+  const size_t at = pattern.find("%s");
+  std::string key(pattern.substr(0, at));
+  if (at == std::string_view::npos) return key;
+  key.append(fill);
+  key.append(pattern.substr(at + 2));
+  return key;
+}
+
+// The name the picture loader takes for `name` of a row's folder
+// ("sys\\ta_eff_snow"); without a name, the row's default.
+inline std::string LoaderName(const PictureKey& row, const char* name = nullptr) {
+  std::string loaded = row.folder;
+  loaded += '\\';
+  loaded += name ? name : (row.defaultName ? row.defaultName : "");
+  return loaded;
+}
+
+// Whether `key` is a row's key, its "%s" standing for at least one
+// character (keys are found without regard to case).
+inline bool KeyFits(const PictureKey& row, const std::string& key) {
+  const auto lower = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  const std::string pattern = lower(row.key ? row.key : ""), text = lower(key);
+  const size_t at = pattern.find("%s");
+  if (at == std::string::npos) return pattern == text;
+  const std::string head = pattern.substr(0, at), tail = pattern.substr(at + 2);
+  return text.size() > head.size() + tail.size() && text.starts_with(head) && text.ends_with(tail);
+}
+
+// The message window ("messageWindow"): the window and, with
+// "nameWindowFlag", the name window; each also by numbered keys per
+// window design ("filenameWindow2", "filenameWindow1_2_Font1").
+inline constexpr const char* kWindowList = "messageWindow";
+inline constexpr PictureKey kWindowPicture{kWindowList, "filenameWindow", "ta_meswin", true, Need::kRequired};
+inline constexpr PictureKey kNameWindowPicture{kWindowList, "filenameNameWindow", "ta_namewin", true,
+                                               Need::kRequired, {"nameWindowFlag", 0}};
+
+// The print-message screen ("PrintMessage"): the name picture
+// ("namePicFlag"), the background of a full-screen page (bit 1 of
+// "LPrintBGMode", so only a named picture is looked up) and the cut-in
+// windows, whose names the scripts complete with the cut-in's number
+// ("ta_cutinwindow3").
+inline constexpr const char* kPrintList = "PrintMessage";
+inline constexpr PictureKey kSpeakerPicture{kPrintList, "filenameNamePic", "ta_namepic", false, Need::kRequired,
+                                            {"namePicFlag", 0}};
+inline constexpr const char* kFullPageMode = "LPrintBGMode";
+inline constexpr PictureKey kFullPagePicture{kPrintList, "lprintBGFileName", "ta_fullMessageWindow", false,
+                                             Need::kOptional};
+inline constexpr PictureKey kCutinPicture{kPrintList,      "filenameCutin", "ta_cutinwindow", false,
+                                          Need::kOptional, {},              {},               Suffix::kAtPlay};
+
+// The page-end cursor ("messageCursor"): its four kinds, "filenameCursor1"
+// to "filenameCursor4", each also per window design
+// ("filenameCursor1_2_1").
+inline constexpr const char* kCursorList = "messageCursor";
+inline constexpr PictureKey kPageEndCursorPicture{kCursorList, "filenameCursor", kPageEndCursor, true,
+                                                  Need::kOptional};
+
+// The notice ("notice"): the saved and loaded plates; notices past the
+// first picture's cells take the name with 2, 3, ... after it.
+inline constexpr const char* kNoticeList = "notice";
+inline constexpr PictureKey kNoticePicture{kNoticeList, "filenameNoticeTag", "ta_notice", false, Need::kRequired};
+
+// The mouse pointer ("gameMouse"), also per window design
+// ("filenameMouse1_2": keys are found without regard to case).
+inline constexpr const char* kMouseList = "gameMouse";
+inline constexpr PictureKey kMousePicture{kMouseList, "fileNameMouse", "ta_mouse", true, Need::kRequired};
+
+// The save slots ("dataFile"), made with the game: the fonts of the save
+// time, the game's date and weekday, the numbers and the decoration (each
+// drawn on its flag, the slot digits when the list names none), the marks
+// of a bad, old or failed slot, the selection and its cursors, the slot
+// bases and the last save's animation, each drawn only when the list
+// names it.
+inline constexpr const char* kDataFileList = "dataFile";
+// A key of the save slots' list, drawn only when named (the fonts: with
+// the slot digits when none is named).
+constexpr PictureKey SlotPicture(const char* key, const char* defaultName = nullptr) {
+  return {kDataFileList, key, defaultName, false, Need::kOptional};
+}
+inline constexpr PictureKey kSlotTimeFont = SlotPicture("fileNameSaveTimeFont", kSlotDigits);
+inline constexpr PictureKey kSlotGameTimeFont = SlotPicture("fileNameGameTimeFont", kSlotDigits);
+inline constexpr PictureKey kSlotWeekFont = SlotPicture("fileNameGameWeekFont", kSlotDigits);
+inline constexpr PictureKey kSlotKazari = SlotPicture("filenameKazari", kSlotDigits);
+inline constexpr PictureKey kSlotAddedPicture = SlotPicture("fileNameAddPic", kSlotDigits);
+inline constexpr PictureKey kSlotSpecialFont = SlotPicture("fileNameSpecialNumberFont", kSlotDigits);
+inline constexpr PictureKey kSlotSerialFont = SlotPicture("fileNameSerialNumberFont", kSlotDigits);
+inline constexpr PictureKey kSlotNumberFont = SlotPicture("numberFileName");
+inline constexpr PictureKey kSlotErrorMark = SlotPicture("fileNameError");
+inline constexpr PictureKey kSlotOldMark = SlotPicture("fileNameOld");
+inline constexpr PictureKey kSlotBadMark = SlotPicture("fileNameBad");
+inline constexpr PictureKey kSlotSelection = SlotPicture("fileNameSelectPic");
+inline constexpr PictureKey kSlotSaveCursor = SlotPicture("fileNameSaveCursor");
+inline constexpr PictureKey kSlotLoadCursor = SlotPicture("fileNameLoadCursor");
+inline constexpr PictureKey kSlotOverwriteCursor = SlotPicture("fileNameOverwriteCursor");
+inline constexpr PictureKey kSlotLoadBase = SlotPicture("filenameLoadBase");
+inline constexpr PictureKey kSlotSaveBase = SlotPicture("filenameSaveBase");
+inline constexpr PictureKey kSlotQuickLoadBase = SlotPicture("filenameQuickLoadBase");
+inline constexpr PictureKey kSlotQuickSaveBase = SlotPicture("filenameQuickSaveBase");
+inline constexpr PictureKey kSlotLastSave = SlotPicture("filenameLastSave");
+
+// The date a list draws ("<prefix>YearPrintFlag", ...): its digits and its
+// weekday, "filename<prefix>TimeFont" and "filename<prefix>WeekFont". The
+// save slots' date reads them from "dataFile" ("game", with
+// "gameYearPrintFlag" or "gameDatePrintFlag"); a screen's from its own
+// list ("gameDateLayerPrintFlag"); zor-check looks up the save slots'
+// through their own rows above.
+inline constexpr PictureKey kDateTimeFont{nullptr, "filename%sTimeFont", "ta_font", false, Need::kOptional};
+inline constexpr PictureKey kDateWeekFont{nullptr, "filename%sWeekFont", "ta_font", false, Need::kOptional};
+
+// The speaker's face ("face"): the tag the face's number (and its type,
+// "ta_sys_face2__3") is put after, known only at play.
+inline constexpr PictureKey kFacePicture{"face", "filenameTag", "ta_sys_face", false, Need::kOptional, {}, {},
+                                         Suffix::kAtPlay};
+
+// An animation's picture ("filename<prefix>"), when its list names none.
+inline constexpr const char* kAnimeDefault = "ta_anime";
+inline constexpr PictureKey kAnimePicture{nullptr, "filename%s", kAnimeDefault, false, Need::kOptional};
+
+// The page number's font of the screens that turn pages ("pagePrintFlag"),
+// read by the page printer; the screens' rows name it.
+inline constexpr const char* kPageFont = "fileNamePageFont";
+inline constexpr const char* kPageFontDefault = "ta_font_sl3";
+inline constexpr When kPageNumberShown{"pagePrintFlag", 0};
+
+// The floating buttons' decorations ("kazari<n>FileName" of each button's
+// list, "addPartsNumber" of them).
+inline constexpr PictureKey kFloatingDecoration{nullptr, "kazari%sFileName", "ta_scene_bt1", false, Need::kOptional};
+
+// The pictures the effects load by their own names: the sparkles, the snow
+// (the first that loads of two) and the petals (likewise). The effect says
+// so in a box when none loads.
+inline constexpr PictureKey kSparklePicture{nullptr, nullptr, "kirakira", false, Need::kOptional};
+inline constexpr PictureKey kSnowPicture{nullptr, nullptr, "ta_eff_snow", false, Need::kOptional};
+inline constexpr PictureKey kSnowPicture2{nullptr, nullptr, "eff_snow", false, Need::kOptional};
+inline constexpr PictureKey kPetalPicture{nullptr, nullptr, "ta_eff_saku", false, Need::kOptional};
+inline constexpr PictureKey kPetalPicture2{nullptr, nullptr, "eff_saku", false, Need::kOptional};
+// The stand-in the screens' shared pictures hand out where they can keep no
+// picture: an empty one without it, and not reported.
+inline constexpr PictureKey kStandInPicture{nullptr, nullptr, "error", false, Need::kOptional};
+// The special glyphs of texts, loaded when the game is made.
+inline constexpr PictureKey kSpecialGlyphPicture{nullptr, nullptr, kSpecialGlyphs, false, Need::kOptional};
+
 inline constexpr PictureKey kPartPictureKeys[] = {
-    {kWindowList, kWindow, kWindowDefault, true, Need::kRequired},
-    {kWindowList, kNameWindow, kNameWindowDefault, true, Need::kRequired, kNameWindowShown},
-    {kPrintList, kNamePicture, kNamePictureDefault, false, Need::kRequired, kNamePictureShown},
-    // Asked for on a bit of "LPrintBGMode": only a named picture is looked up.
-    {kPrintList, kFullPageBack, kFullPageBackDefault, false, Need::kOptional},
-    {kPrintList, kCutin, kCutinDefault, false, Need::kOptional, {}, {}, Suffix::kAtPlay},
-    {kCursorList, kCursor, kPageEndCursor, true, Need::kOptional},
-    {kNoticeList, kNoticeTag, kNoticeTagDefault, false, Need::kRequired},
-    {kMouseList, kMouse, kMouseDefault, true, Need::kRequired},
+    kWindowPicture,
+    kNameWindowPicture,
+    kSpeakerPicture,
+    kFullPagePicture,
+    kCutinPicture,
+    kPageEndCursorPicture,
+    kNoticePicture,
+    kMousePicture,
+    kSlotTimeFont,
+    kSlotGameTimeFont,
+    kSlotWeekFont,
+    kSlotKazari,
+    kSlotAddedPicture,
+    kSlotSpecialFont,
+    kSlotSerialFont,
+    kSlotNumberFont,
+    kSlotErrorMark,
+    kSlotOldMark,
+    kSlotBadMark,
+    kSlotSelection,
+    kSlotSaveCursor,
+    kSlotLoadCursor,
+    kSlotOverwriteCursor,
+    kSlotLoadBase,
+    kSlotSaveBase,
+    kSlotQuickLoadBase,
+    kSlotQuickSaveBase,
+    kSlotLastSave,
+    kDateTimeFont,
+    kDateWeekFont,
+    kAnimePicture,
+    kFacePicture,
+    {"optionButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
+    {"sceneButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
+    {"skipFilmButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
+    {"quickSaveButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
+    {"quickLoadButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
+    {"quickConfigButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
+    {"quickBacklogButton", kFloatingDecoration.key, kFloatingDecoration.defaultName, false, Need::kOptional},
+    kSparklePicture,
+    kSnowPicture,
+    kSnowPicture2,
+    kPetalPicture,
+    kPetalPicture2,
+    kSpecialGlyphPicture,
+    kStandInPicture,
 };
 
 }  // namespace screenpictures

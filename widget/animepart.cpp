@@ -5,6 +5,7 @@
 
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "setup/systempictures.h"
 #include "widget/anime.h"
 #include "widget/floatinglayer.h"
 #include "widget/listkeys.h"
@@ -12,7 +13,8 @@
 namespace animepart {
 
 void Setup::Read(const CNameList* list, const char* prefix) {
-  fileName = ReadListString(list, "filename", prefix, fileName);
+  fileName = ReadListString(list, "", screenpictures::FilledKey(screenpictures::kAnimePicture, prefix ? prefix : "").c_str(),
+                            fileName);
   pattern = ReadListInt(list, prefix, "Pattern", pattern);
   speed = ReadListInt(list, prefix, "Speed", speed);
   type = ReadListInt(list, prefix, "Type", type);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "setup/systempictures.h"
 
 class CNameList;
 class CPicture;
@@ -17,7 +18,7 @@ namespace animepart {
 
 // The keys both parts share.
 struct Setup {
-  const char* fileName = "ta_anime";
+  const char* fileName = screenpictures::kAnimeDefault;
   int pattern = 1, speed = 1, type = 1;
   int sizeX = 16, sizeY = 16;
   int printX = 0, printY = 0;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "setup/systempictures.h"
 #include "widget/listkeys.h"
 #include "widget/numberprint.h"
 #include "widget/weekday.h"
@@ -41,9 +43,9 @@ CDatePrint::CDatePrint(CNameList* list, const char* prefix, CPicture* backPictur
 
   const bool timeDrawn = yearPrint_ || monthPrint_ || dayPrint_;
   if (timeDrawn) {
-    char fontKey[200];
-    std::snprintf(fontKey, sizeof fontKey, "%sTimeFont", prefix ? prefix : "");
-    timeFont_.reset(NewSysPicture(ReadListString(list, "filename", fontKey, "ta_font")));
+    const auto& row = screenpictures::kDateTimeFont;
+    const std::string fontKey = screenpictures::FilledKey(row, prefix ? prefix : "");
+    timeFont_.reset(NewSysPicture(ReadListString(list, "", fontKey.c_str(), row.defaultName)));
     timeFontSize_ = {key("TimeFontSizeX", 16), key("TimeFontSizeY", 16)};
     timeNextX_ = key("TimeFontNextX", timeFontSize_.x);
   }
@@ -70,9 +72,9 @@ CDatePrint::CDatePrint(CNameList* list, const char* prefix, CPicture* backPictur
     p = {PlaceAt(dayPos_.x, daySlash_ ? 3 : 2, timeNextX_), dayPos_.y};
   }
   if (weekPrint_) {
-    char fontKey[200];
-    std::snprintf(fontKey, sizeof fontKey, "%sWeekFont", prefix ? prefix : "");
-    weekFont_.reset(NewSysPicture(ReadListString(list, "filename", fontKey, "ta_font")));
+    const auto& row = screenpictures::kDateWeekFont;
+    const std::string fontKey = screenpictures::FilledKey(row, prefix ? prefix : "");
+    weekFont_.reset(NewSysPicture(ReadListString(list, "", fontKey.c_str(), row.defaultName)));
     // The time font's sizes as read, when there is a time font.
     weekFontSize_ = {key("WeekFontSizeX", timeDrawn ? timeFontSize_.x : 16),
                      key("WeekFontSizeY", timeDrawn ? timeFontSize_.y : 16)};

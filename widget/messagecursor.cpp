@@ -40,18 +40,18 @@ void CMessageCursor::ReadKeys() {
   GetSetupInt(&ns_, "cursorNumberScript");
   floating::FitDesignCounts(&nc_, &ns_, kKinds);
 
-  std::array<const char*, kKinds> base{screenpictures::kPageEndCursor};
-  GetSetupString(&base[0], Key(screenpictures::kCursor, 1).c_str());
+  std::array<const char*, kKinds> base{screenpictures::kPageEndCursorPicture.defaultName};
+  GetSetupString(&base[0], Key(screenpictures::kPageEndCursorPicture.key, 1).c_str());
   for (int k = 1; k < kKinds; ++k) {
     base[k] = base[0];
-    GetSetupString(&base[k], Key(screenpictures::kCursor, k + 1).c_str());
+    GetSetupString(&base[k], Key(screenpictures::kPageEndCursorPicture.key, k + 1).c_str());
   }
   names_.assign(static_cast<size_t>(nc_) * ns_ * kKinds, nullptr);
   for (int k = 0; k < kKinds; ++k) names_[k] = base[k];
   for (int i = kKinds; i < static_cast<int>(names_.size()); ++i) names_[i] = base[i % kKinds];
   if (nc_ > 1 || ns_ > 1) {
     for (int k = 0; k < kKinds; ++k) {
-      const std::string prefix = Key(screenpictures::kCursor, k + 1) + "_";
+      const std::string prefix = Key(screenpictures::kPageEndCursorPicture.key, k + 1) + "_";
       for (int s = 1; s <= ns_; ++s)
         for (int c = 1; c <= nc_; ++c)
           GetSetupString(&names_[((s - 1) * nc_ + (c - 1)) * kKinds + k],

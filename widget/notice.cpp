@@ -16,7 +16,7 @@ CNotice::CNotice(CFloatingLayerTable* table, int firstSlot, CNameList* list)
   GetSetupInt(&sameDontSet_, "sameDontSetFlag");
   notices_.resize(n);
   for (int i = 0; i < n; ++i) ReadNotice(i);
-  GetSetupString(&tag_, screenpictures::kNoticeTag);
+  GetSetupString(&tag_, screenpictures::kNoticePicture.key);
   GetSetupInt(&sizeX_, "sizeX");
   GetSetupInt(&sizeY_, "sizeY");
   GetSetupInt(&blockX_, "blockX");

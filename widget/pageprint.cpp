@@ -3,6 +3,7 @@
 #include <new>
 
 #include "graphics/picture.h"
+#include "setup/systempictures.h"
 #include "widget/listkeys.h"
 #include "widget/numberprint.h"
 
@@ -27,7 +28,7 @@ CPagePrint::CPagePrint(CNameList* list, CPicture* backPicture)
   nextX_ = Key(list, "pageFontNextX", fontWidth_);
   pageX_ = Key(list, "pagePrintX", 0);
   pageY_ = Key(list, "pagePrintY", 0);
-  font_.reset(NewSysPicture(ReadListString(list, "", "fileNamePageFont", "ta_font_sl3")));
+  font_.reset(NewSysPicture(ReadListString(list, "", screenpictures::kPageFont, screenpictures::kPageFontDefault)));
   pagePrinter_.reset(new (std::nothrow) CNumberPrint(font_.get(), fontWidth_, fontHeight_, keta_,
                                                      nextX_, pageUpZero_, 1, 0));
   maxPrintFlag_ = Key(list, "pageMaxPrintFlag", 0);

@@ -5,6 +5,7 @@
 
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "setup/systempictures.h"
 #include "widget/buttoncode.h"
 #include "widget/commonbutton.h"
 #include "widget/floatinglayertable.h"
@@ -49,9 +50,8 @@ CSceneOptionButton::CSceneOptionButton(const char* name, CFloatingLayerTable* ta
     part.pos = {floating::Offset(read("PrintX", 0), face.pos.x),
                 floating::Offset(read("PrintY", 0), face.pos.y)};
     part.size = {read("SizeX", 16), read("SizeY", 16)};
-    std::snprintf(key, sizeof key, "kazari%dFileName", i);
-    const char* file = "ta_scene_bt1";
-    GetSetupString(&file, key);
+    const char* file = screenpictures::kFloatingDecoration.defaultName;
+    GetSetupString(&file, screenpictures::FilledKey(screenpictures::kFloatingDecoration, std::to_string(i)).c_str());
     floating::LoadSysPicture(part.picture.get(), file);
     SetSize(part.size.x, part.size.y, i);
   }

@@ -18,6 +18,8 @@
 #include "game/modeflowpart.h"
 #include "game_test.h"
 #include "graphics/loadobserver.h"
+#include "minigame/allminigame.h"
+#include "mode/config.h"
 #include "modebase/modenames.h"
 #include "modebase/modenumbers.h"
 #include "modebase/screenpictures.h"
@@ -127,6 +129,15 @@ bool InTable(const std::string& name, const char* list) {
   return false;
 }
 
+// Every list a part made with the game reads its pictures' keys from.
+std::vector<const char*> PartLists() {
+  std::set<std::string> seen;
+  std::vector<const char*> lists;
+  for (const PictureKey& row : screenpictures::kPartPictureKeys)
+    if (row.list && seen.insert(row.list).second) lists.push_back(row.list);
+  return lists;
+}
+
 // Rows a screen asks for whenever it is set up, but only once the player
 // gets there: the given name's dialog when the family name is done, a
 // card's seat when the card is first drawn.
@@ -144,9 +155,7 @@ TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
   for (const auto& [mode, list] : kModeLists)
     if (list) WriteList(list, {});
   WriteList("SelectPlace2", {});
-  for (const char* part : {screenpictures::kWindowList, screenpictures::kPrintList, screenpictures::kCursorList,
-                           screenpictures::kNoticeList, screenpictures::kMouseList})
-    WriteList(part, {});
+  for (const char* part : PartLists()) WriteList(part, {});
 
   // What the game and its modes ask for while they are made: a screen that
   // loads a picture when it is made counts as asking for it.
@@ -154,7 +163,10 @@ TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
   Listen(&made);
   PicturesGame g(*host_);
   Listen(nullptr);
+  for (const std::string& name : made.names)
+    EXPECT_TRUE(InTable(name, nullptr)) << "asked for sys\\" << name << " past the table while the game is made";
 
+  std::set<std::string> asked = made.names;
   int entered = 0;
   for (int n = 1; n < modenumber::kModeCount; ++n) {
     if (!g.Modes().GetMode(n)) continue;
@@ -168,6 +180,7 @@ TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
     Listen(nullptr);
     ASSERT_EQ(g.Modes().GetCurrentMode(), n);
     ++entered;
+    asked.insert(heard.names.begin(), heard.names.end());
     for (const std::string& name : heard.names)
       EXPECT_TRUE(list->second && InTable(name, list->second)) << "asked for sys\\" << name << " past the table";
     if (!list->second) continue;
@@ -180,6 +193,60 @@ TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
     }
   }
   EXPECT_EQ(entered, static_cast<int>(kModeLists.size()));
+  // The parts' rows asked for whenever their part is made (the notice only
+  // when the game's floating buttons ask for one, "noticeFlag").
+  for (const PictureKey& row : screenpictures::kPartPictureKeys) {
+    const std::string first = FirstNameByDefault(row);
+    if (first.empty() || !row.list || std::string(row.list) == screenpictures::kNoticeList) continue;
+    EXPECT_TRUE(asked.count(first)) << row.key << ": sys\\" << first << " not asked for";
+  }
+}
+
+// The other side for the keys a screen or part fills in or reads only when
+// its list names them: a list naming the picture by the row's key makes the
+// screen (or the part, while the game is made) ask for that picture.
+TEST_F(GameTest, ANamedPictureIsAskedForByItsRowsKey) {
+  struct Case {
+    const PictureKey* row;
+    const char* fill;  // for a key with a "%s"
+    Pairs also;        // the rest of the list
+    int mode;          // the screen entered; 0: asked while the game is made
+  };
+  const std::string set = CAllMiniGame::GetPictureSetName(0);
+  const Case cases[] = {
+      {&screenpictures::kConfigBarPicture, config::kBarNames[1], {}, modenumber::kConfig},
+      {&screenpictures::kMiniGameSetPicture, set.c_str(), {}, modenumber::kMiniGame},
+      {&screenpictures::kZukanCursorPicture, "", {}, modenumber::kSelectZukan},
+      {&screenpictures::kSlotErrorMark, "", {}, 0},
+      {&screenpictures::kSlotSaveCursor, "", {{"selectPrintMode", "2"}}, 0},
+      {&screenpictures::kSlotQuickLoadBase, "", {}, 0},
+      {&screenpictures::kSlotKazari, "", {{"kazariPrintFlag", "1"}}, 0},
+      {&screenpictures::kSlotSerialFont, "", {{"serialPrintFlag", "1"}}, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string key = screenpictures::FilledKey(*c.row, c.fill);
+    SCOPED_TRACE(std::string(c.row->list) + " " + key);
+    ASSERT_NE(std::string(c.row->list), "");
+    Pairs game;
+    if (c.mode) game.push_back({std::string(modenames::GetModeName(c.mode)) + "IsDefault", "1"});
+    WriteList("game", game);
+    Pairs list = c.also;
+    list.push_back({key, "pt_named"});
+    WriteList(c.row->list, list);
+    Heard heard;
+    Listen(&heard);
+    {
+      PicturesGame g(*host_);
+      if (c.mode) {
+        g.Modes().SetNextMode(c.mode);
+        g.Modes().ChangeMode();
+        EXPECT_EQ(g.Modes().GetCurrentMode(), c.mode);
+      }
+    }
+    Listen(nullptr);
+    EXPECT_TRUE(heard.names.count("pt_named")) << "the list's picture not asked for";
+    WriteList(c.row->list, {});
+  }
 }
 
 }  // namespace

@@ -16,10 +16,11 @@ mp3() {
   for _ in $(seq 1 64); do printf '\xff\xfb\x90\x64'; head -c 413 /dev/zero; done
 }
 
-# damage NAME FILE_NAMED ACTION...: copies the game, runs ACTION in the copy
-# (as a shell text), and checks the lint's verdict.
+# damage NAME FILE_NAMED ACTION [FILE_TOLD]: copies the game, runs ACTION in
+# the copy (as a shell text), and checks the lint's verdict: a line naming
+# FILE_NAMED, or FILE_TOLD where the finding is on another file (a script).
 damage() {
-  local name=$1 named=$2 action=$3
+  local name=$1 named=$2 action=$3 told=${4:-$2}
   local copy=$work/$name
   cp -al "$game" "$copy"
   (cd "$copy" && rm -f -- "$named" 2>/dev/null; eval "$action") || { echo "$name: the damage could not be made"; failed=1; return; }
@@ -28,9 +29,9 @@ damage() {
   out=$("$check" "$copy" 2>&1)
   rc=$?
   if [ "$rc" -eq 0 ]; then passed=$((passed + 1)); fi
-  if [ -z "$count" ] && { [ "$rc" -ne 1 ] || ! grep -qF -- "$copy/$named" <<<"$out"; }; then
+  if [ -z "$count" ] && { [ "$rc" -ne 1 ] || ! grep -qF -- "$copy/$told" <<<"$out"; }; then
     printf '%s\n' "$out" | head -20
-    echo "$name: zor-check ended with status $rc; expected 1 and a line naming $copy/$named"
+    echo "$name: zor-check ended with status $rc; expected 1 and a line naming $copy/$told"
     failed=1
   fi
   rm -rf "$copy"
@@ -85,6 +86,13 @@ for bg in title_bg bg_config ex_bg load_bg; do
   damage "removed_background_$bg" "dwq/sys/$bg.dwq" ':'
 done
 damage emptied_title_list init/title.xtx ': > init/title.xtx'
+
+# A picture the save slots' list names removed, and the sparkles' picture,
+# which the script that starts the effect is told of.
+for pic in sl_err sl_base; do
+  damage "removed_slot_picture_$pic" "dwq/sys/$pic.dwq" ':'
+done
+damage removed_effect_picture dwq/sys/kirakira.dwq ':' spt/overlays.spt
 damage emptied_message_window_list init/messageWindow.xtx ': > init/messageWindow.xtx'
 
 # The backgrounds in a pack volume the game reads (dwqPackLevel,1), and

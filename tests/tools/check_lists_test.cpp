@@ -526,7 +526,27 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
        {namedNotFound("Config", "DownFileName")}},
       {"the codec error screen's dialog, drawn unless dialogFlag,0",
        {{"init/CodecError.xtx", "filenameBG,mine\n"}, {"dwq/sys/mine.dwq", picture}},
-       {defaultNotFound("CodecError", "filenameDialog", "ta_dialog5")}},
+       {defaultNotFound("CodecError", "filenameDialog", "ta_dialog5")}},      // The save slots' list and the keys a screen or part fills in: each
+      // looked up where the list names it, the viewer's from dwq/bg.
+      {"the save slots' marks and fonts, named",
+       {{"init/dataFile.xtx", "fileNameError,mine\nfileNameSaveTimeFont,mine\nfilenameQuickSaveBase,mine\n"}},
+       {namedNotFound("dataFile", "fileNameSaveTimeFont"), namedNotFound("dataFile", "fileNameError"),
+        namedNotFound("dataFile", "filenameQuickSaveBase")}},
+      {"the save slots' fonts and marks not named are quiet", {{"init/dataFile.xtx", "saveTimePrintFlag,1\n"}}, {}},
+      {"a configuration bar, a mini-game's set and a page of description, filled-in keys",
+       {{"init/Config.xtx", "backButtonType,1\nmusicBarFileName,mine\n"}, {"dwq/sys/bg_config.dwq", picture},
+        {"init/miniGame.xtx", "trumpPicFileName,mine\nminiGameDescFileName2_3,mine\n"}},
+       {namedNotFound("Config", "musicBarFileName"), namedNotFound("miniGame", "trumpPicFileName"),
+        namedNotFound("miniGame", "miniGameDescFileName2_3")}},
+      {"the viewer's backgrounds are looked up in dwq/bg",
+       {{"init/PrintCG.xtx", "taBGFileName,mine\ntaBGCharaFileName2,back\n"}, {"dwq/sys/mine.dwq", picture},
+        {"dwq/bg/back.dwq", picture}},
+       {"GAME/init/PrintCG.xtx: error: \"taBGFileName\" names the picture \"mine\", which the game cannot find: no "
+        "GAME/dwq/bg/mine.dwq and no pack lists it" + noPicture}},
+      {"the encyclopedia's cursor, made with the screen", {{"init/selectzukan.xtx", "backButtonType,1\n"}},
+       {defaultNotFound("selectzukan", "filenamezukanCursor", "ta_anime")}},
+      {"a floating button's decoration", {{"init/optionButton.xtx", "kazari2FileName,mine\n"}},
+       {namedNotFound("optionButton", "kazari2FileName")}},
   };
   for (const Case& c : partCases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
 }
@@ -611,7 +631,7 @@ TEST(ScreenPictureTableTest, TheLoadersQuietPicturesAreTheTables) {
   }
   const auto row = [&](const char* list, const char* key, const char* name, screenpictures::Need need) {
     if (!name) return;
-    SCOPED_TRACE(std::string(list) + " " + key);
+    SCOPED_TRACE(std::string(list ? list : "(fixed)") + " " + (key ? key : ""));
     EXPECT_EQ(IsOptionalSystemPicture(name), quiet(name)) << name;
     if (quiet(name)) {
       EXPECT_EQ(need, screenpictures::Need::kOptional) << name;

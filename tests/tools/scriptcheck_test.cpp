@@ -126,6 +126,12 @@ TEST_F(ScriptCheckTest, EachMistakeIsNamedWithItsSourceLine) {
        at + "wipe 250 does not exist; the transition shows no wipe"},
       {"the simple wipe's wipe number", "  nop\n  effect 1 59 20 250\n",
        at + "wipe 250 of effect 59 does not exist; channel 1 draws nothing"},
+      {"the sparkles without their picture", "  nop\n  effect 7 42\n  effect 8 42\n",
+       at + "effect 42 draws a picture of its own, which is not in the game (looked for dwq/sys/kirakira.dwq); "
+            "the effect draws nothing (the game says so on stderr)"},
+      {"the snow without either of its pictures", "  nop\n  effect 5 57\n",
+       at + "effect 57 draws a picture of its own, which is not in the game (looked for dwq/sys/ta_eff_snow.dwq "
+            "and dwq/sys/eff_snow.dwq); the game shows an error box and the effect draws nothing"},
       {"an answer without a label", ".labelbase -1\n  choice \"丘\" \"川\"\nhill:\n  exitscript\n",
        at + "answer 2 of this choice has no label, so the run goes on after the choice (answer k goes on at "
             "label k + -1, the label base, of the script's 1 label counted from 0; write `.labelbase -1` and "

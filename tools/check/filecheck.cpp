@@ -185,6 +185,10 @@ class FileChecker {
   // picture whose own check has failed is told there, once.
   void CheckScreenPictures() {
     for (const screenpictures::PictureKey& entry : screenpictures::kPictureKeys) {
+      if (std::strstr(entry.key, "%s")) {
+        CheckPartPictures(entry);
+        continue;
+      }
       CSetupList list;
       fs::path shown;
       bool setUp = false;
@@ -195,7 +199,10 @@ class FileChecker {
         if (!CheckScreenPicture(list, shown, entry, key.c_str(), false)) break;
       }
     }
-    for (const screenpictures::PictureKey& entry : screenpictures::kPartPictureKeys) CheckPartPictures(entry);
+    // A row without a list is a fixed name or a key of whichever list asks
+    // for it: the scripts' check looks up the effects' pictures.
+    for (const screenpictures::PictureKey& entry : screenpictures::kPartPictureKeys)
+      if (entry.list && entry.key) CheckPartPictures(entry);
   }
 
   // The list a picture row reads, loaded as the game loads it (what the
@@ -212,23 +219,26 @@ class FileChecker {
 
   // One key of a part's list and, for a numbered key, every key of the
   // list that is that key with a number after it ("filenameWindow2",
-  // "filenameMouse1_2").
+  // "filenameMouse1_2"); for a key with a "%s", every key of the list that
+  // fits it ("bgmBarFileName"), each looked up only where the list names it.
   void CheckPartPictures(const screenpictures::PictureKey& entry) {
     CSetupList list;
     fs::path shown;
     bool setUp = false;
     if (!OpenPictureList(entry, list, shown, setUp)) return;
     const CNameList* pairs = list.GetList();
-    CheckScreenPicture(list, shown, entry, entry.key, setUp);
-    if (!entry.numbered || !pairs) return;
+    const bool pattern = std::strstr(entry.key, "%s") != nullptr;
+    if (!pattern) CheckScreenPicture(list, shown, entry, entry.key, setUp);
+    if ((!entry.numbered && !pattern) || !pairs) return;
     const std::string stem = toolsupport::AsciiLower(entry.key);
     std::set<std::string> seen;
     for (int i = 0; i + 1 < pairs->GetCount(); i += 2) {
       const std::string key = pairs->GetName(i);
       const std::string lower = toolsupport::AsciiLower(key);
-      if (lower.size() <= stem.size() || !lower.starts_with(stem) || !std::isdigit(static_cast<unsigned char>(lower[stem.size()])))
-        continue;
-      if (seen.insert(lower).second) CheckScreenPicture(list, shown, entry, key.c_str(), false);
+      const bool fits = pattern ? screenpictures::KeyFits(entry, key)
+                                : lower.size() > stem.size() && lower.starts_with(stem) &&
+                                      std::isdigit(static_cast<unsigned char>(lower[stem.size()]));
+      if (fits && seen.insert(lower).second) CheckScreenPicture(list, shown, entry, key.c_str(), false);
     }
   }
 
@@ -249,7 +259,7 @@ class FileChecker {
     using screenpictures::Suffix;
     switch (entry.suffix) {
       case Suffix::kNone:
-        CheckSysPicture(shown, what + Quoted(name), name);
+        CheckSysPicture(shown, what + Quoted(name), name, true, entry.folder);
         break;
       case Suffix::kAtPlay:  // the number is a variable's at play
         break;
@@ -295,14 +305,15 @@ class FileChecker {
     return printresult::PageCount(n, perRow, perColumn);
   }
 
-  // A system picture a screen asks for, looked up in dwq/sys or the "sys"
-  // pack and loaded; `what` says who asks. False when the game cannot load
-  // it; the finding is added when `tell`.
-  bool CheckSysPicture(const fs::path& shown, const std::string& what, const char* name, bool tell = true) {
-    const std::string engineName = std::string("sys\\") + name;
+  // A system picture a screen asks for, looked up in dwq/sys (or the
+  // row's folder) or its pack and loaded; `what` says who asks. False when
+  // the game cannot load it; the finding is added when `tell`.
+  bool CheckSysPicture(const fs::path& shown, const std::string& what, const char* name, bool tell = true,
+                       const char* folder = "sys") {
+    const std::string engineName = std::string(folder) + "\\" + name;
     std::string hostName = name;  // a name in a folder of sys ("sc\\NAME")
     std::replace(hostName.begin(), hostName.end(), '\\', '/');
-    const fs::path file = input_.game / "dwq" / "sys" / (hostName + ".dwq");
+    const fs::path file = input_.game / "dwq" / folder / (hostName + ".dwq");
     int left = 0;
     std::FILE* packed = OpenPackEntry(engineName.c_str(), &left);
     if (packed) std::fclose(packed);

@@ -40,6 +40,8 @@
 #include "effect/effectregistry.h"
 #include "effect/effectmanager.h"
 #include "effect/effectwipe.h"
+#include "effect/fisheffects.h"
+#include "effect/particleeffects.h"
 #include "game/settingkeys.h"
 #include "graphics/dwqformat.h"
 #include "graphics/packvolume.h"
@@ -65,6 +67,7 @@
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
 #include "sound/musicfile.h"
+#include "setup/systempictures.h"
 #include "sound/wavebuffer.h"
 #include "tools/asm/assembler.h"
 #include "tools/check/errorlines.h"
@@ -469,12 +472,47 @@ class Checker {
                      " starts nothing");
       return;
     }
+    CheckEffectPictures(s, at, effect);
     // The simple wipe's second value is the wipe it draws.
     if (effect == CEffectSimpleWipe::kNumber && n > 2 + CEffectSimpleWipe::kWipeNumber) {
       const int wipe = number(2 + CEffectSimpleWipe::kWipeNumber, 0);
       if (!WipeExists(wipe))
         Add(s, at, "wipe " + std::to_string(wipe) + " of effect " + std::to_string(effect) +
                        " does not exist; channel " + std::to_string(ch) + " draws nothing");
+    }
+  }
+
+  // The effects that draw a picture of their own, loaded by a fixed name
+  // (the first of two that loads): with none in the game the effect draws
+  // nothing. Told once an effect.
+  void CheckEffectPictures(const Script& s, int at, int effect) {
+    struct Drawn {
+      int number;
+      const screenpictures::PictureKey* first;
+      const screenpictures::PictureKey* second;
+      const char* said;  // what the game does without one
+    };
+    static constexpr const char* kBox = "the game shows an error box and the effect draws nothing";
+    static constexpr const char* kLine = "the effect draws nothing (the game says so on stderr)";
+    static constexpr Drawn kDrawn[] = {
+        {CEffectKira::kNumber, &screenpictures::kSparklePicture, nullptr, kLine},
+        {CEffectSnow::kNumber, &screenpictures::kSnowPicture, &screenpictures::kSnowPicture2, kBox},
+        {CEffectSnow2::kNumber, &screenpictures::kSnowPicture, &screenpictures::kSnowPicture2, kBox},
+        {CEffectFlower::kNumber, &screenpictures::kPetalPicture, &screenpictures::kPetalPicture2, kBox},
+    };
+    for (const Drawn& d : kDrawn) {
+      if (d.number != effect || !toldEffects_.insert(effect).second) continue;
+      std::string looked;
+      for (const screenpictures::PictureKey* row : {d.first, d.second}) {
+        if (!row) continue;
+        const std::string path = screenpictures::LoaderName(*row);
+        const std::string file = "dwq\\" + path + ".dwq";
+        if ((platform::FileExists(file) && !platform::IsDirectory(file)) || (packsOn_ && PictureInPack(path))) return;
+        looked += looked.empty() ? "" : " and ";
+        looked += Shown(file);
+      }
+      Add(s, at, "effect " + std::to_string(effect) + " draws a picture of its own, which is not in the game (looked for " +
+                     looked + (packsOn_ ? " and in the pack volumes" : "") + "); " + d.said);
     }
   }
 
@@ -688,6 +726,7 @@ class Checker {
   };
   std::vector<VarRead> reads_;  // the variables conditions read, in file order
   std::set<int> setVars_;
+  std::set<int> toldEffects_;  // the effects whose missing picture is told
   bool packsOn_ = false;
   std::unique_ptr<pagelayout::PageLayout> layout_;
   CCommonPrintMessage* page_ = nullptr;  // the layout's page mode, when the game has init/PrintMessage
