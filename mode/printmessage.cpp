@@ -178,9 +178,9 @@ void CCommonPrintMessage::SetWaitTime(int frames) {
 
 void CCommonPrintMessage::SetScreenWait(int kind, int length) {
   pageCode_ = kCodeScreenWait;
-  screenWaitKind_ = kind;
-  screenWaitLength_ = length;
-  screenWaitCounter_ = 0;
+  screenWait_.kind = kind;
+  screenWait_.length = length;
+  screenWait_.counter = 0;
 }
 
 void CCommonPrintMessage::SetWindowPrint(int flag) { storyWindow_.SetHidden(flag ? 0 : 1); }

@@ -145,8 +145,8 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   int GetCellsThisFrame() const { return pace_.GetCells(); }
   int GetTypingRemainder() const { return pace_.GetRemainder(); }
   int GetWaitFrames() const { return waitFrames_; }
-  int GetScreenWaitCounter() const { return screenWaitCounter_; }
-  int GetScreenWaitLength() const { return screenWaitLength_; }
+  int GetScreenWaitCounter() const { return screenWait_.counter; }
+  int GetScreenWaitLength() const { return screenWait_.length; }
   int GetSpeedIndex() const { return pace_.GetSpeedIndex(); }
   int GetFrameFlag() const { return frameFlag_; }
 
@@ -207,7 +207,10 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   int typing_ = 0;
   int messageId_ = -1;
   int effectFrames_ = 0;
-  int screenWaitKind_ = 0, screenWaitLength_ = 0, screenWaitCounter_ = 0;
+  // The wait a screen command starts: its kind, its length and the frames run.
+  struct ScreenWait {
+    int kind = 0, length = 0, counter = 0;
+  } screenWait_;
   int cutinNumber_ = 0;
   int frameFlag_ = 0, generalMode_ = 0;
   // The full-screen background picture (a system picture, not owned).

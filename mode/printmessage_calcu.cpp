@@ -68,9 +68,9 @@ int CCommonPrintMessage::Calcu() {
     n = game_.screen->CalcuWaitCount(std::max(waitFrames_, 1));
     waitFrames_ -= n;
   } else if (pageCode_ == kCodeScreenWait) {
-    const int64_t left = static_cast<int64_t>(screenWaitLength_) - screenWaitCounter_;
+    const int64_t left = static_cast<int64_t>(screenWait_.length) - screenWait_.counter;
     n = game_.screen->CalcuWaitCount(static_cast<int>(std::clamp<int64_t>(left, 1, INT32_MAX)));
-    screenWaitCounter_ += n;
+    screenWait_.counter += n;
   } else {
     n = game_.screen->CalcuWaitCount(0);
   }
@@ -90,7 +90,7 @@ int CCommonPrintMessage::Calcu() {
   // The skip-film button ends waits and lets the script go on.
   if (game_.floating->CheckSkipFilmButton()) {
     waitFrames_ = 0;
-    screenWaitCounter_ = screenWaitLength_;
+    screenWait_.counter = screenWait_.length;
     ReleaseScript();
     return -1;
   }
@@ -219,13 +219,13 @@ int CCommonPrintMessage::CalcuWait(int) {
 
 int CCommonPrintMessage::CalcuScreenWait(int) {
   if (pace_.IsSkipping() || (!InAutoCheck() && !game_.messageWindow->GetMessageSwitch() && AdvanceInput()))
-    screenWaitCounter_ = screenWaitLength_;
+    screenWait_.counter = screenWait_.length;
   if (IsScreenWaitDone()) ReleaseScript();
   return -1;
 }
 
 int CCommonPrintMessage::IsScreenWaitDone() {
-  return screenWaitCounter_ >= screenWaitLength_ ? 1 : 0;
+  return screenWait_.counter >= screenWait_.length ? 1 : 0;
 }
 
 int CCommonPrintMessage::CalcuDemo() {

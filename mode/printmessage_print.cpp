@@ -204,7 +204,7 @@ int CCommonPrintMessage::PrintWait() {
 
 int CCommonPrintMessage::PrintScreenWait() {
   CScreenBuffer::SetFullRedraw(0);
-  game_.screen->PrintWipe(screenWaitCounter_);
+  game_.screen->PrintWipe(screenWait_.counter);
   return -1;
 }
 

@@ -58,6 +58,25 @@ TEST(AssemblerTest, ExpressionsBecomeOperandWordsOrPostfixLists) {
   }
 }
 
+// Assembles `text` from a temporary file a line at a time into another
+// temporary file, which *script keeps open for the caller to read and close.
+zasm::Assembly AssembleInPieces(const std::string& text, std::FILE** script, zasm::Streamed* streamed) {
+  std::FILE* in = std::tmpfile();
+  *script = std::tmpfile();
+  if (!in || !*script) {
+    ADD_FAILURE() << "no temporary file";
+    if (in) std::fclose(in);
+    if (*script) std::fclose(*script);
+    *script = nullptr;
+    return {};
+  }
+  std::fwrite(text.data(), 1, text.size(), in);
+  std::rewind(in);
+  zasm::Assembly a = zasm::AssembleFile(in, *script, {}, streamed);
+  std::fclose(in);
+  return a;
+}
+
 // A text read from a file a line at a time, with the script written there
 // as it is made, gives the same bytes and notes as the text assembled in
 // memory: blocks and jumps patched long after their words were written,
@@ -72,13 +91,10 @@ TEST(AssemblerTest, AFileAssembledInPiecesIsTheTextAssembledWhole) {
   ASSERT_GT(whole.words.size(), 50000u);
   ASSERT_FALSE(whole.warnings.empty());
 
-  std::FILE* in = std::tmpfile();
-  std::FILE* script = std::tmpfile();
-  ASSERT_TRUE(in && script);
-  std::fwrite(text.data(), 1, text.size(), in);
-  std::rewind(in);
+  std::FILE* script = nullptr;
   zasm::Streamed streamed;
-  const zasm::Assembly pieces = zasm::AssembleFile(in, script, {}, &streamed);
+  const zasm::Assembly pieces = AssembleInPieces(text, &script, &streamed);
+  ASSERT_TRUE(script);
   EXPECT_TRUE(pieces.ok()) << pieces.ErrorText();
   EXPECT_EQ(pieces.warnings, whole.warnings);
   EXPECT_FALSE(streamed.readFailed || streamed.writeFailed);
@@ -88,7 +104,6 @@ TEST(AssemblerTest, AFileAssembledInPiecesIsTheTextAssembledWhole) {
   std::rewind(script);
   written.resize(std::fread(written.data(), 1, written.size(), script));
   EXPECT_TRUE(written == expected);
-  std::fclose(in);
   std::fclose(script);
 }
 
@@ -96,17 +111,13 @@ TEST(AssemblerTest, AFileAssembledInPiecesIsTheTextAssembledWhole) {
 // the lines after it still count.
 TEST(AssemblerTest, ALineOverTheLimitIsAnError) {
   const std::string text = "wait 1\ntext \"" + std::string(zasm::kMaxLineBytes, 'a') + "\"\nwait x\nexitscript\n";
-  std::FILE* in = std::tmpfile();
-  std::FILE* script = std::tmpfile();
-  ASSERT_TRUE(in && script);
-  std::fwrite(text.data(), 1, text.size(), in);
-  std::rewind(in);
+  std::FILE* script = nullptr;
   zasm::Streamed streamed;
-  const zasm::Assembly a = zasm::AssembleFile(in, script, {}, &streamed);
+  const zasm::Assembly a = AssembleInPieces(text, &script, &streamed);
+  ASSERT_TRUE(script);
   ASSERT_EQ(a.errors.size(), 2u) << a.ErrorText();
   EXPECT_EQ(a.errors[0], "line 2: the line is longer than 1048576 bytes, the most a line may have");
   EXPECT_EQ(a.errors[1].substr(0, 8), "line 3: ");
-  std::fclose(in);
   std::fclose(script);
 }
 
