@@ -213,6 +213,11 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   } screenWait_;
   int cutinNumber_ = 0;
   int frameFlag_ = 0, generalMode_ = 0;
+  // Where the message cursor was last placed behind a full-screen page's
+  // text.
+  struct CursorPlace {
+    int x = 0, y = 0;
+  } cursorPlace_;
   // The full-screen background picture (a system picture, not owned).
   CPicture* lPrintBGPicture_ = nullptr;
 

@@ -241,7 +241,7 @@ TEST_F(PrintMessageTest, TheMessageCursorStandsByItsPageKind) {
   CCommonPrintMessage& mode = Enter(4);
   Set(kWindow, "Alice\r\nabc");
   Run();
-  EXPECT_EQ(Game().cursor.back(), "kind 0");
+  EXPECT_EQ(Game().cursor.back(), "0,0 0");
   Game().cursor.clear();
   // Full screen: behind the last character (24 + 1) * 3 + 100, two lines
   // down at 30 a line.
@@ -250,6 +250,11 @@ TEST_F(PrintMessageTest, TheMessageCursorStandsByItsPageKind) {
   ASSERT_FALSE(Game().cursor.empty());
   EXPECT_EQ(Game().cursor.back(), "175,160 2");
   EXPECT_EQ(mode.CheckContinue(), 1);
+  // A window page after it: the cursor stands in the window and keeps the
+  // full page's place.
+  Set(kWindow, "Alice\r\nab");
+  Run();
+  EXPECT_EQ(Game().cursor.back(), "175,160 0");
 }
 
 TEST_F(PrintMessageTest, WaitsEndByFramesClickOrSkip) {
