@@ -204,7 +204,6 @@ class CFloatingPart : public CFloatingServices {
   // frame still has to act on it. Kinds 2 and up (from 0) follow the text's
   // end: they hand the position to the message cursor.
   void SetMessageCursor(int x, int y, int kind) override;
-  void SetMessageCursorKind(int kind) override { SetMessageCursor(messageCursorX_, messageCursorY_, kind); }
   int GetMessageCursorRequest() const { return messageCursorRequest_; }
   void GetMessageCursor(int* x, int* y, int* kind) const {
     *x = messageCursorX_;

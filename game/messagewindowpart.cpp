@@ -138,12 +138,6 @@ void CMessageWindowPart::ApplyPendingSwitch() {
   pendingSwitch_ = -1;
 }
 
-int CMessageWindowPart::SetMessageParam(int kind, int value) {
-  // The print-message mode passes its "noVoiceIsDefaultWait" here.
-  if (kind == 1) noVoiceIsDefaultWait_ = value;
-  return -1;
-}
-
 void CMessageWindowPart::OnMessageClick() { links_.hooks->OnMessageClick(); }
 
 void CMessageWindowPart::OnMessageCursor(int a) { links_.hooks->OnMessageCursor(a); }

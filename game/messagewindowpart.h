@@ -108,7 +108,6 @@ class CMessageWindowPart : public CMessageWindowServices {
   int GetAutoModeType() const override { return autoModeType_; }
   int GetMessageSpeed() const override { return messageWindowMode_; }
   int GetMessageSkipFlag() const override { return storedOption_; }
-  int SetMessageParam(int kind, int value) override;
   void ChangeFace(int n, const char* name) override;
   int GetConfigHelperValue() override;
 
@@ -126,7 +125,6 @@ class CMessageWindowPart : public CMessageWindowServices {
   // none.
   void SetPendingSwitch(int value) { pendingSwitch_ = value; }
   void ApplyPendingSwitch();
-  int GetNoVoiceIsDefaultWait() const { return noVoiceIsDefaultWait_; }
 
   // The word alone, the print-message mode not told (a game start).
   void SetMessageModeFlagWord(int flag) { messageModeFlag_ = flag; }
@@ -191,7 +189,6 @@ class CMessageWindowPart : public CMessageWindowServices {
   int windowNumberScript_ = 0;
   int messageWindowOn_ = 0, autoModeType_ = 0, messageWindowMode_ = 0, storedOption_ = 0;
   int pendingSwitch_ = -1;
-  int noVoiceIsDefaultWait_ = 0;
   int skipFilm_[5] = {};
   int skipFilmStarted_ = 0;
   int messageModeFlag_ = 0;

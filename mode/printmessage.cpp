@@ -60,10 +60,7 @@ CCommonPrintMessage::CCommonPrintMessage(const ModeLinks<Roles>& game) : CCommon
   if (game_ && game_.text->GetFont()) text_ = std::make_unique<CTextPrint>(game_.text->GetFont());
   for (int i = 0; i < kTextSlots; ++i) ClearLine(i);
   SetWindowPrint(1);
-  if (game_) {
-    game_.variables->SetModeFlag(kModeNumber, 1);
-    game_.messageWindow->SetMessageParam(1, s_.noVoiceIsDefaultWait);
-  }
+  if (game_) game_.variables->SetModeFlag(kModeNumber, 1);
 }
 
 CCommonPrintMessage::~CCommonPrintMessage() { Release(); }

@@ -141,13 +141,12 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   int GetCutinMark(int i, int k) const {
     return Valid(i) && (k == 0 || k == 1) ? cutin_[2 * i + k] : 0;
   }
-  int GetAutoCountdown() const { return pace_.GetAutoCountdown(); }
-  int GetCellsThisFrame() const { return pace_.GetCells(); }
-  int GetTypingRemainder() const { return pace_.GetRemainder(); }
+  // The pace of typing, auto mode and skip: the auto count-down, the cells
+  // typed this frame, the typing remainder and the speed index.
+  const CMessagePace& GetPace() const { return pace_; }
   int GetWaitFrames() const { return waitFrames_; }
   int GetScreenWaitCounter() const { return screenWait_.counter; }
   int GetScreenWaitLength() const { return screenWait_.length; }
-  int GetSpeedIndex() const { return pace_.GetSpeedIndex(); }
   int GetFrameFlag() const { return frameFlag_; }
 
   // The settings as read (printmessage_setup.cpp), for the tests.
@@ -213,6 +212,11 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   } screenWait_;
   int cutinNumber_ = 0;
   int frameFlag_ = 0, generalMode_ = 0;
+  // Where the message cursor was last placed behind a full-screen page's
+  // text.
+  struct CursorPlace {
+    int x = 0, y = 0;
+  } cursorPlace_;
   // The full-screen background picture (a system picture, not owned).
   CPicture* lPrintBGPicture_ = nullptr;
 

@@ -177,15 +177,18 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
 
 void CCommonPrintMessage::PlaceCursor(int code) {
   game_.messageWindow->OnMessageCursor(1);
+  // A window page's cursor stands in the window (kind 0) and keeps the
+  // place the last full-screen page gave it.
   if (code == kCodeWindow) {
-    game_.floating->SetMessageCursorKind(0);
+    game_.floating->SetMessageCursor(cursorPlace_.x, cursorPlace_.y, 0);
     return;
   }
   const int last = lineCount_ > 0 ? std::max(total_[lineCount_ - 1], 0) : 0;
   const int64_t x = static_cast<int64_t>(cur_.fontSize + cur_.space) * last + s_.lPrintX;
   const int64_t y = static_cast<int64_t>(std::max(lineCount_ - 1, 0)) * s_.lNextY + s_.lPrintY;
-  game_.floating->SetMessageCursor(static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
-                          static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), 2);
+  cursorPlace_ = {static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
+                  static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
+  game_.floating->SetMessageCursor(cursorPlace_.x, cursorPlace_.y, 2);
 }
 
 int CCommonPrintMessage::PrintWait() {

@@ -44,9 +44,8 @@ class CFloatingServices {
   // a row opens its target only where `enabled` allows it.
   virtual int CheckShortCut(int mode, const ModeEnables& enabled) = 0;
   // The message cursor's place and kind, acted on by the next frame; kinds 2
-  // and up follow the text's end. The kind alone keeps the place.
+  // and up follow the text's end.
   virtual void SetMessageCursor(int x, int y, int kind) = 0;
-  virtual void SetMessageCursorKind(int kind) = 0;
   // Type 5 quick load: 0 when the load mode loaded its quick slot, else -1.
   // Type 6 quick save: -1 once the save mode saved. Any other type, or a
   // switch that is off or a mode that is missing: GetAutoSaveType (type).

@@ -53,8 +53,6 @@ class CMessageWindowServices {
   virtual int GetAutoModeType() const = 0;
   virtual int GetMessageSpeed() const = 0;
   virtual int GetMessageSkipFlag() const = 0;
-  // (1, value) keeps "noVoiceIsDefaultWait"; always -1.
-  virtual int SetMessageParam(int kind, int value) = 0;
   // Draws the speaker's face when n is "facePrintMode".
   virtual void ChangeFace(int n, const char* name) = 0;
   // The number of message-window designs; 1 without a message window.

@@ -305,10 +305,6 @@ TEST_F(FrameServicesTest, MessageWordsAndSwitches) {
   game_->MessageWindow().ToggleShiftSkip();
   EXPECT_EQ(game_->MessageWindow().GetShiftSkipState(), 0);
 
-  EXPECT_EQ(game_->MessageWindow().SetMessageParam(1, 9), -1);
-  EXPECT_EQ(game_->MessageWindow().GetNoVoiceIsDefaultWait(), 9);
-  EXPECT_EQ(game_->MessageWindow().SetMessageParam(2, 4), -1);
-  EXPECT_EQ(game_->MessageWindow().GetNoVoiceIsDefaultWait(), 9);
   game_->MessageWindow().SetMessageWindowMode(3);
   EXPECT_EQ(game_->MessageWindow().GetMessageSpeed(), 3);
   game_->MessageWindow().SetStoredOption(1);

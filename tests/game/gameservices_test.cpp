@@ -558,9 +558,6 @@ TEST_F(GameServicesTest, MessageEntriesAreCutAndCounted) {
   game_->Floating().GetMessageCursor(&x, &y, &kind);
   EXPECT_EQ(std::vector<int>({x, y, kind, game_->Floating().GetMessageCursorRequest()}),
             (std::vector<int>{100, 200, 1, 1}));
-  game_->Floating().SetMessageCursorKind(3);
-  game_->Floating().GetMessageCursor(&x, &y, &kind);
-  EXPECT_EQ(std::vector<int>({x, y, kind}), (std::vector<int>{100, 200, 3}));
 }
 
 TEST_F(GameServicesTest, GameStartsClearTheStoryVariables) {

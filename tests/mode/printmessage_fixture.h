@@ -37,9 +37,9 @@ class MessageGame : public testsupport::FakeServices {
   int voiceFlag = 0, voiceTime = 7000;
   int floatingAnswer = -1, shortCut = -1;
   std::vector<std::string> cursor;
-  // The message window's design number (the font size type), the
-  // script's auto word and the mode's "noVoiceIsDefaultWait".
-  int windowMode = 0, storedOption = 0, noVoiceIsDefaultWait = 0;
+  // The message window's design number (the font size type) and the
+  // script's auto word.
+  int windowMode = 0, storedOption = 0;
 
   void SetSkipFilmFlag(int value) override {
     if (value == 1) ++released;
@@ -47,10 +47,6 @@ class MessageGame : public testsupport::FakeServices {
   }
   int GetMessageSpeed() const override { return windowMode; }
   int GetMessageSkipFlag() const override { return storedOption; }
-  int SetMessageParam(int kind, int value) override {
-    if (kind == 1) noVoiceIsDefaultWait = value;
-    return -1;
-  }
   void AddBackLog(const char* text, int r, int g, int b) override {
     log.push_back({text ? text : "(null)", static_cast<uint32_t>(r << 16 | g << 8 | b)});
   }
@@ -67,7 +63,6 @@ class MessageGame : public testsupport::FakeServices {
   int enableOff = -1;
   ModeEnables handedEnables;
   void KeepGameState() override { Note("KeepGameState"); }
-  void SetMessageCursorKind(int kind) override { cursor.push_back("kind " + std::to_string(kind)); }
   void SetMessageCursor(int x, int y, int kind) override {
     cursor.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(kind));
   }

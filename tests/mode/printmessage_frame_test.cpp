@@ -32,15 +32,15 @@ TEST_F(PrintMessageTest, TypingFollowsTheSpeedAndCarriesTheRemainder) {
   Game().SetStep(30);
   Run();
   EXPECT_EQ(mode.GetTyped(1), 3);
-  EXPECT_EQ(mode.GetTypingRemainder(), 600);
+  EXPECT_EQ(mode.GetPace().GetRemainder(), 600);
   Game().SetStep(40);
   Run();
   EXPECT_EQ(mode.GetTyped(1), 4);
-  EXPECT_EQ(mode.GetTypingRemainder(), 400);
+  EXPECT_EQ(mode.GetPace().GetRemainder(), 400);
   Game().SetStep(30);
   Run();
   EXPECT_EQ(mode.GetTyped(1), 5);
-  EXPECT_EQ(mode.GetTypingRemainder(), 0);
+  EXPECT_EQ(mode.GetPace().GetRemainder(), 0);
 
   // The fastest speed shows the whole page in the first frame.
   Enter(4);
@@ -97,7 +97,7 @@ TEST_F(PrintMessageTest, SkipPassesThePageItStartsOnThenOnlyReadPages) {
   Set(kWindow, "Alice\r\nabcdefgh", 0x00010003);
   Run();
   EXPECT_EQ(Game().released, 2);
-  EXPECT_EQ(mode.GetCellsThisFrame(), 10000);
+  EXPECT_EQ(mode.GetPace().GetCells(), 10000);
   EXPECT_EQ(mode.IsTyping(), 0);
   // A page without a number counts as read.
   Set(kWindow, "Alice\r\nabcdefgh", 0x0001FFFF);
@@ -208,7 +208,7 @@ TEST_F(PrintMessageTest, AutoModeTurnsAVoicelessPageOnceItIsComplete) {
     ++frames;
   }
   EXPECT_EQ(frames, 10);
-  EXPECT_EQ(mode.GetAutoCountdown(), 1);
+  EXPECT_EQ(mode.GetPace().GetAutoCountdown(), 1);
   EXPECT_EQ(FramesToRelease(100), 1);
   Set(kWindow, "Alice\r\nabcd");
   Game().SetSystemSetting(6, 0);
@@ -241,7 +241,7 @@ TEST_F(PrintMessageTest, TheMessageCursorStandsByItsPageKind) {
   CCommonPrintMessage& mode = Enter(4);
   Set(kWindow, "Alice\r\nabc");
   Run();
-  EXPECT_EQ(Game().cursor.back(), "kind 0");
+  EXPECT_EQ(Game().cursor.back(), "0,0 0");
   Game().cursor.clear();
   // Full screen: behind the last character (24 + 1) * 3 + 100, two lines
   // down at 30 a line.
@@ -250,6 +250,11 @@ TEST_F(PrintMessageTest, TheMessageCursorStandsByItsPageKind) {
   ASSERT_FALSE(Game().cursor.empty());
   EXPECT_EQ(Game().cursor.back(), "175,160 2");
   EXPECT_EQ(mode.CheckContinue(), 1);
+  // A window page after it: the cursor stands in the window and keeps the
+  // full page's place.
+  Set(kWindow, "Alice\r\nab");
+  Run();
+  EXPECT_EQ(Game().cursor.back(), "175,160 0");
 }
 
 TEST_F(PrintMessageTest, WaitsEndByFramesClickOrSkip) {

@@ -66,7 +66,7 @@ TEST_F(PrintMessageTest, SettingsAreHeldWhereTheyWouldBreakTheLayout) {
   EXPECT_EQ(s.filter.multiB, 50);
   EXPECT_EQ(s.clips[2][0], 10);
   EXPECT_EQ(s.clips[2][3], 7);
-  EXPECT_EQ(Game().noVoiceIsDefaultWait, 1);
+  EXPECT_EQ(s.noVoiceIsDefaultWait, 1);
   EXPECT_EQ(std::vector<int>({s.colorR, s.colorG, s.colorB, s.shadeColor}),
             (std::vector<int>{255, 10, 255, 7}));
   EXPECT_EQ(s.nameShadeColor, 0x010000);

@@ -334,7 +334,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int GetAutoModeType() const override { return 0; }
   int GetMessageSpeed() const override { return 0; }
   int GetMessageSkipFlag() const override { return 0; }
-  int SetMessageParam(int, int) override { return -1; }
   void ChangeFace(int, const char*) override {}
   int GetConfigHelperValue() override { return 1; }
 
@@ -352,7 +351,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int GetScriptStartFlag() override { return scriptStartFlag_; }
   void SetScriptStartFlag(int flag) override { scriptStartFlag_ = flag; }
   int CheckShortCut(int, const ModeEnables&) override { return -1; }
-  void SetMessageCursorKind(int) override {}
   void SetMessageCursor(int, int, int) override {}
   int PrepareSystemMode(int result, int returnMode) override;
   int RegistSystemFunction(int mode, const char* name, int value) override;
