@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "modebase/modebackground.h"
 #include "modebase/modelayers.h"
+#include "modebase/modeminigame.h"
 #include "game/inputpart.h"
 #include "game/modeflowpart.h"
 #include "game/screenpart.h"
@@ -94,7 +96,10 @@ class TestMode : public CCommonGeneral {
   const CModeFade::Exit& Special() const { return fade_.special; }
   int SpecialMode() const { return fade_.specialMode; }
   int EnterCountdown() const { return fade_.EnterCountdown(); }
-  void SetMiniGameCheck(int flag) { miniGameCheckFlag_ = flag; }
+  void SetMiniGameCheck(int flag) {
+    if (flag) miniGame_ = std::make_unique<CModeMiniGameButtons>();
+    else miniGame_.reset();
+  }
   CPicture* From() const { return fade_.From(); }
   CPicture* To() const { return fade_.To(); }
   // The optional helpers the mode owns, by concern.
@@ -402,7 +407,7 @@ TEST_F(CommonGeneralTest, CompanionDriversSkipOnlyWhileFading) {
   EXPECT_EQ(Take(), (Calls{"Calcu", "Print"}));
 }
 
-TEST_F(CommonGeneralTest, PrintBackScreenBothWays) {
+TEST_F(CommonGeneralTest, BackgroundPrintsTheBackScriptOrTheScreenPicture) {
   WriteList("bs", {{"backScriptFlag", "1"}});
   TestMode scripted(game_.get(), 10, "bs");
   scripted.LoadBackScriptSetup();
@@ -410,7 +415,8 @@ TEST_F(CommonGeneralTest, PrintBackScreenBothWays) {
   CScreenBuffer::StartFrame();  // a frame that is not presented whole
   ASSERT_EQ(CScreenBuffer::CheckFullRedraw(), 0);
   game_->ClearCalls();
-  scripted.PrintBackScreen();
+  const CModeBackground background(&game_->Screen());
+  background.Print(scripted);
   EXPECT_EQ(Take(), (Calls{"PrintBackScript"}));
   EXPECT_EQ(CScreenBuffer::CheckFullRedraw(), 1);
 
@@ -420,10 +426,10 @@ TEST_F(CommonGeneralTest, PrintBackScreenBothWays) {
   CScreenBuffer::StartFrame();
   CScreenBuffer::StartFrame();
   CScreenBuffer::GetBuffer()[0] = 0;
-  plain.PrintBackScreen();  // drawn only on a frame presented whole
+  background.Print(plain);  // drawn only on a frame presented whole
   EXPECT_EQ(ScreenPixel(), 0u);
   CScreenBuffer::SetFullRedraw(0);
-  plain.PrintBackScreen();
+  background.Print(plain);
   EXPECT_EQ(ScreenPixel(), 0x010203u);
   EXPECT_TRUE(Take().empty());
 }
