@@ -29,7 +29,7 @@ CCommonCodecError::CCommonCodecError(const ModeLinks<Roles>& game) : CCommonGene
   LoadEnterExitVoiceSetup();
   LoadDialogVoiceSetup();
   GetSetupMode("nextMode", &nextMode_);
-  GetSetupString(&bgName_, screenpictures::kCodecBackground);
+  background_.ReadFileName(*this, screenpictures::kCodecBackgroundDefault, screenpictures::kCodecBackground);
   GetSetupString(&dialogName_, screenpictures::kCodecDialog);
   GetSetupInt(&dialogFlag_, screenpictures::kCodecDialogShown.key);
   GetSetupInt(&dialogPrintX_, "dialogPrintX");
@@ -68,7 +68,7 @@ int CCommonCodecError::Init() {
     }
   }
   if (!backScriptFlag_ && background_.Picture()) {
-    background_.Picture()->LoadDWQ(("sys\\" + std::string(bgName_)).c_str());
+    background_.Load(backScriptFlag_);
     background_.Picture()->Put(0, 0, 0);
     PrintDialog();
     // Later redraws restore background and dialog together.

@@ -50,7 +50,6 @@ class CCommonCodecError : public CCommonGeneral {
 
   std::unique_ptr<CCommonButtonGroup> buttons_;
   int nextMode_ = modenumber::kLogo;
-  const char* bgName_ = screenpictures::kCodecBackgroundDefault;
   const char* dialogName_ = screenpictures::kCodecDialogDefault;
   int dialogFlag_ = screenpictures::kCodecDialogShown.whenDefault;
   int dialogPrintX_ = kCentred, dialogPrintY_ = kCentred;

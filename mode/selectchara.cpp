@@ -226,7 +226,7 @@ int CGalleryCharaPage::Init() {
   if (game_) game_.screen->ResetFrameTime();
   if (backButton_) backButton_->Init();
   SetBackButtonPos();
-  if (!backScriptFlag_) background_.Load(backScriptFlag_);
+  background_.Load(backScriptFlag_);
   if (charaName_) {
     if (!chara_) chara_ = std::make_unique<CPicture>();
     chara_->LoadDWQ(("sys\\" + std::string(charaName_)).c_str());
