@@ -13,7 +13,6 @@
 
 #include "modebase/modebackground.h"
 #include "modebase/modelayers.h"
-#include "modebase/modeminigame.h"
 #include "game/inputpart.h"
 #include "game/modeflowpart.h"
 #include "game/screenpart.h"
@@ -96,10 +95,6 @@ class TestMode : public CCommonGeneral {
   const CModeFade::Exit& Special() const { return fade_.special; }
   int SpecialMode() const { return fade_.specialMode; }
   int EnterCountdown() const { return fade_.EnterCountdown(); }
-  void SetMiniGameCheck(int flag) {
-    if (flag) miniGame_ = std::make_unique<CModeMiniGameButtons>();
-    else miniGame_.reset();
-  }
   CPicture* From() const { return fade_.From(); }
   CPicture* To() const { return fade_.To(); }
   // The optional helpers the mode owns, by concern.
@@ -349,8 +344,17 @@ TEST_F(CommonGeneralTest, SpecialExitOnlyForItsTarget) {
 }
 
 TEST_F(CommonGeneralTest, MiniGameCheckLeavesForTheMiniGameAndDrawsItsButtons) {
-  TestMode mode(game_.get(), 4);
-  mode.SetMiniGameCheck(1);
+  // Without "miniGameFlag" the mode has no mini-game buttons.
+  TestMode plain(game_.get(), 5);
+  EXPECT_EQ(plain.LoadMiniGameSetup(), 0);
+  plain.Enter();
+  game_->ClearCalls();
+  plain.Frame(*game_);
+  EXPECT_EQ(Take({"RestoreFloatingLayers", "OnModeHook", "SetBackScriptMode"}), (Calls{"Calcu", "Print"}));
+
+  WriteList("mg", {{"miniGameFlag", "1"}});
+  TestMode mode(game_.get(), 4, "mg");
+  EXPECT_EQ(mode.LoadMiniGameSetup(), 1);
   mode.Enter();
   game_->ClearCalls();
   mode.Frame(*game_);
