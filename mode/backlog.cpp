@@ -51,6 +51,8 @@ int LoadSys(CPicture* picture, const char* name) {
 }  // namespace
 
 CCommonBackLog::CCommonBackLog(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
+  workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile(backlogtexts::kList, 32);
   LoadBackScriptSetup();
@@ -275,7 +277,7 @@ int CCommonBackLog::Init() {
 
 void CCommonBackLog::PrepareBackground() {
   if (bgMode_ == kBgPicture) {
-    LoadSys(screenPicture_, bgFileName_);
+    LoadSys(background_.Picture(), bgFileName_);
   } else if (bgMode_ == kBgScene) {
     if (game_) game_.floating->RestoreFloatingLayers();
     CScreenBuffer::SetFullRedraw(0);
@@ -288,7 +290,7 @@ void CCommonBackLog::PrepareBackground() {
     if (f.grey) CAllGraphics::Grey();
     CAllGraphics::Multi(f.multiR, f.multiG, f.multiB);
     CAllGraphics::AddSub(f.deltaR, f.deltaG, f.deltaB);
-    if (screenPicture_) screenPicture_->GetScreen();
+    if (background_.Picture()) background_.Picture()->GetScreen();
   }
 }
 

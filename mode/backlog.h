@@ -23,12 +23,14 @@
 #include <memory>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
 #include "modebase/screenpictures.h"
 #include "mode/screenfilter.h"
 #include "widget/animecounter.h"
 
+class CPicture;
 class CTextPrint;
 
 class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
@@ -188,4 +190,8 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
+  // The work picture it draws with.
+  CPicture* workPicture_ = nullptr;
 };

@@ -14,7 +14,7 @@ int CCommonBackLog::Print() {
   if (bgMode_ == kBgColor)
     CAllGraphics::FillScreen(backR_, backG_, backB_);
   else
-    PrintBackScreen();
+    background_.Print(*this);
   PrintTitlePicture(0);
   if (titlePrintFlag_) PrintText(titleX_, titleY_, titleMessage_, 255, 255, 255);
   PrintRows();

@@ -57,6 +57,7 @@ int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT
 }  // namespace
 
 CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   // The list holds 64 tokens.
   LoadSetupFile("cardSystem", 32);
@@ -118,7 +119,7 @@ CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGene
   parameter_ = modenumber::kOmake;
   okButton_->SetPicture(CPicturePool::GetPicture(0));
   // A background picture ("filenameBG") replaces the bands once it loads.
-  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
+  background_.ReadFileName(*this, nullptr);
 }
 
 CCommonCardSystem::~CCommonCardSystem() { Release(); }
@@ -174,7 +175,7 @@ int CCommonCardSystem::Calcu() {
 int CCommonCardSystem::Print() {
   CScreenBuffer::SetFullRedraw(0);
   if (backgroundShown_) {
-    screenPicture_->Put(0, 0, 0);
+    background_.Picture()->Put(0, 0, 0);
   } else {
     for (int i = 0; i < kBands; ++i)
       CAllGeo::BoxFill(0, kBandHeight * i, kBandWidth, kBandHeight, 10 * i + 10, 240 - 5 * i,
@@ -202,9 +203,9 @@ int CCommonCardSystem::Init() {
   if (powerMaxVar_ >= 0 && game_) powerMax_ = game_.variables->GetVar(powerMaxVar_);
   cardIndex_ = -1;
   backgroundShown_ = false;
-  if (screenPicture_ && backgroundFileName_ && *backgroundFileName_)
+  if (background_.Picture() && background_.FileName() && *background_.FileName())
     backgroundShown_ =
-        screenPicture_->LoadDWQ((std::string("sys\\") + backgroundFileName_).c_str()) != 0;
+        background_.Picture()->LoadDWQ((std::string("sys\\") + background_.FileName()).c_str()) != 0;
   okShown_ = false;
   if (okButton_) {
     // A button whose picture loads is drawn and leaves the screen.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 
 class CCardBarPrint;
@@ -28,7 +29,7 @@ class CCommonCardSystem : public CCommonGeneral {
   static constexpr int kControls = 3;  // 0 appear, 1 enable, 2 placed
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Screen, role::ModeFlow, role::Variables>;
   explicit CCommonCardSystem(const ModeLinks<Roles>& game);
   ~CCommonCardSystem() override;
 
@@ -88,4 +89,6 @@ class CCommonCardSystem : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

@@ -19,6 +19,8 @@ constexpr const char* kButtonNames[CCommonCodecError::kButtons] = {"notButton", 
 }  // namespace
 
 CCommonCodecError::CCommonCodecError(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
+  workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("CodecError", 32);
   LoadBackScriptSetup();
@@ -27,13 +29,13 @@ CCommonCodecError::CCommonCodecError(const ModeLinks<Roles>& game) : CCommonGene
   LoadEnterExitVoiceSetup();
   LoadDialogVoiceSetup();
   GetSetupMode("nextMode", &nextMode_);
-  GetSetupString(&bgName_, screenpictures::kCodecBackground);
+  background_.ReadFileName(*this, screenpictures::kCodecBackgroundDefault, screenpictures::kCodecBackground);
   GetSetupString(&dialogName_, screenpictures::kCodecDialog);
   GetSetupInt(&dialogFlag_, screenpictures::kCodecDialogShown.key);
   GetSetupInt(&dialogPrintX_, "dialogPrintX");
   GetSetupInt(&dialogPrintY_, "dialogPrintY");
   buttons_ = std::make_unique<CCommonButtonGroup>(GetSetupList(), kButtons,
-                                                  backScriptFlag_ ? nullptr : screenPicture_,
+                                                  backScriptFlag_ ? nullptr : background_.Picture(),
                                                   nullptr, kButtonNames);
   for (int i = 0; i < kButtons; ++i)
     buttons_->SetPicture(i, CPicturePool::GetPicture(kFirstPoolPicture + i));
@@ -65,12 +67,12 @@ int CCommonCodecError::Init() {
       dialogY_ = (CScreenBuffer::GetHeight() - workPicture_->GetHeight()) / 2;
     }
   }
-  if (!backScriptFlag_ && screenPicture_) {
-    screenPicture_->LoadDWQ(("sys\\" + std::string(bgName_)).c_str());
-    screenPicture_->Put(0, 0, 0);
+  if (!backScriptFlag_ && background_.Picture()) {
+    background_.Load(backScriptFlag_);
+    background_.Picture()->Put(0, 0, 0);
     PrintDialog();
     // Later redraws restore background and dialog together.
-    screenPicture_->GetScreen();
+    background_.Picture()->GetScreen();
   }
   if (!buttons_) return 0;
   for (int i = 0; i < kButtons; ++i) {
@@ -104,7 +106,7 @@ void CCommonCodecError::AskWithoutPictures(const std::string& missing) {
 }
 
 int CCommonCodecError::Print() {
-  PrintBackScreen();
+  background_.Print(*this);
   if (backScriptFlag_) PrintDialog();
   if (buttons_) buttons_->Print();
   return -1;

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/screenpictures.h"
 
 class CCommonButtonGroup;
+class CPicture;
 
 class CCommonCodecError : public CCommonGeneral {
  public:
@@ -22,7 +24,7 @@ class CCommonCodecError : public CCommonGeneral {
   static constexpr int kCentred = -999;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Sound, role::ModeFlow>;
+  using Roles = RoleSet<role::Sound, role::Screen, role::ModeFlow>;
   explicit CCommonCodecError(const ModeLinks<Roles>& game);
   ~CCommonCodecError() override;
 
@@ -48,7 +50,6 @@ class CCommonCodecError : public CCommonGeneral {
 
   std::unique_ptr<CCommonButtonGroup> buttons_;
   int nextMode_ = modenumber::kLogo;
-  const char* bgName_ = screenpictures::kCodecBackgroundDefault;
   const char* dialogName_ = screenpictures::kCodecDialogDefault;
   int dialogFlag_ = screenpictures::kCodecDialogShown.whenDefault;
   int dialogPrintX_ = kCentred, dialogPrintY_ = kCentred;
@@ -61,4 +62,8 @@ class CCommonCodecError : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
+  // The work picture it draws with.
+  CPicture* workPicture_ = nullptr;
 };

@@ -112,6 +112,7 @@ std::string Key(const char* pattern, int n) {
 using config::Key;
 
 CCommonConfig::CCommonConfig(const ModeLinks<config::Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("Config", 1024);
   LoadBackScriptSetup();
@@ -142,7 +143,7 @@ void CCommonConfig::Release() {
   extraRadios_.clear();
   extraChecks_.clear();
   voices_.clear();
-  sampleList_.reset();
+  samples_.list.reset();
   text_.reset();
 }
 
@@ -202,7 +203,7 @@ CPicture* CCommonConfig::TakePicture(int page) {
 }
 
 CPicture* CCommonConfig::ControlBack() const {
-  return (backScriptFlag_ || mustAllPrintFlag_) ? nullptr : screenPicture_;
+  return (backScriptFlag_ || mustAllPrintFlag_) ? nullptr : background_.Picture();
 }
 
 void CCommonConfig::LoadBars() {
@@ -321,8 +322,8 @@ void CCommonConfig::WritePageVar() {
 int CCommonConfig::Init() {
   if (game_) game_.sound->StopAllSound();
   pageRequested_ = 0;
-  if (!backScriptFlag_ && screenPicture_)
-    screenPicture_->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
+  if (!backScriptFlag_ && background_.Picture())
+    background_.Picture()->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
   ReloadBackButtonPicture();
   SetBackButtonPos();
   if (backScriptFlag_) WritePageVar();
@@ -395,8 +396,8 @@ void CCommonConfig::ReloadPage() {
 void CCommonConfig::ChangePage() {
   page_ = std::clamp(requestedPage_, 0, pageMax_ - 1);
   pageRequested_ = 0;
-  if (!backScriptFlag_ && screenPicture_)
-    screenPicture_->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
+  if (!backScriptFlag_ && background_.Picture())
+    background_.Picture()->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
   if (pageMode_ == 1 && upDownButtons_) {
     upDownButtons_->SetPage(page_);
     updownBack_->Init();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
 
@@ -199,11 +200,17 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   int nameChangeFlag_ = 0, voiceChangeFlag_ = 0, checkAppearFlag_ = 0, customFlag_ = 0;
   std::vector<Voice> voices_;
 
-  // Samples.
-  int extSeFlag_ = 0, sameBufferFlag_ = 0;
-  std::array<Sample, config::kBarKinds> samples_{};
-  std::unique_ptr<CNameList> sampleList_;
+  // The sample sounds the bars play ("extSeFlag", "voiceSameBufferFlag"):
+  // each bar's row and the list of their files.
+  struct Samples {
+    int extSe = 0, sameBuffer = 0;
+    std::array<Sample, config::kBarKinds> rows{};
+    std::unique_ptr<CNameList> list;
+  };
+  Samples samples_;
 
  private:
   config::Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

@@ -126,7 +126,7 @@ void CCommonConfig::CalcuBars() {
     if (value != before && game_)
       game_.variables->SetSystemSetting(config::BarSetting(k), config::BarStoredValue(k, value, volumeMin_, volumeMax_));
     // A click starts a drag: the sample plays once, when it ends.
-    if (extSeFlag_ && !bar.slider->CheckDrag()) PlaySampleSound(k, value);
+    if (samples_.extSe && !bar.slider->CheckDrag()) PlaySampleSound(k, value);
   }
   for (int k = 1; k <= 5; ++k) {
     Bar& bar = bars_[k];
@@ -157,7 +157,7 @@ void CCommonConfig::CalcuWindowSample() {
 }
 
 int CCommonConfig::Print() {
-  PrintBackScreen();
+  background_.Print(*this);
   const int full = CScreenBuffer::CheckFullRedraw();
   if (OnPage(voicePage_)) PrintVoiceButtons(full);
   for (int i = 0; i < config::kModeRadios; ++i)

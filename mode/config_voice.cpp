@@ -242,11 +242,11 @@ void CCommonConfig::PrintVoiceButtons(int full) {
 // --- Samples ---
 
 void CCommonConfig::LoadSamples() {
-  GetSetupInt(&extSeFlag_, "extSeFlag");
-  GetSetupInt(&sameBufferFlag_, "voiceSameBufferFlag");
+  GetSetupInt(&samples_.extSe, "extSeFlag");
+  GetSetupInt(&samples_.sameBuffer, "voiceSameBufferFlag");
   for (int k = 0; k < config::kBarKinds; ++k) {
     const char* name = config::kBarNames[k];
-    Sample& sample = samples_[k];
+    Sample& sample = samples_.rows[k];
     sample.divisions = kDivisions[k];
     sample.isVoice = kIsVoice[k];
     sample.full = kFull[k];
@@ -257,22 +257,22 @@ void CCommonConfig::LoadSamples() {
     GetSetupInt(&sample.first, Key("%sSeNumber", name).c_str());
     GetSetupInt(&sample.full, Key("%sVolumeMax", name).c_str());
   }
-  if (!extSeFlag_) return;
-  sampleList_ = std::make_unique<CNameList>();
-  sampleList_->Load("mok\\configSe.xtx", false, false);
+  if (!samples_.extSe) return;
+  samples_.list = std::make_unique<CNameList>();
+  samples_.list->Load("mok\\configSe.xtx", false, false);
 }
 
-int CCommonConfig::GetSampleListCount() const { return sampleList_ ? sampleList_->GetCount() / 2 : 0; }
+int CCommonConfig::GetSampleListCount() const { return samples_.list ? samples_.list->GetCount() / 2 : 0; }
 
 void CCommonConfig::PlaySampleSound(int kind, int value) {
   if (kind < 0 || kind >= config::kBarKinds || !game_) return;
-  const Sample& sample = samples_[kind];
+  const Sample& sample = samples_.rows[kind];
   const int entry = config::SampleEntry(sample.first - 1, sample.divisions, sample.full, value);
   if (entry < 0 || entry >= GetSampleListCount()) return;
-  const char* file = sampleList_->GetName(2 * entry);
+  const char* file = samples_.list->GetName(2 * entry);
   if (!file) return;
   if (sample.isVoice == 1) {
-    game_.sound->PlaySystemVoiceFile(file, 0, sameBufferFlag_);
+    game_.sound->PlaySystemVoiceFile(file, 0, samples_.sameBuffer);
   } else {
     const int offset = kind == 3 ? game_.variables->GetSystemSetting(103) - game_.variables->GetSystemSetting(101) : 0;
     game_.sound->PlaySeFile(file, offset);

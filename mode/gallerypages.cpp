@@ -8,6 +8,7 @@
 #include "graphics/screenbuffer.h"
 #include "input/inputstatus.h"
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "platform/system.h"
 #include "widget/buttoncode.h"
 #include "widget/updownbutton.h"
@@ -33,9 +34,10 @@ void CGalleryPages::Turn(int page) {
   CScreenBuffer::SetFullRedraw(0);
 }
 
-void CGalleryPages::DrawPagePicture(CPicture* page, const std::function<void()>& printStatic) {
+void CGalleryPages::DrawPagePicture(const CModeBackground& background, CPicture* page,
+                                   const std::function<void()>& printStatic) {
   if (!page) return;
-  mode_.LoadBackgroundPicture();
+  background.Load(mode_.GetBackScriptFlag());
   page->Put(0, 0, 0);
   printStatic();
   page->GetScreen();

@@ -11,6 +11,7 @@
 
 class CCommonGeneral;
 class CInputStatus;
+class CModeBackground;
 class CMouseStatus;
 class CPicture;
 
@@ -46,10 +47,10 @@ class CGalleryPages {
   // drawn whole.
   void Turn(int page);
   // The page picture the frames restore cells from, in the gallery's screen
-  // picture `page`: its background, `printStatic` over it, the whole
+  // picture `page`: its `background`, `printStatic` over it, the whole
   // captured. Nothing when `page` is null (a back script draws behind the
   // gallery).
-  void DrawPagePicture(CPicture* page, const std::function<void()>& printStatic);
+  void DrawPagePicture(const CModeBackground& background, CPicture* page, const std::function<void()>& printStatic);
   // One frame: a picked cell's blink, else the page and back buttons, else
   // the pointer at the mouse over the grid (a left click picks a seen cell
   // and plays `selectSound`, 1-based, -1 none; a newly hovered cell plays

@@ -128,6 +128,7 @@ constexpr const char kCannotName[] = "\x81\x48\x81\x48\x81\x48";
 }  // namespace
 
 CCommonListenBGM::CCommonListenBGM(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("ListenBGM", 256);
   LoadBackScriptSetup();
@@ -136,12 +137,11 @@ CCommonListenBGM::CCommonListenBGM(const ModeLinks<Roles>& game) : CCommonGenera
   CreateUpdownBack();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
-  backgroundFileName_ = screenpictures::kMusicBackgroundDefault;
-  GetSetupString(&backgroundFileName_, screenpictures::kMusicBackground);
+  background_.ReadFileName(*this, screenpictures::kMusicBackgroundDefault, screenpictures::kMusicBackground);
   ReadSettings();
   ReadTracks();
 
-  CPicture* back = backScriptFlag_ ? nullptr : screenPicture_;
+  CPicture* back = backScriptFlag_ ? nullptr : background_.Picture();
   for (int i = 0; i < kButtons; ++i) {
     buttons_[i] = std::make_unique<CCommonCheckButton>(GetSetupList(), back, kButtonNames[i]);
     for (int s = 0; s < 2; ++s) buttons_[i]->SetPicture(CPicturePool::GetPicture(kFirstPoolPicture + 2 * i + s), s);
@@ -280,7 +280,7 @@ int CCommonListenBGM::Init() {
     spectrum_->Reset();
     std::fill(levels_.begin(), levels_.end(), 0);
   }
-  if (!backScriptFlag_) LoadBackgroundPicture();
+  background_.Load(backScriptFlag_);
   for (int i = 0; i < kButtons; ++i) {
     CCommonCheckButton* button = buttons_[i].get();
     for (int s = 0; s < 2; ++s) {

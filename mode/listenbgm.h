@@ -16,6 +16,7 @@
 
 #include "mode/modekeys.h"
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/screenpictures.h"
 
@@ -199,4 +200,6 @@ class CCommonListenBGM : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

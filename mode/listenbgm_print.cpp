@@ -13,7 +13,7 @@
 #include "widget/updownbutton.h"
 
 void CCommonListenBGM::RestoreArea(int x, int y, int w, int h) const {
-  if (!backScriptFlag_ && screenPicture_) screenPicture_->Blt(x, y, x, y, w, h, 0);
+  if (!backScriptFlag_ && background_.Picture()) background_.Picture()->Blt(x, y, x, y, w, h, 0);
   CScreenBuffer::AddDirtyRect(x, y, w, h);
 }
 
@@ -62,7 +62,7 @@ void CCommonListenBGM::PrintTrackAndTime() {
 int CCommonListenBGM::Print() {
   // Bars that fall leave nothing behind: the spectrum redraws the screen.
   if (spectrum_) CScreenBuffer::SetFullRedraw(0);
-  PrintBackScreen();
+  background_.Print(*this);
   const int full = CScreenBuffer::CheckFullRedraw();
   for (auto& button : buttons_) button->Print();
   if (full)

@@ -38,6 +38,8 @@ constexpr int kNoDecision = -2;
 
 CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, const char* listName, int saveScreen)
     : CCommonGeneral(game), saveScreen_(saveScreen ? 1 : 0), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
+  workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(saveScreen_ ? modenumber::kSave : modenumber::kLoad);
   const char* name = listName ? listName : "";
   listName_ = name;
@@ -48,7 +50,7 @@ CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, const char* listN
   backgroundName_ = bg;
   const char* bgKey = nullptr;
   if (GetSetupString(&bgKey, screenpictures::kBackground) && bgKey) backgroundName_ = bgKey;
-  backgroundFileName_ = backgroundName_.c_str();
+  background_.SetFileName(backgroundName_.c_str());
 
   // A page count, grid or blink below 1 counts as 1; the arrows hold at
   // most kMaxPages pages.
@@ -97,7 +99,7 @@ CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, const char* listN
     if (lastSelectFlag_) lastSave_ = layout_->GetLastSaveAnime();
   }
 
-  CPicture* back = backScriptFlag_ ? nullptr : screenPicture_;
+  CPicture* back = backScriptFlag_ ? nullptr : background_.Picture();
   pagePrint_ = std::make_unique<CPagePrint>(GetSetupList(), back);
   if (pageMode_ == 2) {
     tabs_ = std::make_unique<CCommonRadioButtonGroup>(GetSetupList(), "tab", back, pages_);
@@ -164,7 +166,7 @@ int CCommonLoadSave::Init() {
   quickLoadEnable_ = QuickLoadSwitch();
   quickSaveEnable_ = QuickSaveSwitch();
   // The background and the dialog picture.
-  LoadBackgroundPicture();
+  background_.Load(backScriptFlag_);
   if (dialogs_[0].exists && dialogs_[0].fileName && workPicture_)
     workPicture_->LoadDWQ((std::string("sys\\") + dialogs_[0].fileName).c_str());
   // The page buttons for the slot pages.
@@ -353,14 +355,14 @@ void CCommonLoadSave::PrintPageControls(bool idle) {
 
 int CCommonLoadSave::Print() {
   // The back screen; the whole screen when it is drawn again.
-  PrintBackScreen();
+  background_.Print(*this);
   const int last = game_ ? game_.saves->GetLastSaveSlot() : -1;
   const bool whole = CScreenBuffer::CheckFullRedraw() != 0;
   const bool script = backScriptFlag_ != 0;
   const Dialog* open = dialogState_ == 1 ? &dialogs_[0] : dialogState_ == 2 ? &dialogs_[1] : nullptr;
   // Under an open dialog only its own rectangle is restored.
-  if (open && !whole && !script && screenPicture_)
-    screenPicture_->Blt(open->x, open->y, open->x, open->y, open->sizeX, open->sizeY, 0);
+  if (open && !whole && !script && background_.Picture())
+    background_.Picture()->Blt(open->x, open->y, open->x, open->y, open->sizeX, open->sizeY, 0);
   // The slots, unless a dialog is open over a screen that stays.
   if (!open || script || whole) {
     for (int i = 0; i < GetSlotCount(); ++i) {

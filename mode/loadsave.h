@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 
 class CAnimePart;
@@ -23,6 +24,7 @@ class CCommonDataFile;
 class CCommonRadioButtonGroup;
 class CDataFileSetup;
 class CPagePrint;
+class CPicture;
 
 class CCommonLoadSave : public CCommonGeneral {
  public:
@@ -132,4 +134,8 @@ class CCommonLoadSave : public CCommonGeneral {
 
  protected:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
+  // The work picture it draws with.
+  CPicture* workPicture_ = nullptr;
 };

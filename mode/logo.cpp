@@ -11,6 +11,7 @@
 #include "graphics/screenbuffer.h"
 
 CCommonLogo::CCommonLogo(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  screenPicture_ = ScreenPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("logo", 64);
   LoadFadeSetup();

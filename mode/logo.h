@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "mode/modekeys.h"
+
+class CPicture;
 
 class CCommonLogo : public CCommonGeneral {
  public:
@@ -35,7 +38,7 @@ class CCommonLogo : public CCommonGeneral {
   };
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Sound, role::ModeFlow>;
+  using Roles = RoleSet<role::Sound, role::Screen, role::ModeFlow>;
   explicit CCommonLogo(const ModeLinks<Roles>& game);
   ~CCommonLogo() override;
 
@@ -74,4 +77,6 @@ class CCommonLogo : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The screen picture it draws with.
+  CPicture* screenPicture_ = nullptr;
 };

@@ -54,6 +54,8 @@ std::string InFolder(const char* name) {
 
 CCommonMiniGame::CCommonMiniGame(const ModeLinks<Roles>& game, std::span<const MiniGameType> types)
     : CCommonGeneral(game), game_(game.roles) {
+  screenPicture_ = ScreenPictureOf(game_.screen);
+  workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("miniGame", 128);
   GetSetupInt(&sabunOkFlag_, "sabunOkFlag");

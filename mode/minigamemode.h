@@ -15,6 +15,7 @@
 
 #include "minigame/allminigame.h"
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/minigamehost.h"
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
@@ -23,6 +24,7 @@
 class CCommonButton;
 class CCommonButtonGroup;
 class CFloatingLayerTable;
+class CPicture;
 
 class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
  public:
@@ -142,4 +144,8 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
 
  private:
   Roles game_;
+  // The screen picture it draws with.
+  CPicture* screenPicture_ = nullptr;
+  // The work picture it draws with.
+  CPicture* workPicture_ = nullptr;
 };

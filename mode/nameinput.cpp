@@ -32,6 +32,8 @@ std::string Key(const char* prefix, const char* suffix) { return std::string(pre
 }  // namespace
 
 CCommonNameInput::CCommonNameInput(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
+  workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("nameInput", 2048);
   LoadBackScriptSetup();
@@ -85,7 +87,7 @@ CCommonNameInput::CCommonNameInput(const ModeLinks<Roles>& game) : CCommonGenera
   for (int f : {first, 1 - first})
     if (fields_[f].entered) order_[fieldCount_++] = f;
 
-  CPicture* back = backScriptFlag_ ? nullptr : screenPicture_;
+  CPicture* back = backScriptFlag_ ? nullptr : background_.Picture();
   ok_ = std::make_unique<CCommonButton>(GetSetupList(), "ok", back);
   cancel_ = std::make_unique<CCommonButton>(GetSetupList(), "cancel", back);
   ok_->SetPicture(CPicturePool::GetPicture(0));
@@ -248,7 +250,7 @@ int CCommonNameInput::Calcu() {
 }
 
 int CCommonNameInput::Print() {
-  PrintBackScreen();
+  background_.Print(*this);
   if (fieldCount_ > 0 && workPicture_)
     workPicture_->Blt(dialogX_, dialogY_, 0, 0, dialogW_, dialogH_, 1);
   CTextInputBox* box = Box();

@@ -9,9 +9,11 @@
 #include <memory>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 
 class CCommonButton;
+class CPicture;
 class CTextInputBox;
 
 class CCommonNameInput : public CCommonGeneral {
@@ -22,7 +24,7 @@ class CCommonNameInput : public CCommonGeneral {
   static constexpr int kMaxFrames = 9999;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Text, role::MessageWindow, role::Variables>;
+  using Roles = RoleSet<role::Screen, role::Text, role::MessageWindow, role::Variables>;
   explicit CCommonNameInput(const ModeLinks<Roles>& game);
   ~CCommonNameInput() override;
 
@@ -75,4 +77,8 @@ class CCommonNameInput : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
+  // The work picture it draws with.
+  CPicture* workPicture_ = nullptr;
 };

@@ -25,6 +25,7 @@ constexpr const char* kModeExistKeys[] = {"cgModeExistFlag", "sceneModeExistFlag
 }  // namespace
 
 CCommonOmake::CCommonOmake(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("omake", 32);
   if (game_) {
@@ -35,8 +36,7 @@ CCommonOmake::CCommonOmake(const ModeLinks<Roles>& game) : CCommonGeneral(game),
   setup_ = std::make_unique<CMenuButtonSetup>(GetSetupList(), basicButtonNumber_);
   LoadBackScriptSetup();
   LoadMustAllPrintFlag();
-  GetSetupInt(&miniGameCheckFlag_, "miniGameFlag");
-  if (miniGameCheckFlag_) mustAllPrintFlag_ = 1;
+  if (LoadMiniGameSetup()) mustAllPrintFlag_ = 1;
   GetSetupInt(&menuStartWaitTime_, "menuStartWaitTime");
   GetSetupInt(&menuStartEffectTime_, "menuStartEffectTime");
   GetSetupInt(&menuStartEffectType_, "menuStartEffectType");
@@ -44,8 +44,7 @@ CCommonOmake::CCommonOmake(const ModeLinks<Roles>& game) : CCommonGeneral(game),
   GetSetupInt(&menuStartDeltaY_, "menuStartDeltaY");
   GetSetupInt(&cgCharaAuto_, "autoCGCharaFlag");
   GetSetupInt(&sceneCharaAuto_, "autoSceneCharaFlag");
-  backgroundFileName_ = screenpictures::kOmakeBackgroundDefault;
-  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
+  background_.ReadFileName(*this, screenpictures::kOmakeBackgroundDefault);
   LoadBgmSetup();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
@@ -59,7 +58,7 @@ CCommonOmake::CCommonOmake(const ModeLinks<Roles>& game) : CCommonGeneral(game),
   }
   for (int i = 0; i < 3; ++i) GetSetupInt(&modeExist_[i], kModeExistKeys[i]);
 
-  panel_ = std::make_unique<CMenuButtonPanel>(setup_.get(), backScriptFlag_ ? nullptr : screenPicture_);
+  panel_ = std::make_unique<CMenuButtonPanel>(setup_.get(), backScriptFlag_ ? nullptr : background_.Picture());
   int base = kFirstPoolPicture;
   if (game_ && game_.modeFlow->GetAreaButtonMode()) base += game_.modeFlow->GetMiniGameCheckNumber();
   for (int c = 0; c < panel_->GetColumns(); ++c) panel_->SetPicture(c, CPicturePool::GetPicture(base + c), -1);
@@ -98,7 +97,7 @@ int CCommonOmake::Init() {
     game_.messageWindow->EndSkipFilm();
     game_.modeFlow->SetScriptStartFlag(0);
   }
-  LoadBackgroundPicture();
+  background_.Load(backScriptFlag_);
   for (int c = 0; c < 3; ++c)
     if (!modeExist_[c]) panel_->SetExist(c, 0, -1);
   panel_->Init();
@@ -166,7 +165,7 @@ int CCommonOmake::SpecialOrNewGame(int m, int value) {
 }
 
 int CCommonOmake::Print() {
-  PrintBackScreen();
+  background_.Print(*this);
   if (!panel_) return -1;
   switch (GetPhase()) {
     case 0:

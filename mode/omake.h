@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 
 class CCGList;
@@ -67,4 +68,6 @@ class CCommonOmake : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

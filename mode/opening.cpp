@@ -3,6 +3,7 @@
 #include "services/screenservices.h"
 
 CCommonOpening::CCommonOpening(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("opening", 16);
   GetSetupMode("nextMode", &nextMode_);
@@ -26,6 +27,6 @@ int CCommonOpening::Calcu() {
 }
 
 int CCommonOpening::Print() {
-  PrintBackScreen();
+  background_.Print(*this);
   return -1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 
 class CCommonOpening : public CCommonGeneral {
@@ -24,4 +25,6 @@ class CCommonOpening : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

@@ -28,6 +28,7 @@ int Screen(CScreenServices* screen, bool horizontal) {
 }  // namespace
 
 CCommonPrintCG::CCommonPrintCG(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  screenPicture_ = ScreenPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("PrintCG", 64);
   if (game_) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/screenpictures.h"
 
@@ -88,4 +89,6 @@ class CCommonPrintCG : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The screen picture it draws with.
+  CPicture* screenPicture_ = nullptr;
 };

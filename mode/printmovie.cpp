@@ -19,6 +19,7 @@ std::string MoviePath(const std::string& name) { return "movie\\" + name; }
 }  // namespace
 
 CCommonPrintMovie::CCommonPrintMovie(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  screenPicture_ = ScreenPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("PrintMovie", 64);
   LoadFadeSetup();

@@ -10,9 +10,12 @@
 #include <string>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
 #include "modebase/screenpictures.h"
+
+class CPicture;
 
 class CCommonPrintMovie : public CCommonGeneral, public CMoviePlayback {
  public:
@@ -69,6 +72,8 @@ class CCommonPrintMovie : public CCommonGeneral, public CMoviePlayback {
 
  private:
   Roles game_;
+  // The screen picture it draws with.
+  CPicture* screenPicture_ = nullptr;
 };
 
 // The movie selections: each loads its list (16 pairs) and stays, drawing

@@ -77,6 +77,8 @@ std::string SysName(const std::string& name) { return "sys\\" + name; }
 }  // namespace
 
 CCommonPrintResult::CCommonPrintResult(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
+  workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("printResult", 256);
   LoadBackScriptSetup();
@@ -142,7 +144,7 @@ CCommonPrintResult::CCommonPrintResult(const ModeLinks<Roles>& game) : CCommonGe
     LoadUpDownButtonSetup();
     CreateUpdownBack();
   }
-  CPicture* back = backScriptFlag_ || mustAllPrintFlag_ ? nullptr : screenPicture_;
+  CPicture* back = backScriptFlag_ || mustAllPrintFlag_ ? nullptr : background_.Picture();
   pagePrint_ = std::make_unique<CPagePrint>(GetSetupList(), back);
   if (dialogFlag_) {
     okButton_ = std::make_unique<CCommonButton>(GetSetupList(), "ok", nullptr);
@@ -344,7 +346,7 @@ void CCommonPrintResult::PrintDescription(int r) {
 }
 
 int CCommonPrintResult::Print() {
-  PrintBackScreen();
+  background_.Print(*this);
   if (CPicture* plate = Plate(page_)) {
     for (int c = 0; c < PerPage(); ++c) {
       const int64_t r = int64_t{page_} * PerPage() + c;

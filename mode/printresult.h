@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/screenpictures.h"
 
@@ -52,7 +53,7 @@ class CCommonPrintResult : public CCommonGeneral {
   static constexpr int kOkPicture = 3;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Saves, role::Sound, role::Text>;
+  using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Text>;
   explicit CCommonPrintResult(const ModeLinks<Roles>& game);
   ~CCommonPrintResult() override;
 
@@ -121,4 +122,8 @@ class CCommonPrintResult : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
+  // The work picture it draws with.
+  CPicture* workPicture_ = nullptr;
 };

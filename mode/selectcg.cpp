@@ -15,6 +15,7 @@
 #include "widget/updownbutton.h"
 
 CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectCG", 256);
   if (game_) cgList_ = game_.saves->GetCGList();
@@ -26,8 +27,7 @@ CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
   GetSetupInt(&cgPianoSoundFlag_, "cgPianoSoundFlag");
-  backgroundFileName_ = screenpictures::kCGBackgroundDefault;
-  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
+  background_.ReadFileName(*this, screenpictures::kCGBackgroundDefault);
   GetSetupInt(&selectSound_, "selectSound");
   grid_ = std::make_unique<CGalleryGrid>(*this);
   pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); });
@@ -48,7 +48,7 @@ CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(
   }
 
   header_ = std::make_unique<CGalleryHeader>(*this, screenpictures::kGridAddCGDefault);
-  pagePrinter_ = std::make_unique<CPagePrint>(GetSetupList(), backScriptFlag_ ? nullptr : screenPicture_);
+  pagePrinter_ = std::make_unique<CPagePrint>(GetSetupList(), backScriptFlag_ ? nullptr : background_.Picture());
 }
 
 CCommonSelectCG::~CCommonSelectCG() { Release(); }
@@ -123,7 +123,7 @@ void CCommonSelectCG::BuildPage() {
     info.thumbnail = cgList_->GetCGName(chara_, shown >= 0 ? shown : EntryBegin(e), 1);
     return info;
   });
-  pages_->DrawPagePicture(backScriptFlag_ ? nullptr : screenPicture_, [this] { PrintStatic(); });
+  pages_->DrawPagePicture(background_, backScriptFlag_ ? nullptr : background_.Picture(), [this] { PrintStatic(); });
 }
 
 void CCommonSelectCG::PrintStatic() {
@@ -151,10 +151,10 @@ int CCommonSelectCG::Calcu() {
 
 int CCommonSelectCG::Print() {
   const int full = CScreenBuffer::CheckFullRedraw();
-  PrintBackScreen();
+  background_.Print(*this);
   if (backScriptFlag_) PrintStatic();
   if (updownBack_) updownBack_->Print();
-  CPicture* page = backScriptFlag_ ? nullptr : screenPicture_;
+  CPicture* page = backScriptFlag_ ? nullptr : background_.Picture();
   for (int k = 0; k < grid_->GetCells(); ++k)
     if (grid_->GetState(k) == CGalleryGrid::CellState::kSeen) pages_->Pick().PrintSeenCell(*grid_, k, full, page);
   return -1;

@@ -55,6 +55,7 @@ int CGalleryCharaPage::HeartOf(int marked, int seen) {
 
 CGalleryCharaPage::CGalleryCharaPage(const ModeLinks<Roles>& game, const CharaPageKind& kind, int charas)
     : CCommonGeneral(game), kind_(kind), charas_(std::max(charas, 1)), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kind_.mode);
   LoadSetupFile(kind_.list, kind_.listPairs);
   LoadBackScriptSetup();
@@ -80,8 +81,7 @@ void CGalleryCharaPage::Release() {
 void CGalleryCharaPage::ReadSettings() {
   const auto at_least_1 = [](int& v) { v = std::max(v, 1); };
   const size_t n = static_cast<size_t>(charas_);
-  backgroundFileName_ = kind_.background;
-  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
+  background_.ReadFileName(*this, kind_.background);
   GetSetupInt(&pictureMode_, "pictureMode");
   GetSetupInt(&cursorMode_, "cursorMode");
   GetSetupInt(&checkOnByPicFlag_, "checkOnByPicFlag");
@@ -226,7 +226,7 @@ int CGalleryCharaPage::Init() {
   if (game_) game_.screen->ResetFrameTime();
   if (backButton_) backButton_->Init();
   SetBackButtonPos();
-  if (!backScriptFlag_) LoadBackgroundPicture();
+  background_.Load(backScriptFlag_);
   if (charaName_) {
     if (!chara_) chara_ = std::make_unique<CPicture>();
     chara_->LoadDWQ(("sys\\" + std::string(charaName_)).c_str());
@@ -253,8 +253,8 @@ int CGalleryCharaPage::Init() {
   }
   totalPercent_ = TotalPercent();
 
-  if (!backScriptFlag_ && screenPicture_) {
-    screenPicture_->Put(0, 0, 0);
+  if (!backScriptFlag_ && background_.Picture()) {
+    background_.Picture()->Put(0, 0, 0);
     for (int i = 0; i < charas_; ++i)
       if (enabled_[static_cast<size_t>(i)] && pictureMode_ == 1) PrintCell(i, false);
     if (kind_.scenePage && (pictureMode_ == 0 || pictureMode_ == 1)) {
@@ -266,7 +266,7 @@ int CGalleryCharaPage::Init() {
   }
   PrintTotal();
   ReloadBackButtonPicture();
-  if (!backScriptFlag_ && screenPicture_) screenPicture_->GetScreen();
+  if (!backScriptFlag_ && background_.Picture()) background_.Picture()->GetScreen();
   if (!kind_.scenePage && game_) game_.messageWindow->EndSkipFilm();
   return -1;
 }
@@ -303,12 +303,12 @@ void CGalleryCharaPage::PrintCell(int i, bool highlighted) const {
 }
 
 bool CGalleryCharaPage::Restores() const {
-  return !backScriptFlag_ && screenPicture_ && (kind_.scenePage || !mustAllPrintFlag_);
+  return !backScriptFlag_ && background_.Picture() && (kind_.scenePage || !mustAllPrintFlag_);
 }
 
 void CGalleryCharaPage::PrintNormal(int i) const {
   const int x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
-  if (Restores()) screenPicture_->Blt(x, y, x, y, sizeX_, sizeY_, 0);
+  if (Restores()) background_.Picture()->Blt(x, y, x, y, sizeX_, sizeY_, 0);
   if (pictureMode_ == 1 || pictureMode_ == 3) PrintCell(i, false);
   if (charaPercentPrintFlag_) PrintPercent(i);
   CScreenBuffer::AddDirtyRect(x, y, sizeX_, sizeY_);
@@ -316,7 +316,7 @@ void CGalleryCharaPage::PrintNormal(int i) const {
 
 void CGalleryCharaPage::PrintCursor(int i) const {
   const int x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
-  if (Restores()) screenPicture_->Blt(x, y, x, y, sizeX_, sizeY_, 0);
+  if (Restores()) background_.Picture()->Blt(x, y, x, y, sizeX_, sizeY_, 0);
   if (pictureMode_ >= 1 && pictureMode_ <= 3) {
     PrintCell(i, true);
     if (charaPercentPrintFlag_) PrintPercent(i);
@@ -387,7 +387,7 @@ int CGalleryCharaPage::Calcu() {
 
 int CGalleryCharaPage::Print() {
   const int full = CScreenBuffer::CheckFullRedraw();
-  PrintBackScreen();
+  background_.Print(*this);
   if (backScriptFlag_) PrintTotal();
   if (backButton_) backButton_->Print();
   const bool moved = hover_ != prevHover_;

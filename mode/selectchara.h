@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 
 class CNumberPrint;
@@ -129,6 +130,8 @@ class CGalleryCharaPage : public CCommonGeneral {
 
  protected:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };
 
 class CCommonSelectCGChara : public CGalleryCharaPage {

@@ -69,6 +69,7 @@ constexpr int kEntryChannels[CCommonSelectHeroin::kMaxHeroines] = {6, 7, 8, 9, 1
 }  // namespace
 
 CCommonSelectHeroin::CCommonSelectHeroin(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectHeroin", 128);
   LoadBackScriptSetup();
@@ -102,8 +103,7 @@ CCommonSelectHeroin::CCommonSelectHeroin(const ModeLinks<Roles>& game) : CCommon
   GetSetupInt(&circle_.circleX, "circleX");
   GetSetupInt(&circle_.circleY, "circleY");
   HoldCoordinates({&circle_.circleX, &circle_.circleY});
-  backgroundFileName_ = screenpictures::kHeroinBackgroundDefault;
-  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
+  background_.ReadFileName(*this, screenpictures::kHeroinBackgroundDefault);
   GetSetupString(&plateName_, screenpictures::kHeroinPlate);
   GetSetupInt(&plateX_, "plateX");
   GetSetupInt(&plateY_, "plateY");
@@ -197,7 +197,7 @@ int CCommonSelectHeroin::Init() {
     if (!plate_) plate_ = std::make_unique<CPicture>();
     plate_->LoadDWQ((std::string("sys\\") + plateName_).c_str());
   }
-  LoadBackgroundPicture();
+  background_.Load(backScriptFlag_);
   if (okButton_) ReloadButtonPicture(okButton_.get(), nullptr);
   if (nextButton_) ReloadButtonPicture(nextButton_.get(), nullptr);
 
@@ -289,7 +289,7 @@ std::vector<selectheroin::Placement> CCommonSelectHeroin::Placements() const {
 }
 
 int CCommonSelectHeroin::Print() {
-  PrintBackScreen();
+  background_.Print(*this);
   const std::vector<selectheroin::Placement> places = Placements();
   std::vector<int> depths;
   for (const auto& p : places) depths.push_back(p.depth);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 
 class CCommonButton;
@@ -106,4 +107,6 @@ class CCommonSelectHeroin : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

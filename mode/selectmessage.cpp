@@ -43,6 +43,8 @@ int IsHoverCode(int code) {
 }  // namespace
 
 CCommonSelectMessage::CCommonSelectMessage(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
+  workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectMessage", 128);
   LoadMustAllPrintFlag();
@@ -76,7 +78,7 @@ void CCommonSelectMessage::LoadSettings() {
 
   GetSetupIntDefault(&backPrintMode_, screenpictures::kSelectBackShown.key, screenpictures::kSelectBackShown.whenDefault);
   ReadColorKeys(*this, "backColor", "", &backColor_);
-  GetSetupString(&backFileName_, screenpictures::kSelectBack);
+  background_.ReadFileName(*this, screenpictures::kSelectBackDefault, screenpictures::kSelectBack);
   GetSetupIntDefault(&messagePrintX_, "messagePrintX", 66);
   GetSetupIntDefault(&messagePrintY_, "messagePrintY", 383);
   GetSetupIntDefault(&messageNextY_, "messageNextY", 30);
@@ -254,11 +256,11 @@ int CCommonSelectMessage::Init() {
   if (backPrintMode_ == 0) {
     CAllGeo::BoxFill(0, 0, CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight(), backColor_.r,
                      backColor_.g, backColor_.b);
-  } else if (backPrintMode_ == 1 && screenPicture_ && backFileName_) {
-    screenPicture_->LoadDWQ((std::string("sys\\") + backFileName_).c_str());
-    screenPicture_->Put(0, 0, 0);
+  } else if (backPrintMode_ == 1 && background_.Picture() && background_.FileName()) {
+    background_.Picture()->LoadDWQ((std::string("sys\\") + background_.FileName()).c_str());
+    background_.Picture()->Put(0, 0, 0);
   }
-  if (screenPicture_) screenPicture_->GetScreen();
+  if (background_.Picture()) background_.Picture()->GetScreen();
   if (game_) game_.sound->PlayPendingSounds();
   CScreenBuffer::SetFullRedraw(0);
   return 0;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
 #include "modebase/screenpictures.h"
@@ -166,7 +167,6 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int clickingTime_ = 5;
   int backPrintMode_ = 0;
   Rgb backColor_;
-  const char* backFileName_ = screenpictures::kSelectBackDefault;
   int messagePrintX_ = 66, messagePrintY_ = 383, messageNextY_ = 30;
   int fontSize_ = 24;
   int messagePrintGyo_ = 4;
@@ -193,4 +193,9 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
 
  private:
   Roles game_;
+  // The picture behind the choices (back print mode 1), in the screen
+  // picture.
+  CModeBackground background_;
+  // The work picture it draws with.
+  CPicture* workPicture_ = nullptr;
 };

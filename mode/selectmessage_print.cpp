@@ -92,7 +92,7 @@ void CCommonSelectMessage::PrintLineText(int x, int y, const char* text, int siz
 
 // The window (or time-limit window) over the part r of the screen.
 void CCommonSelectMessage::RestoreRect(const selectmessage::Rect& r) {
-  if (screenPicture_) screenPicture_->Blt(r.x, r.y, r.x, r.y, r.w, r.h, 0);
+  if (background_.Picture()) background_.Picture()->Blt(r.x, r.y, r.x, r.y, r.w, r.h, 0);
   const WindowKeys& w = timeLimit_ > 0 ? timeLimitWindow_ : window_;
   if (!w.print || !workPicture_) return;
   const int64_t left = std::max<int64_t>(r.x, w.x), top = std::max<int64_t>(r.y, w.y);
@@ -163,7 +163,7 @@ void CCommonSelectMessage::PrintBackground() {
     game_.screen->RefreshEffect(0);
     return;
   }
-  if (CScreenBuffer::CheckFullRedraw() && screenPicture_) screenPicture_->Put(0, 0, 0);
+  if (CScreenBuffer::CheckFullRedraw() && background_.Picture()) background_.Picture()->Put(0, 0, 0);
 }
 
 int CCommonSelectMessage::Print() {

@@ -70,6 +70,7 @@ int ReadVar(const CCommonGeneral& mode, CVariableServices* variables, const char
 
 CCommonSelectPlace::CCommonSelectPlace(const ModeLinks<Roles>& game, int variant)
     : CCommonGeneral(game), variant_(std::max(variant, 0)), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(variant_ == 0 ? kModeNumber : kSecondModeNumber - 1 + variant_);
   if (variant_ == 0)
     LoadSetupFile("SelectPlace", 512);
@@ -113,8 +114,7 @@ CCommonSelectPlace::CCommonSelectPlace(const ModeLinks<Roles>& game, int variant
   GetSetupInt(&animePattern_, "charaAnimePattern");
   GetSetupInt(&animeSpeed_, "charaAnimeSpeed");
   GetSetupInt(&animeType_, "charaAnimeType");
-  backgroundFileName_ = screenpictures::kPlaceBackgroundDefault;
-  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
+  background_.ReadFileName(*this, screenpictures::kPlaceBackgroundDefault);
   GetSetupInt(&onButtonRestart_, "onButtonChangeToRestartBackScript");
   GetSetupInt(&backLogOk_, "backLogOk");
   if (backLogOk_ && game_) game_.variables->SetModeFlag(modeNumber_, 1);
@@ -141,7 +141,7 @@ CCommonSelectPlace::CCommonSelectPlace(const ModeLinks<Roles>& game, int variant
     }
     HoldCoordinates({&p.areaX, &p.areaY, &p.charaX, &p.charaY});
   }
-  CPicture* back = backScriptFlag_ || mustAllPrintFlag_ ? nullptr : screenPicture_;
+  CPicture* back = backScriptFlag_ || mustAllPrintFlag_ ? nullptr : background_.Picture();
   buttons_ = std::make_unique<CCommonButtonGroup>(GetSetupList(), count, back, "place");
   for (int i = 0; i < count; ++i) buttons_->SetPicture(i, Holder(i));
 }
@@ -191,7 +191,7 @@ int CCommonSelectPlace::Init() {
   } else if (onButtonVar_ != -1 && game_) {
     game_.variables->SetVar(onButtonVar_, 0);
   }
-  LoadBackgroundPicture();
+  background_.Load(backScriptFlag_);
   // The characters are the mode's own to draw, under a back script too.
   if (charaFlag_ && allCharaFlag_) {
     if (!allChara_) allChara_ = std::make_unique<CPicture>();
@@ -376,7 +376,7 @@ void CCommonSelectPlace::PrintLayers(int first) {
 int CCommonSelectPlace::Print() {
   if (game_ && onButtonVar_ != -1) game_.variables->SetVar(onButtonVar_, hovered_ + 1);
   if (autoPicLoad_) LoadAutoPictures(hovered_ + 1, 1);
-  PrintBackScreen();
+  background_.Print(*this);
   BeforePrintPlaces();
   PrintLayers(1);
   if (charaFlag_ && !charaPrintUpper_) PrintCharas();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/screenpictures.h"
 
@@ -112,4 +113,6 @@ class CCommonSelectPlace : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

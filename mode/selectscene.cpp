@@ -61,6 +61,7 @@ void CCommonSelectScene::CheckData(const CSceneDataFile* data, const CSceneVoice
 }
 
 CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectScene", 32);
   if (game_) {
@@ -78,8 +79,7 @@ CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGe
   GetSetupInt(&listCheckFlag, "listCheckFlag");
   if (listCheckFlag && game_) CheckData(game_.saves->GetSceneDataFile(), voiceList_);
   GetSetupInt(&scenePianoSoundFlag_, "scenePianoSoundFlag");
-  backgroundFileName_ = screenpictures::kSceneBackgroundDefault;
-  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
+  background_.ReadFileName(*this, screenpictures::kSceneBackgroundDefault);
   GetSetupInt(&selectSound_, "selectSound");
   GetSetupInt(&exitStopVoiceFlag_, "exitStopVoiceFlag");
   GetSetupInt(&exitStopVoiceFadeOutTime_, "exitStopVoiceFadeOutTime");
@@ -90,7 +90,7 @@ CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGe
   pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); });
 
   header_ = std::make_unique<CGalleryHeader>(*this, screenpictures::kGridAddSceneDefault);
-  pagePrinter_ = std::make_unique<CPagePrint>(GetSetupList(), backScriptFlag_ ? nullptr : screenPicture_);
+  pagePrinter_ = std::make_unique<CPagePrint>(GetSetupList(), backScriptFlag_ ? nullptr : background_.Picture());
 }
 
 CCommonSelectScene::~CCommonSelectScene() { Release(); }
@@ -148,7 +148,7 @@ void CCommonSelectScene::BuildPage() {
     }
     return info;
   });
-  pages_->DrawPagePicture(backScriptFlag_ ? nullptr : screenPicture_, [this] { PrintStatic(); });
+  pages_->DrawPagePicture(background_, backScriptFlag_ ? nullptr : background_.Picture(), [this] { PrintStatic(); });
 }
 
 void CCommonSelectScene::PrintTexts(int k) const {
@@ -226,7 +226,7 @@ void CCommonSelectScene::AtExit() {
 
 int CCommonSelectScene::Print() {
   const int full = CScreenBuffer::CheckFullRedraw();
-  PrintBackScreen();
+  background_.Print(*this);
   if (backScriptFlag_) PrintStatic();
   if (updownBack_) updownBack_->Print();
   for (int k = 0; k < grid_->GetCells(); ++k) {
@@ -236,10 +236,10 @@ int CCommonSelectScene::Print() {
       // An unseen scene's cell is restored from the page picture.
       int x = 0, y = 0, w = 0, h = 0;
       grid_->CellRect(k, &x, &y, &w, &h);
-      if (!backScriptFlag_ && screenPicture_ && full) screenPicture_->Blt(x, y, x, y, w, h, 0);
+      if (!backScriptFlag_ && background_.Picture() && full) background_.Picture()->Blt(x, y, x, y, w, h, 0);
       continue;
     }
-    pages_->Pick().PrintSeenCell(*grid_, k, full, backScriptFlag_ ? nullptr : screenPicture_);
+    pages_->Pick().PrintSeenCell(*grid_, k, full, backScriptFlag_ ? nullptr : background_.Picture());
   }
   return -1;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "mode/gallerygrid.h"
 #include "mode/gallerypages.h"
@@ -80,4 +81,6 @@ class CCommonSelectScene : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

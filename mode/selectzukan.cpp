@@ -23,6 +23,7 @@ namespace {
 }  // namespace
 
 CCommonSelectZukan::CCommonSelectZukan(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("selectzukan", 16);
   LoadBackScriptSetup();
@@ -187,7 +188,7 @@ int CCommonSelectZukan::Calcu() {
 
 int CCommonSelectZukan::Print() {
   CScreenBuffer::SetFullRedraw(0);
-  PrintBackScreen();
+  background_.Print(*this);
   if (chosen_ >= 0) return -1;
   if (seat_ && seatColumns_ > 0) {
     for (int i = 0; i < number_; ++i) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 
 class CAnimePart;
@@ -24,7 +25,7 @@ class CCommonSelectZukan : public CCommonGeneral {
   static constexpr int kMaxItems = kItemsPerVar * 1000;
 
   // The roles this mode's own code calls.
-  using Roles = RoleSet<role::Floating, role::BackScript, role::ModeFlow, role::Variables>;
+  using Roles = RoleSet<role::Screen, role::Floating, role::BackScript, role::ModeFlow, role::Variables>;
   explicit CCommonSelectZukan(const ModeLinks<Roles>& game);
   ~CCommonSelectZukan() override;
 
@@ -63,4 +64,6 @@ class CCommonSelectZukan : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

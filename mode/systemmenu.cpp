@@ -60,6 +60,8 @@ std::string SysName(const char* name) { return "sys\\" + std::string(name); }
 }  // namespace
 
 CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
+  workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("SystemMenu", 128);
   LoadBackScriptSetup();
@@ -115,7 +117,7 @@ CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGene
   step_ = systemmenu::AppearStep(menuPrintTime_, menuPrintType_);
 
   setup_ = std::make_unique<CMenuButtonSetup>(GetSetupList(), optionNumber_);
-  panel_ = std::make_unique<CMenuButtonPanel>(setup_.get(), backScriptFlag_ ? nullptr : screenPicture_);
+  panel_ = std::make_unique<CMenuButtonPanel>(setup_.get(), backScriptFlag_ ? nullptr : background_.Picture());
   for (int c = 0; c < panel_->GetColumns(); ++c)
     panel_->SetPicture(c, CPicturePool::GetPicture(kFirstPoolPicture + c), -1);
   panel_->SetCancelButton(kCancelOption);
@@ -129,7 +131,7 @@ CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGene
         for (int k = 0; k < CCommonButton::kAccelKeys; ++k) button->SetAccelKey(slots[k], k);
     }
   }
-  dialog_ = std::make_unique<CCommonButtonGroup>(GetSetupList(), 2, backScriptFlag_ ? nullptr : screenPicture_,
+  dialog_ = std::make_unique<CCommonButtonGroup>(GetSetupList(), 2, backScriptFlag_ ? nullptr : background_.Picture(),
                                                  nullptr, kDialogNames);
   for (int i = 0; i < 2; ++i) {
     dialog_->SetPicture(i, CPicturePool::GetPicture(kDialogPoolPicture + i));
@@ -223,14 +225,14 @@ int CCommonSystemMenu::Init() {
   }
   // Type 1's picture goes under the base whether or not a script's screen
   // was filtered above.
-  if (backScreenType_ == 1 && screenPicture_) {
-    screenPicture_->LoadDWQ(SysName(backScreenName_).c_str());
-    screenPicture_->Put(0, 0, 0);
+  if (backScreenType_ == 1 && background_.Picture()) {
+    background_.Picture()->LoadDWQ(SysName(backScreenName_).c_str());
+    background_.Picture()->Put(0, 0, 0);
   }
   if (CPicture* base = workPicture_) {
     if (base->LoadDWQ(SysName(baseName_).c_str())) base->Put(baseX_, baseY_, 1);
   }
-  if (screenPicture_) screenPicture_->GetScreen();
+  if (background_.Picture()) background_.Picture()->GetScreen();
 
   LoadOptionPictures();
   EnableOptions();
@@ -293,12 +295,12 @@ int CCommonSystemMenu::OpenDialog() {
   if (game_ && exitWarningSound_ > 0) game_.sound->PlaySystemSe(exitWarningSound_ - 1, 0);
   CScreenBuffer::SetFullRedraw(0);
   if (game_) game_.floating->RestoreFloatingLayers();
-  if (mustAllPrintFlag_ && !backScriptFlag_ && screenPicture_) screenPicture_->Put(0, 0, 0);
+  if (mustAllPrintFlag_ && !backScriptFlag_ && background_.Picture()) background_.Picture()->Put(0, 0, 0);
   if (workPicture_) {
     workPicture_->LoadDWQ(SysName(dialogName_).c_str());
     if (!mustAllPrintFlag_) workPicture_->Put(dialogX_, dialogY_, 1);
   }
-  if (screenPicture_ && !backScriptFlag_) screenPicture_->GetScreen();
+  if (background_.Picture() && !backScriptFlag_) background_.Picture()->GetScreen();
   if (dialog_) dialog_->Init();
   return -1;
 }
@@ -386,15 +388,15 @@ int CCommonSystemMenu::Calcu() {
 
 int CCommonSystemMenu::Print() {
   if (!shown_ && menuPrintType_ > 0) CScreenBuffer::SetFullRedraw(0);
-  PrintBackScreen();
+  background_.Print(*this);
   if (!panel_) return -1;
   if (dialogOpen_) {
     if (warningMenuPrint_) panel_->Print();
     if (!backScriptFlag_) {
       if (mustAllPrintFlag_) {
         if (workPicture_) workPicture_->Put(dialogX_, dialogY_, 1);
-      } else if (screenPicture_) {
-        screenPicture_->Blt(dialogX_, dialogY_, dialogX_, dialogY_, dialogW_, dialogH_, 0);
+      } else if (background_.Picture()) {
+        background_.Picture()->Blt(dialogX_, dialogY_, dialogX_, dialogY_, dialogW_, dialogH_, 0);
       }
     } else if (warningMenuPrint_ && workPicture_) {
       workPicture_->Put(dialogX_, dialogY_, 1);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
 #include "modebase/screenpictures.h"
@@ -16,6 +17,7 @@
 class CCommonButtonGroup;
 class CMenuButtonPanel;
 class CMenuButtonSetup;
+class CPicture;
 
 // The menu's pure rules, shared by the mode and its tests.
 namespace systemmenu {
@@ -108,4 +110,8 @@ class CCommonSystemMenu : public CCommonGeneral, public CSystemMenuOptions {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
+  // The work picture it draws with.
+  CPicture* workPicture_ = nullptr;
 };

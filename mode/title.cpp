@@ -26,6 +26,7 @@ constexpr int kClearedVars[][2] = {{100, 199}, {300, 999}};
 }  // namespace
 
 CCommonTitle::CCommonTitle(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+  background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("title", 64);
   LoadBackScriptSetup();
@@ -34,19 +35,19 @@ CCommonTitle::CCommonTitle(const ModeLinks<Roles>& game) : CCommonGeneral(game),
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
   GetSetupInt(&basicNumber_, "basicButtonNumber");
-  GetSetupInt(&miniGameCheckFlag_, "miniGameFlag");
+  LoadMiniGameSetup();
   GetSetupInt(&menuStartWaitTime_, "menuStartWaitTime");
   GetSetupInt(&menuStartEffectTime_, "menuStartEffectTime");
   GetSetupInt(&menuStartEffectType_, "menuStartEffectType");
   GetSetupInt(&menuStartDeltaX_, "menuStartDeltaX");
   GetSetupInt(&menuStartDeltaY_, "menuStartDeltaY");
   GetSetupInt(&autoRestartTime_, "autoRestartTime");
-  GetSetupString(&bgName_, screenpictures::kBackground);
+  background_.ReadFileName(*this, screenpictures::kTitleBackgroundDefault);
   GetSetupInt(&scriptEndIsModeEnd_, "scriptEndIsModeEnd");
   GetSetupMode("restartNextMode", &restartNextMode_);
 
   setup_ = std::make_unique<CMenuButtonSetup>(GetSetupList(), basicNumber_);
-  menu_ = std::make_unique<CMenuButtonPanel>(setup_.get(), backScriptFlag_ ? nullptr : screenPicture_);
+  menu_ = std::make_unique<CMenuButtonPanel>(setup_.get(), backScriptFlag_ ? nullptr : background_.Picture());
   extModeNumber_ = setup_->GetExtModeNumber();
   basicNumber_ = setup_->GetBasicButtonNumber();
   extNumber_ = setup_->GetExtButtonNumber();
@@ -119,7 +120,7 @@ int CCommonTitle::Init() {
   TellNoButtons();
   idleCounter_ = 0;
   if (game_) game_.screen->ResetFrameTime();
-  if (!backScriptFlag_ && screenPicture_) screenPicture_->LoadDWQ(("sys\\" + std::string(bgName_)).c_str());
+  background_.Load(backScriptFlag_);
   for (int c = 0; c < menu_->GetColumns(); ++c) {
     const char* name = menu_->GetFilename(c, shownMenu_);
     if (CPicture* picture = menu_->GetPicture(c, shownMenu_); picture && name)
@@ -226,7 +227,7 @@ int CCommonTitle::Print() {
     return -1;
   }
   kept_ = false;
-  PrintBackScreen();
+  background_.Print(*this);
   if (!menu_) return -1;
   switch (GetMenuPhase()) {
     case 0:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/screenpictures.h"
 #include "widget/commonbutton.h"
@@ -77,7 +78,6 @@ class CCommonTitle : public CCommonGeneral {
   int autoRestartTime_ = 0;
   int scriptEndIsModeEnd_ = 0;
   int restartNextMode_ = modenumber::kNothing;
-  const char* bgName_ = screenpictures::kTitleBackgroundDefault;
   int startCounter_ = 0, idleCounter_ = 0;
   int startChosen_ = 0, startValue_ = 0;
   // A new game or quitting was chosen in this entry: the menu takes no
@@ -94,4 +94,6 @@ class CCommonTitle : public CCommonGeneral {
 
  private:
   Roles game_;
+  // The picture behind the mode.
+  CModeBackground background_;
 };

@@ -5,6 +5,7 @@
 #include "modebase/modebackscript.h"
 #include "modebase/modekeymove.h"
 #include "modebase/modelayers.h"
+#include "modebase/modeminigame.h"
 #include "modebase/modemusic.h"
 #include "modebase/modepagebuttons.h"
 #include "modebase/modevoicecues.h"
@@ -36,8 +37,6 @@ CPicture* BufferPicture(const ModeBaseRoles& game, int n) {
 CCommonGeneral::CCommonGeneral(const ModeBaseRoles& game)
     : fade_(BufferPicture(game, 0), BufferPicture(game, 1)), game_(game) {
   if (game_) {
-    screenPicture_ = game_.screen->GetScreenPicture();
-    workPicture_ = game_.screen->GetWorkPicture();
     mouse_ = game_.input->GetMouseStatus();
     input_ = game_.input->GetInputStatus();
   }
@@ -176,7 +175,7 @@ int CCommonGeneral::CheckButtonResult(int code) {
 }
 
 int CCommonGeneral::CheckMiniGame() {
-  return miniGameCheckFlag_ && game_ ? game_.modeFlow->CheckMiniGameStart(modeNumber_) : 0;
+  return miniGame_ && game_ ? miniGame_->Started(game_.modeFlow, modeNumber_) : 0;
 }
 
 void CCommonGeneral::RequestExit() { exitRequested_ = 1; }
@@ -236,7 +235,7 @@ int CCommonGeneral::GeneralCalcu() {
       break;
   }
 
-  if (miniGameCheckFlag_ && game_ && game_.modeFlow->CheckMiniGameStart(modeNumber_)) {
+  if (miniGame_ && game_ && miniGame_->Started(game_.modeFlow, modeNumber_)) {
     game_.modeFlow->NotifyMode(modenumber::kMiniGame, modeNumber_);
     return ExitToMode(modenumber::kMiniGame);
   }
@@ -267,7 +266,7 @@ int CCommonGeneral::GeneralPrint() {
   if (mustAllPrintFlag_) CScreenBuffer::SetFullRedraw(0);
   BeforePrint();
   const int result = Print();
-  if (miniGameCheckFlag_ && game_) game_.modeFlow->PrintMiniGameButtons();
+  if (miniGame_ && game_) miniGame_->Print(game_.modeFlow);
   AfterPrint();
   return result;
 }
@@ -310,11 +309,9 @@ int CCommonGeneral::GetModeNumberByName(const char* name) {
   return modenames::GetModeNumber(name);
 }
 
-void CCommonGeneral::PrintBackScreen() {
-  if (backScriptFlag_) {
-    CScreenBuffer::SetFullRedraw(0);
-    if (game_) game_.backScript->PrintBackScript();
-  } else if (CScreenBuffer::CheckFullRedraw() && screenPicture_) {
-    screenPicture_->Put(0, 0, 0);
-  }
+int CCommonGeneral::PrintBackScript() {
+  if (!backScriptFlag_) return 0;
+  CScreenBuffer::SetFullRedraw(0);
+  if (game_) game_.backScript->PrintBackScript();
+  return 1;
 }

@@ -6,9 +6,13 @@
 // fades (CModeFade, every mode's), and the ones a mode owns only when its
 // settings ask for them: voices (CModeVoiceCues), music (CModeMusic), back
 // script (CModeBackScript), back and page buttons (CModePageButtons),
-// key movement (ModeKeyMove), quick-button table (CQuickButtonTable) and
-// layers (CModeLayers). The loaders that make them are in
-// commongeneral_setup.cpp, the fade steps in commongeneral_fade.cpp.
+// key movement (ModeKeyMove), quick-button table (CQuickButtonTable),
+// layers (CModeLayers) and the floating mini-game buttons
+// (CModeMiniGameButtons). The loaders that make them are in
+// commongeneral_setup.cpp, the fade steps in commongeneral_fade.cpp. A mode
+// that draws a background owns its CModeBackground (modebackground.h), and
+// one that draws with the screen or the work picture takes it from its own
+// screen role: the base holds neither picture.
 //
 // A subclass supplies Calcu, Print and Init, overrides the hooks it needs,
 // and in its constructor calls SetModeNumber and then the loaders it uses,
@@ -41,6 +45,7 @@ class CCommonUpdownBack;
 class CInputStatus;
 class CModeBackScript;
 class CModeLayers;
+class CModeMiniGameButtons;
 class CModeMusic;
 class CModePageButtons;
 class CModeVoiceCues;
@@ -183,9 +188,9 @@ class CCommonGeneral : public CModeSettings {
   // non-zero.
   int GetClick(int right) const;
   static int GetModeNumberByName(const char* name);
-  // Start of a mode's drawing: the back script's drawing (full redraw), or
-  // the screen picture at (0, 0) on a frame presented whole.
-  void PrintBackScreen();
+  // With a back script, its drawing (the frame is then drawn whole): 1; 0
+  // without one. The start of a mode's drawing (CModeBackground::Print).
+  int PrintBackScript();
 
   // The variable a screen sets when its settings key naming one is not
   // set: `defaultName`'s number. A default the game's variable names lack
@@ -208,9 +213,9 @@ class CCommonGeneral : public CModeSettings {
   void SetUpDownButtonPos();
   void ReloadBackButtonPicture();
   void ReloadUpDownButtonPicture();
-  // "sys\\<backgroundFileName>" into the screen picture, unless a back
-  // script draws behind the mode.
-  void LoadBackgroundPicture();
+  // "miniGameFlag": when set, the mode owns the floating mini-game buttons
+  // (CModeMiniGameButtons). The flag.
+  int LoadMiniGameSetup();
 
   // Read by the game object and tests.
   int GetFadePhase() const { return fade_.Phase(); }
@@ -232,8 +237,6 @@ class CCommonGeneral : public CModeSettings {
   const CModeLayers* GetLayers() const { return layers_.get(); }
 
  protected:
-  CPicture* screenPicture_ = nullptr;
-  CPicture* workPicture_ = nullptr;
   CMouseStatus* mouse_ = nullptr;
   CInputStatus* input_ = nullptr;
   int parameter_ = 0;
@@ -250,6 +253,7 @@ class CCommonGeneral : public CModeSettings {
   std::unique_ptr<ModeKeyMove> keyMove_;
   std::unique_ptr<CQuickButtonTable> quickButtons_;
   std::unique_ptr<CModeLayers> layers_;
+  std::unique_ptr<CModeMiniGameButtons> miniGame_;
 
   // The back button, the up/down pair and the control over both in use
   // (the page buttons' own, null when the mode has none).
@@ -258,10 +262,7 @@ class CCommonGeneral : public CModeSettings {
   CCommonUpdownBack* updownBack_ = nullptr;
 
   int backScriptFlag_ = 0;
-  // The screen picture's file under sys\ (the subclass's own key).
-  const char* backgroundFileName_ = nullptr;
   int mustAllPrintFlag_ = 0;
-  int miniGameCheckFlag_ = 0;
   int exitRequested_ = 0;
 
  private:

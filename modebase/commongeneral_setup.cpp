@@ -9,7 +9,9 @@
 #include "services/variableservices.h"
 #include "modebase/modebackscript.h"
 #include "modebase/modekeymove.h"
+#include "modebase/modebackground.h"
 #include "modebase/modelayers.h"
+#include "modebase/modeminigame.h"
 #include "modebase/modemusic.h"
 #include "modebase/modenumbers.h"
 #include "modebase/modepagebuttons.h"
@@ -95,12 +97,12 @@ void CCommonGeneral::LoadKeyMoveSetup(int tateYoko, int upDown, int leftRight) {
 // reads its keys and makes the own widget for type 0; the mode's in-use
 // pointers follow.
 void CCommonGeneral::LoadBackButtonSetup() {
-  Made(pageButtons_).LoadBack(*this, game_.variables, screenPicture_, backScriptFlag_);
+  Made(pageButtons_).LoadBack(*this, game_.variables, ScreenPictureOf(game_.screen), backScriptFlag_);
   backButton_ = pageButtons_->Back();
 }
 
 void CCommonGeneral::LoadUpDownButtonSetup() {
-  Made(pageButtons_).LoadUpDown(*this, game_.variables, screenPicture_, backScriptFlag_);
+  Made(pageButtons_).LoadUpDown(*this, game_.variables, ScreenPictureOf(game_.screen), backScriptFlag_);
   upDownButtons_ = pageButtons_->UpDown();
 }
 
@@ -126,9 +128,11 @@ void CCommonGeneral::ReloadUpDownButtonPicture() {
   if (pageButtons_) pageButtons_->ReloadUpDownPicture();
 }
 
-void CCommonGeneral::LoadBackgroundPicture() {
-  if (backScriptFlag_ || !screenPicture_ || !backgroundFileName_) return;
-  screenPicture_->LoadDWQ((std::string("sys\\") + backgroundFileName_).c_str());
+int CCommonGeneral::LoadMiniGameSetup() {
+  int flag = 0;
+  GetSetupInt(&flag, "miniGameFlag");
+  if (flag) Made(miniGame_);
+  return flag;
 }
 
 void CCommonGeneral::LoadQuickButtonSetup() {
@@ -146,7 +150,7 @@ void CCommonGeneral::LoadAnimeLayerSetup() {
   if (!layers.HasAnime()) {
     // The message mode redraws everything under its layers every frame.
     if (modeNumber_ == modenumber::kPrintMessage) mustAllPrintFlag_ = 1;
-    CPicture* back = mustAllPrintFlag_ || backScriptFlag_ ? nullptr : screenPicture_;
+    CPicture* back = mustAllPrintFlag_ || backScriptFlag_ ? nullptr : ScreenPictureOf(game_.screen);
     layers.MakeAnime(GetSetupList(), std::min(number, CModeLayers::kMaxAnimeLayers), back,
                      game_.screen, game_.variables);
   }
@@ -162,7 +166,7 @@ void CCommonGeneral::LoadGameDateLayerSetup() {
   }
   // The date is restored from the screen picture unless the whole screen is
   // drawn every frame anyway.
-  CPicture* back = mustAllPrintFlag_ || backScriptFlag_ ? nullptr : screenPicture_;
+  CPicture* back = mustAllPrintFlag_ || backScriptFlag_ ? nullptr : ScreenPictureOf(game_.screen);
   CModeLayers& layers = Made(layers_);
   layers.MakeDate(GetSetupList(), back, game_.variables);
   GetSetupIntDefault(&layers.gameFirst, "gameLayerFirst", 1);

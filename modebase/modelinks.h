@@ -17,7 +17,8 @@
 class CCommonGeneral;
 
 // The roles the mode base's own operations call for every mode: the
-// pictures and the wipes of the fades (screen), the mouse, the keys and the
+// pictures and the wipes of the fades and the screen picture behind the
+// page buttons and the layers (screen), the mouse, the keys and the
 // key movement (input), the button sounds, the enter and exit voices and the
 // music (sound), the mode's entry, its hooks and the mini-game buttons (mode
 // flow), the back script, the floating layers put back for the exit screen

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "modebase/modebackground.h"
 #include "modebase/modelayers.h"
 #include "game/inputpart.h"
 #include "game/modeflowpart.h"
@@ -94,7 +95,6 @@ class TestMode : public CCommonGeneral {
   const CModeFade::Exit& Special() const { return fade_.special; }
   int SpecialMode() const { return fade_.specialMode; }
   int EnterCountdown() const { return fade_.EnterCountdown(); }
-  void SetMiniGameCheck(int flag) { miniGameCheckFlag_ = flag; }
   CPicture* From() const { return fade_.From(); }
   CPicture* To() const { return fade_.To(); }
   // The optional helpers the mode owns, by concern.
@@ -344,8 +344,17 @@ TEST_F(CommonGeneralTest, SpecialExitOnlyForItsTarget) {
 }
 
 TEST_F(CommonGeneralTest, MiniGameCheckLeavesForTheMiniGameAndDrawsItsButtons) {
-  TestMode mode(game_.get(), 4);
-  mode.SetMiniGameCheck(1);
+  // Without "miniGameFlag" the mode has no mini-game buttons.
+  TestMode plain(game_.get(), 5);
+  EXPECT_EQ(plain.LoadMiniGameSetup(), 0);
+  plain.Enter();
+  game_->ClearCalls();
+  plain.Frame(*game_);
+  EXPECT_EQ(Take({"RestoreFloatingLayers", "OnModeHook", "SetBackScriptMode"}), (Calls{"Calcu", "Print"}));
+
+  WriteList("mg", {{"miniGameFlag", "1"}});
+  TestMode mode(game_.get(), 4, "mg");
+  EXPECT_EQ(mode.LoadMiniGameSetup(), 1);
   mode.Enter();
   game_->ClearCalls();
   mode.Frame(*game_);
@@ -402,7 +411,7 @@ TEST_F(CommonGeneralTest, CompanionDriversSkipOnlyWhileFading) {
   EXPECT_EQ(Take(), (Calls{"Calcu", "Print"}));
 }
 
-TEST_F(CommonGeneralTest, PrintBackScreenBothWays) {
+TEST_F(CommonGeneralTest, BackgroundPrintsTheBackScriptOrTheScreenPicture) {
   WriteList("bs", {{"backScriptFlag", "1"}});
   TestMode scripted(game_.get(), 10, "bs");
   scripted.LoadBackScriptSetup();
@@ -410,7 +419,8 @@ TEST_F(CommonGeneralTest, PrintBackScreenBothWays) {
   CScreenBuffer::StartFrame();  // a frame that is not presented whole
   ASSERT_EQ(CScreenBuffer::CheckFullRedraw(), 0);
   game_->ClearCalls();
-  scripted.PrintBackScreen();
+  const CModeBackground background(&game_->Screen());
+  background.Print(scripted);
   EXPECT_EQ(Take(), (Calls{"PrintBackScript"}));
   EXPECT_EQ(CScreenBuffer::CheckFullRedraw(), 1);
 
@@ -420,10 +430,10 @@ TEST_F(CommonGeneralTest, PrintBackScreenBothWays) {
   CScreenBuffer::StartFrame();
   CScreenBuffer::StartFrame();
   CScreenBuffer::GetBuffer()[0] = 0;
-  plain.PrintBackScreen();  // drawn only on a frame presented whole
+  background.Print(plain);  // drawn only on a frame presented whole
   EXPECT_EQ(ScreenPixel(), 0u);
   CScreenBuffer::SetFullRedraw(0);
-  plain.PrintBackScreen();
+  background.Print(plain);
   EXPECT_EQ(ScreenPixel(), 0x010203u);
   EXPECT_TRUE(Take().empty());
 }

@@ -1,0 +1,29 @@
+#include "modebase/modebackground.h"
+
+#include <string>
+
+#include "graphics/picture.h"
+#include "graphics/screenbuffer.h"
+#include "modebase/commongeneral.h"
+#include "modebase/modesettings.h"
+#include "modebase/screenpictures.h"
+#include "services/screenservices.h"
+
+CPicture* ScreenPictureOf(CScreenServices* screen) { return screen ? screen->GetScreenPicture() : nullptr; }
+
+CPicture* WorkPictureOf(CScreenServices* screen) { return screen ? screen->GetWorkPicture() : nullptr; }
+
+void CModeBackground::ReadFileName(const CModeSettings& settings, const char* defaultName, const char* key) {
+  fileName_ = defaultName;
+  settings.GetSetupString(&fileName_, key ? key : screenpictures::kBackground);
+}
+
+void CModeBackground::Load(int backScriptFlag) const {
+  if (backScriptFlag || !picture_ || !fileName_) return;
+  picture_->LoadDWQ((std::string("sys\\") + fileName_).c_str());
+}
+
+void CModeBackground::Print(CCommonGeneral& mode) const {
+  if (mode.PrintBackScript()) return;
+  if (CScreenBuffer::CheckFullRedraw() && picture_) picture_->Put(0, 0, 0);
+}
