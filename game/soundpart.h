@@ -126,7 +126,6 @@ class CSoundPart : public CSoundServices {
   int GetDefaultMusicFadeInTime() const override { return settings_.defaultMusicFadeInTime; }
   void SetListenBgmState(int type, int number) override;
   void SetCodecCheckState(int value) override { codecCheck_ = value; }
-  void SetCodecChoice(int value) override { codecChoice_ = value; }
   void SetMovieOff() override { movieOff_ = 1; }
   int IsMovieOff() const override { return movieOff_; }
   const char* GetMovieListName(int n) const override;
@@ -187,7 +186,6 @@ class CSoundPart : public CSoundServices {
   CSoundBuffer* GetSystemSoundBuffer(int i) const;
   int GetLastSystemBuffer() const { return systemSeToggle_; }
   CMixer* GetMixer() const { return mixer_.get(); }
-  int GetCodecChoice() const { return codecChoice_; }
 
  protected:
   const Links links_;
@@ -224,7 +222,7 @@ class CSoundPart : public CSoundServices {
   int voiceFlag_ = 0;
   int voiceWaitTime_ = kDefaultVoiceWaitTime;
   int codecCheck_ = -1;
-  int codecChoice_ = 0, movieOff_ = 0;
+  int movieOff_ = 0;
 
  public:
   // --- Its share of the saved game (savedata/gamestatus.h) ---

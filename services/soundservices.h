@@ -34,7 +34,6 @@ class CSoundServices {
   virtual void SetListenBgmState(int type, int number) = 0;
   // The movie codec answer, asked once and kept.
   virtual void SetCodecCheckState(int value) = 0;
-  virtual void SetCodecChoice(int value) = 0;
   virtual void SetMovieOff() = 0;
   virtual int IsMovieOff() const = 0;
   // Token 2n - 2 of the movie list for n = 1, 2, ...; NULL outside it.
