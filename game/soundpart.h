@@ -117,7 +117,6 @@ class CSoundPart : public CSoundServices {
   void PlaySeFile(const char* name, int delta) override;
   void PlaySystemVoiceFile(const char* name, int ignored, int sameBuffer) override;
   int CheckVoiceOff(const char* fileName) override;
-  void PlayNote(int n) override;
   void PlayBgmNumber(int n, int loopCount, int delta, int fadeIn, int fadeOut) override;
   void StopBgm(int fadeOut) override;
   CBgmPlayer* GetBgmPlayer() override { return bgmPlayer_.get(); }

@@ -21,7 +21,6 @@ class CSoundServices {
   virtual void PlaySeFile(const char* name, int delta) = 0;
   virtual void PlaySystemVoiceFile(const char* name, int ignored, int sameBuffer) = 0;
   virtual int CheckVoiceOff(const char* fileName) = 0;
-  virtual void PlayNote(int n) = 0;
   virtual void PlayBgmNumber(int n, int loopCount, int delta, int fadeIn, int fadeOut) = 0;
   virtual void StopBgm(int fadeOut) = 0;
   virtual CBgmPlayer* GetBgmPlayer() = 0;
