@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "modebase/commongeneral.h"
@@ -303,7 +304,9 @@ void CGalleryPick::PageButton(bool pressed) {
 std::string CGalleryPick::NoteName(int cell) {
   static constexpr char kLetters[] = "cdefgab";
   if (cell < 0) return {};
-  return "o" + std::to_string(cell / 7 + 4) + kLetters[cell % 7];
+  char name[16];
+  std::snprintf(name, sizeof name, "o%d%c", cell / 7 + 4, kLetters[cell % 7]);
+  return name;
 }
 
 bool CGalleryPick::Step(const CGalleryGrid& grid, int x, int y, bool click, int selectSound, bool notes,
