@@ -313,14 +313,6 @@ void CSoundPart::PlaySystemVoiceFile(const char* name, int, int sameBuffer) {
   PlayOnSystemBuffer(*systemSoundLoader_, vars.GetSystemSetting(102));
 }
 
-void CSoundPart::PlayNote(int n) {
-  if (n < 0) return;
-  static constexpr char kLetters[] = "cdefgab";
-  char name[16];
-  std::snprintf(name, sizeof name, "o%d%c", n / 7 + 4, kLetters[n % 7]);
-  PlaySeFile(name, 0);
-}
-
 // --- The script's voices and sound effects ---
 
 int CSoundPart::LoadAndStartVoice(int ch, const char* name) {

@@ -117,7 +117,6 @@ class CSoundPart : public CSoundServices {
   void PlaySeFile(const char* name, int delta) override;
   void PlaySystemVoiceFile(const char* name, int ignored, int sameBuffer) override;
   int CheckVoiceOff(const char* fileName) override;
-  void PlayNote(int n) override;
   void PlayBgmNumber(int n, int loopCount, int delta, int fadeIn, int fadeOut) override;
   void StopBgm(int fadeOut) override;
   CBgmPlayer* GetBgmPlayer() override { return bgmPlayer_.get(); }
@@ -126,7 +125,6 @@ class CSoundPart : public CSoundServices {
   int GetDefaultMusicFadeInTime() const override { return settings_.defaultMusicFadeInTime; }
   void SetListenBgmState(int type, int number) override;
   void SetCodecCheckState(int value) override { codecCheck_ = value; }
-  void SetCodecChoice(int value) override { codecChoice_ = value; }
   void SetMovieOff() override { movieOff_ = 1; }
   int IsMovieOff() const override { return movieOff_; }
   const char* GetMovieListName(int n) const override;
@@ -187,7 +185,6 @@ class CSoundPart : public CSoundServices {
   CSoundBuffer* GetSystemSoundBuffer(int i) const;
   int GetLastSystemBuffer() const { return systemSeToggle_; }
   CMixer* GetMixer() const { return mixer_.get(); }
-  int GetCodecChoice() const { return codecChoice_; }
 
  protected:
   const Links links_;
@@ -224,7 +221,7 @@ class CSoundPart : public CSoundServices {
   int voiceFlag_ = 0;
   int voiceWaitTime_ = kDefaultVoiceWaitTime;
   int codecCheck_ = -1;
-  int codecChoice_ = 0, movieOff_ = 0;
+  int movieOff_ = 0;
 
  public:
   // --- Its share of the saved game (savedata/gamestatus.h) ---

@@ -130,13 +130,11 @@ int CCommonCodecError::Calcu() {
 int CCommonCodecError::Choose(int button) {
   switch (button) {
     case 0:
-      if (game_) {
-        game_.sound->SetCodecChoice(0);
-        game_.sound->SetMovieOff();
-      }
+      codecChoice_ = 0;
+      if (game_) game_.sound->SetMovieOff();
       return ExitToMode(nextMode_);
     case 1:
-      if (game_) game_.sound->SetCodecChoice(1);
+      codecChoice_ = 1;
       return ExitToMode(nextMode_);
     case 2:
       closing_ = 1;

@@ -39,6 +39,7 @@ class CCommonCodecError : public CCommonGeneral {
   int GetDialogX() const { return dialogX_; }
   int GetDialogY() const { return dialogY_; }
   int GetCodecLevel() const { return codecLevel_; }
+  int GetCodecChoice() const { return codecChoice_; }
 
  private:
   void PrintDialog();
@@ -59,6 +60,9 @@ class CCommonCodecError : public CCommonGeneral {
   int closing_ = 0;
   // The box's answer as a button, -1 when no box was asked.
   int boxChoice_ = -1;
+  // How the player chose to go on: 0 without movies, 1 with them; -1
+  // before a choice.
+  int codecChoice_ = -1;
 
  private:
   Roles game_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "modebase/commongeneral.h"
@@ -300,6 +301,14 @@ void CGalleryPick::PageButton(bool pressed) {
   else if (selected_ == -2) selected_ = -1;
 }
 
+std::string CGalleryPick::NoteName(int cell) {
+  static constexpr char kLetters[] = "cdefgab";
+  if (cell < 0) return {};
+  char name[16];
+  std::snprintf(name, sizeof name, "o%d%c", cell / 7 + 4, kLetters[cell % 7]);
+  return name;
+}
+
 bool CGalleryPick::Step(const CGalleryGrid& grid, int x, int y, bool click, int selectSound, bool notes,
                         CSoundServices* sound) {
   prevHover_ = hover_;
@@ -313,7 +322,7 @@ bool CGalleryPick::Step(const CGalleryGrid& grid, int x, int y, bool click, int 
   if (soundGuard_ >= 1) {
     --soundGuard_;
   } else if (hover_ != prevHover_ && hover_ >= 0 && notes && sound) {
-    sound->PlayNote(hover_);
+    sound->PlaySeFile(NoteName(hover_).c_str(), 0);
   }
   return false;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "services/gameroles.h"
@@ -141,6 +142,9 @@ class CGalleryPick {
   // left click on one picks it and plays `selectSound` (1-based, -1 none),
   // answering true. Otherwise a newly hovered cell plays its note when
   // `notes` is set, unless a page has just turned.
+  // A cell's note is the sound effect NoteName(cell): cells 0..6 are "o4c"
+  // to "o4b", each further seven one octave up ("o5c" ...).
+  static std::string NoteName(int cell);
   bool Step(const CGalleryGrid& grid, int x, int y, bool click, int selectSound, bool notes,
             CSoundServices* sound);
   // The picked cell's blink: true once it is over.

@@ -21,7 +21,6 @@ class CSoundServices {
   virtual void PlaySeFile(const char* name, int delta) = 0;
   virtual void PlaySystemVoiceFile(const char* name, int ignored, int sameBuffer) = 0;
   virtual int CheckVoiceOff(const char* fileName) = 0;
-  virtual void PlayNote(int n) = 0;
   virtual void PlayBgmNumber(int n, int loopCount, int delta, int fadeIn, int fadeOut) = 0;
   virtual void StopBgm(int fadeOut) = 0;
   virtual CBgmPlayer* GetBgmPlayer() = 0;
@@ -34,7 +33,6 @@ class CSoundServices {
   virtual void SetListenBgmState(int type, int number) = 0;
   // The movie codec answer, asked once and kept.
   virtual void SetCodecCheckState(int value) = 0;
-  virtual void SetCodecChoice(int value) = 0;
   virtual void SetMovieOff() = 0;
   virtual int IsMovieOff() const = 0;
   // Token 2n - 2 of the movie list for n = 1, 2, ...; NULL outside it.

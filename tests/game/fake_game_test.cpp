@@ -48,14 +48,13 @@ TEST_F(GameTest, FakeGameRecordsSounds) {
   game.Sound().PlaySeFile("click", -30);
   game.Sound().PlaySystemVoiceFile("hello", 1, 0);
   game.Sound().PlayVoice("ab0001");
-  game.Sound().PlayNote(7);
   game.Sound().PlayBgm("bgm01", -1, -9999, -1, -1);
   game.Sound().PlayBgmNumber(2, 0, 0, 100, 200);
   game.Sound().StopBgm(-1);
   EXPECT_EQ(game.Sounds(),
             (std::vector<std::string>{"PlaySystemSe 3 1", "PlaySystemSe 2 0", "PlaySeFile click -30",
                                       "PlaySystemVoiceFile hello 1 0", "PlayVoice ab0001",
-                                      "PlayNote 7", "PlayBgm bgm01 -1 -9999 -1 -1",
+                                      "PlayBgm bgm01 -1 -9999 -1 -1",
                                       "PlayBgmNumber 2 0 0 100 200", "StopBgm -1"}));
   game.ClearSounds();
   EXPECT_TRUE(game.Sounds().empty());

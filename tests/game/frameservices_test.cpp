@@ -276,8 +276,6 @@ TEST_F(FrameServicesTest, TheCodecIsAskedOnce) {
   game_->Sound().SetCodecCheckState(3);
   EXPECT_EQ(game_->Sound().CheckMovieCodec(), 3);
   EXPECT_EQ(game_->Sound().CheckMovieCodec(), 3);
-  game_->Sound().SetCodecChoice(1);
-  EXPECT_EQ(game_->Sound().GetCodecChoice(), 1);
   EXPECT_EQ(game_->Sound().IsMovieOff(), 0);
   game_->Sound().SetMovieOff();
   EXPECT_EQ(game_->Sound().IsMovieOff(), 1);

@@ -27,6 +27,7 @@
 #include "game/variablepart.h"
 #include "game_test.h"
 #include "graphics/screenbuffer.h"
+#include "mode/gallerygrid.h"
 #include "platform/backend.h"
 #include "savedata/systemfile.h"
 #include "sound/bgmplayer.h"
@@ -206,12 +207,13 @@ TEST_F(GameServicesTest, SoundFilesClampTheirVolumeAndTheVoiceFileCanKeepItsBuff
   game_->Sound().PlaySystemVoiceFile("ding", 1, 0);
   EXPECT_EQ(game_->Last(), 1 - first);
 
-  // Notes: octave n / 7 + 4 and the letter of n mod 7.
-  game_->Sound().PlayNote(6);
+  // A gallery cell's note: octave n / 7 + 4 and the letter of n mod 7.
+  auto playNote = [&](int cell) { game_->Sound().PlaySeFile(CGalleryPick::NoteName(cell).c_str(), 0); };
+  playNote(6);
   EXPECT_EQ(game_->Buffer(game_->Last())->GetSize(), 300);
-  game_->Sound().PlayNote(7);
+  playNote(7);
   EXPECT_EQ(game_->Buffer(game_->Last())->GetSize(), 500);
-  game_->Sound().PlayNote(8);  // o5d: no file
+  playNote(8);  // o5d: no file
   EXPECT_FALSE(game_->LastPlays());
 }
 

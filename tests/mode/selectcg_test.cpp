@@ -154,13 +154,13 @@ TEST_F(SelectCGTest, NotesOnlyAfterTheSoundGuard) {
   Game().RunFrame();
   MoveTo(350, 130);
   Game().RunFrame();
-  EXPECT_EQ(CountCalls("PlayNote"), 0);
+  EXPECT_EQ(CountCalls("PlaySeFile"), 0);
   MoveTo(150, 280);
   Game().RunFrame();
   MoveTo(150, 282);
   Game().RunFrame();
-  EXPECT_EQ(CountCalls("PlayNote"), 1);
-  EXPECT_TRUE(Called("PlayNote 2"));
+  EXPECT_EQ(CountCalls("PlaySeFile"), 1);
+  EXPECT_TRUE(Called("PlaySeFile o4e 0"));
 }
 
 TEST_F(SelectCGTest, BackButtonReturnsToTheModeThatOpenedTheGallery) {

@@ -279,7 +279,7 @@ TEST_F(CodecDialogTest, NoMoviesTurnsMoviesOffAndGoesOn) {
   Press(100);
   EXPECT_EQ(game.ModeRequests(), (std::vector<int>{2}));
   EXPECT_EQ(game.IsMovieOff(), 1);
-  EXPECT_EQ(game.GetCodecChoice(), 0);
+  EXPECT_EQ(game.Mode<CCommonCodecError>()->GetCodecChoice(), 0);
 }
 
 TEST_F(CodecDialogTest, GoOnAnywayKeepsMoviesButNotAtLevelZero) {
@@ -295,7 +295,7 @@ TEST_F(CodecDialogTest, GoOnAnywayKeepsMoviesButNotAtLevelZero) {
       EXPECT_TRUE(game.ModeRequests().empty()) << "the button cannot be pressed at level 0";
     } else {
       EXPECT_EQ(game.ModeRequests(), (std::vector<int>{2}));
-      EXPECT_EQ(game.GetCodecChoice(), 1);
+      EXPECT_EQ(game.Mode<CCommonCodecError>()->GetCodecChoice(), 1);
       EXPECT_EQ(game.IsMovieOff(), 0);
     }
   }

@@ -179,7 +179,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int GetNextMode() const { return nextMode_; }
   // 1 from SetReturnFlag until the frame has restored the kept state.
   int GetReturnFlag() const { return restorePending_; }
-  int GetCodecChoice() const { return codecChoice_; }
   int GetReturnMode() const { return returnMode_; }
   int GetSkipFilmFlag() const { return skipFilmFlag_; }
   int GetLayerDisableMask() const { return layerDisableMask_; }
@@ -249,7 +248,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int GetDefaultMusicFadeInTime() const override { return settings_.defaultMusicFadeInTime; }
   void SetListenBgmState(int type, int number) override;
   void SetCodecCheckState(int value) override { codecCheck_ = value; }
-  void SetCodecChoice(int value) override { codecChoice_ = value; }
   void SetMovieOff() override { movieOff_ = 1; }
   int IsMovieOff() const override { return movieOff_; }
   const char* GetMovieListName(int n) const override;
@@ -458,7 +456,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int miniCGWidth_, miniCGHeight_;
   int bgmNumber_ = -1;
   int codecCheck_ = -1;
-  int codecChoice_ = -1;
   int movieOff_ = 0;
   int backScriptMode_ = 0;
   int layerDisableMask_ = 0;

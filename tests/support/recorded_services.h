@@ -98,7 +98,6 @@ class RecordedSound : public Base {
   void PlaySystemVoiceFile(const char* name, int ignored, int sameBuffer) override {
     Log().RecordSound("PlaySystemVoiceFile", {CallText(name), Num(ignored), Num(sameBuffer)});
   }
-  void PlayNote(int n) override { Log().RecordSound("PlayNote", {Num(n)}); }
   void PlayBgmNumber(int n, int loopCount, int delta, int fadeIn, int fadeOut) override {
     Log().RecordSound("PlayBgmNumber", {Num(n), Num(loopCount), Num(delta), Num(fadeIn), Num(fadeOut)});
   }
