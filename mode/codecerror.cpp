@@ -27,9 +27,9 @@ CCommonCodecError::CCommonCodecError(const ModeLinks<Roles>& game) : CCommonGene
   LoadEnterExitVoiceSetup();
   LoadDialogVoiceSetup();
   GetSetupMode("nextMode", &nextMode_);
-  GetSetupString(&bgName_, screenpictures::kCodecBackground);
-  GetSetupString(&dialogName_, screenpictures::kCodecDialog);
-  GetSetupInt(&dialogFlag_, screenpictures::kCodecDialogShown.key);
+  GetSetupString(&bgName_, screenpictures::kCodecBackground.key);
+  GetSetupString(&dialogName_, screenpictures::kCodecDialog.key);
+  GetSetupInt(&dialogFlag_, screenpictures::kCodecDialog.when.key);
   GetSetupInt(&dialogPrintX_, "dialogPrintX");
   GetSetupInt(&dialogPrintY_, "dialogPrintY");
   buttons_ = std::make_unique<CCommonButtonGroup>(GetSetupList(), kButtons,

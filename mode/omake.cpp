@@ -44,8 +44,8 @@ CCommonOmake::CCommonOmake(const ModeLinks<Roles>& game) : CCommonGeneral(game),
   GetSetupInt(&menuStartDeltaY_, "menuStartDeltaY");
   GetSetupInt(&cgCharaAuto_, "autoCGCharaFlag");
   GetSetupInt(&sceneCharaAuto_, "autoSceneCharaFlag");
-  backgroundFileName_ = screenpictures::kOmakeBackgroundDefault;
-  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
+  backgroundFileName_ = screenpictures::kOmakeBackground.defaultName;
+  GetSetupString(&backgroundFileName_, screenpictures::kOmakeBackground.key);
   LoadBgmSetup();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();

@@ -102,9 +102,9 @@ CCommonSelectHeroin::CCommonSelectHeroin(const ModeLinks<Roles>& game) : CCommon
   GetSetupInt(&circle_.circleX, "circleX");
   GetSetupInt(&circle_.circleY, "circleY");
   HoldCoordinates({&circle_.circleX, &circle_.circleY});
-  backgroundFileName_ = screenpictures::kHeroinBackgroundDefault;
-  GetSetupString(&backgroundFileName_, screenpictures::kBackground);
-  GetSetupString(&plateName_, screenpictures::kHeroinPlate);
+  backgroundFileName_ = screenpictures::kHeroinBackground.defaultName;
+  GetSetupString(&backgroundFileName_, screenpictures::kHeroinBackground.key);
+  GetSetupString(&plateName_, screenpictures::kHeroinPlate.key);
   GetSetupInt(&plateX_, "plateX");
   GetSetupInt(&plateY_, "plateY");
   HoldCoordinates({&plateX_, &plateY_});

@@ -125,8 +125,8 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   // question lines of a special layout out of it).
   bool LogsSlot(int index) const;
   struct WindowKeys {
-    int print = screenpictures::kSelectWindowShown.whenDefault;
-    const char* file = screenpictures::kSelectWindowDefault;
+    int print = screenpictures::kSelectWindow.when.whenDefault;
+    const char* file = screenpictures::kSelectWindow.defaultName;
     int x = 0, y = 400, w = 800, h = 200;
   };
   // selectmessage.cpp
@@ -166,7 +166,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int clickingTime_ = 5;
   int backPrintMode_ = 0;
   Rgb backColor_;
-  const char* backFileName_ = screenpictures::kSelectBackDefault;
+  const char* backFileName_ = screenpictures::kSelectBack.defaultName;
   int messagePrintX_ = 66, messagePrintY_ = 383, messageNextY_ = 30;
   int fontSize_ = 24;
   int messagePrintGyo_ = 4;

@@ -41,7 +41,7 @@ CCommonTitle::CCommonTitle(const ModeLinks<Roles>& game) : CCommonGeneral(game),
   GetSetupInt(&menuStartDeltaX_, "menuStartDeltaX");
   GetSetupInt(&menuStartDeltaY_, "menuStartDeltaY");
   GetSetupInt(&autoRestartTime_, "autoRestartTime");
-  GetSetupString(&bgName_, screenpictures::kBackground);
+  GetSetupString(&bgName_, screenpictures::kTitleBackground.key);
   GetSetupInt(&scriptEndIsModeEnd_, "scriptEndIsModeEnd");
   GetSetupMode("restartNextMode", &restartNextMode_);
 

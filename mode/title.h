@@ -77,7 +77,7 @@ class CCommonTitle : public CCommonGeneral {
   int autoRestartTime_ = 0;
   int scriptEndIsModeEnd_ = 0;
   int restartNextMode_ = modenumber::kNothing;
-  const char* bgName_ = screenpictures::kTitleBackgroundDefault;
+  const char* bgName_ = screenpictures::kTitleBackground.defaultName;
   int startCounter_ = 0, idleCounter_ = 0;
   int startChosen_ = 0, startValue_ = 0;
   // A new game or quitting was chosen in this entry: the menu takes no
