@@ -180,7 +180,7 @@ CCardPowerPrint::CCardPowerPrint(CNameList* list) {
   sizeY_ = CardKeyInt(list, "cardPowerSizeY", 16);
   nextX_ = CardKeyInt(list, "cardPowerNextX", sizeX_);
   nextY_ = CardKeyInt(list, "cardPowerNextY", 0);
-  picture_ = LoadSysPicture(list, screenpictures::kCardPower, screenpictures::kCardPowerDefault);
+  picture_ = LoadSysPicture(list, screenpictures::kCardPower.key, screenpictures::kCardPower.defaultName);
 }
 
 CCardPowerPrint::~CCardPowerPrint() = default;
@@ -211,7 +211,7 @@ void CCardPowerPrint::Print(int x, int y, int count, int status, int level, int 
 
 CCardBarPrint::CCardBarPrint(CNameList* list) {
   tate_ = CardKeyInt(list, "cardBarTate", 0);
-  picture_ = LoadSysPicture(list, screenpictures::kCardBar, screenpictures::kCardBarDefault);
+  picture_ = LoadSysPicture(list, screenpictures::kCardBar.key, screenpictures::kCardBar.defaultName);
   typeNumber_ = std::clamp(CardKeyInt(list, "cardBarTypeNumber", 1), 1, kMaxTypes);
   Type before{CardKeyInt(list, "cardBarSizeX", 100), CardKeyInt(list, "cardBarSizeY", 30),
               CardKeyInt(list, "cardBarPrintX", 0), CardKeyInt(list, "cardBarPrintY", 0)};

@@ -104,11 +104,11 @@ CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGene
 
   LoadStyleTable();
 
-  const char* tag = screenpictures::kCardSeatDefault;
-  GetSetupString(&tag, screenpictures::kCardSeat);
+  const char* tag = screenpictures::kCardSeat.defaultName;
+  GetSetupString(&tag, screenpictures::kCardSeat.key);
   for (int n = 1; n <= cardNumber_; ++n)
     cards_[n - 1].picture = std::make_unique<CCardPicture>(
-        screenpictures::SuffixedName(tag, screenpictures::kCardSeatSuffix, n).c_str(), cardSizeX_, cardSizeY_, levelMax_ - 1);
+        screenpictures::SuffixedName(tag, screenpictures::kCardSeat.suffix, n).c_str(), cardSizeX_, cardSizeY_, levelMax_ - 1);
 
   // The marks take their defaults from the style table just written.
   power_ = std::make_unique<CCardPowerPrint>(GetSetupList());
@@ -119,7 +119,7 @@ CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGene
   parameter_ = modenumber::kOmake;
   okButton_->SetPicture(CPicturePool::GetPicture(0));
   // A background picture ("filenameBG") replaces the bands once it loads.
-  background_.ReadFileName(*this, nullptr);
+  background_.ReadFileName(*this, screenpictures::kCardBackground);
 }
 
 CCommonCardSystem::~CCommonCardSystem() { Release(); }

@@ -51,8 +51,8 @@ class CCommonCodecError : public CCommonGeneral {
 
   std::unique_ptr<CCommonButtonGroup> buttons_;
   int nextMode_ = modenumber::kLogo;
-  const char* dialogName_ = screenpictures::kCodecDialogDefault;
-  int dialogFlag_ = screenpictures::kCodecDialogShown.whenDefault;
+  const char* dialogName_ = screenpictures::kCodecDialog.defaultName;
+  int dialogFlag_ = screenpictures::kCodecDialog.when.whenDefault;
   int dialogPrintX_ = kCentred, dialogPrintY_ = kCentred;
   int dialogX_ = 0, dialogY_ = 0;
   int codecLevel_ = 0;

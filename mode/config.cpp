@@ -164,12 +164,12 @@ void CCommonConfig::LoadPages() {
     GetSetupString(&name, screensetvars::kConfigPage);
     pageVar_ = game_.variables->GetVarNumber(name);
   }
-  const char* common = screenpictures::kConfigBackgroundDefault;
-  GetSetupString(&common, screenpictures::kBackground);
+  const char* common = screenpictures::kConfigBackground.defaultName;
+  GetSetupString(&common, screenpictures::kConfigBackground.key);
   pageBackground_.assign(pageMax_, common);
   for (int p = 0; p < pageMax_; ++p) {
     if (p > 0) pageBackground_[p] = pageBackground_[p - 1];
-    GetSetupString(&pageBackground_[p], (screenpictures::kBackground + std::to_string(p + 1)).c_str());
+    GetSetupString(&pageBackground_[p], (screenpictures::kConfigBackground.key + std::to_string(p + 1)).c_str());
   }
   effectCounter_.assign(pageMax_, backScriptFlag_ ? kEffectPictures : 0);
   poolCounter_.assign(pageMax_, kFirstPoolPicture);

@@ -75,8 +75,8 @@ CGalleryGrid::CGalleryGrid(const CCommonGeneral& mode) {
   mode.GetSetupInt(&picMustPrintPercent_, "picMustPrintPercent");
   mode.GetSetupInt(&miniPicTransFlag_, "miniPicTransFlag");
 
-  const char* name = screenpictures::kGridCoverDefault;
-  mode.GetSetupString(&name, screenpictures::kGridCover);
+  const char* name = screenpictures::kGridCover.defaultName;
+  mode.GetSetupString(&name, screenpictures::kGridCover.key);
   mode.GetSetupInt(&futaPrintFlag_, "futaPrintFlag");
   if (futaPrintFlag_) coverName_ = name;
 
@@ -87,8 +87,8 @@ CGalleryGrid::CGalleryGrid(const CCommonGeneral& mode) {
     mode.GetSetupInt(&cursorG_, "cursorColorG");
     mode.GetSetupInt(&cursorB_, "cursorColorB");
   } else if (selectPrintMode_ == 2) {
-    name = screenpictures::kGridCursorDefault;
-    mode.GetSetupString(&name, screenpictures::kGridCursor);
+    name = screenpictures::kGridCursor.defaultName;
+    mode.GetSetupString(&name, screenpictures::kGridCursor.key);
     mode.GetSetupInt(&cursorPrintType_, "cursorPrintType");
     cursorName_ = name;
   }
@@ -101,8 +101,8 @@ CGalleryGrid::CGalleryGrid(const CCommonGeneral& mode) {
   differencePrintX_ = font.printX;
   differencePrintY_ = font.printY;
   if (differencePrintFlag_ & 1) {
-    name = screenpictures::kGridDifferenceFontDefault;
-    mode.GetSetupString(&name, screenpictures::kGridDifferenceFont);
+    name = screenpictures::kGridDifferenceFont.defaultName;
+    mode.GetSetupString(&name, screenpictures::kGridDifferenceFont.key);
     differenceFontName_ = name;
     differenceFont_ = std::make_unique<CPicture>();
     differencePrinter_ = std::make_unique<CNumberPrint>(differenceFont_.get(), font.sizeX, font.sizeY, kCountKeta,
@@ -237,12 +237,12 @@ bool CGalleryGrid::CursorShown(int k, int hover, int selected, int countdown) {
   return selected < 0 || countdown % 2 == 1;
 }
 
-CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const char* addDefault) {
+CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const screenpictures::PictureKey& add) {
   int flag = 1;
   mode.GetSetupInt(&flag, "totalPercentPrintFlag");
   if (flag) {
-    const char* name = screenpictures::kGridTotalFontDefault;
-    mode.GetSetupString(&name, screenpictures::kGridTotalFont);
+    const char* name = screenpictures::kGridTotalFont.defaultName;
+    mode.GetSetupString(&name, screenpictures::kGridTotalFont.key);
     FontKeys font{16, 22, 0, totalX_, totalY_};
     ReadFontKeys(mode, "totalPercent", &font);
     totalNextX_ = font.nextX;
@@ -254,7 +254,7 @@ CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const char* addDefaul
         std::make_unique<CNumberPrint>(totalFont_.get(), font.sizeX, font.sizeY, kPercentKeta, totalNextX_, 0, 1, 0);
   }
   flag = 0;
-  mode.GetSetupInt(&flag, "addPicFlag");
+  mode.GetSetupInt(&flag, add.when.key);
   if (flag) {
     mode.GetSetupInt(&addPercent_, "addPicPrintPercent");
     mode.GetSetupInt(&addX_, "addPicPrintX");
@@ -263,8 +263,8 @@ CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const char* addDefaul
     mode.GetSetupInt(&addSizeY_, "addPicSizeY");
     mode.GetSetupInt(&addSrcNumX_, "addPicSrcNumX");
     addSrcNumX_ = std::max(addSrcNumX_, 1);
-    const char* name = addDefault;
-    mode.GetSetupString(&name, screenpictures::kGridAdd);
+    const char* name = add.defaultName;
+    mode.GetSetupString(&name, add.key);
     addPicture_.reset(NewSysPicture(name));
   }
 }

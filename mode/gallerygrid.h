@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "modebase/screenpictures.h"
 #include "services/gameroles.h"
 
 class CCommonGeneral;
@@ -105,8 +106,8 @@ class CGalleryGrid {
 // the added picture ("addPic..." keys, "filenameAdd").
 class CGalleryHeader {
  public:
-  // `addDefault`: the added picture's name when "filenameAdd" is missing.
-  CGalleryHeader(const CCommonGeneral& mode, const char* addDefault);
+  // `add`: the gallery's added picture's row (its key, default and flag).
+  CGalleryHeader(const CCommonGeneral& mode, const screenpictures::PictureKey& add);
   ~CGalleryHeader();
   CGalleryHeader(const CGalleryHeader&) = delete;
   CGalleryHeader& operator=(const CGalleryHeader&) = delete;

@@ -11,10 +11,25 @@
 #include "modebase/modebackground.h"
 #include "platform/system.h"
 #include "widget/buttoncode.h"
+#include "widget/pageprint.h"
 #include "widget/updownbutton.h"
 
-CGalleryPages::CGalleryPages(CCommonGeneral& mode, const CGalleryGrid& grid, std::function<void()> build)
-    : mode_(mode), grid_(grid), build_(std::move(build)) {}
+CGalleryPages::CGalleryPages(CCommonGeneral& mode, const CGalleryGrid& grid, std::function<void()> build,
+                             const screenpictures::PictureKey& add, CPicture* pageScreen)
+    : mode_(mode),
+      grid_(grid),
+      build_(std::move(build)),
+      header_(std::make_unique<CGalleryHeader>(mode, add)),
+      pagePrinter_(std::make_unique<CPagePrint>(mode.GetSetupList(), pageScreen)) {}
+
+CGalleryPages::~CGalleryPages() = default;
+
+void CGalleryPages::LoadHeaderPictures() { header_->LoadPictures(); }
+
+void CGalleryPages::PrintHeader(int chara, int percent) const {
+  header_->Print(chara, percent);
+  pagePrinter_->Print(page_ + 1, pageCount_);
+}
 
 void CGalleryPages::Enter(int page, int entries) {
   pageCount_ = grid_.PageCount(entries);

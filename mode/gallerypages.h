@@ -1,10 +1,13 @@
 // CGalleryPages: the page logic the picture and scene galleries share: which
-// page of the grid shows out of how many, the pick on it, a page turn, and
-// one frame of the page and back buttons and the pointer. What a page shows
-// is the gallery's: the page builder it gives makes the page shown.
+// page of the grid shows out of how many, the pick on it, a page turn, one
+// frame of the page and back buttons and the pointer, and the header drawn
+// over every page (the seen percentage, the added picture and the page
+// number). What a page shows is the gallery's: the page builder it gives
+// makes the page shown.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "mode/gallerygrid.h"
 #include "services/gameroles.h"
@@ -13,6 +16,7 @@ class CCommonGeneral;
 class CInputStatus;
 class CModeBackground;
 class CMouseStatus;
+class CPagePrint;
 class CPicture;
 
 class CGalleryPages {
@@ -27,9 +31,15 @@ class CGalleryPages {
     kPointed,   // none of these: the pointer rests or moves over the page
   };
 
-  // `mode` is the gallery (its page and back buttons), `grid` its grid,
-  // `build` makes the page shown; all outlive the pages.
-  CGalleryPages(CCommonGeneral& mode, const CGalleryGrid& grid, std::function<void()> build);
+  // `mode` is the gallery (its page and back buttons and its settings),
+  // `grid` its grid, `build` makes the page shown; all outlive the pages.
+  // `add` is the row of the header's added picture; the page number is
+  // drawn into `pageScreen` (none when null).
+  CGalleryPages(CCommonGeneral& mode, const CGalleryGrid& grid, std::function<void()> build,
+                const screenpictures::PictureKey& add, CPicture* pageScreen);
+  ~CGalleryPages();
+  CGalleryPages(const CGalleryPages&) = delete;
+  CGalleryPages& operator=(const CGalleryPages&) = delete;
 
   int GetPage() const { return page_; }
   int GetPageCount() const { return pageCount_; }
@@ -51,6 +61,11 @@ class CGalleryPages {
   // captured. Nothing when `page` is null (a back script draws behind the
   // gallery).
   void DrawPagePicture(const CModeBackground& background, CPicture* page, const std::function<void()>& printStatic);
+  // The header's pictures (on the first call only).
+  void LoadHeaderPictures();
+  // The header over the page shown: `chara`'s seen `percent`, the added
+  // picture and the page number.
+  void PrintHeader(int chara, int percent) const;
   // One frame: a picked cell's blink, else the page and back buttons, else
   // the pointer at the mouse over the grid (a left click picks a seen cell
   // and plays `selectSound`, 1-based, -1 none; a newly hovered cell plays
@@ -63,4 +78,6 @@ class CGalleryPages {
   std::function<void()> build_;
   int page_ = 0, pageCount_ = 1;
   CGalleryPick pick_;
+  std::unique_ptr<CGalleryHeader> header_;
+  std::unique_ptr<CPagePrint> pagePrinter_;
 };

@@ -168,9 +168,9 @@ class CCommonListenBGM : public CCommonGeneral {
   Keys k_;
   Rgb color_{255, 255, 255}, cannotColor_{128, 128, 128};
   const char* cannotName_ = nullptr;
-  const char* volumeFile_ = screenpictures::kMusicVolumeDefault;
-  const char* numberFile_ = screenpictures::kMusicNumberDefault;
-  const char* cursorFile_ = screenpictures::kMusicCursorDefault;
+  const char* volumeFile_ = screenpictures::kMusicVolume.defaultName;
+  const char* numberFile_ = screenpictures::kMusicNumber.defaultName;
+  const char* cursorFile_ = screenpictures::kMusicCursor.defaultName;
   int codeByte_ = 2;
 
   std::unique_ptr<CNameList> list_;

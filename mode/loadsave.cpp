@@ -49,7 +49,8 @@ CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, const char* listN
   std::snprintf(bg, sizeof bg, "%.50s%s", name, screenpictures::kSaveScreenBackgroundSuffix);
   backgroundName_ = bg;
   const char* bgKey = nullptr;
-  if (GetSetupString(&bgKey, screenpictures::kBackground) && bgKey) backgroundName_ = bgKey;
+  const screenpictures::PictureKey& bgRow = saveScreen_ ? screenpictures::kSaveBackground : screenpictures::kLoadBackground;
+  if (GetSetupString(&bgKey, bgRow.key) && bgKey) backgroundName_ = bgKey;
   background_.SetFileName(backgroundName_.c_str());
 
   // A page count, grid or blink below 1 counts as 1; the arrows hold at

@@ -61,8 +61,8 @@ CCommonMiniGame::CCommonMiniGame(const ModeLinks<Roles>& game, std::span<const M
   GetSetupInt(&sabunOkFlag_, "sabunOkFlag");
   GetSetupInt(&allOkFlag_, "allOkFlag");
   GetSetupInt(&areaButtonMode_, "areaButtonMode");
-  GetSetupString(&noCGFileName_, screenpictures::kMiniGameNoCG);
-  GetSetupString(&congraFileName_, screenpictures::kMiniGameCongra);
+  GetSetupString(&noCGFileName_, screenpictures::kMiniGameNoCG.key);
+  GetSetupString(&congraFileName_, screenpictures::kMiniGameCongra.key);
   congra_ = std::make_unique<CPicture>();
   if (!congra_->LoadDWQ(("sys\\" + std::string(congraFileName_)).c_str()))
     congra_ = std::make_unique<CPicture>(kCongraW, kCongraH, 0);

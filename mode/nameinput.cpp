@@ -25,7 +25,7 @@ constexpr char kFixFamily[] = "\x8E\x52\x93\x63";
 constexpr char kFixGiven[] = "\x91\xBE\x98\x59";
 constexpr const char* kPrefixes[2] = {"sei", "mei"};
 // Each field's dialog picture key ("<prefix>DialogFileName").
-constexpr const char* kDialogKeys[2] = {screenpictures::kNameFamilyDialog, screenpictures::kNameGivenDialog};
+constexpr const char* kDialogKeys[2] = {screenpictures::kNameFamilyDialog.key, screenpictures::kNameGivenDialog.key};
 
 std::string Key(const char* prefix, const char* suffix) { return std::string(prefix) + suffix; }
 
@@ -44,11 +44,11 @@ CCommonNameInput::CCommonNameInput(const ModeLinks<Roles>& game) : CCommonGenera
 
   Field family;
   family.fixData = kFixFamily;
-  family.dialog = screenpictures::kNameFamilyDialogDefault;
+  family.dialog = screenpictures::kNameFamilyDialog.defaultName;
   ReadField(0, "sei", family);
   Field given = fields_[0];
   given.fixData = kFixGiven;
-  given.dialog = screenpictures::kNameGivenDialogDefault;
+  given.dialog = screenpictures::kNameGivenDialog.defaultName;
   given.dontPrint = 1;
   given.entered = 1;
   given.fix = 0;

@@ -44,7 +44,7 @@ CCommonOmake::CCommonOmake(const ModeLinks<Roles>& game) : CCommonGeneral(game),
   GetSetupInt(&menuStartDeltaY_, "menuStartDeltaY");
   GetSetupInt(&cgCharaAuto_, "autoCGCharaFlag");
   GetSetupInt(&sceneCharaAuto_, "autoSceneCharaFlag");
-  background_.ReadFileName(*this, screenpictures::kOmakeBackgroundDefault);
+  background_.ReadFileName(*this, screenpictures::kOmakeBackground);
   LoadBgmSetup();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();

@@ -50,7 +50,7 @@ class CCommonPrintMovie : public CCommonGeneral, public CMoviePlayback {
   // skip-film state and stays one more frame; -1 then.
   int LeaveMovie(int fillBlack);
 
-  const char* bgName_ = screenpictures::kMovieBackgroundDefault;
+  const char* bgName_ = screenpictures::kMovieBackground.defaultName;
   int nextMode_ = modenumber::kTitle;
   const char* movieFileName_ = "default.wmv";
   const char* codecCheckFileName_ = nullptr;  // "movieFileName" when unset

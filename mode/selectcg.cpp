@@ -11,7 +11,6 @@
 #include "graphics/screenbuffer.h"
 #include "mode/gallerygrid.h"
 #include "savedata/cglist.h"
-#include "widget/pageprint.h"
 #include "widget/updownbutton.h"
 
 CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
@@ -27,10 +26,11 @@ CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
   GetSetupInt(&cgPianoSoundFlag_, "cgPianoSoundFlag");
-  background_.ReadFileName(*this, screenpictures::kCGBackgroundDefault);
+  background_.ReadFileName(*this, screenpictures::kCGBackground);
   GetSetupInt(&selectSound_, "selectSound");
   grid_ = std::make_unique<CGalleryGrid>(*this);
-  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); });
+  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); }, screenpictures::kCGAdd,
+                                           backScriptFlag_ ? nullptr : background_.Picture());
 
   // Entries: a name not beginning with '@' starts one.
   const int charas = cgList_ ? std::max(cgList_->GetCharaCount(), 1) : 1;
@@ -46,9 +46,6 @@ CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(
     }
     starts.push_back(count);
   }
-
-  header_ = std::make_unique<CGalleryHeader>(*this, screenpictures::kGridAddCGDefault);
-  pagePrinter_ = std::make_unique<CPagePrint>(GetSetupList(), backScriptFlag_ ? nullptr : background_.Picture());
 }
 
 CCommonSelectCG::~CCommonSelectCG() { Release(); }
@@ -56,8 +53,6 @@ CCommonSelectCG::~CCommonSelectCG() { Release(); }
 void CCommonSelectCG::Release() {
   pages_.reset();
   grid_.reset();
-  pagePrinter_.reset();
-  header_.reset();
 }
 
 int CCommonSelectCG::GetEntryCount(int c) const {
@@ -81,7 +76,7 @@ int CCommonSelectCG::Init() {
   // The pictures of the grid and the percentage: on the first entry, so a
   // game without a gallery never reads them.
   grid_->LoadPictures();
-  header_->LoadPictures();
+  pages_->LoadHeaderPictures();
   chara_ = cgList_ ? cgList_->GetCurrentChara() : 0;
   cg_ = cgList_ ? cgList_->GetCurrentCG() : 0;
   // A character or picture set outside the list by another screen is 0.
@@ -128,8 +123,7 @@ void CCommonSelectCG::BuildPage() {
 
 void CCommonSelectCG::PrintStatic() {
   for (int k = 0; k < grid_->GetCells(); ++k) grid_->PrintCell(k);
-  header_->Print(chara_, seenPercent_);
-  if (pagePrinter_) pagePrinter_->Print(pages_->GetPage() + 1, pages_->GetPageCount());
+  pages_->PrintHeader(chara_, seenPercent_);
 }
 
 int CCommonSelectCG::Calcu() {

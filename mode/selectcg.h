@@ -18,7 +18,6 @@
 #include "mode/gallerypages.h"
 
 class CCGList;
-class CPagePrint;
 class CPicture;
 
 class CCommonSelectCG : public CCommonGeneral {
@@ -66,8 +65,6 @@ class CCommonSelectCG : public CCommonGeneral {
   std::unique_ptr<CGalleryPages> pages_;
   int seenPercent_ = 0;
   int cgPianoSoundFlag_ = 0, selectSound_ = 1;
-  std::unique_ptr<CGalleryHeader> header_;
-  std::unique_ptr<CPagePrint> pagePrinter_;
 
  private:
   Roles game_;

@@ -30,12 +30,28 @@ constexpr int kHeartCells[] = {2, 0, 1, 3};  // by heart state
 
 // The default names are loaded as "sys\\<name>" or taken from the system
 // pictures, which live in "sys" already: they carry no folder.
-constexpr CharaPageKind kCGPage = {
-    CCommonSelectCGChara::kModeNumber, modenumber::kSelectCG, "selectcgchara", 256, screenpictures::kCharaCGBackgroundDefault, screenpictures::kCharaCGPicture,
-    screenpictures::kCharaCGPictureDefault, screenpictures::kCharaCursorDefault, 32, 1, true, true, false};
-constexpr CharaPageKind kScenePage = {
-    CCommonSelectSceneChara::kModeNumber, modenumber::kSelectScene, "SelectSceneChara", 256, screenpictures::kCharaSceneBackgroundDefault,
-    screenpictures::kCharaScenePicture, screenpictures::kCharaScenePictureDefault, screenpictures::kCharaCursorDefault, 127, 0, false, false, true};
+constexpr CharaPageKind kCGPage = {CCommonSelectCGChara::kModeNumber,
+                                   modenumber::kSelectCG,
+                                   screenpictures::kCharaCGBackground.list,
+                                   256,
+                                   &screenpictures::kCharaCGBackground,
+                                   &screenpictures::kCharaCGPicture,
+                                   32,
+                                   1,
+                                   true,
+                                   true,
+                                   false};
+constexpr CharaPageKind kScenePage = {CCommonSelectSceneChara::kModeNumber,
+                                      modenumber::kSelectScene,
+                                      screenpictures::kCharaSceneBackground.list,
+                                      256,
+                                      &screenpictures::kCharaSceneBackground,
+                                      &screenpictures::kCharaScenePicture,
+                                      127,
+                                      0,
+                                      false,
+                                      false,
+                                      true};
 
 std::string Numbered(const char* key, int n) { return key + std::to_string(n); }
 
@@ -81,17 +97,17 @@ void CGalleryCharaPage::Release() {
 void CGalleryCharaPage::ReadSettings() {
   const auto at_least_1 = [](int& v) { v = std::max(v, 1); };
   const size_t n = static_cast<size_t>(charas_);
-  background_.ReadFileName(*this, kind_.background);
+  background_.ReadFileName(*this, *kind_.background);
   GetSetupInt(&pictureMode_, "pictureMode");
   GetSetupInt(&cursorMode_, "cursorMode");
   GetSetupInt(&checkOnByPicFlag_, "checkOnByPicFlag");
   if (pictureMode_ != 0) {
-    charaName_ = kind_.charaDefault;
-    GetSetupString(&charaName_, kind_.charaKey);
+    charaName_ = kind_.chara->defaultName;
+    GetSetupString(&charaName_, kind_.chara->key);
   }
   if (cursorMode_ > 1) {
-    cursorName_ = kind_.cursorDefault;
-    GetSetupString(&cursorName_, screenpictures::kCharaCursor);
+    cursorName_ = screenpictures::kCharaCursor.defaultName;
+    GetSetupString(&cursorName_, screenpictures::kCharaCursor.key);
   }
   picNumberX_ = charas_;
   GetSetupInt(&picNumberX_, "picNumberX");
@@ -110,10 +126,10 @@ void CGalleryCharaPage::ReadSettings() {
   totalPercentGlyph_ = percentGlyph_ = kind_.percentGlyphDefault;
   GetSetupInt(&totalPercentGlyph_, "totalPercentPercentFlag");
   GetSetupInt(&percentGlyph_, "percentPercentFlag");
-  const char* font = screenpictures::kCharaFontDefault;
+  const char* font = screenpictures::kCharaFont.defaultName;
   int fontX = 0, fontY = 0;
   if (totalPercentPrintFlag_) {
-    GetSetupString(&font, screenpictures::kCharaTotalFont);
+    GetSetupString(&font, screenpictures::kCharaTotalFont.key);
     GetSetupInt(&totalX_, "totalPercentPrintX");
     GetSetupInt(&totalY_, "totalPercentPrintY");
     GetSetupInt(&fontX, "totalPercentSizeX");
@@ -123,8 +139,8 @@ void CGalleryCharaPage::ReadSettings() {
     totalFont_ = {font, fontX, fontY};
   }
   if (charaPercentPrintFlag_) {
-    font = screenpictures::kCharaFontDefault;
-    GetSetupString(&font, screenpictures::kCharaFont);
+    font = screenpictures::kCharaFont.defaultName;
+    GetSetupString(&font, screenpictures::kCharaFont.key);
     GetSetupInt(&percentX_, "percentPrintX");
     GetSetupInt(&percentY_, "percentPrintY");
     fontX = fontY = 0;
@@ -151,8 +167,8 @@ void CGalleryCharaPage::ReadSettings() {
     GetSetupInt(&heartY_, "heartPrintY");
     GetSetupInt(&heartSizeX_, "heartSizeX");
     GetSetupInt(&heartSizeY_, "heartSizeY");
-    heartName_ = screenpictures::kCharaHeartDefault;
-    GetSetupString(&heartName_, screenpictures::kCharaHeart);
+    heartName_ = screenpictures::kCharaHeart.defaultName;
+    GetSetupString(&heartName_, screenpictures::kCharaHeart.key);
   }
   enabled_.assign(n, 1);
   heart_.assign(n, kNoMarked);

@@ -19,6 +19,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
+#include "modebase/screenpictures.h"
 
 class CNumberPrint;
 class CPicture;
@@ -29,10 +30,8 @@ struct CharaPageKind {
   int gallery;                  // the gallery a choice opens
   const char* list;             // settings list
   int listPairs;                // its capacity
-  const char* background;       // "filenameBG" default
-  const char* charaKey;         // key of the character picture
-  const char* charaDefault;     // its default
-  const char* cursorDefault;    // "filenameCursor" default
+  const screenpictures::PictureKey* background;  // the background's row
+  const screenpictures::PictureKey* chara;       // the character picture's row
   int size;                     // "sizeX" and "sizeY" default
   int percentGlyphDefault;      // "totalPercentPercentFlag"/"percentPercentFlag"
   bool anyBackResultLeaves;     // mode 16: any result >= 0; mode 20: 0 only

@@ -103,8 +103,8 @@ CCommonSelectHeroin::CCommonSelectHeroin(const ModeLinks<Roles>& game) : CCommon
   GetSetupInt(&circle_.circleX, "circleX");
   GetSetupInt(&circle_.circleY, "circleY");
   HoldCoordinates({&circle_.circleX, &circle_.circleY});
-  background_.ReadFileName(*this, screenpictures::kHeroinBackgroundDefault);
-  GetSetupString(&plateName_, screenpictures::kHeroinPlate);
+  background_.ReadFileName(*this, screenpictures::kHeroinBackground);
+  GetSetupString(&plateName_, screenpictures::kHeroinPlate.key);
   GetSetupInt(&plateX_, "plateX");
   GetSetupInt(&plateY_, "plateY");
   HoldCoordinates({&plateX_, &plateY_});

@@ -67,18 +67,18 @@ void CCommonSelectMessage::LoadSettings() {
   if (backLogOk_ && game_) game_.variables->SetModeFlag(kModeNumber, 1);
 
   // The time-limit window's keys default to the window's.
-  ReadWindowKeys("window", screenpictures::kSelectWindowShown.key, screenpictures::kSelectWindow, &window_);
+  ReadWindowKeys("window", screenpictures::kSelectWindow.when.key, screenpictures::kSelectWindow.key, &window_);
   timeLimitWindow_ = window_;
-  ReadWindowKeys("timeLimitWindow", "timeLimitWindowPrintFlag", screenpictures::kSelectTimeLimitWindow,
+  ReadWindowKeys("timeLimitWindow", "timeLimitWindowPrintFlag", screenpictures::kSelectTimeLimitWindow.key,
                  &timeLimitWindow_);
 
   GetSetupIntDefault(&firstAppearType_, "firstAppearType", 0);
   GetSetupIntDefault(&firstAppearTime_, "firstAppearTime", 10);
   GetSetupIntDefault(&clickingTime_, "clickingTime", 5);
 
-  GetSetupIntDefault(&backPrintMode_, screenpictures::kSelectBackShown.key, screenpictures::kSelectBackShown.whenDefault);
+  GetSetupIntDefault(&backPrintMode_, screenpictures::kSelectBack.when.key, screenpictures::kSelectBack.when.whenDefault);
   ReadColorKeys(*this, "backColor", "", &backColor_);
-  background_.ReadFileName(*this, screenpictures::kSelectBackDefault, screenpictures::kSelectBack);
+  background_.ReadFileName(*this, screenpictures::kSelectBack);
   GetSetupIntDefault(&messagePrintX_, "messagePrintX", 66);
   GetSetupIntDefault(&messagePrintY_, "messagePrintY", 383);
   GetSetupIntDefault(&messageNextY_, "messageNextY", 30);

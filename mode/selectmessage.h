@@ -126,8 +126,8 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   // question lines of a special layout out of it).
   bool LogsSlot(int index) const;
   struct WindowKeys {
-    int print = screenpictures::kSelectWindowShown.whenDefault;
-    const char* file = screenpictures::kSelectWindowDefault;
+    int print = screenpictures::kSelectWindow.when.whenDefault;
+    const char* file = screenpictures::kSelectWindow.defaultName;
     int x = 0, y = 400, w = 800, h = 200;
   };
   // selectmessage.cpp

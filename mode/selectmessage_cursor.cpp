@@ -18,8 +18,8 @@ void CSelectCursor::Load(const CCommonGeneral& list) {
   list.GetSetupIntDefault(&shape_.sizeY, "cursorSizeY", 27);
   list.GetSetupIntDefault(&shape_.deltaX, "cursorDeltaX", -8);
   list.GetSetupIntDefault(&shape_.deltaY, "cursorDeltaY", -2);
-  file_ = screenpictures::kSelectCursorDefault;
-  list.GetSetupString(&file_, screenpictures::kSelectCursor);
+  file_ = screenpictures::kSelectCursor.defaultName;
+  list.GetSetupString(&file_, screenpictures::kSelectCursor.key);
   picture_ = file_ ? ::LoadSystemPicture(file_, 0) : nullptr;
 }
 

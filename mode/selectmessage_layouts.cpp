@@ -20,7 +20,7 @@ std::unique_ptr<CSelectSpecialLayout> CSelectSpecialLayout::Load(const CCommonGe
   list.GetSetupIntDefault(&k.number, "useSpecialNumber", 0);
   k.number = std::clamp(k.number, 0, maxNumber);
   if (k.number == 0) return nullptr;
-  list.GetSetupString(&k.windowFile, screenpictures::kSelectSpecialWindow);
+  list.GetSetupString(&k.windowFile, screenpictures::kSelectSpecialWindow.key);
   list.GetSetupIntDefault(&k.cellX, "specialWindowSizeX", 800);
   list.GetSetupIntDefault(&k.cellY, "specialWindowSizeY", 60);
   list.GetSetupIntDefault(&k.centering, "centeringFlag", 0);
@@ -57,7 +57,7 @@ std::unique_ptr<CSelectSpecialLayout> CSelectSpecialLayout::Load(const CCommonGe
   k.anime.frames = std::max(k.anime.frames, 1);
   list.GetSetupInt(&k.anime.reverse, "specialAnimeReverse");
   k.cursorFile = cursor.GetFile();
-  list.GetSetupString(&k.cursorFile, screenpictures::kSelectSpecialCursor);
+  list.GetSetupString(&k.cursorFile, screenpictures::kSelectSpecialCursor.key);
   list.GetSetupIntDefault(&k.textX, "specialmessagePrintX", 0);
   list.GetSetupIntDefault(&k.textY, "specialmessagePrintY", 0);
   list.GetSetupIntDefault(&k.fontSize, "specialFontSize", fontSize);

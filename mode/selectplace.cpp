@@ -100,8 +100,8 @@ CCommonSelectPlace::CCommonSelectPlace(const ModeLinks<Roles>& game, int variant
   GetSetupInt(&charaOnlyFlag_, "charaOnlyFlag");
   GetSetupInt(&charaPrintUpper_, "charaPrintUpper");
   GetSetupInt(&allCharaFlag_, "allCharaFlag");
-  GetSetupString(&allCharaName_, screenpictures::kPlaceAllChara);
-  GetSetupString(&charaBase_, screenpictures::kPlaceCharaBase);
+  GetSetupString(&allCharaName_, screenpictures::kPlaceAllChara.key);
+  GetSetupString(&charaBase_, screenpictures::kPlaceCharaBase.key);
   int charaX = 0, charaY = 0, custom = 0;
   GetSetupInt(&charaX, "charaX");
   GetSetupInt(&charaY, "charaY");
@@ -114,7 +114,7 @@ CCommonSelectPlace::CCommonSelectPlace(const ModeLinks<Roles>& game, int variant
   GetSetupInt(&animePattern_, "charaAnimePattern");
   GetSetupInt(&animeSpeed_, "charaAnimeSpeed");
   GetSetupInt(&animeType_, "charaAnimeType");
-  background_.ReadFileName(*this, screenpictures::kPlaceBackgroundDefault);
+  background_.ReadFileName(*this, screenpictures::kPlaceBackground);
   GetSetupInt(&onButtonRestart_, "onButtonChangeToRestartBackScript");
   GetSetupInt(&backLogOk_, "backLogOk");
   if (backLogOk_ && game_) game_.variables->SetModeFlag(modeNumber_, 1);
@@ -214,7 +214,7 @@ int CCommonSelectPlace::Init() {
     p.picture.reset();
     if (charaFlag_ && !allCharaFlag_ && p.chara > 0) {
       p.picture = std::make_unique<CPicture>();
-      const std::string name = screenpictures::SuffixedName(charaBase_, screenpictures::kPlaceCharaSuffix, p.chara);
+      const std::string name = screenpictures::SuffixedName(charaBase_, screenpictures::kPlaceCharaBase.suffix, p.chara);
       p.picture->LoadDWQ(SysName(name.c_str()).c_str());
     }
     // Character-only places need a character where a variable names one.

@@ -100,8 +100,8 @@ class CCommonSelectPlace : public CCommonGeneral {
   int selectedVar_ = -1, onButtonVar_ = -1;
   int placeAppearFlag_ = 0, selectFlag_ = 0, charaFlag_ = 0, charaOnlyFlag_ = 1;
   int charaPrintUpper_ = 1, allCharaFlag_ = 0;
-  const char* charaBase_ = screenpictures::kPlaceCharaBaseDefault;
-  const char* allCharaName_ = screenpictures::kPlaceAllCharaDefault;
+  const char* charaBase_ = screenpictures::kPlaceCharaBase.defaultName;
+  const char* allCharaName_ = screenpictures::kPlaceAllChara.defaultName;
   int charaSizeX_ = 32, charaSizeY_ = 32;
   int animePattern_ = 1, animeSpeed_ = 1, animeType_ = 1;
   int onButtonRestart_ = 0, backLogOk_ = 0;

@@ -20,7 +20,6 @@
 #include "platform/system.h"
 #include "savedata/scenedata.h"
 #include "savedata/scenevoice.h"
-#include "widget/pageprint.h"
 #include "widget/updownbutton.h"
 
 namespace {
@@ -79,7 +78,7 @@ CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGe
   GetSetupInt(&listCheckFlag, "listCheckFlag");
   if (listCheckFlag && game_) CheckData(game_.saves->GetSceneDataFile(), voiceList_);
   GetSetupInt(&scenePianoSoundFlag_, "scenePianoSoundFlag");
-  background_.ReadFileName(*this, screenpictures::kSceneBackgroundDefault);
+  background_.ReadFileName(*this, screenpictures::kSceneBackground);
   GetSetupInt(&selectSound_, "selectSound");
   GetSetupInt(&exitStopVoiceFlag_, "exitStopVoiceFlag");
   GetSetupInt(&exitStopVoiceFadeOutTime_, "exitStopVoiceFadeOutTime");
@@ -87,10 +86,8 @@ CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGe
   grid_->SetThumbnailPrefix("sys\\sc\\");
   grid_->HideCounts();
   grid_->KeepCoverTransparent();
-  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); });
-
-  header_ = std::make_unique<CGalleryHeader>(*this, screenpictures::kGridAddSceneDefault);
-  pagePrinter_ = std::make_unique<CPagePrint>(GetSetupList(), backScriptFlag_ ? nullptr : background_.Picture());
+  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); }, screenpictures::kSceneAdd,
+                                           backScriptFlag_ ? nullptr : background_.Picture());
 }
 
 CCommonSelectScene::~CCommonSelectScene() { Release(); }
@@ -98,13 +95,11 @@ CCommonSelectScene::~CCommonSelectScene() { Release(); }
 void CCommonSelectScene::Release() {
   pages_.reset();
   grid_.reset();
-  pagePrinter_.reset();
-  header_.reset();
 }
 
 int CCommonSelectScene::Init() {
   grid_->LoadPictures();
-  header_->LoadPictures();
+  pages_->LoadHeaderPictures();
   if (game_) {
     game_.screen->SetLayerDisableMask(0);
     game_.sound->StopAllSound();
@@ -169,8 +164,7 @@ void CCommonSelectScene::PrintStatic() {
     grid_->PrintCell(k);
     if (grid_->GetState(k) == CGalleryGrid::CellState::kSeen) PrintTexts(k);
   }
-  header_->Print(chara_, seenPercent_);
-  if (pagePrinter_) pagePrinter_->Print(pages_->GetPage() + 1, pages_->GetPageCount());
+  pages_->PrintHeader(chara_, seenPercent_);
 }
 
 int CCommonSelectScene::Calcu() {

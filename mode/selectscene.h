@@ -16,7 +16,6 @@
 #include "mode/gallerygrid.h"
 #include "mode/gallerypages.h"
 
-class CPagePrint;
 class CPicture;
 class CSceneDataFile;
 class CSceneList;
@@ -76,8 +75,6 @@ class CCommonSelectScene : public CCommonGeneral {
   int seenPercent_ = 0;
   int scenePianoSoundFlag_ = 0, selectSound_ = 1;
   int exitStopVoiceFlag_ = 0, exitStopVoiceFadeOutTime_ = 0;
-  std::unique_ptr<CGalleryHeader> header_;
-  std::unique_ptr<CPagePrint> pagePrinter_;
 
  private:
   Roles game_;

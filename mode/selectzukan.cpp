@@ -38,7 +38,7 @@ CCommonSelectZukan::CCommonSelectZukan(const ModeLinks<Roles>& game) : CCommonGe
   // extras menu, never to a mode that does not exist.
   parameter_ = modenumber::kOmake;
 
-  GetSetupString(&seatName_, screenpictures::kZukanSeat);
+  GetSetupString(&seatName_, screenpictures::kZukanSeat.key);
   GetSetupInt(&printX_, "zukanPrintX");
   GetSetupInt(&printY_, "zukanPrintY");
   GetSetupInt(&sizeX_, "zukanSizeX");

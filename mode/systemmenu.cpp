@@ -76,12 +76,12 @@ CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGene
     GetSetupInt(&expMode_[n - 1], ("expOptionMode" + std::to_string(n)).c_str());
     GetSetupInt(&expCommand_[n - 1], ("expOptionCommand" + std::to_string(n)).c_str());
   }
-  GetSetupString(&sceneBackName_, screenpictures::kMenuSceneBack);
-  GetSetupString(&sceneEndName_, screenpictures::kMenuSceneEnd);
+  GetSetupString(&sceneBackName_, screenpictures::kMenuSceneBack.key);
+  GetSetupString(&sceneEndName_, screenpictures::kMenuSceneEnd.key);
   GetSetupInt(&setDefaultShortCut_, "setDefaultShortCutFlag");
   GetSetupInt(&menuPrintType_, "menuPrintType");
   GetSetupInt(&menuPrintTime_, "menuPrintTime");
-  GetSetupString(&baseName_, screenpictures::kMenuBase);
+  GetSetupString(&baseName_, screenpictures::kMenuBase.key);
   GetSetupInt(&baseX_, "basePrintX");
   GetSetupInt(&baseY_, "basePrintY");
   GetSetupInt(&baseW_, "baseSizeX");
@@ -90,14 +90,14 @@ CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGene
   GetSetupInt(&warningPrint_, "warningPrintFlag");
   GetSetupInt(&warningMenuPrint_, "warningMenuPrintFlag");
   GetSetupInt(&exitWarningSound_, "exitWarningSound");
-  GetSetupString(&dialogName_, screenpictures::kMenuDialog);
+  GetSetupString(&dialogName_, screenpictures::kMenuDialog.key);
   GetSetupInt(&dialogX_, "dialogX");
   GetSetupInt(&dialogY_, "dialogY");
   GetSetupInt(&dialogW_, "dialogSizeX");
   GetSetupInt(&dialogH_, "dialogSizeY");
-  backScreenType_ = backScriptFlag_ ? 3 : screenpictures::kMenuBackScreenShown.whenDefault;
-  GetSetupInt(&backScreenType_, screenpictures::kMenuBackScreenShown.key);
-  GetSetupString(&backScreenName_, screenpictures::kMenuBackScreen);
+  backScreenType_ = backScriptFlag_ ? 3 : screenpictures::kMenuBackScreen.when.whenDefault;
+  GetSetupInt(&backScreenType_, screenpictures::kMenuBackScreen.when.key);
+  GetSetupString(&backScreenName_, screenpictures::kMenuBackScreen.key);
   GetSetupInt(&nega_, "backScreenEffectNega");
   GetSetupInt(&grey_, "backScreenEffectGrey");
   GetSetupInt(&multi_, "backScreenEffectMulti");

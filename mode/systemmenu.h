@@ -92,13 +92,13 @@ class CCommonSystemMenu : public CCommonGeneral, public CSystemMenuOptions {
   const char* sceneBackName_ = nullptr;
   const char* sceneEndName_ = nullptr;
   int setDefaultShortCut_ = 1, menuPrintType_ = 1, menuPrintTime_ = 20;
-  const char* baseName_ = screenpictures::kMenuBaseDefault;
+  const char* baseName_ = screenpictures::kMenuBase.defaultName;
   int baseX_ = 536, baseY_ = 10, baseW_ = 205, baseH_ = 300;
   int outClickReturn_ = 0, warningPrint_ = 1, warningMenuPrint_ = 1, exitWarningSound_ = -1;
-  const char* dialogName_ = screenpictures::kMenuDialogDefault;
+  const char* dialogName_ = screenpictures::kMenuDialog.defaultName;
   int dialogX_ = 236, dialogY_ = 160, dialogW_ = 340, dialogH_ = 145;
   int backScreenType_ = 2;
-  const char* backScreenName_ = screenpictures::kMenuBackScreenDefault;
+  const char* backScreenName_ = screenpictures::kMenuBackScreen.defaultName;
   int nega_ = 0, grey_ = 0, multi_ = 0, addSub_ = 0;
   int multiRGB_[3] = {100, 100, 100}, addRGB_[3] = {0, 0, 0};
   int screenToGetPut_ = 0, getWithMessage_ = 1;

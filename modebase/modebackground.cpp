@@ -6,16 +6,15 @@
 #include "graphics/screenbuffer.h"
 #include "modebase/commongeneral.h"
 #include "modebase/modesettings.h"
-#include "modebase/screenpictures.h"
 #include "services/screenservices.h"
 
 CPicture* ScreenPictureOf(CScreenServices* screen) { return screen ? screen->GetScreenPicture() : nullptr; }
 
 CPicture* WorkPictureOf(CScreenServices* screen) { return screen ? screen->GetWorkPicture() : nullptr; }
 
-void CModeBackground::ReadFileName(const CModeSettings& settings, const char* defaultName, const char* key) {
-  fileName_ = defaultName;
-  settings.GetSetupString(&fileName_, key ? key : screenpictures::kBackground);
+void CModeBackground::ReadFileName(const CModeSettings& settings, const screenpictures::PictureKey& row) {
+  fileName_ = row.defaultName;
+  settings.GetSetupString(&fileName_, row.key);
 }
 
 void CModeBackground::Load(int backScriptFlag) const {

@@ -9,6 +9,8 @@
 // screen role.
 #pragma once
 
+#include "setup/systempictures.h"
+
 class CCommonGeneral;
 class CModeSettings;
 class CPicture;
@@ -29,9 +31,9 @@ class CModeBackground {
   // The file under sys\ (null: none).
   const char* FileName() const { return fileName_; }
   void SetFileName(const char* name) { fileName_ = name; }
-  // The file the settings name under `key` (screenpictures::kBackground when
-  // null); `defaultName` when the key is missing.
-  void ReadFileName(const CModeSettings& settings, const char* defaultName, const char* key = nullptr);
+  // The file the settings name under the row's key; the row's default when
+  // the key is missing.
+  void ReadFileName(const CModeSettings& settings, const screenpictures::PictureKey& row);
 
   // sys\<file> into the screen picture, unless a back script draws behind
   // the mode or there is no file or no picture.

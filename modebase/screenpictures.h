@@ -1,25 +1,39 @@
 // The settings keys by which a screen names a system picture it loads
 // (dwq/sys/NAME.dwq or the "sys" pack), with the picture loaded when the
-// key is missing. Each screen reads its keys and defaults through these
-// names; zor-check reads the same table and loads each picture a screen
-// will ask for, as the screen does.
+// key is missing, each a row (`PictureKey`): a screen reads its key, its
+// default and the conditions it is asked for on through its row; zor-check
+// reads the same rows (`kPictureKeys`) and loads each picture a screen will
+// ask for, as the screen does.
 #pragma once
 
 #include "setup/systempictures.h"
 
 namespace screenpictures {
 
+// A shared row (the back button, the page pair, a gallery's picture) as one
+// screen's list asks for it.
+constexpr PictureKey ForList(PictureKey row, const char* list) {
+  row.list = list;
+  return row;
+}
+constexpr PictureKey ForList(PictureKey row, const char* list, Need need) {
+  row.list = list;
+  row.need = need;
+  return row;
+}
+
 // Every screen with its own back button ("backButtonType,0"): the button's
 // picture (the button reads the same key as "backFilename": keys are found
-// without regard to case), and the page pair of a screen that turns pages.
-// With "useCommonBackSetup" (or "useCommonUpDownSetup") the game's list
-// names the pictures instead.
-inline constexpr const char* kBackButton = "BackFileName";
-inline constexpr const char* kBackButtonDefault = "ta_backButton";
-inline constexpr const char* kUpButton = "UpFileName";
-inline constexpr const char* kUpButtonDefault = "ta_upButton";
-inline constexpr const char* kDownButton = "DownFileName";
-inline constexpr const char* kDownButtonDefault = "ta_downButton";
+// without regard to case), and the page pair of a screen that turns pages
+// ("updownButtonType,0"). With "useCommonBackSetup" (or
+// "useCommonUpDownSetup") the game's list names the pictures instead. Each
+// screen's rows below name its list.
+inline constexpr PictureKey kBackButton{nullptr, "BackFileName", "ta_backButton", false, Need::kRequired,
+                                        {"backButtonType", 0, 0}, {"useCommonBackSetup", 0, 0}};
+inline constexpr PictureKey kUpButton{nullptr, "UpFileName", "ta_upButton", false, Need::kRequired,
+                                      {"updownButtonType", 0, 0}, {"useCommonUpDownSetup", 0, 0}};
+inline constexpr PictureKey kDownButton{nullptr, "DownFileName", "ta_downButton", false, Need::kRequired,
+                                        kUpButton.when, kUpButton.also};
 
 // Every screen's background ("filenameBG"; the save screens write
 // "fileNameBG": keys are found without regard to case), each screen with
@@ -27,242 +41,219 @@ inline constexpr const char* kDownButtonDefault = "ta_downButton";
 // ("backScriptFlag"). The configuration screen's pages also take their own
 // ("filenameBG1", "filenameBG2", ...; a page without one takes the page's
 // before it); the save screens' default is the list's name with "_bg".
-inline constexpr const char* kBackground = "filenameBG";
-inline constexpr When kNoBackScript{"backScriptFlag", 0, 0};
-inline constexpr const char* kTitleBackgroundDefault = "title_bg";
-inline constexpr const char* kOmakeBackgroundDefault = "title_bg2";
-inline constexpr const char* kConfigBackgroundDefault = "bg_config";
+inline constexpr const char* kBackgroundKey = "filenameBG";
+constexpr PictureKey ScreenBackground(const char* list, const char* defaultName, bool pages = false) {
+  return {list, kBackgroundKey, defaultName, pages, Need::kRequired, {"backScriptFlag", 0, 0}};
+}
+inline constexpr PictureKey kTitleBackground = ScreenBackground("title", "title_bg");
+inline constexpr PictureKey kOmakeBackground = ScreenBackground("omake", "title_bg2");
+inline constexpr PictureKey kConfigBackground = ScreenBackground("Config", "bg_config", true);
+inline constexpr PictureKey kLoadBackground = ScreenBackground("load", "load_bg");
+inline constexpr PictureKey kSaveBackground = ScreenBackground("save", "save_bg");
+// A save screen's default: its list's name with this after it.
 inline constexpr const char* kSaveScreenBackgroundSuffix = "_bg";
-inline constexpr const char* kLoadBackgroundDefault = "load_bg";
-inline constexpr const char* kSaveBackgroundDefault = "save_bg";
-inline constexpr const char* kCGBackgroundDefault = "cg_bg";
-inline constexpr const char* kSceneBackgroundDefault = "scene_bg";
-inline constexpr const char* kCharaCGBackgroundDefault = "cgm_bg";
-inline constexpr const char* kCharaSceneBackgroundDefault = "scenem_bg";
-inline constexpr const char* kPlaceBackgroundDefault = "idou_bg";
-inline constexpr const char* kHeroinBackgroundDefault = "bg_selectheroin";
-inline constexpr const char* kMovieBackgroundDefault = "bg_movie";
+inline constexpr PictureKey kCGBackground = ScreenBackground("SelectCG", "cg_bg");
+inline constexpr PictureKey kSceneBackground = ScreenBackground("SelectScene", "scene_bg");
+inline constexpr PictureKey kCharaCGBackground = ScreenBackground("selectcgchara", "cgm_bg");
+inline constexpr PictureKey kCharaSceneBackground = ScreenBackground("SelectSceneChara", "scenem_bg");
+inline constexpr PictureKey kPlaceBackground = ScreenBackground("SelectPlace", "idou_bg");
+inline constexpr PictureKey kHeroinBackground = ScreenBackground("SelectHeroin", "bg_selectheroin");
+// The movie screen shows its own only when the movie cannot play; the card
+// table draws bands without one.
+inline constexpr PictureKey kMovieBackground{"PrintMovie", kBackgroundKey, "bg_movie", false, Need::kOptional};
+inline constexpr PictureKey kCardBackground{"cardSystem", kBackgroundKey, nullptr, false, Need::kOptional};
 
 // logo: the logos "logo1", "logo2", ... ("logoNumber"), unless the list
 // names each itself ("useCustomFileFlag": "filename1", ...; a name may
 // carry its own folder, so those are not looked up here).
-inline constexpr const char* kLogoFile = "filename";
-inline constexpr const char* kLogoDefault = "logo";
-inline constexpr Suffix kLogoSuffix = Suffix::kNumber;
-inline constexpr Count kLogos{"logoNumber", 2, 256};
-inline constexpr When kOwnLogoFiles{"useCustomFileFlag", 0, 0};
+inline constexpr PictureKey kLogo{"logo", "filename", "logo", false, Need::kRequired, {"useCustomFileFlag", 0, 0},
+                                  {}, Suffix::kNumber, {"logoNumber", 2, 256}};
 
 // save: the overwrite warning's dialog ("warningPrintFlag") and the
 // comment's ("2"); the save and load screens' slot fonts and added picture,
 // each drawn only when the list names it.
-inline constexpr const char* kSaveDialog = "fileNameDialog";
-inline constexpr const char* kSaveCommentDialog = "fileNameDialog2";
-inline constexpr const char* kSaveDialogDefault = "ta_dialog_4";
-inline constexpr const char* kSlotDateFont = "filenameTextBoxDate";
-inline constexpr const char* kSlotYearFont = "filenameTextBoxGameYear";
-inline constexpr const char* kSlotGameDateFont = "filenameTextBoxGameDate";
-inline constexpr const char* kSlotAddPicture = "filenameTextBoxAddPic";
+inline constexpr PictureKey kSaveDialog{"save", "fileNameDialog", "ta_dialog_4", false, Need::kOptional};
+inline constexpr PictureKey kSaveCommentDialog{"save", "fileNameDialog2", kSaveDialog.defaultName, false,
+                                               Need::kOptional};
+inline constexpr PictureKey kSlotDateFont{"save", "filenameTextBoxDate", nullptr, false, Need::kOptional};
+inline constexpr PictureKey kSlotYearFont{"save", "filenameTextBoxGameYear", nullptr, false, Need::kOptional};
+inline constexpr PictureKey kSlotGameDateFont{"save", "filenameTextBoxGameDate", nullptr, false, Need::kOptional};
+inline constexpr PictureKey kSlotAddPicture{"save", "filenameTextBoxAddPic", nullptr, false, Need::kOptional};
 
 // Config: the characters' voice volume bar.
-inline constexpr const char* kConfigVoiceBar = "filenameCharaVoiceVolume";
+inline constexpr PictureKey kConfigVoiceBar{"Config", "filenameCharaVoiceVolume", nullptr, false, Need::kOptional};
 
 // SelectHeroin: the plate under the heroines.
-inline constexpr const char* kHeroinPlate = "filenamePlate";
+inline constexpr PictureKey kHeroinPlate{"SelectHeroin", "filenamePlate", nullptr, false, Need::kOptional};
 
 // SelectMessage: the special choices' window and cursor ("useSpecialNumber")
 // and the timer's digits (the second kind's after the first's).
-inline constexpr const char* kSelectSpecialWindow = "filenameSpecialWindow";
-inline constexpr const char* kSelectSpecialCursor = "filenameSpecialCursor";
-inline constexpr const char* kSelectTimerDigits = "fileNameTimerTime";
-inline constexpr const char* kSelectTimerDigits2 = "fileNameTimerTime2";
+inline constexpr PictureKey kSelectSpecialWindow{"SelectMessage", "filenameSpecialWindow", nullptr, false,
+                                                 Need::kOptional};
+inline constexpr PictureKey kSelectSpecialCursor{"SelectMessage", "filenameSpecialCursor", nullptr, false,
+                                                 Need::kOptional};
+inline constexpr PictureKey kSelectTimerDigits{"SelectMessage", "fileNameTimerTime", nullptr, false, Need::kOptional};
+inline constexpr PictureKey kSelectTimerDigits2{"SelectMessage", "fileNameTimerTime2", nullptr, false,
+                                                Need::kOptional};
 
 // SelectMessage: the choice window ("<prefix>FileName" over the window's
-// and the time-limit window's keys), the cursor, the background of
+// and the time-limit window's keys; the time-limit window takes the
+// window's keys as its defaults), the cursor, the background of
 // "backPrintMode,1" and the timer's picture.
-inline constexpr const char* kSelectWindow = "windowFileName";
-inline constexpr const char* kSelectTimeLimitWindow = "timeLimitWindowFileName";
-inline constexpr const char* kSelectWindowDefault = "ta_win_select";
-inline constexpr const char* kSelectCursor = "cursorFileName";
-inline constexpr const char* kSelectCursorDefault = kChoiceCursor;
-inline constexpr const char* kSelectBack = "backFileName";
-inline constexpr const char* kSelectBackDefault = "sel_bg";
-inline constexpr const char* kSelectTimer = "fileNameTimer";
-inline constexpr When kSelectWindowShown{"windowPrintFlag", 1};
-inline constexpr When kSelectBackShown{"backPrintMode", 0, 1};
+inline constexpr PictureKey kSelectWindow{"SelectMessage", "windowFileName", "ta_win_select", false, Need::kRequired,
+                                          {"windowPrintFlag", 1}};
+inline constexpr PictureKey kSelectTimeLimitWindow{"SelectMessage", "timeLimitWindowFileName", nullptr, false,
+                                                   Need::kOptional};
+inline constexpr PictureKey kSelectCursor{"SelectMessage", "cursorFileName", kChoiceCursor, false, Need::kOptional};
+inline constexpr PictureKey kSelectBack{"SelectMessage", "backFileName", "sel_bg", false, Need::kRequired,
+                                        {"backPrintMode", 0, 1}};
+inline constexpr PictureKey kSelectTimer{"SelectMessage", "fileNameTimer", nullptr, false, Need::kOptional};
 
 // SystemMenu: the menu's base, the exit warning's dialog, the background
 // of "backScreenType,1" and the two buttons of a scene replay.
-inline constexpr const char* kMenuBase = "filenameMenuBase";
-inline constexpr const char* kMenuBaseDefault = "ta_menulistbase";
-inline constexpr const char* kMenuDialog = "fileNameDialog";
-inline constexpr const char* kMenuDialogDefault = "ta_dialog3";
-inline constexpr const char* kMenuBackScreen = "backScreenFileName";
-inline constexpr const char* kMenuBackScreenDefault = "bg_sysmenu";
-inline constexpr const char* kMenuSceneBack = "systemMenuSceneBackFileName";
-inline constexpr const char* kMenuSceneEnd = "systemMenuSceneEndFileName";
-inline constexpr When kMenuBackScreenShown{"backScreenType", 2, 1};
+inline constexpr PictureKey kMenuBase{"SystemMenu", "filenameMenuBase", "ta_menulistbase", false, Need::kOptional};
+inline constexpr PictureKey kMenuDialog{"SystemMenu", "fileNameDialog", "ta_dialog3", false, Need::kOptional};
+inline constexpr PictureKey kMenuBackScreen{"SystemMenu", "backScreenFileName", "bg_sysmenu", false, Need::kRequired,
+                                            {"backScreenType", 2, 1}};
+inline constexpr PictureKey kMenuSceneBack{"SystemMenu", "systemMenuSceneBackFileName", nullptr, false,
+                                           Need::kOptional};
+inline constexpr PictureKey kMenuSceneEnd{"SystemMenu", "systemMenuSceneEndFileName", nullptr, false,
+                                          Need::kOptional};
 
 // ListenBGM: the background, the volume bar, the track numbers' font and
 // the cursor.
-inline constexpr const char* kMusicBackground = "fileNameBG";
-inline constexpr const char* kMusicBackgroundDefault = "bgm_bg";
-inline constexpr const char* kMusicVolume = "fileNameVolume";
-inline constexpr const char* kMusicVolumeDefault = kOptionBar;
-inline constexpr const char* kMusicNumber = "filenameNumber";
-inline constexpr const char* kMusicNumberDefault = "ta_bgm_num1";
-inline constexpr const char* kMusicCursor = "filenameCursor";
-inline constexpr const char* kMusicCursorDefault = "ta_bgm_selc";
+inline constexpr PictureKey kMusicBackground{"ListenBGM", "fileNameBG", "bgm_bg", false, Need::kRequired};
+inline constexpr PictureKey kMusicVolume{"ListenBGM", "fileNameVolume", kOptionBar, false, Need::kOptional};
+inline constexpr PictureKey kMusicNumber{"ListenBGM", "filenameNumber", "ta_bgm_num1", false, Need::kRequired};
+inline constexpr PictureKey kMusicCursor{"ListenBGM", "filenameCursor", "ta_bgm_selc", false, Need::kRequired};
 
 // miniGame: the picture shown when a game is won, and the one a locked
 // game's place shows.
-inline constexpr const char* kMiniGameCongra = "congraFileName";
-inline constexpr const char* kMiniGameCongraDefault = kCongratulation;
-inline constexpr const char* kMiniGameNoCG = "noCGFileName";
-inline constexpr const char* kMiniGameNoCGDefault = "nnnlogo";
+inline constexpr PictureKey kMiniGameCongra{"miniGame", "congraFileName", kCongratulation, false, Need::kOptional};
+inline constexpr PictureKey kMiniGameNoCG{"miniGame", "noCGFileName", "nnnlogo", false, Need::kOptional};
 
 // CodecError: the background and the dialog ("dialogFlag").
-inline constexpr const char* kCodecBackground = "filenameBG";
-inline constexpr const char* kCodecBackgroundDefault = "CodecError";
-inline constexpr const char* kCodecDialog = "filenameDialog";
-inline constexpr const char* kCodecDialogDefault = "ta_dialog5";
-inline constexpr When kCodecDialogShown{"dialogFlag", 1};
+inline constexpr PictureKey kCodecBackground{"CodecError", kBackgroundKey, "CodecError", false, Need::kRequired};
+inline constexpr PictureKey kCodecDialog{"CodecError", "filenameDialog", "ta_dialog5", false, Need::kRequired,
+                                         {"dialogFlag", 1}};
 
 // BackLog: the background of "bgMode,1", the title picture
 // ("titlePicPrintFlag"), the arrows ("updownArrowPicFlag": one picture, or
-// two with "updownArrowAnimeFlag") and the voice mark ("voicePicFlag").
-inline constexpr const char* kLogBackground = "backlogBGFileName";
-inline constexpr const char* kLogBackgroundDefault = "bg_backlog";
-inline constexpr const char* kLogTitle = "titlePicFileName";
-inline constexpr const char* kLogTitleDefault = "ta_backlog_title";
-inline constexpr const char* kLogArrows = "filenameUpdownArrow";
-inline constexpr const char* kLogArrowsDefault = "ta_backlog_updown";
-inline constexpr const char* kLogUpArrow = "upArrowFileName";
-inline constexpr const char* kLogUpArrowDefault = "ta_backlog_up";
-inline constexpr const char* kLogDownArrow = "downArrowFileName";
-inline constexpr const char* kLogDownArrowDefault = "ta_backlog_down";
-inline constexpr const char* kLogVoice = "filenameVoice";
-inline constexpr When kLogBackgroundShown{"bgMode", 0, 1};
-inline constexpr When kLogTitleShown{"titlePicPrintFlag", 0};
+// two with "updownArrowAnimeFlag"; they hang on two flags together, so only
+// a named picture is looked up) and the voice mark ("voicePicFlag").
+inline constexpr PictureKey kLogBackground{"BackLog", "backlogBGFileName", "bg_backlog", false, Need::kRequired,
+                                           {"bgMode", 0, 1}};
+inline constexpr PictureKey kLogTitle{"BackLog", "titlePicFileName", "ta_backlog_title", false, Need::kRequired,
+                                      {"titlePicPrintFlag", 0}};
+inline constexpr PictureKey kLogArrows{"BackLog", "filenameUpdownArrow", "ta_backlog_updown", false, Need::kOptional};
+inline constexpr PictureKey kLogUpArrow{"BackLog", "upArrowFileName", "ta_backlog_up", false, Need::kOptional};
+inline constexpr PictureKey kLogDownArrow{"BackLog", "downArrowFileName", "ta_backlog_down", false, Need::kOptional};
+inline constexpr PictureKey kLogVoice{"BackLog", "filenameVoice", nullptr, false, Need::kOptional};
 
 // printResult: a plate a page ("<tag>1", "<tag>2", ...) and the dialog
-// of a result just got ("<tag>01", "<tag>02", ...; "dialogFlag").
-inline constexpr const char* kResultPlate = "filenameResultsTag";
-inline constexpr const char* kResultPlateDefault = "ta_sys_common_resultPlate";
-inline constexpr const char* kResultDialog = "filenameDialogTag";
-inline constexpr const char* kResultDialogDefault = "ta_sys_common_result_getdialog";
+// of a result just got ("<tag>01", "<tag>02", ...; "dialogFlag"), by the
+// results' count and grid.
+inline constexpr PictureKey kResultPlate{"printResult",
+                                         "filenameResultsTag",
+                                         "ta_sys_common_resultPlate",
+                                         false,
+                                         Need::kRequired,
+                                         {},
+                                         {},
+                                         Suffix::kNumber,
+                                         {"resultsMax", 20, 4096, "resultsNumberX", 5, "resultsNumberY", 2}};
+inline constexpr PictureKey kResultDialog{"printResult",     "filenameDialogTag", "ta_sys_common_result_getdialog",
+                                          false,             Need::kRequired,     {"dialogFlag", 0},
+                                          {},                Suffix::kTwoDigits,  {"resultsMax", 20, 4096}};
 
 // SelectPlace: the picture of every character, and a character's own
 // ("<base><number>", the number a place's variable holds at play).
-inline constexpr const char* kPlaceAllChara = "fileNameAllChara";
-inline constexpr const char* kPlaceAllCharaDefault = "ta_allchara";
-inline constexpr const char* kPlaceCharaBase = "fileNameCharaBase";
-inline constexpr const char* kPlaceCharaBaseDefault = "ta_chara";
+inline constexpr PictureKey kPlaceAllChara{"SelectPlace",     "fileNameAllChara", "ta_allchara", false,
+                                           Need::kRequired,   {"charaFlag", 0},   {"allCharaFlag", 0}};
+inline constexpr PictureKey kPlaceCharaBase{"SelectPlace", "fileNameCharaBase", "ta_chara", false, Need::kOptional,
+                                            {},            {},                  Suffix::kAtPlay};
 
 // cardSystem: a seat a card ("<tag>1" .. "<tag>N", N = "cardNumber"; with
 // "cardLevelMax" over 1, a picture a level: "<tag><n>_<level>"), the power
 // marks and the bars.
-inline constexpr const char* kCardSeat = "tagNameCard";
-inline constexpr const char* kCardSeatDefault = "ta_cardseat";
-inline constexpr const char* kCardPower = "filenamecardPowerPic";
-inline constexpr const char* kCardPowerDefault = "ta_cardPower";
-inline constexpr const char* kCardBar = "filenameCardBar";
-inline constexpr const char* kCardBarDefault = "ta_cardBar";
+inline constexpr PictureKey kCardSeat{"cardSystem",    "tagNameCard", "ta_cardseat",          false,
+                                      Need::kRequired, {},            {},                     Suffix::kNumber,
+                                      {"cardNumber", 1, 32},          {"cardLevelMax", 1, 1}};
+inline constexpr PictureKey kCardPower{"cardSystem", "filenamecardPowerPic", "ta_cardPower", false, Need::kRequired};
+inline constexpr PictureKey kCardBar{"cardSystem", "filenameCardBar", "ta_cardBar", false, Need::kRequired};
 
 // The galleries' grid (SelectCG, SelectScene): the cover of a cell not
 // seen ("futaPrintFlag"), the cursor of "selectPrintMode,2", the font of
 // the difference counts (loaded whenever "differencePrintFlag", default 1,
 // has bit 0 set, though the scene gallery draws no counts) and of the total
-// percentage ("totalPercentPrintFlag").
-inline constexpr const char* kGridCover = "fileNameFuta";
-inline constexpr const char* kGridCoverDefault = "ta_futa1";
-inline constexpr const char* kGridCursor = "fileNameCursor";
-inline constexpr const char* kGridCursorDefault = "ta_cg_cur";
-inline constexpr const char* kGridDifferenceFont = "fileNameDifferenceFont";
-inline constexpr const char* kGridDifferenceFontDefault = "ta_sl_font3";
-inline constexpr When kGridCountsShown{"differencePrintFlag", 1, kOdd};
-inline constexpr const char* kGridTotalFont = "fileNameTotalPercent";
-inline constexpr const char* kGridTotalFontDefault = "ta_font_cg1";
+// percentage ("totalPercentPrintFlag"). Each gallery's rows below name its
+// list.
+inline constexpr PictureKey kGridCover{nullptr, "fileNameFuta", "ta_futa1", false, Need::kRequired,
+                                       {"futaPrintFlag", 1}};
+inline constexpr PictureKey kGridCursor{nullptr, "fileNameCursor", "ta_cg_cur", false, Need::kRequired,
+                                        {"selectPrintMode", 0, 2}};
+inline constexpr PictureKey kGridDifferenceFont{nullptr, "fileNameDifferenceFont", "ta_sl_font3", false,
+                                                Need::kRequired, {"differencePrintFlag", 1, kOdd}};
+inline constexpr PictureKey kGridTotalFont{nullptr, "fileNameTotalPercent", "ta_font_cg1", false, Need::kRequired,
+                                           {"totalPercentPrintFlag", 1}};
 // The galleries' added picture ("addPicFlag"), each gallery with its own
 // default; the encyclopedia's seat.
-inline constexpr const char* kGridAdd = "filenameAdd";
-inline constexpr const char* kGridAddCGDefault = "cgbg_title";
-inline constexpr const char* kGridAddSceneDefault = "scene_bg_title";
-inline constexpr const char* kZukanSeat = "filenameSeat";
+inline constexpr PictureKey kCGAdd{"SelectCG", "filenameAdd", "cgbg_title", false, Need::kRequired, {"addPicFlag", 0}};
+inline constexpr PictureKey kSceneAdd{"SelectScene", kCGAdd.key, "scene_bg_title", false, Need::kRequired,
+                                      kCGAdd.when};
+inline constexpr PictureKey kZukanSeat{"selectzukan", "filenameSeat", nullptr, false, Need::kOptional};
 
 // The galleries' character pages (selectcgchara, SelectSceneChara): the
 // characters' picture ("pictureMode"), the cursor ("cursorMode" 2 or
 // more), the percentage fonts ("totalPercentPrintFlag",
-// "charaPercentPrintFlag") and the scene page's hearts.
-inline constexpr const char* kCharaCGPicture = "filenameChara";
-inline constexpr const char* kCharaCGPictureDefault = "ta_cgm_bt";
-inline constexpr const char* kCharaScenePicture = "filenameButton";
-inline constexpr const char* kCharaScenePictureDefault = "ta_scenem_bt";
-inline constexpr const char* kCharaCursor = "filenameCursor";
-inline constexpr const char* kCharaCursorDefault = "ta_cgm_cur";
-inline constexpr const char* kCharaTotalFont = "fileNameTotalPercentPic";
-inline constexpr const char* kCharaFont = "fileNamePercentPic";
-inline constexpr const char* kCharaFontDefault = "ta_font_cgm1";
-inline constexpr const char* kCharaHeart = "filenameHeart";
-inline constexpr const char* kCharaHeartDefault = "ta_heart";
+// "charaPercentPrintFlag") and the scene page's hearts. The shared rows
+// without a list: each page's rows below name its list.
+inline constexpr PictureKey kCharaCGPicture{"selectcgchara", "filenameChara", "ta_cgm_bt", false, Need::kRequired,
+                                            {"pictureMode", 0}};
+inline constexpr PictureKey kCharaScenePicture{"SelectSceneChara", "filenameButton", "ta_scenem_bt", false,
+                                               Need::kRequired, {"pictureMode", 0}};
+inline constexpr PictureKey kCharaCursor{nullptr, "filenameCursor", "ta_cgm_cur", false, Need::kOptional};
+inline constexpr PictureKey kCharaTotalFont{nullptr, "fileNameTotalPercentPic", "ta_font_cgm1", false,
+                                            Need::kRequired, {"totalPercentPrintFlag", 1}};
+inline constexpr PictureKey kCharaFont{nullptr, "fileNamePercentPic", kCharaTotalFont.defaultName, false,
+                                       Need::kRequired, {"charaPercentPrintFlag", 1}};
+inline constexpr PictureKey kCharaHeart{"SelectSceneChara", "filenameHeart", "ta_heart", false, Need::kRequired,
+                                        {"heartPrintFlag", 0}};
 
 // nameInput: the dialog of the family name ("sei...") and of the given
 // name ("mei...").
-inline constexpr const char* kNameFamilyDialog = "seiDialogFileName";
-inline constexpr const char* kNameFamilyDialogDefault = "ta_sei_dialog";
-inline constexpr const char* kNameGivenDialog = "meiDialogFileName";
-inline constexpr const char* kNameGivenDialogDefault = "ta_mei_dialog";
+inline constexpr PictureKey kNameFamilyDialog{"nameInput", "seiDialogFileName", "ta_sei_dialog", false,
+                                              Need::kRequired, {"seiFlag", 1}};
+inline constexpr PictureKey kNameGivenDialog{"nameInput", "meiDialogFileName", "ta_mei_dialog", false,
+                                             Need::kRequired, {"meiFlag", 1}};
 
 // selectchart: the slot atlases ("<tag><chart>_<atlas>"), the back
 // pictures ("<tag><chart>_<n>") and the centre ("<tag><chart>"), whose
 // numbers come from the charts; the layout pictures, the font, the
 // mini-map's base (also a chart's own, "filenameMiniMapBase1", ...) and
 // the warning's dialog ("warningPrintFlag").
-inline constexpr const char* kChartSlotTag = "tagNameChartSlot";
-inline constexpr const char* kChartSlotTagDefault = "ta_chart_button";
-inline constexpr const char* kChartBackTag = "tagNameBack";
-inline constexpr const char* kChartBackTagDefault = "chart_back";
-inline constexpr const char* kChartCenterTag = "tagNameCenter";
-inline constexpr const char* kChartCenterTagDefault = "ta_chart_center";
-inline constexpr const char* kChartCursor = "filenameButtonCursor";
-inline constexpr const char* kChartCursorDefault = "ta_chart_buttoncur";
-inline constexpr const char* kChartNotLook = "filenameNotLook";
-inline constexpr const char* kChartNotLookDefault = "ta_chart_button0";
-inline constexpr const char* kChartComp = "fileNameComp";
-inline constexpr const char* kChartCompDefault = "ta_compmark";
-inline constexpr const char* kChartNow = "filenameNowChart";
-inline constexpr const char* kChartNowDefault = "ta_chartmap_cur01";
-inline constexpr const char* kChartCompletion = "filenameTasseido";
-inline constexpr const char* kChartCompletionDefault = "ta_chart_comp";
-inline constexpr const char* kChartFont = "filenameChartFont";
-inline constexpr const char* kChartFontDefault = "ta_chart_font01";
-inline constexpr const char* kChartDescWindow = "filenameDescWindow";
-inline constexpr const char* kChartDescWindowDefault = "ta_chart_meswin1";
-inline constexpr const char* kChartCapture = "filenameCapturePic";
-inline constexpr const char* kChartCaptureDefault = "ta_capture";
-inline constexpr const char* kChartMiniButton = "filenameMiniMapButton";
-inline constexpr const char* kChartMiniButtonDefault = "ta_chart_minimap01";
-inline constexpr const char* kChartMiniWindow = "filenameMiniMapWindow";
-inline constexpr const char* kChartMiniWindowDefault = "ta_chart_minimap03";
-inline constexpr const char* kChartDialog = "fileNameDialog";
-inline constexpr const char* kChartDialogDefault = "ta_dialog_4";
-inline constexpr const char* kChartMiniBase = "filenameMiniMapBase";
-inline constexpr const char* kChartMiniBaseDefault = "ta_chart_minimap02";
-
-// The back button's conditions: its own button, from the screen's own list;
-// the page pair's the same.
-inline constexpr When kOwnBackButton{"backButtonType", 0, 0};
-inline constexpr When kOwnBackList{"useCommonBackSetup", 0, 0};
-inline constexpr When kOwnPageButtons{"updownButtonType", 0, 0};
-inline constexpr When kOwnPageList{"useCommonUpDownSetup", 0, 0};
-
-// The results' count and grid, shared by the plates and the dialogs.
-inline constexpr Count kResultPages{"resultsMax", 20, 4096, "resultsNumberX", 5, "resultsNumberY", 2};
-inline constexpr Count kResults{"resultsMax", 20, 4096};
-inline constexpr Suffix kResultPlateSuffix = Suffix::kNumber;
-inline constexpr Suffix kResultDialogSuffix = Suffix::kTwoDigits;
-inline constexpr Suffix kCardSeatSuffix = Suffix::kNumber;
-inline constexpr Suffix kPlaceCharaSuffix = Suffix::kAtPlay;
-inline constexpr Suffix kChartTagSuffix = Suffix::kAtPlay;
+constexpr PictureKey ChartTag(const char* key, const char* defaultName) {
+  return {"selectchart", key, defaultName, false, Need::kOptional, {}, {}, Suffix::kAtPlay};
+}
+constexpr PictureKey ChartPicture(const char* key, const char* defaultName, When when = {}) {
+  return {"selectchart", key, defaultName, false, Need::kRequired, when};
+}
+inline constexpr PictureKey kChartSlotTag = ChartTag("tagNameChartSlot", "ta_chart_button");
+inline constexpr PictureKey kChartBackTag = ChartTag("tagNameBack", "chart_back");
+inline constexpr PictureKey kChartCenterTag = ChartTag("tagNameCenter", "ta_chart_center");
+inline constexpr PictureKey kChartCursor = ChartPicture("filenameButtonCursor", "ta_chart_buttoncur");
+inline constexpr PictureKey kChartNotLook = ChartPicture("filenameNotLook", "ta_chart_button0");
+inline constexpr PictureKey kChartComp = ChartPicture("fileNameComp", "ta_compmark");
+inline constexpr PictureKey kChartNow = ChartPicture("filenameNowChart", "ta_chartmap_cur01");
+inline constexpr PictureKey kChartCompletion = ChartPicture("filenameTasseido", "ta_chart_comp");
+inline constexpr PictureKey kChartFont = ChartPicture("filenameChartFont", "ta_chart_font01");
+inline constexpr PictureKey kChartDescWindow = ChartPicture("filenameDescWindow", "ta_chart_meswin1");
+inline constexpr PictureKey kChartCapture = ChartPicture("filenameCapturePic", "ta_capture");
+inline constexpr PictureKey kChartMiniButton = ChartPicture("filenameMiniMapButton", "ta_chart_minimap01");
+inline constexpr PictureKey kChartMiniWindow = ChartPicture("filenameMiniMapWindow", "ta_chart_minimap03");
+inline constexpr PictureKey kChartDialog = ChartPicture("fileNameDialog", "ta_dialog_4", {"warningPrintFlag", 1});
+inline constexpr PictureKey kChartMiniBase{"selectchart", "filenameMiniMapBase", "ta_chart_minimap02", true,
+                                           Need::kRequired};
 
 // Config: each volume bar's picture ("<bar>BarFileName", by the bar's
 // name: "bgmBarFileName", ...), the option bar where the list names none.
@@ -291,148 +282,127 @@ inline constexpr PictureKey kChartNewMarkPicture{"selectchart", "filenamenewmark
                                                  Need::kOptional};
 
 inline constexpr PictureKey kPictureKeys[] = {
-    // The backgrounds. The card table draws bands without one; the movie
-    // screen shows its own only when the movie cannot play.
-    {"title", kBackground, kTitleBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"omake", kBackground, kOmakeBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"Config", kBackground, kConfigBackgroundDefault, true, Need::kRequired, kNoBackScript},
-    {"load", kBackground, kLoadBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"save", kBackground, kSaveBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"SelectCG", kBackground, kCGBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"SelectScene", kBackground, kSceneBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"selectcgchara", kBackground, kCharaCGBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"SelectSceneChara", kBackground, kCharaSceneBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"SelectPlace", kBackground, kPlaceBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"SelectHeroin", kBackground, kHeroinBackgroundDefault, false, Need::kRequired, kNoBackScript},
-    {"PrintMovie", kBackground, kMovieBackgroundDefault, false, Need::kOptional, {}},
-    {"cardSystem", kBackground, nullptr, false, Need::kOptional, {}},
+    // The backgrounds.
+    kTitleBackground,
+    kOmakeBackground,
+    kConfigBackground,
+    kLoadBackground,
+    kSaveBackground,
+    kCGBackground,
+    kSceneBackground,
+    kCharaCGBackground,
+    kCharaSceneBackground,
+    kPlaceBackground,
+    kHeroinBackground,
+    kMovieBackground,
+    kCardBackground,
     // The logos, the first asked for on entry.
-    {"logo", kLogoFile, kLogoDefault, false, Need::kRequired, kOwnLogoFiles, {}, kLogoSuffix, kLogos},
+    kLogo,
     // The pictures asked for only where the list names them or on a path
     // the lint cannot see.
-    {"save", kSaveDialog, kSaveDialogDefault, false, Need::kOptional, {}},
-    {"save", kSaveCommentDialog, kSaveDialogDefault, false, Need::kOptional, {}},
-    {"save", kSlotDateFont, nullptr, false, Need::kOptional, {}},
-    {"save", kSlotYearFont, nullptr, false, Need::kOptional, {}},
-    {"save", kSlotGameDateFont, nullptr, false, Need::kOptional, {}},
-    {"save", kSlotAddPicture, nullptr, false, Need::kOptional, {}},
-    {"Config", kConfigVoiceBar, nullptr, false, Need::kOptional, {}},
-    {"SelectHeroin", kHeroinPlate, nullptr, false, Need::kOptional, {}},
-    {"SelectMessage", kSelectSpecialWindow, nullptr, false, Need::kOptional, {}},
-    {"SelectMessage", kSelectSpecialCursor, nullptr, false, Need::kOptional, {}},
-    {"SelectMessage", kSelectTimerDigits, nullptr, false, Need::kOptional, {}},
-    {"SelectMessage", kSelectTimerDigits2, nullptr, false, Need::kOptional, {}},
-    {"Config", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"ListenBGM", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"load", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"save", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"printResult", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"SelectCG", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"selectcgchara", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"SelectScene", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"SelectSceneChara", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
-    {"selectzukan", kBackButton, kBackButtonDefault, false, Need::kRequired, kOwnBackButton, kOwnBackList},
+    kSaveDialog,
+    kSaveCommentDialog,
+    kSlotDateFont,
+    kSlotYearFont,
+    kSlotGameDateFont,
+    kSlotAddPicture,
+    kConfigVoiceBar,
+    kHeroinPlate,
+    kSelectSpecialWindow,
+    kSelectSpecialCursor,
+    kSelectTimerDigits,
+    kSelectTimerDigits2,
+    ForList(kBackButton, "Config"),
+    ForList(kBackButton, "ListenBGM"),
+    ForList(kBackButton, "load"),
+    ForList(kBackButton, "save"),
+    ForList(kBackButton, "printResult"),
+    ForList(kBackButton, "SelectCG"),
+    ForList(kBackButton, "selectcgchara"),
+    ForList(kBackButton, "SelectScene"),
+    ForList(kBackButton, "SelectSceneChara"),
+    ForList(kBackButton, "selectzukan"),
     // The page pair: asked for on entry by the screens that always turn
     // pages; the others (a configuration or result screen of one page, the
     // save screens' page mode, a scrolling choice) ask on a path the lint
     // cannot see, so only a named picture is looked up there.
-    {"SelectCG", kUpButton, kUpButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
-    {"SelectCG", kDownButton, kDownButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
-    {"SelectScene", kUpButton, kUpButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
-    {"SelectScene", kDownButton, kDownButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
-    {"ListenBGM", kUpButton, kUpButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
-    {"ListenBGM", kDownButton, kDownButtonDefault, false, Need::kRequired, kOwnPageButtons, kOwnPageList},
-    {"Config", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"Config", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"printResult", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"printResult", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"load", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"load", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"save", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"save", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"SelectHeroin", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"SelectHeroin", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"SelectMessage", kUpButton, kUpButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"SelectMessage", kDownButton, kDownButtonDefault, false, Need::kOptional, kOwnPageButtons, kOwnPageList},
-    {"SelectMessage", kSelectWindow, kSelectWindowDefault, false, Need::kRequired, kSelectWindowShown},
-    // The time-limit window takes the window's keys as its defaults.
-    {"SelectMessage", kSelectTimeLimitWindow, nullptr, false, Need::kOptional, {}},
-    {"SelectMessage", kSelectCursor, kSelectCursorDefault, false, Need::kOptional, {}},
-    {"SelectMessage", kSelectBack, kSelectBackDefault, false, Need::kRequired, kSelectBackShown},
-    {"SelectMessage", kSelectTimer, nullptr, false, Need::kOptional, {}},
-    // printResult
-    {"printResult", kResultPlate, kResultPlateDefault, false, Need::kRequired, {}, {}, kResultPlateSuffix, kResultPages},
-    {"printResult", kResultDialog, kResultDialogDefault, false, Need::kRequired, {"dialogFlag", 0}, {},
-     kResultDialogSuffix, kResults},
-    // SelectPlace
-    {"SelectPlace", kPlaceAllChara, kPlaceAllCharaDefault, false, Need::kRequired, {"charaFlag", 0}, {"allCharaFlag", 0}},
-    {"SelectPlace", kPlaceCharaBase, kPlaceCharaBaseDefault, false, Need::kOptional, {}, {}, kPlaceCharaSuffix},
-    // cardSystem
-    {"cardSystem", kCardSeat, kCardSeatDefault, false, Need::kRequired, {}, {}, kCardSeatSuffix,
-     {"cardNumber", 1, 32}, {"cardLevelMax", 1, 1}},
-    {"cardSystem", kCardPower, kCardPowerDefault, false, Need::kRequired, {}},
-    {"cardSystem", kCardBar, kCardBarDefault, false, Need::kRequired, {}},
-    // SelectCG and SelectScene: the grid
-    {"SelectCG", kGridCover, kGridCoverDefault, false, Need::kRequired, {"futaPrintFlag", 1}},
-    {"SelectCG", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
-    {"SelectCG", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kRequired, kGridCountsShown},
-    {"SelectCG", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
-    {"SelectCG", kGridAdd, kGridAddCGDefault, false, Need::kRequired, {"addPicFlag", 0}},
-    {"SelectScene", kGridCover, kGridCoverDefault, false, Need::kRequired, {"futaPrintFlag", 1}},
-    {"SelectScene", kGridCursor, kGridCursorDefault, false, Need::kRequired, {"selectPrintMode", 0, 2}},
-    {"SelectScene", kGridDifferenceFont, kGridDifferenceFontDefault, false, Need::kRequired, kGridCountsShown},
-    {"SelectScene", kGridTotalFont, kGridTotalFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
-    {"SelectScene", kGridAdd, kGridAddSceneDefault, false, Need::kRequired, {"addPicFlag", 0}},
-    {"selectzukan", kZukanSeat, nullptr, false, Need::kOptional, {}},
-    // selectcgchara and SelectSceneChara: the character pages
-    {"selectcgchara", kCharaCGPicture, kCharaCGPictureDefault, false, Need::kRequired, {"pictureMode", 0}},
-    {"selectcgchara", kCharaCursor, kCharaCursorDefault, false, Need::kOptional, {}},
-    {"selectcgchara", kCharaTotalFont, kCharaFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
-    {"selectcgchara", kCharaFont, kCharaFontDefault, false, Need::kRequired, {"charaPercentPrintFlag", 1}},
-    {"SelectSceneChara", kCharaScenePicture, kCharaScenePictureDefault, false, Need::kRequired, {"pictureMode", 0}},
-    {"SelectSceneChara", kCharaCursor, kCharaCursorDefault, false, Need::kOptional, {}},
-    {"SelectSceneChara", kCharaTotalFont, kCharaFontDefault, false, Need::kRequired, {"totalPercentPrintFlag", 1}},
-    {"SelectSceneChara", kCharaFont, kCharaFontDefault, false, Need::kRequired, {"charaPercentPrintFlag", 1}},
-    {"SelectSceneChara", kCharaHeart, kCharaHeartDefault, false, Need::kRequired, {"heartPrintFlag", 0}},
-    // nameInput
-    {"nameInput", kNameFamilyDialog, kNameFamilyDialogDefault, false, Need::kRequired, {"seiFlag", 1}},
-    {"nameInput", kNameGivenDialog, kNameGivenDialogDefault, false, Need::kRequired, {"meiFlag", 1}},
-    // selectchart
-    {"selectchart", kChartSlotTag, kChartSlotTagDefault, false, Need::kOptional, {}, {}, kChartTagSuffix},
-    {"selectchart", kChartBackTag, kChartBackTagDefault, false, Need::kOptional, {}, {}, kChartTagSuffix},
-    {"selectchart", kChartCenterTag, kChartCenterTagDefault, false, Need::kOptional, {}, {}, kChartTagSuffix},
-    {"selectchart", kChartCursor, kChartCursorDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartNotLook, kChartNotLookDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartComp, kChartCompDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartNow, kChartNowDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartCompletion, kChartCompletionDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartFont, kChartFontDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartDescWindow, kChartDescWindowDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartCapture, kChartCaptureDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartMiniButton, kChartMiniButtonDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartMiniWindow, kChartMiniWindowDefault, false, Need::kRequired, {}},
-    {"selectchart", kChartDialog, kChartDialogDefault, false, Need::kRequired, {"warningPrintFlag", 1}},
-    {"selectchart", kChartMiniBase, kChartMiniBaseDefault, true, Need::kRequired, {}},
-    {"SystemMenu", kMenuBase, kMenuBaseDefault, false, Need::kOptional, {}},
-    {"SystemMenu", kMenuDialog, kMenuDialogDefault, false, Need::kOptional, {}},
-    {"SystemMenu", kMenuBackScreen, kMenuBackScreenDefault, false, Need::kRequired, kMenuBackScreenShown},
-    {"SystemMenu", kMenuSceneBack, nullptr, false, Need::kOptional, {}},
-    {"SystemMenu", kMenuSceneEnd, nullptr, false, Need::kOptional, {}},
-    {"ListenBGM", kMusicBackground, kMusicBackgroundDefault, false, Need::kRequired, {}},
-    {"ListenBGM", kMusicVolume, kMusicVolumeDefault, false, Need::kOptional, {}},
-    {"ListenBGM", kMusicNumber, kMusicNumberDefault, false, Need::kRequired, {}},
-    {"ListenBGM", kMusicCursor, kMusicCursorDefault, false, Need::kRequired, {}},
-    {"miniGame", kMiniGameCongra, kMiniGameCongraDefault, false, Need::kOptional, {}},
-    {"miniGame", kMiniGameNoCG, kMiniGameNoCGDefault, false, Need::kOptional, {}},
-    {"BackLog", kLogBackground, kLogBackgroundDefault, false, Need::kRequired, kLogBackgroundShown},
-    {"BackLog", kLogTitle, kLogTitleDefault, false, Need::kRequired, kLogTitleShown},
-    // The arrows hang on two flags together: only a named picture is looked up.
-    {"BackLog", kLogArrows, kLogArrowsDefault, false, Need::kOptional, {}},
-    {"BackLog", kLogUpArrow, kLogUpArrowDefault, false, Need::kOptional, {}},
-    {"BackLog", kLogDownArrow, kLogDownArrowDefault, false, Need::kOptional, {}},
-    {"BackLog", kLogVoice, nullptr, false, Need::kOptional, {}},
-    {"CodecError", kCodecBackground, kCodecBackgroundDefault, false, Need::kRequired, {}},
-    {"CodecError", kCodecDialog, kCodecDialogDefault, false, Need::kRequired, kCodecDialogShown},
+    ForList(kUpButton, "SelectCG"), ForList(kDownButton, "SelectCG"),
+    ForList(kUpButton, "SelectScene"), ForList(kDownButton, "SelectScene"),
+    ForList(kUpButton, "ListenBGM"), ForList(kDownButton, "ListenBGM"),
+    ForList(kUpButton, "Config", Need::kOptional), ForList(kDownButton, "Config", Need::kOptional),
+    ForList(kUpButton, "printResult", Need::kOptional), ForList(kDownButton, "printResult", Need::kOptional),
+    ForList(kUpButton, "load", Need::kOptional), ForList(kDownButton, "load", Need::kOptional),
+    ForList(kUpButton, "save", Need::kOptional), ForList(kDownButton, "save", Need::kOptional),
+    ForList(kUpButton, "SelectHeroin", Need::kOptional), ForList(kDownButton, "SelectHeroin", Need::kOptional),
+    ForList(kUpButton, "SelectMessage", Need::kOptional), ForList(kDownButton, "SelectMessage", Need::kOptional),
+    kSelectWindow,
+    kSelectTimeLimitWindow,
+    kSelectCursor,
+    kSelectBack,
+    kSelectTimer,
+    kResultPlate,
+    kResultDialog,
+    kPlaceAllChara,
+    kPlaceCharaBase,
+    kCardSeat,
+    kCardPower,
+    kCardBar,
+    ForList(kGridCover, "SelectCG"),
+    ForList(kGridCursor, "SelectCG"),
+    ForList(kGridDifferenceFont, "SelectCG"),
+    ForList(kGridTotalFont, "SelectCG"),
+    kCGAdd,
+    ForList(kGridCover, "SelectScene"),
+    ForList(kGridCursor, "SelectScene"),
+    ForList(kGridDifferenceFont, "SelectScene"),
+    ForList(kGridTotalFont, "SelectScene"),
+    kSceneAdd,
+    kZukanSeat,
+    kCharaCGPicture,
+    ForList(kCharaCursor, "selectcgchara"),
+    ForList(kCharaTotalFont, "selectcgchara"),
+    ForList(kCharaFont, "selectcgchara"),
+    kCharaScenePicture,
+    ForList(kCharaCursor, "SelectSceneChara"),
+    ForList(kCharaTotalFont, "SelectSceneChara"),
+    ForList(kCharaFont, "SelectSceneChara"),
+    kCharaHeart,
+    kNameFamilyDialog,
+    kNameGivenDialog,
+    kChartSlotTag,
+    kChartBackTag,
+    kChartCenterTag,
+    kChartCursor,
+    kChartNotLook,
+    kChartComp,
+    kChartNow,
+    kChartCompletion,
+    kChartFont,
+    kChartDescWindow,
+    kChartCapture,
+    kChartMiniButton,
+    kChartMiniWindow,
+    kChartDialog,
+    kChartMiniBase,
+    kMenuBase,
+    kMenuDialog,
+    kMenuBackScreen,
+    kMenuSceneBack,
+    kMenuSceneEnd,
+    kMusicBackground,
+    kMusicVolume,
+    kMusicNumber,
+    kMusicCursor,
+    kMiniGameCongra,
+    kMiniGameNoCG,
+    kLogBackground,
+    kLogTitle,
+    kLogArrows,
+    kLogUpArrow,
+    kLogDownArrow,
+    kLogVoice,
+    kCodecBackground,
+    kCodecDialog,
     kConfigBarPicture,
     kMiniGameSetPicture,
     kMiniGameDescPicture,
@@ -440,11 +410,11 @@ inline constexpr PictureKey kPictureKeys[] = {
     kViewerCharaBackPicture,
     kZukanCursorPicture,
     kChartNewMarkPicture,
-    {"SelectCG", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
-    {"SelectScene", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
-    {"printResult", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
-    {"load", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
-    {"save", kPageFont, kPageFontDefault, false, Need::kRequired, kPageNumberShown},
+    ForList(kPageFontPicture, "SelectCG"),
+    ForList(kPageFontPicture, "SelectScene"),
+    ForList(kPageFontPicture, "printResult"),
+    ForList(kPageFontPicture, "load"),
+    ForList(kPageFontPicture, "save"),
 };
 
 }  // namespace screenpictures

@@ -229,10 +229,9 @@ inline constexpr const char* kAnimeDefault = "ta_anime";
 inline constexpr PictureKey kAnimePicture{nullptr, "filename%s", kAnimeDefault, false, Need::kOptional};
 
 // The page number's font of the screens that turn pages ("pagePrintFlag"),
-// read by the page printer; the screens' rows name it.
-inline constexpr const char* kPageFont = "fileNamePageFont";
-inline constexpr const char* kPageFontDefault = "ta_font_sl3";
-inline constexpr When kPageNumberShown{"pagePrintFlag", 0};
+// read by the page printer; the screens' rows name their lists.
+inline constexpr PictureKey kPageFontPicture{nullptr, "fileNamePageFont", "ta_font_sl3", false, Need::kRequired,
+                                             {"pagePrintFlag", 0}};
 
 // The floating buttons' decorations ("kazari<n>FileName" of each button's
 // list, "addPartsNumber" of them).

@@ -143,8 +143,8 @@ std::vector<const char*> PartLists() {
 // card's seat when the card is first drawn.
 bool AskedLater(const PictureKey& row) {
   const std::string list = row.list, key = row.key;
-  return (list == "nameInput" && key == screenpictures::kNameGivenDialog) ||
-         (list == "cardSystem" && key == screenpictures::kCardSeat);
+  return (list == "nameInput" && key == screenpictures::kNameGivenDialog.key) ||
+         (list == "cardSystem" && key == screenpictures::kCardSeat.key);
 }
 
 TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {

@@ -540,7 +540,7 @@ TEST_F(SelectMessageTest, TheWindowAndCursorPicturesAreTheTablesKeysOrDefaults) 
     const char* window;
     const char* cursor;
   } cases[] = {{true, "sel_win", "sel_cur"},
-               {false, screenpictures::kSelectWindowDefault, screenpictures::kSelectCursorDefault}};
+               {false, screenpictures::kSelectWindow.defaultName, screenpictures::kSelectCursor.defaultName}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window);
     testsupport::WriteDwq(*dir_, std::string("sys/") + c.window, 40, 20, 0x654321);
@@ -548,8 +548,8 @@ TEST_F(SelectMessageTest, TheWindowAndCursorPicturesAreTheTablesKeysOrDefaults) 
     Pairs keys = {{"windowPrintX", "500"}, {"windowPrintY", "20"}, {"windowSizeX", "40"},
                   {"windowSizeY", "20"},   {"animePatternNumber", "1"}};
     if (c.named) {
-      keys.push_back({screenpictures::kSelectWindow, c.window});
-      keys.push_back({screenpictures::kSelectCursor, c.cursor});
+      keys.push_back({screenpictures::kSelectWindow.key, c.window});
+      keys.push_back({screenpictures::kSelectCursor.key, c.cursor});
     }
     Make(keys);
     Fill({}, {"one", "two"});
