@@ -105,7 +105,9 @@ class CMessageWindowPart : public CMessageWindowServices {
   int GetWindowNumberConfig() const override;
   void SetMessageWindowOn(int value) override { messageWindowOn_ = value; }
   int GetAutoModeFlag() const override { return messageWindowOn_; }
-  int GetAutoModeType() const override { return autoModeType_; }
+  // The display kind the window-display command stores (0 or 3 the window,
+  // 1 or 2 the full-page background).
+  int GetAutoModeType() const override { return words_.displayKind; }
   int GetMessageSpeed() const override { return messageWindowMode_; }
   int GetMessageSkipFlag() const override { return storedOption_; }
   void ChangeFace(int n, const char* name) override;
@@ -118,7 +120,6 @@ class CMessageWindowPart : public CMessageWindowServices {
   // 100 - option 106, held to 0..100, to the message window.
   void ApplyWindowOpacity();
   void SetMessageWindowMode(int value);
-  void SetAutoModeType(int type) { autoModeType_ = type; }
   // Stores the word and sets option 6 to it.
   void SetStoredOption(int value);
   // A message-window switch (0 or 1) waiting for ApplyPendingSwitch; -1
@@ -187,7 +188,7 @@ class CMessageWindowPart : public CMessageWindowServices {
   std::unique_ptr<CCommonMessageWindow> messageWindow_;
   std::unique_ptr<CFaceControl> faceControl_;
   int windowNumberScript_ = 0;
-  int messageWindowOn_ = 0, autoModeType_ = 0, messageWindowMode_ = 0, storedOption_ = 0;
+  int messageWindowOn_ = 0, messageWindowMode_ = 0, storedOption_ = 0;
   int pendingSwitch_ = -1;
   int skipFilm_[5] = {};
   int skipFilmStarted_ = 0;

@@ -287,11 +287,13 @@ TEST_F(ScriptTest, TheWindowStateWordsFollowTheirCountsAndKinds) {
   EXPECT_EQ(g.MessageWindow().Words().messageKey, 9);
   EXPECT_EQ(g.ReadSkip(), 1);
   EXPECT_EQ(g.MessageWindow().Words().displayKind, 0);
+  EXPECT_EQ(g.MessageWindow().GetAutoModeType(), 0);
   EXPECT_EQ(g.MessageWindow().Words().autoKind, -1);
   EXPECT_EQ(g.MessageWindow().GetAutoModeFlag(), 1);
   g.MessageWindow().SetMessageWindowOn(0);
   g.Release();
   EXPECT_EQ(g.MessageWindow().Words().displayKind, 3);
+  EXPECT_EQ(g.MessageWindow().GetAutoModeType(), 3);
   EXPECT_EQ(g.MessageWindow().Words().autoKind, -1);
   EXPECT_EQ(g.MessageWindow().GetAutoModeFlag(), 0);
 }
