@@ -26,15 +26,29 @@ printf 'slot 0\n' >"$game/sav/data0.sav"
 printf 'chart slot\n' >"$game/sav/chart0/slot1.dat"
 saves >"$work/saves.txt"
 
-# together: both at once; after: the second 0.3 s after the first, while
-# the first still builds.
+# together: both at once; after: the second once the first holds the lock,
+# the first held still (SIGSTOP) until the second says it waits, so the
+# second starts while the first builds however fast the first is.
 for round in together after; do
   sa=0 sb=0
   build "$round.a" &
   a=$!
-  [ "$round" = after ] && sleep 0.3
+  holder=
+  if [ "$round" = after ]; then
+    for _ in $(seq 2000); do
+      read -r holder _ <"$game.zor-build-lock" 2>/dev/null && [ -n "$holder" ] && break
+      holder=
+      sleep 0.002
+    done
+    check "after: the first took the lock" test -n "$holder"
+    [ -n "$holder" ] && kill -STOP "$holder"
+  fi
   build "$round.b" &
   b=$!
+  if [ -n "$holder" ]; then
+    for _ in $(seq 300); do grep -q "is being built" "$work/$round.b.err" 2>/dev/null && break; sleep 0.01; done
+    kill -CONT "$holder"
+  fi
   wait $a || sa=$?
   wait $b || sb=$?
   check "$round: both builds exit 0" test "$sa $sb" = "0 0"
