@@ -203,9 +203,7 @@ int CCommonCardSystem::Init() {
   if (powerMaxVar_ >= 0 && game_) powerMax_ = game_.variables->GetVar(powerMaxVar_);
   cardIndex_ = -1;
   backgroundShown_ = false;
-  if (background_.Picture() && background_.FileName() && *background_.FileName())
-    backgroundShown_ =
-        background_.Picture()->LoadDWQ((std::string("sys\\") + background_.FileName()).c_str()) != 0;
+  if (background_.FileName() && *background_.FileName()) backgroundShown_ = background_.Load(*this) != 0;
   okShown_ = false;
   if (okButton_) {
     // A button whose picture loads is drawn and leaves the screen.

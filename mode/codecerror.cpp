@@ -68,7 +68,7 @@ int CCommonCodecError::Init() {
     }
   }
   if (!backScriptFlag_ && background_.Picture()) {
-    background_.Load(backScriptFlag_);
+    background_.Load(*this);
     background_.Picture()->Put(0, 0, 0);
     PrintDialog();
     // Later redraws restore background and dialog together.

@@ -49,10 +49,10 @@ void CGalleryPages::Turn(int page) {
   CScreenBuffer::SetFullRedraw(0);
 }
 
-void CGalleryPages::DrawPagePicture(const CModeBackground& background, CPicture* page,
-                                   const std::function<void()>& printStatic) {
+void CGalleryPages::DrawPagePicture(const CModeBackground& background, const std::function<void()>& printStatic) {
+  CPicture* page = mode_.GetBackScriptFlag() ? nullptr : background.Picture();
   if (!page) return;
-  background.Load(mode_.GetBackScriptFlag());
+  background.Load(mode_);
   page->Put(0, 0, 0);
   printStatic();
   page->GetScreen();

@@ -56,11 +56,11 @@ class CGalleryPages {
   // hover notes stay quiet a few frames, the page is built and the frame is
   // drawn whole.
   void Turn(int page);
-  // The page picture the frames restore cells from, in the gallery's screen
-  // picture `page`: its `background`, `printStatic` over it, the whole
-  // captured. Nothing when `page` is null (a back script draws behind the
-  // gallery).
-  void DrawPagePicture(const CModeBackground& background, CPicture* page, const std::function<void()>& printStatic);
+  // The page picture the frames restore cells from, in the picture of the
+  // gallery's `background`: the background loaded, `printStatic` over it,
+  // the whole captured. Nothing when a back script draws behind the gallery
+  // or there is no picture.
+  void DrawPagePicture(const CModeBackground& background, const std::function<void()>& printStatic);
   // The header's pictures (on the first call only).
   void LoadHeaderPictures();
   // The header over the page shown: `chara`'s seen `percent`, the added

@@ -280,7 +280,7 @@ int CCommonListenBGM::Init() {
     spectrum_->Reset();
     std::fill(levels_.begin(), levels_.end(), 0);
   }
-  background_.Load(backScriptFlag_);
+  background_.Load(*this);
   for (int i = 0; i < kButtons; ++i) {
     CCommonCheckButton* button = buttons_[i].get();
     for (int s = 0; s < 2; ++s) {

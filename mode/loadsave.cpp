@@ -167,7 +167,7 @@ int CCommonLoadSave::Init() {
   quickLoadEnable_ = QuickLoadSwitch();
   quickSaveEnable_ = QuickSaveSwitch();
   // The background and the dialog picture.
-  background_.Load(backScriptFlag_);
+  background_.Load(*this);
   if (dialogs_[0].exists && dialogs_[0].fileName && workPicture_)
     workPicture_->LoadDWQ((std::string("sys\\") + dialogs_[0].fileName).c_str());
   // The page buttons for the slot pages.

@@ -97,7 +97,7 @@ int CCommonOmake::Init() {
     game_.messageWindow->EndSkipFilm();
     game_.modeFlow->SetScriptStartFlag(0);
   }
-  background_.Load(backScriptFlag_);
+  background_.Load(*this);
   for (int c = 0; c < 3; ++c)
     if (!modeExist_[c]) panel_->SetExist(c, 0, -1);
   panel_->Init();

@@ -118,7 +118,7 @@ void CCommonSelectCG::BuildPage() {
     info.thumbnail = cgList_->GetCGName(chara_, shown >= 0 ? shown : EntryBegin(e), 1);
     return info;
   });
-  pages_->DrawPagePicture(background_, backScriptFlag_ ? nullptr : background_.Picture(), [this] { PrintStatic(); });
+  pages_->DrawPagePicture(background_, [this] { PrintStatic(); });
 }
 
 void CCommonSelectCG::PrintStatic() {

@@ -242,7 +242,7 @@ int CGalleryCharaPage::Init() {
   if (game_) game_.screen->ResetFrameTime();
   if (backButton_) backButton_->Init();
   SetBackButtonPos();
-  background_.Load(backScriptFlag_);
+  background_.Load(*this);
   if (charaName_) {
     if (!chara_) chara_ = std::make_unique<CPicture>();
     chara_->LoadDWQ(("sys\\" + std::string(charaName_)).c_str());

@@ -197,7 +197,7 @@ int CCommonSelectHeroin::Init() {
     if (!plate_) plate_ = std::make_unique<CPicture>();
     plate_->LoadDWQ((std::string("sys\\") + plateName_).c_str());
   }
-  background_.Load(backScriptFlag_);
+  background_.Load(*this);
   if (okButton_) ReloadButtonPicture(okButton_.get(), nullptr);
   if (nextButton_) ReloadButtonPicture(nextButton_.get(), nullptr);
 

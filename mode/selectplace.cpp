@@ -191,7 +191,7 @@ int CCommonSelectPlace::Init() {
   } else if (onButtonVar_ != -1 && game_) {
     game_.variables->SetVar(onButtonVar_, 0);
   }
-  background_.Load(backScriptFlag_);
+  background_.Load(*this);
   // The characters are the mode's own to draw, under a back script too.
   if (charaFlag_ && allCharaFlag_) {
     if (!allChara_) allChara_ = std::make_unique<CPicture>();

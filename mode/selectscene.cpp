@@ -143,7 +143,7 @@ void CCommonSelectScene::BuildPage() {
     }
     return info;
   });
-  pages_->DrawPagePicture(background_, backScriptFlag_ ? nullptr : background_.Picture(), [this] { PrintStatic(); });
+  pages_->DrawPagePicture(background_, [this] { PrintStatic(); });
 }
 
 void CCommonSelectScene::PrintTexts(int k) const {

@@ -120,7 +120,7 @@ int CCommonTitle::Init() {
   TellNoButtons();
   idleCounter_ = 0;
   if (game_) game_.screen->ResetFrameTime();
-  background_.Load(backScriptFlag_);
+  background_.Load(*this);
   for (int c = 0; c < menu_->GetColumns(); ++c) {
     const char* name = menu_->GetFilename(c, shownMenu_);
     if (CPicture* picture = menu_->GetPicture(c, shownMenu_); picture && name)

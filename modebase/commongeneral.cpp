@@ -235,7 +235,7 @@ int CCommonGeneral::GeneralCalcu() {
       break;
   }
 
-  if (miniGame_ && game_ && miniGame_->Started(game_.modeFlow, modeNumber_)) {
+  if (CheckMiniGame()) {
     game_.modeFlow->NotifyMode(modenumber::kMiniGame, modeNumber_);
     return ExitToMode(modenumber::kMiniGame);
   }

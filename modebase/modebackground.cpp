@@ -17,9 +17,9 @@ void CModeBackground::ReadFileName(const CModeSettings& settings, const screenpi
   settings.GetSetupString(&fileName_, row.key);
 }
 
-void CModeBackground::Load(int backScriptFlag) const {
-  if (backScriptFlag || !picture_ || !fileName_) return;
-  picture_->LoadDWQ((std::string("sys\\") + fileName_).c_str());
+int CModeBackground::Load(const CCommonGeneral& mode) const {
+  if (mode.GetBackScriptFlag() || !picture_ || !fileName_) return 0;
+  return picture_->LoadDWQ((std::string("sys\\") + fileName_).c_str());
 }
 
 void CModeBackground::Print(CCommonGeneral& mode) const {

@@ -36,8 +36,8 @@ class CModeBackground {
   void ReadFileName(const CModeSettings& settings, const screenpictures::PictureKey& row);
 
   // sys\<file> into the screen picture, unless a back script draws behind
-  // the mode or there is no file or no picture.
-  void Load(int backScriptFlag) const;
+  // `mode` or there is no file or no picture: non-zero when it loaded.
+  int Load(const CCommonGeneral& mode) const;
   // Start of the mode's drawing: the back script's drawing (full redraw),
   // or the screen picture at (0, 0) on a frame presented whole.
   void Print(CCommonGeneral& mode) const;
