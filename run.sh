@@ -11,7 +11,15 @@ zor_install_deps
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOR_TESTS=OFF -DZOR_BENCH=OFF
 cmake --build build/release -j "$(nproc)" --target zorgame demo
 
-game=build/release/demo-game
+# The player's own copy of the sample, apart from build/release/demo-game,
+# which the tests copy: zor-build brings it up to date and keeps what the
+# player saved in it; the movie is added as the sample's build adds it.
+game=build/sample-game
+build/release/bin/zor-build demo "$game"
+if [ -f build/release/demo-game/movie/default.wmv ]; then
+  mkdir -p "$game/movie"
+  cp build/release/demo-game/movie/default.wmv "$game/movie/"
+fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/bin/zorgame "$game" "$@"
 fi
