@@ -22,8 +22,9 @@ const char* ProgramUsage() {
          "               [--hash-at FRAME]...\n"
          "       zorgame --help\n"
          "exit status: 0 the game ended, 1 a screenshot, frame hash or audio file asked for\n"
-         "             could not be written,\n"
-         "             2 a wrong command line or game folder, 3 the start was refused\n";
+         "             could not be written or its frame was not reached,\n"
+         "             2 a wrong command line or game folder, 3 the start was refused,\n"
+         "             4 memory or a thread ran out\n";
 }
 
 const char* HeadlessEndingNote(const ProgramOptions& options, bool inputScriptCloses) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -135,6 +136,26 @@ TEST_F(HahenTest, ReversedWipeGathersTheNewPictureBack) {
     EXPECT_EQ(Draw(35, 0, max), Draw(34, max, max, true)) << max;
     EXPECT_EQ(Draw(35, max, max), Draw(34, 0, max, true)) << max;
     EXPECT_EQ(Draw(35, max / 3, max), Draw(34, max - max / 3, max, true)) << max;
+  }
+}
+
+// The fragments belong to the screen the wipe was made on: on a screen of
+// another size the wipe draws nothing (on a larger one they would cover a
+// corner of it, on a smaller one they would reach rows past its pictures).
+// The larger screen comes first, so that a wipe drawing there fails here
+// before the smaller screen is tried.
+TEST_F(HahenTest, AWipeMadeForAnotherScreenSizeDrawsNothing) {
+  constexpr uint32_t kMarker = 0x00ABCDEF;
+  for (const int size : {800, 320}) {
+    Resize(640, 480);
+    std::unique_ptr<CAllWipe> madeFor640 = std::move(table_);
+    Resize(size, size * 3 / 4);
+    table_ = std::move(madeFor640);
+    std::fill_n(CScreenBuffer::GetBuffer(), bigW * bigH, kMarker);
+    for (int number : {34, 35}) {
+      const std::vector<uint32_t> screen = Draw(number, 15, 30);
+      ASSERT_EQ(std::count(screen.begin(), screen.end(), kMarker), bigW * bigH) << size << " " << number;
+    }
   }
 }
 

@@ -361,6 +361,28 @@ TEST_F(DebugAidsTest, InDebugModeTheFrameShowsTheListTheSceneLineAndTheVariableP
   EXPECT_NE(ScreenAt(359, 8), 0x40C080u);
 }
 
+// Right and Left stop the selected variable at the ends of its range: a
+// change past an end keeps that end instead of coming round at the other.
+TEST_F(DebugAidsTest, TheDebugValueChangeStopsAtTheEndsOfTheRange) {
+  MakeGame({}, true);
+  game_->Frame(50);
+  ASSERT_NE(game_->Debug().GetDebugParam(), nullptr);
+  const int n = game_->Debug().GetDebugParam()->GetSelected();
+  Key(VK_SHIFT);
+  Key(VK_CONTROL);  // 109 a press
+  const struct {
+    int from, key, to;
+  } cases[] = {{INT32_MAX - 5, VK_RIGHT, INT32_MAX},
+               {INT32_MIN + 5, VK_LEFT, INT32_MIN},
+               {INT32_MAX - 109, VK_RIGHT, INT32_MAX},
+               {INT32_MIN + 110, VK_LEFT, INT32_MIN + 1}};
+  for (const auto& c : cases) {
+    game_->SetVar(n, c.from);
+    Key(c.key);
+    EXPECT_EQ(game_->GetVar(n), c.to) << c.from;
+  }
+}
+
 // Pixels of the presented frame in rows y .. y + 15 of the left 400
 // columns that are not black; the frame's debug lines are text of size 16.
 std::vector<uint32_t> Band(const platform::HeadlessWindow& window, int y) {

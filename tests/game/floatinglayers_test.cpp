@@ -3,6 +3,7 @@
 // numbers and the script's built-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/floatingpart.h"
 #include "game/gamelists.h"
 #include "game_test.h"
+#include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "support/dwq_picture.h"
 #include "widget/floatinglayertable.h"
@@ -127,6 +129,30 @@ TEST_F(LayersTest, TheGameMouseWaitsForThePointersPlace) {
   host_->InjectMouseMove(10, 20);
   game_->RunFrame();
   EXPECT_EQ(At(9, 18), 0x00FF00u);
+}
+
+// Before a mode a script calls, or a quick load with "quickLoadGetScreen":
+// the layers come off the screen, and buffer picture 0, the picture the
+// next mode's enter fade starts from, takes the screen without them.
+TEST_F(LayersTest, PrintFloatingLayersLeavesTheSceneWithoutTheLayersInBufferPictureZero) {
+  WriteList("gameMouse", {{"sizeX", "4"}, {"sizeY", "4"}, {"hotPointX", "1"}, {"hotPointY", "2"}});
+  WritePicture("ta_mouse", 4, 4, 0x00FF00);
+  Make();
+  Fill(0x123456);
+  host_->InjectMouseMove(100, 80);
+  game_->RunFrame();
+  ASSERT_EQ(At(99, 78), 0x00FF00u);
+  CPicture* buffer = game_->Screen().GetBufferPicture(0);
+  ASSERT_NE(buffer, nullptr);
+  ASSERT_EQ(buffer->GetScreen(), 1);
+  std::fill_n(buffer->GetPixelBuffer(), CScreenBuffer::GetWidth() * CScreenBuffer::GetHeight(), 0x654321u);
+  game_->Floating().PrintFloatingLayers();
+  EXPECT_EQ(At(99, 78), 0x123456u);
+  const uint32_t* screen = CScreenBuffer::GetBuffer();
+  const uint32_t* picture = buffer->GetPixelBuffer();
+  const int pixels = CScreenBuffer::GetWidth() * CScreenBuffer::GetHeight();
+  EXPECT_TRUE(std::equal(screen, screen + pixels, picture));
+  EXPECT_EQ(std::count(picture, picture + pixels, 0x123456u), pixels);
 }
 
 TEST_F(LayersTest, NoticePhaseSoundsPlayThroughTheFrame) {

@@ -342,6 +342,42 @@ TEST_F(GameTest, NamesOfVariablesAndFunctionsAreResolved) {
   EXPECT_EQ(host_->ErrorLines().back(), "var not found: spt\\var.fxf: nothing");
 }
 
+// The game keeps at most 256 rename tags: a larger count reads the first
+// 256, a count below 0 none, and the list and the count are named.
+TEST_F(GameTest, ARenameTagCountPastTheTableIsHeldToItAndNamed) {
+  dir_->Write("spt/var.fxf", Inverted("doors\r\n"));
+  const struct {
+    const char* count;
+    size_t tags;
+    const char* line;  // null: none
+  } cases[] = {
+      {"256", 256, nullptr},
+      {"300", 256,
+       "init/game.xtx: \"renameTagNumber\" is 300, more than the 256 tags the game keeps; the first 256 "
+       "are read"},
+      {"-3", 0, "init/game.xtx: \"renameTagNumber\" is -3, below 0; no tags are read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    WriteList("game", {{"renameLayerVar", "doors"}, {"renameTagNumber", c.count}, {"renameTag256", "last"}});
+    host_->ClearErrorLines();
+    InitGame game(window_);
+    game.Init();
+    const std::vector<std::vector<char>>& tags = game.Vars().GetRenameTags();
+    ASSERT_EQ(tags.size(), c.tags);
+    if (c.tags == 256) {
+      EXPECT_STREQ(tags[255].data(), "last");
+    }
+    const std::vector<std::string> lines = host_->ErrorLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("renameTagNumber") != std::string::npos; }),
+              c.line ? 1 : 0);
+    if (c.line) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+    }
+  }
+}
+
 // A variable list that is there but damaged (here stored without its byte
 // inversion) holds none of the names the game looks for: one box names the
 // file and the first name, stderr every name.

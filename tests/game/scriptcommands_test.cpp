@@ -66,9 +66,16 @@ TEST_F(ScriptTest, EveryStoringCodeReachesItsWordInItsShape) {
       {"cmd 0x33330056 4", [](ScriptGame& g) { return g.Floating().GetMouseNumberScript() == 4; }},
       {"cmd 0x3333005F 6", [](ScriptGame& g) { return g.MessageWindow().GetMessageSpeed() == 6; }},
       {"cmd 0x33330057 -1", [](ScriptGame& g) { return g.MessageWindow().GetCannotSkipFlag() == 0; }},
-      {"cmd 0x33330057 3", [](ScriptGame& g) { return g.MessageWindow().GetCannotSkipFlag() == 3; }},
+      {"cmd 0x33330057 3",
+       [](ScriptGame& g) {
+         return g.MessageWindow().GetCannotSkipFlag() == 3 && g.MessageWindow().GetAutoMessageCheckFlag() == 0;
+       }},
       {"cmd 0x33330058 2", [](ScriptGame& g) { return g.MessageWindow().GetMessageSwitch() == 2; }},
       {"cmd 0x33330059 -1", [](ScriptGame& g) { return g.MessageWindow().GetAutoMessageCheckFlag() == 0; }},
+      {"cmd 0x33330059 4",
+       [](ScriptGame& g) {
+         return g.MessageWindow().GetAutoMessageCheckFlag() == 4 && g.MessageWindow().GetCannotSkipFlag() == 0;
+       }},
       {"cmd 0x3333005A 1", [](ScriptGame& g) { return g.Floating().GetFloatingButtonOffFlag() == 1; }},
       {"cutin 4", [](ScriptGame& g) {
          return g.MessageWindow().Words().cutinNumber == 4 && g.log == Log{"10 SetCutinNumber 4"};

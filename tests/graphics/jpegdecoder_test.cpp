@@ -704,8 +704,11 @@ TEST_F(JpegDecoderTest, RgbGreyAndCmykBodiesAreRefusedWithTheirReason) {
   ASSERT_EQ(std::string(rgb.begin() + adobe + 4, rgb.begin() + adobe + 9), "Adobe");
   ASSERT_EQ(rgb[adobe + 15], 0);  // the transform
   ASSERT_EQ(std::string({char(rgb[sof + 10]), char(rgb[sof + 13]), char(rgb[sof + 16])}), "RGB");
-  // The same body with components 1, 2, 3 (the frame's and the scan's) and
-  // then also with transform 1: only the marker says RGB, then nothing does.
+  // The same body without the Adobe marker: only the component names say
+  // RGB. With components 1, 2, 3 (the frame's and the scan's) and then also
+  // with transform 1: only the marker says RGB, then nothing does.
+  const std::vector<uint8_t> named = WithoutSegments(rgb, 0xEE);
+  ASSERT_LT(named.size(), rgb.size());
   std::vector<uint8_t> numbered = rgb;
   for (int i = 0; i < 3; ++i) numbered[sof + 10 + 3 * i] = numbered[sos + 5 + 2 * i] = uint8_t(i + 1);
   std::vector<uint8_t> ycc = numbered;
@@ -716,6 +719,7 @@ TEST_F(JpegDecoderTest, RgbGreyAndCmykBodiesAreRefusedWithTheirReason) {
     const char* why;  // null: decoded
   } cases[] = {
       {"RGB as libjpeg writes it", rgb, "the colours are stored as RGB (components 'R', 'G', 'B')"},
+      {"the component names alone", named, "the colours are stored as RGB (components 'R', 'G', 'B')"},
       {"Adobe transform 0", numbered, "the colours are stored as RGB (Adobe transform 0)"},
       {"Adobe transform 1", ycc, nullptr},
       {"grey", EncodeAs(scene, JCS_GRAYSCALE), "the picture is grey (one component)"},

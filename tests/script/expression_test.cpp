@@ -5,6 +5,8 @@
 #include <string>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "script_fixture.h"
 
 namespace script_test {
@@ -46,8 +48,6 @@ TEST_F(ExpressionTest, ArithmeticIsTwosComplementWithoutTraps) {
       {"-7 / 2", -3},
       {"-7 % 2", -1},
       {"7 % -2", 1},
-      {"-2147483648 / -1", INT_MIN},
-      {"-2147483648 % -1", 0},
       {"2147483647 / -1", -INT_MAX},
       {"2147483647 + 1", INT_MIN},
       {"-2147483648 - 1", INT_MAX},
@@ -84,6 +84,22 @@ TEST_F(ExpressionTest, ArithmeticIsTwosComplementWithoutTraps) {
   for (const Case& c : cases) {
     EXPECT_EQ(Value(c.expr), c.value) << c.expr;
     EXPECT_EQ(script_->GetErrorCount(), 0) << c.expr << ": " << testsupport::Utf8(script_->GetError());
+  }
+}
+
+// The one quotient past the range wraps: INT_MIN / -1 is INT_MIN with the
+// remainder 0. Divided as they stand the two trap on the processor, so each
+// runs in a child process of its own: a trap fails this test alone.
+TEST_F(ExpressionTest, TheOneQuotientPastTheRangeWrapsWithoutATrap) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* expr;
+    int value;
+  } cases[] = {{"-2147483648 / -1", INT_MIN}, {"-2147483648 % -1", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EXIT(_exit(Value(c.expr) == c.value && script_->GetErrorCount() == 0 ? 0 : 1),
+                testing::ExitedWithCode(0), "")
+        << c.expr;
   }
 }
 
