@@ -10,6 +10,8 @@
 #   within a small tolerance;
 # - two runs show the same frames; another seed deals another board;
 # - Golf's seed 7 is played to its clear.
+# - No tile of Nikaku's board stands on the pale pink of the old sheet's
+#   fourth 3s and 5s, which read as the hint's boxes before ? was pressed.
 # Set ZOR_WRITE_EXPECTED=1 to store the screenshots anew.
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 expected=$4 work=$5
@@ -103,4 +105,6 @@ $(click $((e + 110)) 500 130)
 $(click $((e + 140)) 340 78)
 $(click $((e + 150)) 460 78)"
 play nikaku $((e + 240)) "$nikaku"
+no_pink() { ! holds_colour "$1" F8C8C8 1; }
+check "nikaku: no tile has a pink ground before ? is pressed" no_pink "$work/nikaku1.png"
 exit $failed
