@@ -9,7 +9,11 @@
 #   screenshot matches the stored one (EXPECTED_DIR/golf.png, nikaku.png)
 #   within a small tolerance;
 # - two runs show the same frames; another seed deals another board;
-# - Golf's seed 7 is played to its clear.
+# - Golf's seed 7 is played to its clear; seed 2, with only the stock
+#   turned, runs out of moves: every card turns pale (golf_over.png), as
+#   its rules page says, and the X then leaves for the extras.
+# - No tile of Nikaku's board stands on the pale pink of the old sheet's
+#   fourth 3s and 5s, which read as the hint's boxes before ? was pressed.
 # Set ZOR_WRITE_EXPECTED=1 to store the screenshots anew.
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 expected=$4 work=$5
@@ -88,6 +92,21 @@ $(golf_moves $((e + 120)) 0 2 1 3 5 3 3 6 S 3 0 1 1 1 S S S S 1 0 2 3 4 S 5 S 4 
 run golf_won 7 $((e + 120 + 52 * 40 + 40)) "$won"
 check "golf: seed 7 is won, the congratulation shows" holds_colour "$work/golf_won.png" F0D040 1000
 
+# Seed 2 is lost by turning the stock 18 times: the last card drawn fits
+# no column's last card. The board goes pale; the X (64 x 24 at (720,
+# 560)) then leaves for the extras.
+over=$((e + 120 + 18 * 40))
+lost="$(click $t 400 450)
+$(click $e 660 350)
+$(click $((e + 40)) 400 300)
+$(golf_moves $((e + 120)) S S S S S S S S S S S S S S S S S S)
+$(click $((over + 20)) 740 570)"
+run golf_lost 2 $((over + 80)) "$lost" --screenshot-at $((over + 10)) "$work/golf_over.png"
+if [ "${ZOR_WRITE_EXPECTED:-0}" = 1 ]; then cp "$work/golf_over.png" "$expected/golf_over.png"; fi
+check "golf: seed 2 runs out of moves, the cards turn pale" \
+  "$screendiff" "$expected/golf_over.png" "$work/golf_over.png" 8 480
+check "golf: after the end the X leaves for the extras" "$screendiff" "$expected/extras.png" "$work/golf_lost.png" 8 480
+
 # Nikaku (the NIKAKU button, 200 x 40 at (560, 380)); tiles of 40 x 52,
 # cell (c, r) at (40 c, 52 r). A click passes the rules, the next ends the
 # deal. Seed 7 deals two
@@ -103,4 +122,6 @@ $(click $((e + 110)) 500 130)
 $(click $((e + 140)) 340 78)
 $(click $((e + 150)) 460 78)"
 play nikaku $((e + 240)) "$nikaku"
+no_pink() { ! holds_colour "$1" F8C8C8 1; }
+check "nikaku: no tile has a pink ground before ? is pressed" no_pink "$work/nikaku1.png"
 exit $failed

@@ -2,7 +2,9 @@
 # run_config.sh ZORGAME SCREENDIFF GAME_DIR EXPECTED_DIR WORK_DIR
 # The sample game's configuration screen end to end, headless.
 # - A fresh folder's screen matches its stored screenshot (config.png, from
-#   the run's untouched.png): the heading stands clear of the first row.
+#   the run's untouched.png): the heading stands clear of the first row;
+#   the sample window's plate names Mina as the story's plate does, "ミナ"
+#   in her colour, centred.
 # - From the title's Config button: the music bar dragged to its left end
 #   and the message speed raised to its top, then Back and Quit; the
 #   system file holds music volume 0 and message speed 4.
@@ -63,6 +65,7 @@ $change"
 fresh c && run untouched "$work/c" $((C + 30)) "$open"
 check "a fresh folder's screen matches its stored screenshot" \
   "$screendiff" "$expected/config.png" "$work/untouched.png" 8 480
+check "the sample plate shows Mina's name in her colour" holds_colour "$work/untouched.png" FFAAC8 200
 check "the second run shows the bars where they were left" "$screendiff" "$work/stay.png" "$work/again.png" 0 0
 check "a bar at its minimum leaves its track (music, config_min.png)" \
   "$screendiff" "$expected/config_min.png" "$work/stay.png" 8 480

@@ -11,8 +11,10 @@
 #   book_item.png); the back button then leaves for the extras menu.
 # - the chart: a new game that runs the chart's story; after its first line
 #   the chart shows the nodes with their titles and the completion panel
-#   with its labels (chart.png); hovering the left node shows its
-#   description (chart_hover.png); clicking it goes on with its scene.
+#   with its labels (chart.png), and beside its CHART line the arrow that
+#   marks the story's chart, with the panel's corner clear, pixel for
+#   pixel; hovering the left node shows its description (chart_hover.png);
+#   clicking it goes on with its scene.
 # - Two runs show the same frames.
 set -euo pipefail
 program=$1 asm=$2 screendiff=$3 game=$4 expected=$5 work=$6
@@ -72,6 +74,8 @@ check "two runs show the same frames" cmp -s "$work/book_left.txt" "$work/book_a
 } >"$work/input"
 run_story chart_left 340 --screenshot-at 262 "$work/chart.png" --screenshot-at 287 "$work/chart_hover.png"
 check "the chart shows its titled nodes and labelled counts" "$screendiff" "$expected/chart.png" "$work/chart.png" 8 480
+check "the story's chart is marked beside the panel, not under its corner" \
+  "$screendiff" "$expected/chart.png" "$work/chart.png" 8 0 0 0 200 60
 check "the hovered node shows its description" "$screendiff" "$expected/chart_hover.png" "$work/chart_hover.png" 8 480
 check "picking the left node leaves the chart for its scene" differs "$work/chart.png" "$work/chart_left.png"
 run_story chart_again 340

@@ -17,6 +17,9 @@
 # - The result table (sav/result.sav, one 32-bit cell per row) holds the
 #   two acknowledged results: row 2 (the river) and row 3 (a walk
 #   together) at 2, row 1 (the hill) at 0.
+# - A right click acknowledges an announcement as its OK does (the
+#   sample's OK is a cancel button): with right clicks for the two OKs the
+#   table holds the same and the hovered plate shows as before.
 # - The back button returns to the title (tests/app/expected/title.png).
 # - Two runs show the same frames.
 # - A click on the option button while the scene's transition runs after
@@ -77,6 +80,23 @@ check "the hill's result was not earned" test "$(cell "$table" 1)" -eq 0
 check "the back button returns to the title" "$screendiff" "$expected/title.png" "$work/back.png" 8 480
 run_story twice 680
 check "two runs show the same frames" cmp -s "$work/back.txt" "$work/twice.txt"
+
+# The two announcements acknowledged by right clicks away from the OK.
+cp "$work/input" "$work/places.input"
+right() { printf '%d move 600 500\n%d button 1 down\n%d button 1 up\n%d move -5 700\n' "$1" $(($1 + 2)) $(($1 + 3)) $(($1 + 4)); }
+{
+  awk '$1 < 480' "$work/places.input"
+  right 480
+  right 500
+  awk '$1 >= 520' "$work/places.input"
+} >"$work/input"
+run_story right 604 --screenshot-at 602 "$work/right_plate.png"
+table=$work/right/sav/result.sav
+check "right clicks acknowledge the river's result" test "$(cell "$table" 2)" -eq 2
+check "right clicks acknowledge the walk's result" test "$(cell "$table" 3)" -eq 2
+check "after the right clicks the hovered plate shows" \
+  "$screendiff" "$expected/places_plate.png" "$work/right_plate.png" 8 480
+cp "$work/places.input" "$work/input"
 
 # A click goes to what is under way first. The option button at the top
 # right is clicked in the second after the circle's OK, at 357, while the

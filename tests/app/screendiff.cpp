@@ -1,8 +1,9 @@
-// screendiff EXPECTED.png|#RRGGBB ACTUAL.png MAX_DELTA MAX_PIXELS
+// screendiff EXPECTED.png|#RRGGBB ACTUAL.png MAX_DELTA MAX_PIXELS [X Y W H]
 // Compares a screenshot with a stored one (or with one colour): it passes
 // when at most MAX_PIXELS pixels differ from the expected ones by more than
-// MAX_DELTA in a colour channel. Exit status 0 pass, 1 differ, 2 a wrong
-// command line or an unreadable picture.
+// MAX_DELTA in a colour channel; with X Y W H only the pixels of that
+// rectangle (clipped to the picture) count. Exit status 0 pass, 1 differ,
+// 2 a wrong command line or an unreadable picture.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +20,8 @@ int Channel(uint32_t p, int shift) { return static_cast<int>(p >> shift & 0xFF);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: screendiff EXPECTED.png|#RRGGBB ACTUAL.png MAX_DELTA MAX_PIXELS\n");
+  if (argc != 5 && argc != 9) {
+    std::fprintf(stderr, "usage: screendiff EXPECTED.png|#RRGGBB ACTUAL.png MAX_DELTA MAX_PIXELS [X Y W H]\n");
     return 2;
   }
   std::string error;
@@ -46,9 +47,20 @@ int main(int argc, char** argv) {
   }
   const int maxDelta = std::atoi(argv[3]);
   const long maxPixels = std::atol(argv[4]);
+  int x0 = 0, y0 = 0, x1 = actual.width, y1 = actual.height;
+  if (argc == 9) {
+    const long x = std::atol(argv[5]), y = std::atol(argv[6]);
+    x0 = static_cast<int>(std::clamp<long>(x, 0, actual.width));
+    y0 = static_cast<int>(std::clamp<long>(y, 0, actual.height));
+    x1 = static_cast<int>(std::clamp<long>(x + std::atol(argv[7]), x0, actual.width));
+    y1 = static_cast<int>(std::clamp<long>(y + std::atol(argv[8]), y0, actual.height));
+  }
   long differing = 0;
   int worst = 0;
   for (size_t i = 0; i < actual.pixels.size(); ++i) {
+    const int px = static_cast<int>(i % static_cast<size_t>(actual.width));
+    const int py = static_cast<int>(i / static_cast<size_t>(actual.width));
+    if (px < x0 || px >= x1 || py < y0 || py >= y1) continue;
     int delta = 0;
     for (int shift : {0, 8, 16})
       delta = std::max(delta, std::abs(Channel(actual.pixels[i], shift) - Channel(expected.pixels[i], shift)));

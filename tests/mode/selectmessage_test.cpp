@@ -360,6 +360,22 @@ TEST_F(SelectMessageTest, SpaceHidesOnlyWhereOptionsAreAllowedAndTimeStopsWhileH
     const int left = mode_->GetSelectState();
     Frames(5);
     EXPECT_EQ(mode_->GetSelectState(), optionOk ? left : left - 5 * Game().Step());
+    if (!optionOk) continue;
+    // Shown again, the time runs at its pace, a step a frame, and runs out
+    // on the frame it would have without the pause.
+    Key(VK_SPACE);
+    Frame();
+    EXPECT_EQ(mode_->IsWindowShown(), 1);
+    for (int i = 0; i < 3; ++i) {
+      const int before = mode_->GetSelectState();
+      Frame();
+      EXPECT_EQ(mode_->GetSelectState(), before - Game().Step());
+    }
+    const int frames = (mode_->GetSelectState() + Game().Step() - 1) / Game().Step();
+    Frames(frames - 1);
+    EXPECT_TRUE(Game().Lines("CallScriptLabel").empty());
+    Frame();
+    EXPECT_EQ(Game().Lines("CallScriptLabel"), (std::vector<std::string>{"CallScriptLabel 1"}));
   }
   // windowOffSound 3 plays system sound 2 (the last hide since entering).
   EXPECT_EQ(Game().Lines("PlaySystemSe 2 0").size(), 1u);
