@@ -24,6 +24,7 @@
 #include "script/codes.h"
 #include "script/script.h"
 #include "setup/namelist.h"
+#include "setup/text.h"
 #include "savedata/gamestatus.h"
 
 namespace {
@@ -217,7 +218,19 @@ int CScriptPart::ReloadScript(int level, int number) {
   return scripts_[level]->Load(path.c_str());
 }
 
+int CScriptPart::PutLevelZero(int entry) {
+  CScript* script = scripts_[0].get();
+  if (!script) return 0;
+  const std::string path = entry < 0 ? CScript::FilePath(kControlScript) : links_.lists->ScriptPath(entry);
+  if (path.empty()) return 0;
+  scriptNumber_[0] = std::max(entry, 0);
+  levelZeroEntry_ = entry < 0 ? -1 : entry;
+  if (script->IsLoaded() && setup::EqualNoCase(script->GetLoadedName(), path.c_str())) return 1;
+  return script->Load(path.c_str());
+}
+
 void CScriptPart::RewindControlScript(bool alsoLevel1) {
+  if (levelZeroEntry_ != -1) PutLevelZero(-1);
   if (scripts_[0]) {
     scripts_[0]->SetPC(0);
     scripts_[0]->SetCallDepth(0);
@@ -445,6 +458,9 @@ void CScriptPart::CallSubScript(const char* name, int down) {
   const CNameList* projects = links_.lists->GetProjectList();
   const int found = projects && name ? projects->Search(name, 0) : -1;
   scriptNumber_[scriptLevel_] = std::max(found, 0);
+  // A jump at level 0 replaces the control script: saves name what it put
+  // there, and a new game loads the control script again.
+  if (scriptLevel_ == 0) levelZeroEntry_ = scriptNumber_[0];
   CScript* script = scripts_[scriptLevel_].get();
   if (!script) return;
   calledScriptFailed_ = script->Load(path.c_str()) ? 0 : 1;
@@ -524,6 +540,7 @@ void CScriptPart::PrintBackScriptRange(int first, int last) {
 void CScriptPart::KeepScripts() {
   for (int ch = 0; ch < kEffectChannels; ++ch) keptHoldFlags_[ch] = pictures_.holdFlags[ch];
   keptScriptLevel_ = GetScriptLevel();
+  keptLevelZeroEntry_ = levelZeroEntry_;
   for (int k = 0; k < kSavedLevels; ++k) {
     keptScriptNumber_[k] = GetScriptNumber(k);
     KeptScript& kept = keptScripts_[k];
@@ -542,6 +559,7 @@ void CScriptPart::KeepScripts() {
 void CScriptPart::RestoreKeptScripts() {
   for (int ch = 0; ch < kEffectChannels; ++ch) pictures_.holdFlags[ch] = keptHoldFlags_[ch];
   SetScriptLevel(keptScriptLevel_);
+  PutLevelZero(keptLevelZeroEntry_);
   for (int k = 0; k < kSavedLevels; ++k) SetScriptNumber(k, keptScriptNumber_[k]);
   for (int k = 1; k <= keptScriptLevel_ && k < kSavedLevels; ++k) ReloadScript(k, keptScriptNumber_[k]);
   for (int k = 0; k < kSavedLevels; ++k) {
@@ -562,6 +580,7 @@ void CScriptPart::PutStatus(uint8_t* status) const {
   const int resume = GetScript(0) && GetScript(0)->HasResumeTables() ? 1 : 0;
   gs::Set(status, gs::kResumeTables, resume);
   gs::Set(status, gs::kScriptLevel, keptScriptLevel_);
+  gs::Set(status, gs::kLevelZeroScript, keptLevelZeroEntry_ + 1);
   for (int k = 1; k < kSavedLevels; ++k) gs::Set(status, gs::kScriptNumberWords[k], keptScriptNumber_[k]);
   gs::Set(status, gs::kCostumeMask, pictures_.costumeMask);
   uint8_t* holds = status + 4 * gs::kHoldFlags;
@@ -582,9 +601,11 @@ void CScriptPart::PutStatus(uint8_t* status) const {
 
 void CScriptPart::GetStatus(const uint8_t* status) {
   namespace gs = gamestatus;
-  int numbers[kSavedLevels] = {GetScriptNumber(0)};
+  int numbers[kSavedLevels] = {};
   for (int k = 1; k < kSavedLevels; ++k) numbers[k] = gs::Get(status, gs::kScriptNumberWords[k]);
   SetScriptLevel(gs::Get(status, gs::kScriptLevel));
+  const int32_t levelZero = gs::Get(status, gs::kLevelZeroScript);
+  PutLevelZero(levelZero > 0 ? levelZero - 1 : -1);
   for (int k = 1; k <= GetScriptLevel(); ++k) ReloadScript(k, numbers[k]);
   pictures_.costumeMask = gs::Get(status, gs::kCostumeMask);
   const uint8_t* holds = status + 4 * gs::kHoldFlags;

@@ -162,10 +162,18 @@ class CScriptPart : public CBackScriptServices {
   // The script of level k loaded again from its project number; 0 when it
   // has no name or does not load.
   int ReloadScript(int level, int number);
+  // What level 0 holds: the control script (-1), or the project entry a
+  // `jumpscript` at level 0 put in its place. A save keeps it, and a load
+  // or a new game puts level 0 back to what it names.
+  int GetLevelZeroEntry() const { return levelZeroEntry_; }
+  // Level 0 made to hold `entry` (-1 the control script), its file loaded
+  // only when level 0 holds another; 0 when it has no name or does not load.
+  int PutLevelZero(int entry);
   int GetScriptStartFlag() const { return scriptStartFlag_; }
   void SetScriptStartFlag(int flag) { scriptStartFlag_ = flag; }
-  // The control script from its start at level 0 (and level 1 from its
-  // start too when `alsoLevel1`).
+  // The control script from its start at level 0, loaded again when a
+  // jump at level 0 replaced it (and level 1 from its start too when
+  // `alsoLevel1`).
   void RewindControlScript(bool alsoLevel1);
   // A game start found the system script not loaded: a line on stderr
   // every time, the box once; the run then ends the game on the title.
@@ -243,6 +251,7 @@ class CScriptPart : public CBackScriptServices {
   std::unique_ptr<CBackScriptRunner> backScript_;
   int backScriptLoaded_ = 0;
   int scriptNumber_[kLevels] = {};
+  int levelZeroEntry_ = -1;
   int scriptLevel_ = 0;
   int scriptStartFlag_ = 0;
   int backScriptMode_ = 0;
@@ -319,10 +328,14 @@ class CScriptPart : public CBackScriptServices {
   KeptScript keptScripts_[kSavedLevels];
   int keptScriptLevel_ = 0;
   int keptScriptNumber_[kSavedLevels] = {};
+  int keptLevelZeroEntry_ = -1;
   int keptHoldFlags_[kEffectChannels] = {};
   // Whether the saved call stacks and resume entries lead to records of the
   // scripts they would be restored into; null, or the reason.
   const char* CheckSavedScripts(const uint8_t* status);
+  // The file level k (0 up to the saved level) holds once `status` is
+  // restored; "" when the saved entry names none.
+  std::string SavedScriptPath(const uint8_t* status, int level) const;
   // Why CheckStatus last refused, when the reason names a file.
   std::string statusRefusal_;
 };

@@ -39,13 +39,8 @@ const char* CScriptPart::CheckStatus(const uint8_t* chunk, size_t size) {
   if (level < 0 || level >= gamestatus::kScriptLevels) return "the script level is impossible";
   const int mode = Word(chunk, kReturnMode);
   if (mode < 0 || mode >= modenumber::kModeCount) return "the saved mode is impossible";
-  const CNameList* projects = links_.lists->GetProjectList();
-  for (int k = 1; k <= level; ++k) {
-    const int number = Word(chunk, kScriptNumberWords[k]);
-    const char* name =
-        projects && number >= 0 && number < projects->GetCount() ? projects->GetName(number) : nullptr;
-    if (!name || !*name) return "a saved script number is not in the project list";
-  }
+  for (int k = 0; k <= level; ++k)
+    if (SavedScriptPath(chunk, k).empty()) return "a saved script number is not in the project list";
   for (int k = 0; k < gamestatus::kScriptLevels; ++k) {
     const int depth = Word(chunk, kCallDepths + kLevelStride * k);
     if (depth < 0 || depth >= CScript::kMaxCallDepth) return "a saved call depth is impossible";
@@ -68,8 +63,8 @@ const char* CScriptPart::CheckStatus(const uint8_t* chunk, size_t size) {
 // of each level below it, and the system-call entry of the saved level
 // unless the saved mode is found again by key or is the title. Without
 // them the return positions, like the program counters, lie inside the
-// script. The script files of levels 1 and up are read for the check when
-// their level does not hold them already.
+// script. A saved script is read for the check when its level does not
+// hold it now (a jump or a call since the save put another there).
 const char* CScriptPart::CheckSavedScripts(const uint8_t* chunk) {
   using Table = CScript::ResumeTable;
   const int level = Word(chunk, kScriptLevel);
@@ -92,17 +87,14 @@ const char* CScriptPart::CheckSavedScripts(const uint8_t* chunk) {
     }
     if (k > level) continue;
     std::unique_ptr<CScript> probe;
-    std::string name = *script->GetLoadedName() ? script->GetLoadedName() : "the story script";
-    if (k > 0) {
-      name = links_.lists->ScriptPath(Word(chunk, kScriptNumberWords[k]));
-      if (!script->IsLoaded() || !setup::EqualNoCase(script->GetLoadedName(), name.c_str())) {
-        probe = std::make_unique<CScript>(links_.callback, script->GetCapacity());
-        if (!probe->Load(name.c_str())) {
-          statusRefusal_ = "the saved script " + name + " cannot be read";
-          return statusRefusal_.c_str();
-        }
-        script = probe.get();
+    const std::string name = SavedScriptPath(chunk, k);
+    if (!script->IsLoaded() || !setup::EqualNoCase(script->GetLoadedName(), name.c_str())) {
+      probe = std::make_unique<CScript>(links_.callback, script->GetCapacity());
+      if (!probe->Load(name.c_str())) {
+        statusRefusal_ = "the saved script " + name + " cannot be read";
+        return statusRefusal_.c_str();
       }
+      script = probe.get();
     }
     const char* broken = nullptr;
     for (int i = 0; i < depth && !broken; ++i)
@@ -122,6 +114,12 @@ const char* CScriptPart::CheckSavedScripts(const uint8_t* chunk) {
   return nullptr;
 }
 
+std::string CScriptPart::SavedScriptPath(const uint8_t* chunk, int level) const {
+  if (level > 0) return links_.lists->ScriptPath(Word(chunk, kScriptNumberWords[level]));
+  const int32_t word = Word(chunk, gamestatus::kLevelZeroScript);
+  if (word < 0) return {};
+  return word == 0 ? CScript::FilePath(kControlScript) : links_.lists->ScriptPath(word - 1);
+}
 
 const char* CScriptPart::SceneScriptName() const {
   const int level = GetScriptLevel();

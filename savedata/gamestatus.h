@@ -24,6 +24,9 @@ enum Word : int {
   kReturnMode = 20,
   kSaveCounter = 21,
   kResumeTables = 22,
+  // The script level 0 holds: 0 the control script it starts with, n + 1
+  // the project entry n a jump at level 0 put in its place.
+  kLevelZeroScript = 23,
   kScriptLevel = 24,
   kScriptNumber1 = 26,
   kScriptNumber2 = 27,

@@ -20,7 +20,8 @@ namespace {
 std::vector<Row> g_table;
 }  // namespace
 
-Walk::Walk(const std::string& control) : host_(&platform::InstallHeadless()) {
+Walk::Walk(const std::string& control, const std::vector<Script>& scripts)
+    : host_(&platform::InstallHeadless()) {
   host_->SetBoxEcho(true);
   ResetSaveFolder();
   ResetSystemFileSettings();
@@ -37,14 +38,8 @@ Walk::Walk(const std::string& control) : host_(&platform::InstallHeadless()) {
                                                 ? fs::copy_options::create_hard_links
                                                 : fs::copy_options::none));
   }
-  if (!control.empty()) {
-    const std::string text = dir_ / "control.txt";
-    dir_.Write("control.txt", control);
-    const std::string command = std::string(ZOR_BINARY_DIR "/bin/zor-asm ") + text + " " +
-                                (dir_ / "spt/sys.spt") + " >/dev/null";
-    if (std::system(command.c_str()) != 0)
-      std::fprintf(stderr, "walk: zor-asm could not assemble the control script\n");
-  }
+  if (!control.empty()) WriteScript("sys", control);
+  for (const auto& [name, text] : scripts) WriteScript(name, text);
   host_->SetFrameObserver([this](long long) {
     toWalk_.release();
     toGame_.acquire();
@@ -69,6 +64,15 @@ Walk::~Walk() {
   host_->SetFrameObserver({});
   ResetSaveFolder();
   ResetSystemFileSettings();
+}
+
+void Walk::WriteScript(const std::string& name, const std::string& text) {
+  const std::string source = dir_ / (name + ".txt");
+  dir_.Write(name + ".txt", text);
+  const std::string command =
+      std::string(ZOR_BINARY_DIR "/bin/zor-asm ") + source + " " + (dir_ / ("spt/" + name + ".spt")) + " >/dev/null";
+  if (std::system(command.c_str()) != 0)
+    std::fprintf(stderr, "walk: zor-asm could not assemble the script %s\n", name.c_str());
 }
 
 void Walk::GameThread() {

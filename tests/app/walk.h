@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -26,11 +27,15 @@ struct Row {
 
 class Walk {
  public:
+  // A script of the walk's own: its name in the sample's project list and
+  // its assembly text.
+  using Script = std::pair<std::string, std::string>;
   // A fresh copy of the built sample game, its program started and its
   // first frame shown. With `control` (assembly text), the copy's control
   // script is that instead of the sample's, so that a walk can start on
-  // one part of the story.
-  explicit Walk(const std::string& control = "");
+  // one part of the story; each of `scripts` is written over the copy's
+  // script of that name, so that a walk can play a story of its own.
+  explicit Walk(const std::string& control = "", const std::vector<Script>& scripts = {});
   // Closes the window and waits for the program to end.
   ~Walk();
   Walk(const Walk&) = delete;
@@ -87,6 +92,8 @@ class Walk {
  private:
   void GameThread();
   void Step();
+  // Assembles `text` into the copy's "spt/<name>.spt".
+  void WriteScript(const std::string& name, const std::string& text);
 
   platform::HeadlessBackend* host_;
   testsupport::TempDir dir_;

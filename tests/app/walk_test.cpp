@@ -382,6 +382,61 @@ TEST(EveryScreenWalk, TheMapAndTheCircle) {
   if (!Enter(w, kSelectHeroin, ClickAt("OK", 400, 568), kPrintMessage)) return;
 }
 
+// A story of the walk's own that goes somewhere for good with
+// `jumpscript`: from its first page at level 1 to a second there, then from
+// the control script (level 0) to a third page. A save made before each
+// jump loads after it in the same run and lands on the page it was made
+// on, the story goes on from there as it did, and a new game after the jump
+// at level 0 starts the control script again.
+TEST(EveryScreenWalk, SavesMadeBeforeAJumpLoadAfterIt) {
+  Walk w("main:\n  callscript \"effects\"\n  jumpscript \"overlays\"\n",
+         {{"effects", "  loaddwq 0 \"bg01\"\n  wipe 1 10\n  text \"page A\" key=1\n  jumpscript \"strikes\"\n"},
+          {"strikes", "  loaddwq 0 \"bg_frriver\"\n  wipe 1 10\n  text \"page B\" key=1\n  exitscript\n"},
+          {"overlays", "  loaddwq 0 \"bg01\"\n  wipe 1 10\n  text \"page C\" key=1\n  endgame\n"}});
+  // A click on the page: the next page, which must show `look` (empty:
+  // any page but the one it leaves).
+  const auto next = [&w](const std::string& from, const std::string& to, const Look& look) {
+    const Look before = w.See(8);
+    ClickAt("the page", 400, 300).take(w);
+    w.Settle(300);
+    const bool ok = w.Mode() == kPrintMessage && (look.empty() ? !w.Shows(before, 8, 0) : w.Shows(look));
+    w.Record(w.Name(kPrintMessage), from, "a click on the page", ok,
+             ok ? to : "not " + to + ": " + w.Name(w.Mode()));
+    EXPECT_TRUE(ok) << "a click on " << from << " did not show " << to;
+    return w.See();
+  };
+  // Saves into `slot` from the page showing `look`, by S and back.
+  const auto save = [&w](int slot, const Look& look) {
+    return Enter(w, kPrintMessage, KeyWay("S", 'S'), kSave) && SaveInto(w, slot) &&
+           Leave(w, kSave, "S", ClickAt("BACK", 730, 572), kPrintMessage, look);
+  };
+  const auto load = [&w](int slot, const std::string& name, const Look& look) {
+    return Enter(w, kPrintMessage, KeyWay("L", 'L'), kLoad) && LoadFrom(w, slot, name, kPrintMessage, look);
+  };
+  StillTitle(w);
+  if (!Enter(w, kTitle, ClickAt("NEW GAME", 400, 300), kPrintMessage)) return;
+  const Look a = w.See();
+  if (!save(3, a)) return;
+  const Look b = next("page A", "page B (after the jump at level 1)", {});
+  if (!load(3, "NO.3 (page A, before the jump at level 1)", a)) return;
+  next("page A", "page B", b);
+  if (!save(4, b)) return;
+  const Look c = next("page B", "page C (after the jump at level 0)", {});
+  if (!load(4, "NO.4 (page B, before the jump at level 0)", b)) return;
+  next("page B", "page C", c);
+  if (!load(3, "NO.3 (page A, before both jumps)", a)) return;
+  next("page A", "page B", b);
+  next("page B", "page C", c);
+  // The story ends on the title; a new game runs the control script from
+  // its start, not the script the jump put in its place.
+  ClickAt("page C", 400, 300).take(w);
+  StillTitle(w);
+  if (!Enter(w, kTitle, ClickAt("NEW GAME", 400, 300), kPrintMessage)) return;
+  const bool first = w.Shows(a);
+  w.Record(w.Name(kTitle), "the story's end", "NEW GAME", first, first ? "page A" : "not page A");
+  EXPECT_TRUE(first) << "a new game after the jump at level 0 did not start on page A";
+}
+
 // The flow chart's story: its first page, then the chart with its menu.
 TEST(EveryScreenWalk, TheChart) {
   Walk w("main:\n  callscript \"chart\"\n  endgame\n");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,6 +86,12 @@ class SlotGame : public CGame {
   ~SlotGame() override { ReleaseAll(); }
   std::unique_ptr<CCommonGeneral> MakeMode(int) override { return nullptr; }
   CScript* Script(int i) const { return Scripts().GetScript(i); }
+  // The script released to run on to its next text, whose key it answers.
+  int NextPage() {
+    MessageWindow().SetSkipFilmFlag(1);
+    Scripts().CallControlScript(-1);
+    return MessageWindow().Words().messageKey;
+  }
   CGameVariables* Variables() const { return Vars().GetVariables(); }
   void SetLevel(int level) { Scripts().SetScriptLevel(level); }
   int ScriptLevel() const { return Scripts().GetScriptLevel(); }
@@ -973,6 +980,12 @@ TEST_F(SaveSlotTest, SavedCallSitesAndEntriesAreCheckedBeforeTheRestore) {
          PutWord(f, word(26), 0);
        },
        "story.spt"},
+      {"level 0 saved in a script the project list does not name",
+       [&](std::string* f) { PutWord(f, word(23), 3); }, "project list"},
+      {"level 0 saved in a script negative", [&](std::string* f) { PutWord(f, word(23), -2); },
+       "project list"},
+      {"level 0 saved in another script whose tables lack its call sites",
+       [&](std::string* f) { PutWord(f, word(23), 2); }, "sub.spt"},
       {"without resume tables a return position outside the script",
        [&](std::string* f) {
          PutWord(f, word(22), 0);
@@ -1001,6 +1014,73 @@ TEST_F(SaveSlotTest, SavedCallSitesAndEntriesAreCheckedBeforeTheRestore) {
     EXPECT_EQ(script->GetPC(), 3);
     EXPECT_EQ(script->GetCallDepth(), 0);
   }
+}
+
+// Which script each level holds is saved with the game: a save made
+// before a jump (at level 0 or deeper) loads after it in the game that
+// made it exactly as in a fresh one, whole on the load screen; a save made
+// after a jump at level 0 resumes in the script the jump put there; and a
+// new game after that jump starts the control script again.
+TEST_F(SaveSlotTest, ASaveResumesInItsScriptsWhateverTheStoryJumpedToSince) {
+  dir_->Write("spt/project.xtx", "sys\r\nscene\r\nnext\r\nletter\r\n");
+  WriteScript(".header 32\n  callscript \"scene\"\n  jumpscript \"letter\"\n");
+  WriteScript(".header 32\n  text \"s1\" key=1\n  text \"s2\" key=2\n  jumpscript \"next\"\n", "scene");
+  WriteScript(".header 32\n  text \"n1\" key=3\n  exitscript\n", "next");
+  WriteScript(".header 32\n  text \"l1\" key=4\n  text \"l2\" key=5\n  endgame\n", "letter");
+  SlotGame& game = Make();
+  const auto save = [&](int slot) {
+    game.Saves().KeepGameState();
+    CCommonDataFile writer(game.Roles());
+    EXPECT_EQ(writer.Save(slot), 0);
+  };
+  ASSERT_EQ(game.NextPage(), 1);
+  save(1);  // before the jump at level 1 and the jump at level 0
+  ASSERT_EQ(game.NextPage(), 2);
+  ASSERT_EQ(game.NextPage(), 3);
+  save(2);  // after the jump at level 1, before the one at level 0
+  ASSERT_EQ(game.NextPage(), 4);
+  ASSERT_EQ(game.ScriptLevel(), 0);
+  save(3);  // after the jump at level 0
+  ASSERT_EQ(game.NextPage(), 5);
+
+  const struct {
+    int slot, level;
+    const char *levelZero, *levelOne;
+    int nextPage;
+  } saves[] = {
+      {1, 1, "spt\\sys.spt", "spt\\scene.spt", 2},
+      {2, 1, "spt\\sys.spt", "spt\\next.spt", 4},
+      {3, 0, "spt\\letter.spt", nullptr, 5},
+  };
+  // Loads the slots in the order given, playing on to the next page after
+  // each.
+  const auto loadEach = [&](SlotGame& g, const char* run, std::initializer_list<int> order) {
+    for (int i : order) {
+      const auto& c = saves[i - 1];
+      SCOPED_TRACE(std::string(run) + ", slot " + std::to_string(c.slot));
+      CCommonDataFile slot(g.Roles());
+      if (slot.Peek(c.slot) != 1 || slot.Load(c.slot) != 10) {
+        ADD_FAILURE() << "refused: " << slot.GetRefusal();
+        continue;
+      }
+      EXPECT_EQ(slot.IsDamaged(), 0);
+      EXPECT_FALSE(slot.GetThumbnail().empty());
+      EXPECT_EQ(g.ScriptLevel(), c.level);
+      EXPECT_STREQ(g.Script(0)->GetLoadedName(), c.levelZero);
+      if (c.levelOne) {
+        EXPECT_STREQ(g.Script(1)->GetLoadedName(), c.levelOne);
+      }
+      EXPECT_EQ(g.NextPage(), c.nextPage);
+    }
+  };
+  loadEach(game, "the game that saved", {1, 2, 3});
+  // A new game after the jump at level 0 starts the control script again.
+  game.Modes().StartNewGame(0, 0, -1, 0);
+  EXPECT_STREQ(game.Script(0)->GetLoadedName(), "spt\\sys.spt");
+  EXPECT_EQ(game.NextPage(), 1);
+  game_.reset();
+  loadEach(Make(), "a fresh game", {3, 1, 2});
+  EXPECT_TRUE(host_->Boxes().empty());
 }
 
 }  // namespace
