@@ -5,12 +5,19 @@
 #include "graphics/blendrows.h"
 #include "graphics/lanes.h"
 #include "graphics/packedwords.h"
+#include "graphics/rowops.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
 namespace bltrows {
+
+void CopyRowsPlain(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+                   size_t h) {
+  if (!w) return;
+  for (; h; --h, dst += dstPitch, src += srcPitch) std::memcpy(dst, src, w * sizeof(uint32_t));
+}
 
 void KeyedScalar(uint32_t* dst, const uint32_t* src, size_t n, uint32_t key) {
   for (size_t i = 0; i < n; ++i)
@@ -149,8 +156,87 @@ void MaskLevel(uint32_t* dst, const uint32_t* src, const uint8_t* mask, size_t n
   MaskLevelScalar(dst + i, src + i, mask + i, n - i);
 }
 
+namespace {
+
+// Rows of vector stores: one unaligned store at each end of a row and
+// aligned stores between, the loads unaligned. The ends overlap the aligned
+// stores next to them with the same source words. Rows shorter than one
+// vector are copied word by word.
+void CopyVectorRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+                    size_t h) {
+  for (; h; --h, dst += dstPitch, src += srcPitch) {
+    if (w < 4) {
+      for (size_t i = 0; i < w; ++i) dst[i] = src[i];
+      continue;
+    }
+    Store(dst, Load(src));
+    size_t i = ((reinterpret_cast<uintptr_t>(dst) + 15) & ~uintptr_t{15}) - reinterpret_cast<uintptr_t>(dst);
+    i /= sizeof(uint32_t);
+    for (; i + 16 <= w - 4; i += 16) {
+      const __m128i a = Load(src + i), b = Load(src + i + 4), c = Load(src + i + 8),
+                    d = Load(src + i + 12);
+      _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), a);
+      _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+      _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 8), c);
+      _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 12), d);
+    }
+    for (; i < w - 4; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), Load(src + i));
+    Store(dst + w - 4, Load(src + w - 4));
+  }
+}
+
+__attribute__((target("avx2"))) __m256i LoadEight(const uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// CopyVectorRows with 256-bit stores.
+__attribute__((target("avx2"))) void CopyWideRows(uint32_t* dst, size_t dstPitch,
+                                                  const uint32_t* src, size_t srcPitch, size_t w,
+                                                  size_t h) {
+  if (w < 8) return CopyVectorRows(dst, dstPitch, src, srcPitch, w, h);
+  const auto load = LoadEight;
+  for (; h; --h, dst += dstPitch, src += srcPitch) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), load(src));
+    size_t i = ((reinterpret_cast<uintptr_t>(dst) + 31) & ~uintptr_t{31}) - reinterpret_cast<uintptr_t>(dst);
+    i /= sizeof(uint32_t);
+    for (; i + 32 <= w - 8; i += 32) {
+      const __m256i a = load(src + i), b = load(src + i + 8), c = load(src + i + 16),
+                    d = load(src + i + 24);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), a);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 8), b);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 16), c);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 24), d);
+    }
+    for (; i < w - 8; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), load(src + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + w - 8), load(src + w - 8));
+  }
+}
+
+}  // namespace
+
+void CopyRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+              size_t h) {
+  if (!w || !h) return;
+  if (w == dstPitch && w == srcPitch) {
+    w *= h;
+    h = 1;
+  }
+  if (w * h * sizeof(uint32_t) < rowops::kVectorBoxBytes)
+    return CopyRowsPlain(dst, dstPitch, src, srcPitch, w, h);
+  if (blendrows::UseWideRows()) return CopyWideRows(dst, dstPitch, src, srcPitch, w, h);
+  CopyVectorRows(dst, dstPitch, src, srcPitch, w, h);
+}
+
 #else
 
+void CopyRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+              size_t h) {
+  if (w == dstPitch && w == srcPitch) {
+    w *= h;
+    h = 1;
+  }
+  CopyRowsPlain(dst, dstPitch, src, srcPitch, w, h);
+}
 void MaskLevel(uint32_t* dst, const uint32_t* src, const uint8_t* mask, size_t n) {
   MaskLevelScalar(dst, src, mask, n);
 }
