@@ -170,8 +170,8 @@ void CopyVectorRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t 
       continue;
     }
     Store(dst, Load(src));
-    size_t i = ((reinterpret_cast<uintptr_t>(dst) + 15) & ~uintptr_t{15}) - reinterpret_cast<uintptr_t>(dst);
-    i /= sizeof(uint32_t);
+    // The first aligned word, at most three on.
+    size_t i = (~reinterpret_cast<uintptr_t>(dst) + 1) % 16 / sizeof(uint32_t);
     for (; i + 16 <= w - 4; i += 16) {
       const __m128i a = Load(src + i), b = Load(src + i + 4), c = Load(src + i + 8),
                     d = Load(src + i + 12);
@@ -194,21 +194,20 @@ __attribute__((target("avx2"))) void CopyWideRows(uint32_t* dst, size_t dstPitch
                                                   const uint32_t* src, size_t srcPitch, size_t w,
                                                   size_t h) {
   if (w < 8) return CopyVectorRows(dst, dstPitch, src, srcPitch, w, h);
-  const auto load = LoadEight;
   for (; h; --h, dst += dstPitch, src += srcPitch) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), load(src));
-    size_t i = ((reinterpret_cast<uintptr_t>(dst) + 31) & ~uintptr_t{31}) - reinterpret_cast<uintptr_t>(dst);
-    i /= sizeof(uint32_t);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), LoadEight(src));
+    size_t i = (~reinterpret_cast<uintptr_t>(dst) + 1) % 32 / sizeof(uint32_t);
     for (; i + 32 <= w - 8; i += 32) {
-      const __m256i a = load(src + i), b = load(src + i + 8), c = load(src + i + 16),
-                    d = load(src + i + 24);
+      const __m256i a = LoadEight(src + i), b = LoadEight(src + i + 8),
+                    c = LoadEight(src + i + 16), d = LoadEight(src + i + 24);
       _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), a);
       _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 8), b);
       _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 16), c);
       _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 24), d);
     }
-    for (; i < w - 8; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), load(src + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + w - 8), load(src + w - 8));
+    for (; i < w - 8; i += 8)
+      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), LoadEight(src + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + w - 8), LoadEight(src + w - 8));
   }
 }
 
