@@ -185,32 +185,6 @@ void CopyVectorRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t 
   }
 }
 
-__attribute__((target("avx2"))) __m256i LoadEight(const uint32_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// CopyVectorRows with 256-bit stores.
-__attribute__((target("avx2"))) void CopyWideRows(uint32_t* dst, size_t dstPitch,
-                                                  const uint32_t* src, size_t srcPitch, size_t w,
-                                                  size_t h) {
-  if (w < 8) return CopyVectorRows(dst, dstPitch, src, srcPitch, w, h);
-  for (; h; --h, dst += dstPitch, src += srcPitch) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), LoadEight(src));
-    size_t i = (~reinterpret_cast<uintptr_t>(dst) + 1) % 32 / sizeof(uint32_t);
-    for (; i + 32 <= w - 8; i += 32) {
-      const __m256i a = LoadEight(src + i), b = LoadEight(src + i + 8),
-                    c = LoadEight(src + i + 16), d = LoadEight(src + i + 24);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), a);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 8), b);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 16), c);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 24), d);
-    }
-    for (; i < w - 8; i += 8)
-      _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), LoadEight(src + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + w - 8), LoadEight(src + w - 8));
-  }
-}
-
 }  // namespace
 
 void CopyRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
@@ -222,7 +196,6 @@ void CopyRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPit
   }
   if (w * h * sizeof(uint32_t) < rowops::kVectorBoxBytes)
     return CopyRowsPlain(dst, dstPitch, src, srcPitch, w, h);
-  if (blendrows::UseWideRows()) return CopyWideRows(dst, dstPitch, src, srcPitch, w, h);
   CopyVectorRows(dst, dstPitch, src, srcPitch, w, h);
 }
 

@@ -10,9 +10,9 @@ namespace bltrows {
 
 // h rows of w words from src to dst, the rows srcPitch and dstPitch words
 // apart; the two blocks do not overlap. Boxes under rowops::kVectorBoxBytes
-// copy a row at a time through memcpy (rows as wide as both pitches as one
-// run), larger ones with vector stores (256-bit where the processor has
-// them). CopyRowsPlain is the reference: memcpy a row at a time.
+// copy a row at a time through memcpy, larger ones with aligned 128-bit
+// stores; rows as wide as both pitches are one run. CopyRowsPlain is the
+// reference: memcpy a row at a time.
 void CopyRowsPlain(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
                    size_t h);
 void CopyRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,

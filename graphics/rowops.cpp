@@ -225,16 +225,15 @@ void FillRows(uint32_t* first, size_t w, size_t h, size_t pitch, uint32_t colour
     h = 1;
   }
   const size_t bytes = w * sizeof(uint32_t);
-  if (bytes * h < kVectorBoxBytes) {
-    const uint32_t low = colour & 0xFF;
-    if (colour == low * 0x01010101u) {
-      for (; h; --h, first += pitch) std::memset(first, static_cast<int>(low), bytes);
-      return;
-    }
-    if (bytes >= kStringFillFrom) {
-      for (; h; --h, first += pitch) FillString(first, w, colour);
-      return;
-    }
+  if (bytes * h >= kVectorBoxBytes) return FillVectorRows(first, w, h, pitch, colour);
+  const uint32_t low = colour & 0xFF;
+  if (colour == low * 0x01010101u) {
+    for (; h; --h, first += pitch) std::memset(first, static_cast<int>(low), bytes);
+    return;
+  }
+  if (bytes >= kStringFillFrom) {
+    for (; h; --h, first += pitch) FillString(first, w, colour);
+    return;
   }
   if (blendrows::UseWideRows()) return FillWideRows(first, w, h, pitch, colour);
   FillVectorRows(first, w, h, pitch, colour);

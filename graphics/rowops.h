@@ -25,12 +25,14 @@ void FadeScalar(uint32_t* run, size_t n, int a, const int16_t k[4]);
 void Fade(uint32_t* run, size_t n, int a, const int16_t k[4]);
 
 // Boxes of this many bytes and more (a screen above 800 x 600) are filled
-// and copied with vector stores, the kind a drawing library's own loops
-// use: over boxes that large, string stores (rep stos, and memset and
+// and copied with aligned 128-bit stores, as a drawing library's own loops
+// do: over boxes that large, string stores (rep stos, and memset and
 // memcpy, which take them) ran at anything from 0.8 to 2.4 times the time
 // of vector stores, depending on the processor and on what its other cores
-// were doing, while vector stores keep the pace of the caches. Below it,
-// string stores were as fast or faster on every processor measured.
+// were doing, while vector stores keep the pace of the caches. Wider stores
+// are no faster there, and 256-bit loads that straddle cache lines are
+// slower. Below this size string stores were as fast or faster wherever
+// measured.
 constexpr size_t kVectorBoxBytes = size_t{2} << 20;
 
 // Every word of the run becomes colour. The fast entry stores as FillRows
@@ -40,10 +42,10 @@ void Fill(uint32_t* row, size_t n, uint32_t colour);
 
 // h rows of w words, each pitch words after the one before, filled with
 // one kind of store chosen for the whole box: boxes from kVectorBoxBytes
-// take vector stores; smaller ones store as memset does (one memset a row
-// when the colour's four bytes are equal, else string stores for rows from
-// 2 KiB and vector stores for shorter rows). Vector stores are 256-bit
-// where the processor has them; rows as wide as the pitch are one run.
+// take aligned 128-bit stores; smaller ones store as memset does (one
+// memset a row when the colour's four bytes are equal, else string stores
+// for rows from 2 KiB and vector stores, 256-bit where the processor has
+// them, for shorter rows). Rows as wide as the pitch are one run.
 void FillRows(uint32_t* first, size_t w, size_t h, size_t pitch, uint32_t colour);
 
 // Three bytes a pixel, red first, become 0x00RRGGBB words (the rows of a

@@ -10,8 +10,7 @@
 // the same frame (FillVsPixman, CopyVsPixman; argument: the screen's width
 // and height): pixman's loops are what a drawing library reaches on this
 // processor, while memset and memcpy may take string instructions that are
-// slow on some processors and sizes. The rows ending in "Sse2" hold the
-// engine to its 128-bit rows, as it runs on a processor without AVX2.
+// slow on some processors and sizes.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -20,7 +19,6 @@
 
 #include "bench/support/paired_timer.h"
 #include "graphics/allgeo.h"
-#include "graphics/blendrows.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 
@@ -103,48 +101,36 @@ BENCHMARK(OpaqueBlit)
     ->Apply(PairedRuns);
 
 // The whole screen filled with one colour by the engine's box fill beside
-// pixman_fill of the same frame. `wide` false holds the engine to its
-// 128-bit rows, as on a processor without AVX2.
-void FillBesidePixman(benchmark::State& state, bool wide) {
+// pixman_fill of the same frame.
+void FillVsPixman(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   CScreenBuffer screen(w, h, 0);
   uint32_t* frame = CScreenBuffer::GetBuffer();
-  blendrows::AllowWideRows(wide);
   benchsupport::TimePair(
       state, [&] { pixman_fill(frame, w, 32, 0, 0, w, h, 0x123456); },
       [&] { CAllGeo::BoxFill(0, 0, w, h, 0x12, 0x34, 0x56); });
-  blendrows::AllowWideRows(true);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w * h * 4);
 }
 
 // A screen-sized opaque picture put on the screen beside pixman_blt of the
 // same pixels to the same frame.
-void CopyBesidePixman(benchmark::State& state, bool wide) {
+void CopyVsPixman(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   CScreenBuffer screen(w, h, 0);
   auto picture = OpaquePicture(w, h);
   uint32_t* pixels = picture->GetPixelBuffer();
   uint32_t* frame = CScreenBuffer::GetBuffer();
-  blendrows::AllowWideRows(wide);
   benchsupport::TimePair(
       state, [&] { pixman_blt(pixels, frame, w, w, 32, 32, 0, 0, 0, 0, w, h); },
       [&] { picture->Put(0, 0, 0); });
-  blendrows::AllowWideRows(true);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w * h * 4);
 }
-
-void FillVsPixman(benchmark::State& state) { FillBesidePixman(state, true); }
-void CopyVsPixman(benchmark::State& state) { CopyBesidePixman(state, true); }
-void FillVsPixmanSse2(benchmark::State& state) { FillBesidePixman(state, false); }
-void CopyVsPixmanSse2(benchmark::State& state) { CopyBesidePixman(state, false); }
 
 void ScreenSizes(benchmark::internal::Benchmark* b) {
   b->Args({800, 600})->Args({1280, 720})->Args({1920, 1080})->Apply(PairedRuns);
 }
 BENCHMARK(FillVsPixman)->Apply(ScreenSizes);
 BENCHMARK(CopyVsPixman)->Apply(ScreenSizes);
-BENCHMARK(FillVsPixmanSse2)->Apply(ScreenSizes);
-BENCHMARK(CopyVsPixmanSse2)->Apply(ScreenSizes);
 
 // The pair's noise floor: memcpy of the screen timed beside itself. Its
 // ratio shows how far from 1 a ratio of two equal pieces of work lands on
