@@ -194,7 +194,7 @@ void CopyRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPit
     w *= h;
     h = 1;
   }
-  if (w * h * sizeof(uint32_t) < rowops::kVectorBoxBytes)
+  if (w * h * sizeof(uint32_t) < rowops::kVectorCopyBytes)
     return CopyRowsPlain(dst, dstPitch, src, srcPitch, w, h);
   CopyVectorRows(dst, dstPitch, src, srcPitch, w, h);
 }

@@ -9,7 +9,7 @@
 namespace bltrows {
 
 // h rows of w words from src to dst, the rows srcPitch and dstPitch words
-// apart; the two blocks do not overlap. Boxes under rowops::kVectorBoxBytes
+// apart; the two blocks do not overlap. Boxes under rowops::kVectorCopyBytes
 // copy a row at a time through memcpy, larger ones with aligned 128-bit
 // stores; rows as wide as both pitches are one run. CopyRowsPlain is the
 // reference: memcpy a row at a time.
