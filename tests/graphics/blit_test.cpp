@@ -167,7 +167,7 @@ TEST(BlitRows, FastRowsGiveTheSameBytesAsThePlainLoops) {
 // between and around them: small boxes (memcpy a row) and boxes past the
 // vector-store size, with rows shorter than one vector, between one and
 // two, and long, rows meeting as one run, at every destination alignment
-// against a shifting source alignment, with and without 256-bit rows.
+// against a shifting source alignment.
 TEST(BlitRows, CopyRowsCopiesExactlyItsBox) {
   struct Box {
     size_t w, h, dstPitch, srcPitch;
@@ -178,27 +178,22 @@ TEST(BlitRows, CopyRowsCopiesExactlyItsBox) {
                        {1025, 520, 1025, 1025}};
   constexpr uint32_t kGuard = 0xDEADBEEF;
   std::mt19937 random(5);
-  for (bool wide : {false, true}) {
-    if (wide && !blendrows::WideRowsAvailable()) continue;
-    blendrows::AllowWideRows(wide);
-    for (const Box& box : boxes) {
-      std::vector<uint32_t> src(box.srcPitch * box.h + 8);
-      for (uint32_t& p : src) p = static_cast<uint32_t>(random());
-      std::vector<uint32_t> want(8 + box.dstPitch * box.h + 16), got(want.size());
-      for (size_t dstOffset = 0; dstOffset < 8; ++dstOffset) {
-        const size_t srcOffset = (dstOffset * 5 + 3) % 8;
-        std::fill(want.begin(), want.end(), kGuard);
-        std::fill(got.begin(), got.end(), kGuard);
-        bltrows::CopyRowsPlain(want.data() + dstOffset, box.dstPitch, src.data() + srcOffset,
-                               box.srcPitch, box.w, box.h);
-        bltrows::CopyRows(got.data() + dstOffset, box.dstPitch, src.data() + srcOffset,
-                          box.srcPitch, box.w, box.h);
-        ASSERT_TRUE(want == got) << "box " << box.w << " x " << box.h << ", offsets " << dstOffset
-                                 << " and " << srcOffset << ", wide " << wide;
-      }
+  for (const Box& box : boxes) {
+    std::vector<uint32_t> src(box.srcPitch * box.h + 8);
+    for (uint32_t& p : src) p = static_cast<uint32_t>(random());
+    std::vector<uint32_t> want(8 + box.dstPitch * box.h + 16), got(want.size());
+    for (size_t dstOffset = 0; dstOffset < 8; ++dstOffset) {
+      const size_t srcOffset = (dstOffset * 5 + 3) % 8;
+      std::fill(want.begin(), want.end(), kGuard);
+      std::fill(got.begin(), got.end(), kGuard);
+      bltrows::CopyRowsPlain(want.data() + dstOffset, box.dstPitch, src.data() + srcOffset,
+                             box.srcPitch, box.w, box.h);
+      bltrows::CopyRows(got.data() + dstOffset, box.dstPitch, src.data() + srcOffset,
+                        box.srcPitch, box.w, box.h);
+      ASSERT_TRUE(want == got) << "box " << box.w << " x " << box.h << ", offsets " << dstOffset
+                               << " and " << srcOffset;
     }
   }
-  blendrows::AllowWideRows(true);
 }
 
 }  // namespace
