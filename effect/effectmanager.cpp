@@ -1,11 +1,11 @@
 #include "effect/effectmanager.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "effect/commoneffect.h"
 #include "effect/wipetableaccess.h"
 #include "graphics/allgraphics.h"
+#include "graphics/bltrows.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "platform/system.h"
@@ -336,13 +336,8 @@ namespace {
 void CopyPixels(uint32_t* dst, int dstW, int dstH, const uint32_t* src, int srcW, int srcH) {
   const int w = std::min(dstW, srcW), h = std::min(dstH, srcH);
   if (w <= 0 || h <= 0) return;
-  if (dstW == srcW) {
-    std::memcpy(dst, src, static_cast<size_t>(w) * h * 4);
-    return;
-  }
-  for (int y = 0; y < h; ++y)
-    std::memcpy(dst + static_cast<size_t>(y) * dstW, src + static_cast<size_t>(y) * srcW,
-                static_cast<size_t>(w) * 4);
+  bltrows::CopyRows(dst, static_cast<size_t>(dstW), src, static_cast<size_t>(srcW),
+                    static_cast<size_t>(w), static_cast<size_t>(h));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "graphics/basicblt.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "graphics/bltrows.h"
 #include "graphics/bltaddress.h"
@@ -23,14 +22,8 @@ void CBltBeta::Blt(int dstX, int dstY, int srcX, int srcY, int w, int h, const u
   uint32_t* dst = blt::ScreenAt(dstX, dstY);
   if (w <= 0 || h <= 0 || !pixels || !dst) return;
   const uint32_t* src = blt::SourceAt(pixels, width, srcX, srcY);
-  const int pitch = CScreenBuffer::GetWidth();
-  // Full-width rows of a picture as wide as the screen are one run.
-  if (srcX == 0 && dstX == 0 && w == pitch && width == pitch) {
-    std::memcpy(dst, src, static_cast<size_t>(w) * h * sizeof(uint32_t));
-    return;
-  }
-  for (int y = 0; y < h; ++y, src += width, dst += pitch)
-    std::memcpy(dst, src, static_cast<size_t>(w) * sizeof(uint32_t));
+  bltrows::CopyRows(dst, static_cast<size_t>(CScreenBuffer::GetWidth()), src,
+                    static_cast<size_t>(width), static_cast<size_t>(w), static_cast<size_t>(h));
 }
 
 void CBlt256::Blt(int dstX, int dstY, int srcX, int srcY, int w, int h, const uint8_t* indices,

@@ -5,12 +5,19 @@
 #include "graphics/blendrows.h"
 #include "graphics/lanes.h"
 #include "graphics/packedwords.h"
+#include "graphics/rowops.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
 namespace bltrows {
+
+void CopyRowsPlain(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+                   size_t h) {
+  if (!w) return;
+  for (; h; --h, dst += dstPitch, src += srcPitch) std::memcpy(dst, src, w * sizeof(uint32_t));
+}
 
 void KeyedScalar(uint32_t* dst, const uint32_t* src, size_t n, uint32_t key) {
   for (size_t i = 0; i < n; ++i)
@@ -149,8 +156,59 @@ void MaskLevel(uint32_t* dst, const uint32_t* src, const uint8_t* mask, size_t n
   MaskLevelScalar(dst + i, src + i, mask + i, n - i);
 }
 
+namespace {
+
+// Rows of vector stores: one unaligned store at each end of a row and
+// aligned stores between, the loads unaligned. The ends overlap the aligned
+// stores next to them with the same source words. Rows shorter than one
+// vector are copied word by word.
+void CopyVectorRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+                    size_t h) {
+  for (; h; --h, dst += dstPitch, src += srcPitch) {
+    if (w < 4) {
+      for (size_t i = 0; i < w; ++i) dst[i] = src[i];
+      continue;
+    }
+    Store(dst, Load(src));
+    // The first aligned word, at most three on.
+    size_t i = (~reinterpret_cast<uintptr_t>(dst) + 1) % 16 / sizeof(uint32_t);
+    for (; i + 16 <= w - 4; i += 16) {
+      const __m128i a = Load(src + i), b = Load(src + i + 4), c = Load(src + i + 8),
+                    d = Load(src + i + 12);
+      _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), a);
+      _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+      _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 8), c);
+      _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 12), d);
+    }
+    for (; i < w - 4; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), Load(src + i));
+    Store(dst + w - 4, Load(src + w - 4));
+  }
+}
+
+}  // namespace
+
+void CopyRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+              size_t h) {
+  if (!w || !h) return;
+  if (w == dstPitch && w == srcPitch) {
+    w *= h;
+    h = 1;
+  }
+  if (w * h * sizeof(uint32_t) < rowops::kVectorCopyBytes)
+    return CopyRowsPlain(dst, dstPitch, src, srcPitch, w, h);
+  CopyVectorRows(dst, dstPitch, src, srcPitch, w, h);
+}
+
 #else
 
+void CopyRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+              size_t h) {
+  if (w == dstPitch && w == srcPitch) {
+    w *= h;
+    h = 1;
+  }
+  CopyRowsPlain(dst, dstPitch, src, srcPitch, w, h);
+}
 void MaskLevel(uint32_t* dst, const uint32_t* src, const uint8_t* mask, size_t n) {
   MaskLevelScalar(dst, src, mask, n);
 }

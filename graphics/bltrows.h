@@ -8,6 +8,16 @@
 
 namespace bltrows {
 
+// h rows of w words from src to dst, the rows srcPitch and dstPitch words
+// apart; the two blocks do not overlap. Boxes under rowops::kVectorCopyBytes
+// copy a row at a time through memcpy, larger ones with aligned 128-bit
+// stores; rows as wide as both pitches are one run. CopyRowsPlain is the
+// reference: memcpy a row at a time.
+void CopyRowsPlain(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+                   size_t h);
+void CopyRows(uint32_t* dst, size_t dstPitch, const uint32_t* src, size_t srcPitch, size_t w,
+              size_t h);
+
 // dst[i] = src[i] wherever src[i] differs from key (the whole 32-bit word).
 void KeyedScalar(uint32_t* dst, const uint32_t* src, size_t n, uint32_t key);
 void Keyed(uint32_t* dst, const uint32_t* src, size_t n, uint32_t key);

@@ -340,14 +340,8 @@ int CPicture::GetScreen() {
   if (!CScreenBuffer::GetBuffer() || sw <= 0 || sh <= 0) return 0;
   if (!pixels_ || width_ < sw || height_ < sh || is256_) Resize(sw, sh);
   if (!pixels_ || is256_ || width_ < sw || height_ < sh) return 0;
-  uint32_t* dst = GetPixelBuffer();
-  // A picture as wide as the screen takes its rows as one run.
-  if (width_ == sw)
-    std::memcpy(dst, ScreenRow(0), static_cast<size_t>(sw) * static_cast<size_t>(sh) * sizeof(uint32_t));
-  else
-    for (int y = 0; y < sh; ++y)
-      std::memcpy(dst + static_cast<size_t>(y) * width_, ScreenRow(y),
-                  static_cast<size_t>(sw) * sizeof(uint32_t));
+  bltrows::CopyRows(GetPixelBuffer(), static_cast<size_t>(width_), ScreenRow(0),
+                    static_cast<size_t>(sw), static_cast<size_t>(sw), static_cast<size_t>(sh));
   ClearName();
   loaded_ = 1;
   return 1;
@@ -374,10 +368,10 @@ int CPicture::GetScreenRect(int x, int y, int w, int h) {
   cw = std::min<int64_t>(cw, CScreenBuffer::GetWidth() - sx);
   ch = std::min<int64_t>(ch, CScreenBuffer::GetHeight() - sy);
   if (cw <= 0 || ch <= 0) return 0;
-  uint32_t* dst = GetPixelBuffer();
-  for (int64_t j = 0; j < ch; ++j)
-    std::memcpy(dst + (py + j) * width_ + px, ScreenRow(static_cast<int>(sy + j)) + sx,
-                static_cast<size_t>(cw) * sizeof(uint32_t));
+  bltrows::CopyRows(GetPixelBuffer() + py * width_ + px, static_cast<size_t>(width_),
+                    ScreenRow(static_cast<int>(sy)) + sx,
+                    static_cast<size_t>(CScreenBuffer::GetWidth()), static_cast<size_t>(cw),
+                    static_cast<size_t>(ch));
   maskValid_ = 0;
   ClearName();
   loaded_ = 1;

@@ -99,8 +99,9 @@ void RgbToPixels(const unsigned char* src, uint32_t* dst, size_t n) {
 
 namespace {
 
-// Runs from 2 KiB take string stores: the processor fills whole lines
-// without reading them first, as memset does from that size.
+// Rows from 2 KiB of a box under kVectorFillBytes take string stores: the
+// processor fills whole lines without reading them first, as memset does
+// from that size.
 constexpr size_t kStringFillFrom = 2 * 1024;
 
 // Rows of vector stores: one unaligned store at each end of a row and
@@ -224,6 +225,7 @@ void FillRows(uint32_t* first, size_t w, size_t h, size_t pitch, uint32_t colour
     h = 1;
   }
   const size_t bytes = w * sizeof(uint32_t);
+  if (bytes * h >= kVectorFillBytes) return FillVectorRows(first, w, h, pitch, colour);
   const uint32_t low = colour & 0xFF;
   if (colour == low * 0x01010101u) {
     for (; h; --h, first += pitch) std::memset(first, static_cast<int>(low), bytes);

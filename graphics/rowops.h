@@ -24,16 +24,32 @@ void AddSub(uint32_t* row, size_t n, uint32_t add, uint32_t sub);
 void FadeScalar(uint32_t* run, size_t n, int a, const int16_t k[4]);
 void Fade(uint32_t* run, size_t n, int a, const int16_t k[4]);
 
-// Every word of the run becomes colour. The fast entry stores as memset
-// does: one memset when the colour's four bytes are equal, else string
-// stores for runs from 2 KiB and vector stores (256-bit where the
-// processor has them) for shorter runs.
+// Fills of boxes from kVectorFillBytes (a screen above 800 x 600) and
+// copies of boxes from kVectorCopyBytes take aligned 128-bit stores, as a
+// drawing library's own loops do. Over boxes larger than the second-level
+// cache, string stores (rep stos and rep movs, which memset and memcpy
+// take on many processors) ran at anything from 0.8 to 2.4 times the time
+// of vector stores, depending on the processor and on what its other cores
+// were doing, while vector stores keep the pace of the caches; wider
+// stores are no faster there, and 256-bit loads that straddle cache lines
+// are slower. Fills below 2 MiB were as fast or faster with string stores
+// wherever measured; memcpy from 1 MiB takes string copies on some
+// processors and on others a vector loop with 512-bit loads that straddle
+// lines, so copies take the 128-bit loop from there.
+constexpr size_t kVectorFillBytes = size_t{2} << 20;
+constexpr size_t kVectorCopyBytes = size_t{1} << 20;
+
+// Every word of the run becomes colour. The fast entry stores as FillRows
+// does for a box of one row.
 void FillScalar(uint32_t* row, size_t n, uint32_t colour);
 void Fill(uint32_t* row, size_t n, uint32_t colour);
 
-// h rows of w words, each pitch words after the one before, filled as Fill
-// fills a run: the store kind is chosen once for the whole box, and rows as
-// wide as the pitch are one run.
+// h rows of w words, each pitch words after the one before, filled with
+// one kind of store chosen for the whole box: boxes from kVectorFillBytes
+// take aligned 128-bit stores; smaller ones store as memset does (one
+// memset a row when the colour's four bytes are equal, else string stores
+// for rows from 2 KiB and vector stores, 256-bit where the processor has
+// them, for shorter rows). Rows as wide as the pitch are one run.
 void FillRows(uint32_t* first, size_t w, size_t h, size_t pitch, uint32_t colour);
 
 // Three bytes a pixel, red first, become 0x00RRGGBB words (the rows of a

@@ -9,9 +9,10 @@ ZOR_PACKAGES=(
   ffmpeg
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
 )
-# Tests, benchmarks, the fuzz targets and the runs on a virtual display.
+# Tests, benchmarks (pixman is the drawing library the fill and copy
+# benchmark compares with), the fuzz targets and the runs on a virtual display.
 ZOR_TEST_PACKAGES=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libpixman-1-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool openbox libx11-dev libxfixes-dev
 )

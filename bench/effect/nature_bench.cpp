@@ -7,6 +7,7 @@
 // screen of this size allows, and every frame of the shatter along the
 // densest grids against a quarter of the game's frame period.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,7 @@
 #include "graphics/allgraphics.h"
 #include "graphics/pictureloader.h"
 #include "graphics/screenbuffer.h"
+#include "platform/headless/headless.h"
 #include "platform/memory_reserve.h"
 #include "tools/common/hostfile.h"
 
@@ -152,11 +154,29 @@ BENCHMARK(DensestMeshReservedFill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMil
 // the second: the first that moves the pieces) or the slowest of frames 2
 // to 20 (frame:3, every later frame up to the one the effect ends on);
 // each frame is the channel's Tick, Calcu and draw. The benchmark's time
-// is the mean of the iterations, "median_ms" their median and
+// is the mean of the iterations (wall clock), "median_ms" their median and
 // "quarter_frames" the median over the quarter frame; "process_first_ms"
 // is the first iteration of the process alone (memory the process never
 // touched; run one row alone in a process for the player's first run).
+// Beside them the processor time of the same frames (the thread's own, so
+// other processes on a busy machine do not count): "cpu_median_ms" the
+// median of the iterations, "cpu_most_ms" the most any timed frame took,
+// "process_first_cpu_ms" the first iteration's.
 constexpr double kQuarterFrameSeconds = CFramePart::kDefaultFrameTime * 1e-3 / 4;
+
+// The processor time this thread has used: a frame's own work, without the
+// time other processes on a busy machine take from it.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 void ShatterQuarterFrame(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(kQuarterFrameSeconds);
@@ -175,16 +195,18 @@ void DensestFrames(benchmark::State& state, int startOpacity) {
   // The defaults of the first thirteen values, then the generated mesh.
   const std::vector<int> values = {20, 100, 100, 400, 300, 0, 20, 0, 0, 100, startOpacity, 0, 0,
                                    1, shape, density, 4, 0};
-  std::vector<double> times;
+  std::vector<double> times, cpuTimes;
+  double cpuMost = 0;
   for (auto _ : state) {
     CAllGraphics::FillScreen(0x40, 0x80, 0xC0);
     CEffectManager manager;
     manager.Tick();
     if (!benchsupport::LoadScreenPicture(state, manager, 5, 800, 600, false, work.Path())) return;
-    double slowest = 0;
+    double slowest = 0, slowestCpu = 0;
     for (int frame = 0; frame < (timed == 1 ? 1 : timed == 2 ? 2 : values[0] + 1); ++frame) {
       CAllGraphics::FillScreen(0x40, 0x80, 0xC0);
       benchmark::ClobberMemory();
+      const double cpuStart = ThreadCpuSeconds();
       const Clock::time_point start = Clock::now();
       if (frame == 0) manager.StartEffect(5, 81, static_cast<int>(values.size()), values.data());
       manager.Tick();
@@ -192,20 +214,26 @@ void DensestFrames(benchmark::State& state, int startOpacity) {
       manager.PrintRange(5, 5, 0, 1);
       benchmark::ClobberMemory();
       const double took = std::chrono::duration<double>(Clock::now() - start).count();
+      const double cpu = ThreadCpuSeconds() - cpuStart;
       manager.AddFrame(1);
-      if (frame + 1 >= std::min(timed, 3)) slowest = std::max(slowest, took);
+      if (frame + 1 >= std::min(timed, 3)) {
+        slowest = std::max(slowest, took);
+        slowestCpu = std::max(slowestCpu, cpu);
+      }
     }
     times.push_back(slowest);
+    cpuTimes.push_back(slowestCpu);
+    cpuMost = std::max(cpuMost, slowestCpu);
     state.SetIterationTime(slowest);
   }
   if (times.empty()) return;
-  const double first = times.front();
-  std::sort(times.begin(), times.end());
-  const double median = times.size() % 2 ? times[times.size() / 2]
-                                         : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
-  state.counters["process_first_ms"] = first * 1e3;
+  state.counters["process_first_ms"] = times.front() * 1e3;
+  state.counters["process_first_cpu_ms"] = cpuTimes.front() * 1e3;
+  const double median = Median(times);
   state.counters["median_ms"] = median * 1e3;
   state.counters["quarter_frames"] = median / kQuarterFrameSeconds;
+  state.counters["cpu_median_ms"] = Median(cpuTimes) * 1e3;
+  state.counters["cpu_most_ms"] = cpuMost * 1e3;
   state.SetLabel("vs:ShatterQuarterFrame/manual_time");
 }
 
@@ -286,11 +314,15 @@ BENCHMARK(ShatterDensestCoverBlend)
 
 // The same after the reserve the program makes at start at 800 x 600 (32
 // screen pictures, its pages written before the game's first frame; see
-// game/gamememory.h), as the game meets the effect, for the densest
-// triangles. Run one row alone in a process (for example
-// --benchmark_filter='ShatterDensestFramesReserved/shape:0/density:299/frame:2$')
+// game/gamememory.h), as the game meets the effect, for every frame of the
+// densest triangles and the first frames of the densest jittered grids,
+// which make their spans. Run one row alone in a process (for example
+// --benchmark_filter='ShatterDensestFramesReserved/shape:0/density:299/frame:2/')
 // for "process_first_ms".
 void DensestFramesReserved(benchmark::State& state, int startOpacity) {
+  // The reserve reports through the platform: installed first, also when
+  // these rows run alone.
+  platform::InstallHeadless().SetBoxEcho(false);
   static platform::MemoryReserve reserve(size_t{800} * 600 * 4 * 32);
   reserve.Wait();
   DensestFrames(state, startOpacity);
@@ -298,6 +330,7 @@ void DensestFramesReserved(benchmark::State& state, int startOpacity) {
 void ReservedFrameArgs(benchmark::internal::Benchmark* b) {
   b->ArgNames({"shape", "density", "frame"});
   for (int frame = 1; frame <= 3; ++frame) b->Args({0, 299, frame});
+  for (int shape = 0; shape < 3; ++shape) b->Args({shape, 99, 1});
 }
 void ShatterDensestFramesReserved(benchmark::State& state) { DensestFramesReserved(state, 100); }
 BENCHMARK(ShatterDensestFramesReserved)

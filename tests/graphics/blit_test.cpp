@@ -2,6 +2,7 @@
 // word of the picture's pixel (0, 0), the mask blends with separately
 // shifted products, opaque copies copy every pixel. The SSE2 row kernels
 // give the same bytes as the plain loops.
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -160,6 +161,39 @@ TEST(BlitRows, FastRowsGiveTheSameBytesAsThePlainLoops) {
     }
   }
   blendrows::AllowWideRows(true);
+}
+
+// The box copy gives the rows of the plain copy and leaves the words
+// between and around them: small boxes (memcpy a row) and boxes past the
+// vector-store size, with rows shorter than one vector, between one and
+// two, and long, rows meeting as one run, at every destination alignment
+// against a shifting source alignment.
+TEST(BlitRows, CopyRowsCopiesExactlyItsBox) {
+  struct Box {
+    size_t w, h, dstPitch, srcPitch;
+  };
+  const Box boxes[] = {{1, 3, 4, 2},        {7, 5, 9, 7},           {33, 4, 40, 35},
+                       {600, 3, 600, 600},  {3, 180000, 5, 4},      {9, 60000, 12, 10},
+                       {5, 110000, 6, 5},   {13, 41000, 13, 15},    {1031, 520, 1040, 1033},
+                       {1025, 520, 1025, 1025}};
+  constexpr uint32_t kGuard = 0xDEADBEEF;
+  std::mt19937 random(5);
+  for (const Box& box : boxes) {
+    std::vector<uint32_t> src(box.srcPitch * box.h + 8);
+    for (uint32_t& p : src) p = static_cast<uint32_t>(random());
+    std::vector<uint32_t> want(8 + box.dstPitch * box.h + 16), got(want.size());
+    for (size_t dstOffset = 0; dstOffset < 8; ++dstOffset) {
+      const size_t srcOffset = (dstOffset * 5 + 3) % 8;
+      std::fill(want.begin(), want.end(), kGuard);
+      std::fill(got.begin(), got.end(), kGuard);
+      bltrows::CopyRowsPlain(want.data() + dstOffset, box.dstPitch, src.data() + srcOffset,
+                             box.srcPitch, box.w, box.h);
+      bltrows::CopyRows(got.data() + dstOffset, box.dstPitch, src.data() + srcOffset,
+                        box.srcPitch, box.w, box.h);
+      ASSERT_TRUE(want == got) << "box " << box.w << " x " << box.h << ", offsets " << dstOffset
+                               << " and " << srcOffset;
+    }
+  }
 }
 
 }  // namespace

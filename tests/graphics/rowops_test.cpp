@@ -1,6 +1,8 @@
 // The SSE2 and AVX2 kernels give the bytes of their plain reference loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <random>
 #include <vector>
 
@@ -80,49 +82,54 @@ TEST(RowOps, FillWritesExactlyItsRun) {
   constexpr uint32_t kGuard = 0xDEADBEEF;
   for (bool wide : {false, true}) {
     blendrows::AllowWideRows(wide);
-    for (size_t n : lengths)
+    for (size_t n : lengths) {
+      // Made once a length: fresh pages cost a fault each.
+      std::vector<uint32_t> row(n + 16), want(n + 16);
       for (size_t offset = 0; offset < 8; ++offset)
         for (uint32_t colour : colours) {
-          std::vector<uint32_t> row(n + 16, kGuard);
+          std::fill(row.begin(), row.end(), kGuard);
+          std::fill(want.begin(), want.end(), kGuard);
+          std::fill_n(want.begin() + static_cast<std::ptrdiff_t>(offset), n, colour);
           rowops::Fill(row.data() + offset, n, colour);
-          size_t good = 0;
-          while (good < row.size() &&
-                 row[good] == (good >= offset && good < offset + n ? colour : kGuard))
-            ++good;
-          ASSERT_EQ(good, row.size()) << "length " << n << ", offset " << offset << ", colour "
-                                      << std::hex << colour << ", wide " << wide;
+          ASSERT_TRUE(row == want) << "length " << n << ", offset " << offset << ", colour "
+                                   << std::hex << colour << ", wide " << wide;
         }
+    }
   }
   blendrows::AllowWideRows(true);
 }
 
 // A box of rows fills each of its rows and leaves the words between them:
 // widths of each store kind, at every start alignment, a box whose rows
-// meet (one run) and a one-row box.
+// meet (one run) and a one-row box, and boxes past the vector-store size
+// with rows of every width kind (words, short vector runs, long runs).
 TEST(RowOps, FillRowsWritesOnlyItsBox) {
   struct Box {
     size_t w, h, pitch;
   };
   const Box boxes[] = {{1, 3, 5},    {3, 4, 9},     {4, 3, 6},      {7, 5, 12},  {8, 3, 9},
                        {9, 4, 40},   {33, 3, 35},   {100, 4, 130},  {511, 3, 600}, {512, 3, 513},
-                       {700, 3, 800}, {64, 5, 64},  {600, 1, 600}};
+                       {700, 3, 800}, {64, 5, 64},  {600, 1, 600},
+                       {3, 180000, 4}, {5, 110000, 7}, {9, 60000, 11}, {1031, 520, 1040}};
   const uint32_t colours[] = {0x00123456, 0x00ABABAB, 0x00000000};
   constexpr uint32_t kGuard = 0xDEADBEEF;
   for (bool wide : {false, true}) {
     blendrows::AllowWideRows(wide);
-    for (const Box& box : boxes)
+    for (const Box& box : boxes) {
+      std::vector<uint32_t> area(8 + box.pitch * box.h + 16), want(area.size());
       for (size_t offset = 0; offset < 8; ++offset)
         for (uint32_t colour : colours) {
-          std::vector<uint32_t> area(offset + box.pitch * box.h + 16, kGuard);
+          std::fill(area.begin(), area.end(), kGuard);
+          std::fill(want.begin(), want.end(), kGuard);
+          for (size_t y = 0; y < box.h; ++y)
+            std::fill_n(want.begin() + static_cast<std::ptrdiff_t>(offset + y * box.pitch), box.w,
+                        colour);
           rowops::FillRows(area.data() + offset, box.w, box.h, box.pitch, colour);
-          for (size_t i = 0; i < area.size(); ++i) {
-            const bool inside = i >= offset && (i - offset) / box.pitch < box.h &&
-                                (i - offset) % box.pitch < box.w;
-            ASSERT_EQ(area[i], inside ? colour : kGuard)
-                << "word " << i << ", box " << box.w << " x " << box.h << " pitch " << box.pitch
-                << ", offset " << offset << ", colour " << std::hex << colour << ", wide " << wide;
-          }
+          ASSERT_TRUE(area == want) << "box " << box.w << " x " << box.h << " pitch " << box.pitch
+                                    << ", offset " << offset << ", colour " << std::hex << colour
+                                    << ", wide " << wide;
         }
+    }
   }
   blendrows::AllowWideRows(true);
 }
