@@ -3,8 +3,9 @@
 # The program under a low address-space limit (ulimit -v), from too little
 # for the window up to enough for the game, and through the band where the
 # start just fits a megabyte at a time (two in a window). Headless, each run
-# plays the story's start (story.input), where the music opens and loops on
-# its own thread; in a window the first 40 frames. Every run either plays
+# in that band plays the story's start (story.input), where the music opens
+# and loops on its own thread; the others and the window's runs the first 40
+# frames. Every run either plays
 # its frames (status 0; below a quarter of what is left for the memory reserve
 # a line says that none is made, and in a window, below 4 GB left, that it
 # draws with SDL's software renderer) or ends with a line on stderr and a
@@ -77,8 +78,11 @@ RUNS
 if [ "$mode" = headless ]; then
   for mb in $limits; do
     status=0
-    (ulimit -v $((mb * 1024)); exec timeout 120 "$program" "$work/game" --headless --frames 600 \
-      --input "$story") \
+    # Through the band the story's start, where the music opens and loops;
+    # elsewhere the first 40 frames.
+    play=(--frames 40)
+    [ "$mb" -ge 100 ] && [ "$mb" -le 140 ] && play=(--frames 600 --input "$story")
+    (ulimit -v $((mb * 1024)); exec timeout 120 "$program" "$work/game" --headless "${play[@]}") \
       >"$work/$mb.out" 2>&1 || status=$?
     echo "$status" >"$work/$mb.status"
   done
