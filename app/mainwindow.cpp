@@ -107,7 +107,10 @@ platform::Window* CMainControl::CreateMainWindow(platform::WindowHandler procedu
   desc.clientHeight = windowSizeY_;
   desc.title = name;
   desc.caption = !fullScreen;
-  desc.visible = true;
+  // Shown by the main loop once the game is made, with the game's first
+  // frame: a window shown now would show the white start frame for as long
+  // as the game takes to start.
+  desc.visible = false;
   platform::Window* window = platform::CreateWindow(desc);
   if (!window) return nullptr;
   window_ = window;
@@ -132,9 +135,6 @@ platform::Window* CMainControl::CreateMainWindow(platform::WindowHandler procedu
       window->Present(view, &all, 1, false);
     }
   }
-
-  window->Show(true);
-  window->Focus();
 
   if (fullScreen) {
     window->SetBorderless(true);

@@ -232,13 +232,12 @@ struct Handlers {
     p.screen->AddUpdateRect(platform::Rect{0, 0, p.width, p.height});
   }
 
-  // A save the player confirmed is written first; then the music fades out
-  // before the window goes.
+  // A save the player confirmed is written first; then the music stops
+  // and the names are kept. Nothing waits here: the window goes at once,
+  // and the music's stream is joined when the sound part shuts down.
   void Close() {
     p.modes->WriteConfirmedSave();
-    platform::Sleep(100);
     p.sound->StopBgm(-1);
-    platform::Sleep(200);
     p.vars->SaveNames();
   }
 

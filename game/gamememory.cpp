@@ -38,6 +38,10 @@ Reserve::~Reserve() {
 
 void Reserve::ScreenEntered(int mode) {
   if (memory_.GivenBack() || mode < 0 || mode >= modenumber::kModeCount) return;
+  // The logos are over: whatever the worker has not written by now, the
+  // first entries fault themselves, and the title's frames have the
+  // processor to themselves.
+  if (mode == modenumber::kTitle && !memory_.Stopped()) memory_.Stop();
   entered_.set(static_cast<size_t>(mode));
   const bool all = std::all_of(std::begin(kServedScreens), std::end(kServedScreens),
                                [&](int served) { return entered_.test(static_cast<size_t>(served)); });

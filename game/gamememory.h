@@ -54,7 +54,8 @@ class Reserve {
 
   platform::MemoryReserve& Memory() { return memory_; }
   void Wait() { memory_.Wait(); }
-  // Notes a screen entered; once every served screen has been, the
+  // Notes a screen entered. The title stops the reserve's worker
+  // (MemoryReserve::Stop); once every served screen has been entered, the
   // reserve's free pages go back (MemoryReserve::GiveBack, keeping the
   // largest first entry's worth at the heap's end).
   void ScreenEntered(int mode);

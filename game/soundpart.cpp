@@ -35,9 +35,6 @@ constexpr int kSoundVolumeModeOffset = 88;
 constexpr int kCharaVolumeFirst = 500;
 constexpr int kCharaVolumeCount = 72;
 constexpr int kNoDelta = -9999;
-// The pause after the music stops and after the players go, so fades and
-// streams come to rest (virtual time in headless runs).
-constexpr uint32_t kSoundPauseMs = 300;
 
 using Key = IntKey<CSoundPart::Settings>;
 using S = CSoundPart::Settings;
@@ -134,17 +131,16 @@ void CSoundPart::Init() {
   if (s.directXVolumeFlag) mixer_->SetWaveVolume(s.directXVolume, 0);
 }
 
+// No pauses for the sound to come to rest: the device mixes under its own
+// lock, so a buffer released between two mixes is simply not heard again,
+// and the music's stream joins its worker when it goes.
 void CSoundPart::Shutdown() {
-  if (sePlayer_) {
-    StopBgm(-1);
-    platform::Sleep(kSoundPauseMs);
-  }
+  if (sePlayer_) StopBgm(-1);
   voicePlayer_.reset();
   sePlayer_.reset();
   for (auto& b : systemSoundBuffer_) b.reset();
   bgmPlayer_.reset();
   systemSoundLoader_.reset();
-  platform::Sleep(kSoundPauseMs);
 }
 
 // --- Voices ---

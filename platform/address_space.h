@@ -22,6 +22,13 @@ size_t AddressSpaceLeft();
 // empty without a limit.
 std::string AddressSpaceNote();
 
+// Under a limit, true when a block of `bytes` can be had from the
+// allocator now (one is taken and freed at once); true without a limit.
+// Some libraries (libvorbis, fontconfig) do not check their allocations
+// and crash where one fails: they are called only after this said yes for
+// more than they take, and are not called otherwise.
+bool RoomForUncheckedLibrary(size_t bytes);
+
 // Under a limit, keeps `bytes` of addresses mapped (no memory, only
 // addresses) until ReleaseSpareAddressSpace: when memory has run out, the
 // box that says so needs room for its window and its font. Nothing without

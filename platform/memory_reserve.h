@@ -43,10 +43,10 @@ void GiveBackFreeMemory();
 // Nanoseconds a fresh page costs on its first touches: the program's write,
 // then the system's (a read of /dev/zero into it), as the reserve writes
 // them. Measured on 1 MB of small pages of a mapping of its own, in groups
-// of 16 pages, the median group's cost: a thread that loses the processor
-// for a moment spoils one group, not the measure. Takes well under a
-// millisecond where pages are cheap, tens of milliseconds where they are
-// not.
+// of 16 pages, in the thread's own CPU time (the time it waits for a
+// processor beside a build is no cost of the page), the median group's
+// cost. Takes well under a millisecond where pages are cheap, tens of
+// milliseconds where they are not.
 double MeasureFirstTouchNs();
 
 // What a reserve is for and what decides whether it is made.
@@ -110,6 +110,13 @@ class MemoryReserve {
   // One line saying whether the reserve is made and why (after Wait).
   const std::string& Verdict() const { return verdict_; }
 
+  // The screens are about to be entered (the game's title shows): the
+  // worker stops between two steps and is joined; the part of the block it
+  // has not written is freed untouched, and the first entries fault those
+  // pages themselves. The worker's CPU never competes with the still title.
+  void Stop();
+  bool Stopped() const { return stopped_; }
+
   // The screens the reserve serves have been entered: the worker stops,
   // and the allocator gives the pages of its free memory back to the
   // system, the unused rest of the reserve among them, all but `keep`
@@ -132,6 +139,7 @@ class MemoryReserve {
 
   bool settingsTaken_ = false;
   bool givenBack_ = false;
+  bool stopped_ = false;
   std::atomic<bool> stop_{false};
   std::atomic<size_t> written_{0};
   std::atomic<State> state_{State::kMeasuring};

@@ -65,6 +65,10 @@ int COggStreamDecoder::Open(FILE* file) {
     problem_ = "no file";
     return 0;
   }
+  if (!sound::RoomToDecode()) {
+    problem_ = sound::kNoRoomToDecode;
+    return 0;
+  }
   State& s = *state_;
   file_ = file;
   ogg_sync_init(&s.sync);

@@ -58,6 +58,10 @@ int COggDecoder::Decode(const uint8_t* source, int length, uint8_t* destination,
   channels_ = 0;
   samplesPerSec_ = 0;
   if (!source || length <= 0 || !destination || capacity <= 0) return 0;
+  if (!sound::RoomToDecode()) {
+    platform::DebugOutput("Not enough memory is left to decode Vorbis data");
+    return 0;
+  }
   State& s = *state_;
   open_ = true;
   ogg_sync_init(&s.sync);

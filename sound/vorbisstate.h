@@ -6,7 +6,19 @@
 #include <ogg/ogg.h>
 #include <vorbis/codec.h>
 
+#include <cstddef>
+
+#include "platform/address_space.h"
+
 namespace sound {
+
+// libvorbis does not check its allocations and crashes where one fails: a
+// stream is set up only where a block this large can be had (its codebooks
+// and decoder state take a few hundred kilobytes; the sample's music 0.2 MB).
+constexpr size_t kVorbisRoom = size_t{2} << 20;
+inline bool RoomToDecode() { return platform::RoomForUncheckedLibrary(kVorbisRoom); }
+// Why a stream is not set up when RoomToDecode says no.
+constexpr char kNoRoomToDecode[] = "not enough memory is left to decode it";
 
 struct VorbisState {
   ogg_sync_state sync;

@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "platform/types.h"
 #include "sound/oggdecoder.h"
+#include "sound/vorbisstate.h"
 
 namespace {
 
@@ -312,6 +313,7 @@ int CWaveBuffer::ReadWave(FILE* file, int size) {
     if (!reader.Read(s.decode.get(), got)) return Fail("its stream cannot be read");
     if (!CreateBuffer(imageSize)) return Fail("no memory for its samples");
     if (!s.decoder) s.decoder = std::make_unique<COggDecoder>();
+    if (!sound::RoomToDecode()) return Fail(sound::kNoRoomToDecode);
     const int decoded = s.decoder->Decode(s.decode.get(), static_cast<int>(got),
                                           image_.get() + 28 + f, imageSize - 28 - f);
     // Nothing decoded is a failed load: the image still holds the last sound.

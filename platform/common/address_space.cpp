@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -43,6 +44,18 @@ std::string AddressSpaceNote() {
   const size_t limit = AddressSpaceLimit();
   if (limit == 0) return "";
   return "the address space is limited to " + std::to_string(limit >> 20) + " MB (ulimit -v)";
+}
+
+bool RoomForUncheckedLibrary(size_t bytes) {
+  if (AddressSpaceLimit() == 0) return true;
+  // Not a look at what is mapped: the allocator's free memory serves too,
+  // and the block must come whole.
+  void* probe = std::malloc(bytes);
+  if (!probe) return false;
+  // Kept from the optimiser, which may drop a block nobody uses.
+  asm volatile("" : : "r"(probe) : "memory");
+  std::free(probe);
+  return true;
 }
 
 void KeepSpareAddressSpace(size_t bytes) {

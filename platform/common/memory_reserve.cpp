@@ -4,10 +4,10 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +63,15 @@ void ReadZeros(int zero, unsigned char* begin, size_t bytes) {
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
+}
+
+// The calling thread's CPU time so far, in nanoseconds: its own work and
+// the system's on its behalf (a page's faults among it), not the time it
+// waits for a processor.
+double ThreadCpuNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
 int OpenZeros() {
@@ -167,6 +176,12 @@ MemoryReserve::~MemoryReserve() {
 
 void MemoryReserve::Wait() { worker_.Join(); }
 
+void MemoryReserve::Stop() {
+  stop_.store(true, std::memory_order_release);
+  worker_.Join();
+  stopped_ = true;
+}
+
 void MemoryReserve::GiveBack(size_t keep) {
   stop_.store(true, std::memory_order_release);
   worker_.Join();
@@ -197,11 +212,10 @@ double MeasureFirstTouchNs() {
   std::vector<double> groups;
   for (size_t g = 0; g < kGroups; ++g) {
     unsigned char* group = at + g * groupBytes;
-    const auto from = std::chrono::steady_clock::now();
+    const double from = ThreadCpuNs();
     WritePages(group, groupBytes);
     if (zero >= 0) ReadZeros(zero, group, groupBytes);
-    const auto took = std::chrono::steady_clock::now() - from;
-    groups.push_back(std::chrono::duration<double, std::nano>(took).count() / kGroupPages);
+    groups.push_back((ThreadCpuNs() - from) / kGroupPages);
   }
   if (zero >= 0) ::close(zero);
   ::munmap(mapped, bytes);

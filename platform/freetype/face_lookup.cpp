@@ -4,11 +4,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/address_space.h"
 #include "platform/codec.h"
 #include "platform/freetype/freetype_glyphs.h"
 
@@ -93,23 +96,41 @@ bool Match(FcConfig* config, const std::string& family, bool japanese, int weigh
 // The process's one fontconfig configuration, with every font on the machine
 // listed: loading it costs milliseconds, a match a tenth of one. Made on
 // first use and released at exit; matches are made one at a time.
+// Each face asked for is matched once: a later ask, a box's under a
+// shortage among them, takes the answer without calling fontconfig.
 class Fonts {
  public:
   static Fonts& Get() {
     static Fonts fonts;
     return fonts;
   }
-  FcConfig* config() const { return config_; }
+  // Loaded on first use.
+  FcConfig* config() {
+    if (!loaded_) {
+      loaded_ = true;
+      config_ = FcInitLoadConfigAndFonts();
+    }
+    return config_;
+  }
   std::mutex& lock() { return lock_; }
+  // A face name, its fallback and boldness, and what was found for them.
+  using Key = std::tuple<std::string, std::string, bool>;
+  std::map<Key, std::pair<bool, FontFile>> found;
 
  private:
-  Fonts() : config_(FcInitLoadConfigAndFonts()) {}
+  Fonts() = default;
   ~Fonts() {
     if (config_) FcConfigDestroy(config_);
   }
-  FcConfig* config_;
+  bool loaded_ = false;
+  FcConfig* config_ = nullptr;
   std::mutex lock_;
 };
+
+// fontconfig does not check its allocations and crashes where one fails:
+// it is called only where a block this large can be had (its list of
+// fonts and a match take well under a megabyte on a usual machine).
+constexpr size_t kFontconfigRoom = size_t{4} << 20;
 
 }  // namespace
 
@@ -149,9 +170,19 @@ std::pair<std::string, bool> FamilyOf(const std::string& cp932Face) {
 bool FindFontFile(const std::string& cp932Face, int weight, FontFile* out,
                   const std::string& fallback) {
   Fonts& fonts = Fonts::Get();
+  std::lock_guard<std::mutex> hold(fonts.lock());
+  const Fonts::Key key{cp932Face, fallback, weight >= 600};
+  if (auto known = fonts.found.find(key); known != fonts.found.end()) {
+    *out = known->second.second;
+    return known->second.first;
+  }
+  if (!RoomForUncheckedLibrary(kFontconfigRoom)) {
+    *out = FontFile{};
+    out->noRoom = true;
+    return false;
+  }
   FcConfig* config = fonts.config();
   if (!config) return false;
-  std::lock_guard<std::mutex> hold(fonts.lock());
   // The face, the fallback's face, the gothic face: each family once.
   std::vector<std::pair<std::string, bool>> wanted;  // family, Japanese
   auto want = [&wanted](const std::pair<std::string, bool>& family) {
@@ -171,6 +202,7 @@ bool FindFontFile(const std::string& cp932Face, int weight, FontFile* out,
   }
   // The last resort: whatever fontconfig offers for Japanese text.
   if (!found) found = Match(config, std::string(), true, weight, false, out);
+  fonts.found.emplace(key, std::make_pair(found, *out));
   return found;
 }
 

@@ -208,6 +208,8 @@ class FreeTypeGlyphs : public GlyphService, public std::enable_shared_from_this<
     if (!blankReported_) {
       blankReported_ = true;
       const std::string reason = !library_           ? "FreeType did not start"
+                                 : file.noRoom       ? "not enough memory is left to look it up (" +
+                                                           AddressSpaceNote() + ")"
                                  : file.path.empty() ? "fontconfig finds no font"
                                                      : "FreeType cannot open " + file.path;
       const std::string line =

@@ -19,6 +19,8 @@ struct FontFile {
   int index = 0;       // face index within the file
   std::string family;  // UTF-8
   bool bold = false;   // the face itself is bold
+  // Not looked up: too little memory was left to call fontconfig.
+  bool noRoom = false;
 };
 
 // The kind of a CP932 face name: the engine's Windows names are matched
@@ -29,7 +31,8 @@ FaceKind FaceKindOf(const std::string& cp932Face);
 // of fontconfig with the Japanese language; a face that is missing takes
 // the face of `fallback` (a CP932 face name, found the same way), then the
 // gothic face, the last resort whatever fontconfig offers for Japanese.
-// False only when fontconfig finds no font at all.
+// False when fontconfig finds no font at all, or (out->noRoom) when too
+// little memory is left to ask it. Each face is asked of fontconfig once.
 bool FindFontFile(const std::string& cp932Face, int weight, FontFile* out,
                   const std::string& fallback = std::string());
 

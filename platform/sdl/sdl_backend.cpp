@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/address_space.h"
 #include "platform/codec.h"
 #include "platform/common/localtime.h"
 #include "platform/common/signals.h"
@@ -119,6 +120,13 @@ std::unique_ptr<Backend> CreateSdlBackend(std::string* error, SdlDisplay display
   }
   // SDL turns text input on with the video; here only a text box does.
   SDL_StopTextInput();
+  // Under an address-space limit the boxes' face is found now, while
+  // memory is left: a box that says memory ran out then calls no
+  // fontconfig, which crashes where an allocation fails.
+  if (AddressSpaceLimit() != 0) {
+    FontFile boxFace;
+    FindFontFile(std::string(), 400, &boxFace);
+  }
   return std::unique_ptr<Backend>(new sdl::SdlBackend());
 }
 

@@ -1,3 +1,6 @@
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -60,6 +63,25 @@ bool NativeWindowFramebuffer() {
   return driver && std::strcmp(driver, "x11") == 0 && hint &&
          (std::strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "false") == 0 ||
           SDL_strcasecmp(hint, "software") == 0);
+}
+
+// The machine has a device an OpenGL driver could draw with: a DRM node
+// (/dev/dri/card*, renderD*) or NVIDIA's own. Without one every OpenGL
+// renderer rasterises on the CPU.
+bool HasGraphicsDevice() {
+  static const bool has = [] {
+    if (::access("/dev/nvidiactl", F_OK) == 0) return true;
+    DIR* dri = ::opendir("/dev/dri");
+    if (!dri) return false;
+    bool found = false;
+    while (dirent* entry = ::readdir(dri)) {
+      const std::string name = entry->d_name;
+      if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) found = true;
+    }
+    ::closedir(dri);
+    return found;
+  }();
+  return has;
 }
 
 }  // namespace
@@ -137,6 +159,8 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::CreateRenderer() {
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosenByUser = chosen && *chosen;
   if (AddressSpaceLeft() < kAcceleratedRendererSpace) {
     // Said once a run: the renderer is made again after a device reset.
     static bool said = false;
@@ -144,6 +168,11 @@ bool SdlWindow::CreateRenderer() {
       std::fprintf(stderr, "zor: %s; the window draws with SDL's software renderer\n",
                    AddressSpaceNote().c_str());
     said = true;
+    renderer_ = CreateSoftwareRenderer(window_);
+  } else if (!chosenByUser && NativeWindowFramebuffer() && !HasGraphicsDevice()) {
+    // OpenGL could only rasterise on the CPU (below): SDL's software
+    // renderer at once, without loading a driver and building its shaders
+    // (0.3-0.8 s of the start) for a renderer put away again.
     renderer_ = CreateSoftwareRenderer(window_);
   } else {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -155,8 +184,7 @@ bool SdlWindow::CreateRenderer() {
   // window's own framebuffer for a fraction of that CPU, with the same
   // pixels at 1:1 and at whole scales, so it is taken instead where that
   // framebuffer is the display's own, unless SDL_RENDER_DRIVER names one.
-  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (renderer_ && !(chosen && *chosen) && NativeWindowFramebuffer() &&
+  if (renderer_ && !chosenByUser && NativeWindowFramebuffer() &&
       GlRendererDrawsOnCpu(OpenGlRendererOf(renderer_).c_str())) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = CreateSoftwareRenderer(window_);

@@ -45,7 +45,8 @@ TEST_F(MainControlTest, WithoutSettingsListsTheDefaultsHold) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->GetClientSize(), (platform::Point{800, 600}));
   EXPECT_EQ(Utf8(window->GetTitle()), "zor標準プログラム");
-  EXPECT_TRUE(window->IsVisible());
+  // Shown by the main loop, with the game's first frame.
+  EXPECT_FALSE(window->IsVisible());
   EXPECT_TRUE(Dir().Exists("sav/sysfile.sav"));
 
   app.Release();

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # run_address_limit.sh headless|window ZORGAME GAME_DIR WORK_DIR
 # The program under a low address-space limit (ulimit -v), from too little
-# for the window up to enough for the game. Every run either plays its
-# frames (status 0; below a quarter of what is left for the memory reserve
+# for the window up to enough for the game, and through the band where the
+# start just fits a megabyte at a time (two in a window). Headless, each run
+# in that band plays the story's start (story.input), where the music opens
+# and loops on its own thread; the others and the window's runs the first 40
+# frames. Every run either plays
+# its frames (status 0; below a quarter of what is left for the memory reserve
 # a line says that none is made, and in a window, below 4 GB left, that it
 # draws with SDL's software renderer) or ends with a line on stderr and a
 # box that name what was being made when memory ran out (status 4); none
@@ -13,6 +17,7 @@
 # run this.
 set -euo pipefail
 mode=$1 program=$2 game=$3 work=$4
+story=$(cd "$(dirname "$0")" && pwd)/story.input
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/run_lib.sh"
 clone_game "$work/game"
@@ -20,11 +25,11 @@ mkdir -p -m 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy
 
 case $mode in
-  headless) limits="30 40 50 60 70 80 90 100 120 150 200 300 1200" ;;
+  headless) limits="30 40 50 60 70 80 90 $(seq 100 140) 150 200 300 1200" ;;
   window)
     command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
       { echo "xvfb-run or xdotool is not installed"; exit 77; }
-    limits="40 60 80 100 150 300 1200 2000" ;;
+    limits="40 60 80 90 $(seq 100 2 140) 150 300 1200 2000" ;;
 esac
 # The first start writes the system file; its "not found" box would wait
 # in a window.
@@ -32,7 +37,8 @@ esac
   { cat "$work/prepare.txt"; exit 1; }
 
 # One display for the window's runs: each run starts under its limit; a
-# box on the screen is noted and answered with Return.
+# box on the screen is noted and answered with Return; so are the game's
+# own boxes ("ERROR") of a run that plays on short of memory.
 cat >"$work/runs.sh" <<'RUNS'
 set -u
 program=$1 work=$2 limits=$3
@@ -44,7 +50,7 @@ for mb in $limits; do
     "$program" "$work/game" --frames 40 >"$out" 2>&1 &
   pid=$!
   waited=0
-  while kill -0 "$pid" 2>/dev/null && ! grep -q '^\[box\] Error: ' "$out" && [ $waited -lt 600 ]; do
+  while kill -0 "$pid" 2>/dev/null && ! grep -q '^\[box\] ' "$out" && [ $waited -lt 600 ]; do
     sleep 0.1; waited=$((waited + 1))
   done
   # Return answers the box, given the keys. (SDL's own box carries its
@@ -52,8 +58,9 @@ for mb in $limits; do
   waited=0
   while kill -0 "$pid" 2>/dev/null && [ $waited -lt 30 ]; do
     for window in $(xdotool search --class '.*' 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = Error ]; then
-        echo shown >"$work/$mb.box"
+      name=$(xdotool getwindowname "$window" 2>/dev/null)
+      if [ "$name" = Error ] || [ "$name" = ERROR ]; then
+        [ "$name" = Error ] && echo shown >"$work/$mb.box"
         xdotool windowfocus "$window" 2>/dev/null; xdotool key --window "$window" Return 2>/dev/null
       fi
     done
@@ -71,7 +78,11 @@ RUNS
 if [ "$mode" = headless ]; then
   for mb in $limits; do
     status=0
-    (ulimit -v $((mb * 1024)); exec timeout 120 "$program" "$work/game" --headless --frames 40) \
+    # Through the band the story's start, where the music opens and loops;
+    # elsewhere the first 40 frames.
+    play=(--frames 40)
+    [ "$mb" -ge 100 ] && [ "$mb" -le 140 ] && play=(--frames 600 --input "$story")
+    (ulimit -v $((mb * 1024)); exec timeout 120 "$program" "$work/game" --headless "${play[@]}") \
       >"$work/$mb.out" 2>&1 || status=$?
     echo "$status" >"$work/$mb.status"
   done

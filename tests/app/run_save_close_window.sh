@@ -5,7 +5,8 @@
 # pointer on OK), xdotool clicks OK as a player does and presses Alt+F4 (the
 # window manager's close, a WM_DELETE_WINDOW to the game) 0, 0.1, 0.2 and
 # 0.4 s later. Each run ends with status 0 and its slot is written: the slot
-# of a headless run without a close but for the save time and picture. Without
+# of a headless run without a close but for the save time and picture; the
+# system file is written again, whole, at the end. Without
 # xvfb-run, xdotool or openbox the test reports itself skipped (77).
 set -euo pipefail
 program=$1 game=$2 work=$3
@@ -37,6 +38,8 @@ for delay in $delays; do
   # The pointer starts outside the window, so the slot's picture is the
   # scene's as in the headless run.
   xdotool mousemove 1020 760
+  # The system file is written again at the end: an old time tells.
+  [ -f "$dir/sav/sysfile.sav" ] && touch -d 2000-01-01 "$dir/sav/sysfile.sav"
   XDG_RUNTIME_DIR=$dir.run SDL_AUDIODRIVER=dummy "$program" "$dir" --input "$work/window.input" \
     >"$dir.out" 2>&1 &
   pid=$!
@@ -91,6 +94,9 @@ for delay in $delays; do
   check "a close ${delay} s after OK: the slot is written" test -s "$work/close$delay/sav/data0.sav"
   check "a close ${delay} s after OK: the slot is the confirmed save" \
     same_but_picture "$work/plain/sav/data0.sav" "$work/close$delay/sav/data0.sav"
+  check "a close ${delay} s after OK: the system file is written whole at the end" \
+    test "$(stat -c %s "$work/close$delay/sav/sysfile.sav")" = "$(stat -c %s "$work/plain/sav/sysfile.sav")" -a \
+    "$(stat -c %Y "$work/close$delay/sav/sysfile.sav")" -gt 946771200
   [ "$(cat "$work/close$delay.status")" = 0 ] || cat "$work/close$delay.out"
 done
 [ "$failed" = 0 ] && rm -rf "$work"

@@ -617,8 +617,8 @@ TEST_F(DebugAidsTest, TheDestroyStepStopsTheMusicFirstAndReleasesInItsOrder) {
   EXPECT_TRUE(atMode.scripts && atMode.meters && atMode.screenPicture && atMode.floatingLayers &&
               atMode.input && atMode.effects && atMode.lists && atMode.settings && atMode.events);
   EXPECT_TRUE(game.AllReleased());
-  // Two pauses of 300 ms: after the music stop and after the players.
-  EXPECT_EQ(platform::GetTicks() - before, 600u);
+  // No pauses: the music's stream is joined, nothing else waits.
+  EXPECT_EQ(platform::GetTicks() - before, 0u);
   // A second run, and the destructor, find nothing left to release.
   game.ReleaseAll();
   EXPECT_EQ(game.stops.size(), 1u);

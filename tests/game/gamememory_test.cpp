@@ -11,9 +11,10 @@
 namespace game_test {
 namespace {
 
-// The reserve's pages go back once every screen it serves has been entered
-// through the game's mode changes, not before; other screens and numbers
-// outside the mode table count for nothing.
+// The reserve's worker stops when the title is entered; its pages go back
+// once every screen it serves has been entered through the game's mode
+// changes, not before; other screens and numbers outside the mode table
+// count for nothing.
 TEST_F(GameTest, TheReserveGoesBackOnceEveryServedScreenWasEntered) {
   testsupport::FakeGame game(*host_);
   // No size: the allocator's settings alone, and the screens it serves.
@@ -23,6 +24,10 @@ TEST_F(GameTest, TheReserveGoesBackOnceEveryServedScreenWasEntered) {
     game.Modes().ChangeMode();
   };
   enter(modenumber::kPrintMessage);
+  EXPECT_FALSE(reserve.Memory().Stopped());
+  // The title stops the worker: the logos are over.
+  enter(modenumber::kTitle);
+  EXPECT_TRUE(reserve.Memory().Stopped());
   const int* last = std::end(gamememory::kServedScreens) - 1;
   for (const int* served = std::begin(gamememory::kServedScreens); served != last; ++served) {
     enter(*served);

@@ -117,7 +117,7 @@ struct Region {
 
 // The worker brings every page in, what was written there before stays,
 // and a reserve dropped at once (a game closed during its logos) stops and
-// joins without waiting for the rest.
+// joins without waiting for the rest, as one stopped does.
 TEST(MemoryReserve, FaultsInARegionKeepingItsContentsAndStopsWhenDropped) {
   platform::InstallHeadless();
   Region region(8u << 20);
@@ -134,6 +134,14 @@ TEST(MemoryReserve, FaultsInARegionKeepingItsContentsAndStopsWhenDropped) {
   ASSERT_NE(large.at, MAP_FAILED);
   { platform::MemoryReserve dropped(large.at, large.bytes); }
   EXPECT_GT(PagesNotInMemory(large.at, large.bytes), 0u);
+  // Stopped as the title shows: joined between two steps, the rest left.
+  Region stoppedRegion(size_t{1} << 30);
+  ASSERT_NE(stoppedRegion.at, MAP_FAILED);
+  platform::MemoryReserve stopped(stoppedRegion.at, stoppedRegion.bytes);
+  stopped.Stop();
+  EXPECT_TRUE(stopped.Stopped());
+  EXPECT_LT(stopped.WrittenBytes(), stoppedRegion.bytes);
+  EXPECT_GT(PagesNotInMemory(stoppedRegion.at, stoppedRegion.bytes), 0u);
 }
 
 // A buffer that file reads fill: every byte of it is written by the system
