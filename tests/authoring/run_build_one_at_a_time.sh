@@ -4,7 +4,8 @@
 # one soon after the other, both end well, the later one saying which build
 # it waits for; the game folder is then one whole game with the player's
 # files. A lock held from outside is named with its pid and waited for; a
-# lock that is a symbolic link is refused and not followed.
+# lock that is a symbolic link, a hard link to another file or a file that
+# holds something else is refused and left as it was.
 set -euo pipefail
 bin=$(realpath "$1") work=$2 src=$(realpath "$3")
 rm -rf "$work" && mkdir -p "$work"
@@ -94,6 +95,24 @@ check "a lock that is a link: exit 1" test "$status" = 1
 check "... named" grep -qxF "zor-build: $game.zor-build-lock: a symbolic link; zor-build locks the game folder with a file of its own there and follows no link: delete it" "$work/linked.err"
 check "... not followed" test "$(cat "$work/elsewhere")" = "not a lock"
 check "... the game as it was" cmp -s "$work/shipped.txt" <(shipped "$game")
+rm "$game.zor-build-lock"
+
+# A lock that is another name of a file elsewhere (a hard link), or a file
+# of that name that is no build's: refused, and not written.
+ln "$work/elsewhere" "$game.zor-build-lock"
+status=0
+build hardlinked || status=$?
+check "a lock that is a hard link: exit 1" test "$status" = 1
+check "... named" grep -qxF "zor-build: $game.zor-build-lock: a file that has another name too (a hard link); zor-build locks the game folder with a file of its own there and writes into no other: move it away" "$work/hardlinked.err"
+check "... the file not written" test "$(cat "$work/elsewhere")" = "not a lock"
+check "... the game as it was" cmp -s "$work/shipped.txt" <(shipped "$game")
+rm "$game.zor-build-lock"
+printf 'my notes\n' >"$game.zor-build-lock"
+status=0
+build foreign || status=$?
+check "a file of the lock's name that no build made: exit 1" test "$status" = 1
+check "... named" grep -qxF "zor-build: $game.zor-build-lock: not a lock zor-build made (it holds something else than a build's pid and time); zor-build locks the game folder with a file of its own there and writes into no other: move it away" "$work/foreign.err"
+check "... the file not written" test "$(cat "$game.zor-build-lock")" = "my notes"
 rm "$game.zor-build-lock"
 
 [ "$failed" = 0 ] && rm -rf "$work"
