@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
-#include "tools/common/hostfile.h"
 #include "tools/common/names.h"
 
 namespace fs = std::filesystem;
