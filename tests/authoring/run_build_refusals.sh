@@ -212,11 +212,13 @@ for n in 1 2 3 4 5 6; do
 done
 "$bin/zor-build" "$src" "$work/game" >"$work/roomy.out" 2>&1 || { cat "$work/roomy.out"; exit 1; }
 (cd "$work/game" && find . -type f | sort) >"$work/roomy.list"
-# no_room NAME REASON EXPECTED_GAME_DIR: the build's exit and lines.
+# no_room NAME REASON GAME_DIR PICTURE: the build's exit and lines, naming
+# PICTURE (a pattern: which picture fills a disk first depends on the
+# order in which the conversions that run at once write).
 no_room() {
   check "$1: exit 1" test "$status" = 1
   check "$1: the file and the reason, once" test "$(grep -c "$2" "$work/$1.err")" = 1
-  check "$1: ... named" grep -qE "^zor-build: cannot write $3\.zor-build-new\.[0-9]+/dwq/bg/bg01\.dwq \(made from $src/dwq/bg/bg01\.txt\): $2$" "$work/$1.err"
+  check "$1: ... named" grep -qE "^zor-build: cannot write $3\.zor-build-new\.[0-9]+/dwq/bg/($4)\.dwq \(made from $src/dwq/bg/($4)\.txt\): $2$" "$work/$1.err"
   check "$1: then what became of the build, and nothing else" test "$(sed 1d "$work/$1.err")" = \
     "zor-build: the build stopped at that file and removed what it had made; $3 was left as it was"
   test "$(wc -l <"$work/$1.err")" = 2 || cat "$work/$1.err"
@@ -224,7 +226,7 @@ no_room() {
 printf 'dwq/bg/*.txt scale 2\n' >"$src/zor-build.txt"
 status=0
 (ulimit -f 64; "$bin/zor-build" "$src" "$work/game") >"$work/a file size limit.out" 2>"$work/a file size limit.err" || status=$?
-no_room "a file size limit" "File too large" "$work/game"
+no_room "a file size limit" "File too large" "$work/game" bg01
 check "a file size limit: nothing left beside the game" test -z "$(compgen -G "$work/game.zor-build-*" || true)"
 check "a file size limit: the last game stays" cmp -s "$work/roomy.list" <(cd "$work/game" && find . -type f | sort)
 if unshare -m true 2>/dev/null; then
@@ -233,7 +235,7 @@ if unshare -m true 2>/dev/null; then
   unshare -m bash -c 'mount -t tmpfs -o size=256k none "$1" || exit 9
     status=0; "$2/zor-build" "$3" "$1/game" || status=$?; ls -A "$1" >"$4"; exit $status' \
     _ "$work/small" "$bin" "$src" "$work/small.list" >"$work/a full disk.out" 2>"$work/a full disk.err" || status=$?
-  no_room "a full disk" "No space left on device" "$work/small/game"
+  no_room "a full disk" "No space left on device" "$work/small/game" "bg0[1-6]"
   check "a full disk: nothing left on it" test ! -s "$work/small.list"
 else
   echo "skip a full disk: no right to mount here"
