@@ -39,7 +39,19 @@ int main(int argc, char** argv) {
                                  ? platform::ExecutableFolder()
                                  : platform::HostAbsolutePath(options.gameFolder);
   if (!platform::HostIsDirectory(folder)) {
-    std::fprintf(stderr, "zorgame: cannot enter the game folder %s\n", folder.c_str());
+    // zor-build moves the last game aside while it puts the new one in
+    // place; one that stopped in between leaves it there.
+    std::string aside = folder;
+    while (aside.size() > 1 && aside.back() == '/') aside.pop_back();
+    aside += ".zor-build-old";
+    if (platform::HostIsDirectory(aside))
+      std::fprintf(stderr,
+                   "zorgame: cannot enter the game folder %s: it is not there, and the last game with the "
+                   "player's files is in %s, where a zor-build that did not finish left it; zor-build run "
+                   "again puts it back\n",
+                   folder.c_str(), aside.c_str());
+    else
+      std::fprintf(stderr, "zorgame: cannot enter the game folder %s\n", folder.c_str());
     return 2;
   }
 

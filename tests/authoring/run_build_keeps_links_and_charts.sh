@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # run_build_keeps_links_and_charts.sh BIN_DIR FAULT_LIBRARY WORK_DIR links|charts
 # What a build leaves alone or keeps besides the saves. links: a save
-# folder that is a symbolic link (to a folder on the same file system and
-# on another) stays that link, and every file behind it stays as it was,
-# also through a build ended at each of its renames; a save folder that is
-# another file system mounted there is refused before anything is built.
+# folder that is a symbolic link (relative or absolute, to a folder on the
+# same file system, on another, or inside the game folder) stays that
+# link, and every file behind it stays as it was and reachable through it,
+# also through a build ended at each of its renames; a link the build
+# cannot keep (a loop, one into a folder the build makes, ...) and a save
+# folder that is another file system mounted there are refused before
+# anything is built or moved.
 # charts: flow charts the game's edit mode saved are kept in chart/bak and
 # named, also through a build ended at each of its renames, and the edit
 # mode's backups stay.
@@ -38,11 +41,12 @@ behind() { (cd "$1" && find . -printf '%p %y %s %T@\n' | sort && find . -type f 
 
 build first || { cat "$work/first.err"; exit 1; }
 
-# linked NAME TARGET LINK_TEXT: the save folder moved to TARGET and
+# linked NAME TARGET LINK_TEXT [once]: the save folder moved to TARGET and
 # GAME/sav made a link (LINK_TEXT) to it, with the player's files and one
-# of their own there; builds leave the link and every file behind it.
+# of their own there; builds leave the link and every file behind it
+# (with "once", no build is ended at its renames).
 linked() {
-  local name=$1 target=$2 text=$3
+  local name=$1 target=$2 text=$3 once=${4:-}
   rm -rf "$target" && mkdir -p "$(dirname "$target")"
   cp -a "$game/sav" "$target" && rm -rf "$game/sav" && ln -s "$text" "$game/sav"
   mkdir -p "$target/chart0"
@@ -65,7 +69,7 @@ linked() {
   printf 'shipped results\n' >"$src/sav/result.org"
   # Ended at each of its renames, and built again.
   local k=1 status
-  while :; do
+  while [ -z "$once" ]; do
     status=0
     LD_PRELOAD=$fault FAULT_PROGRAM=zor-build FAULT_AT=$k build "$name.killed$k" || status=$?
     [ "$status" = 0 ] && break
@@ -73,9 +77,11 @@ linked() {
     k=$((k + 1))
     [ "$k" -le 40 ] || { check "$name: the build ends within 40 points" false; break; }
   done
-  check "$name: ended at each of $((k - 1)) points and built again: the link stays" test "$(readlink "$game/sav")" = "$text"
-  check "$name: ... every file behind it as it was" cmp -s "$work/$name.behind" <(behind "$target")
-  check "$name: ... nothing left beside the game" alone
+  if [ -z "$once" ]; then
+    check "$name: ended at each of $((k - 1)) points and built again: the link stays" test "$(readlink "$game/sav")" = "$text"
+    check "$name: ... every file behind it as it was" cmp -s "$work/$name.behind" <(behind "$target")
+    check "$name: ... nothing left beside the game" alone
+  fi
   # The save folder back in the game folder for what follows.
   rm "$game/sav" && cp -a "$target" "$game/sav" && rm -rf "$target"
   rm -r "$game/sav/chart0" "$game/sav/data0.sav" "$game/sav/notes.txt"
@@ -83,6 +89,13 @@ linked() {
 
 if [ "$part" = links ]; then
 linked "same file system" "$work/saves/here" ../saves/here
+linked "same file system, absolute" "$work/saves/here" "$work/saves/here" once
+# Inside the game folder: the folder the link leads to moves into each new
+# game folder, to the same place.
+linked "inside the game folder" "$game/savedata" savedata
+linked "inside the game folder, deeper" "$game/player/saves" player/saves
+linked "inside the game folder, absolute" "$game/savedata" "$game/savedata" once
+linked "inside the game folder, by way of its parent" "$game/savedata" ../game/savedata once
 other=""
 for place in /dev/shm "${TMPDIR:-/tmp}"; do
   if [ -d "$place" ] && [ -w "$place" ] && [ "$(stat -c %d "$place")" != "$(stat -c %d "$work")" ]; then
@@ -103,6 +116,41 @@ built "a dangling link"
 check "a dangling link: kept" test "$(readlink "$game/sav")" = "$work/unplugged"
 check "a dangling link: named" grep -qxF "zor-build: $game/sav is a symbolic link to $work/unplugged, which is not a folder: the game cannot save there until it is; the build keeps the link as it is" "$work/a dangling link.err"
 rm "$game/sav" && mv "$work/sav.away" "$game/sav"
+
+# Links the build cannot keep with the player's files behind them:
+# refused before anything is built or moved, with why.
+mv "$game/sav" "$work/sav.away"
+mkdir -p "$game/savedata" "$game/spt/saves"
+printf 'slot 0\n' >"$game/savedata/data0.sav"
+printf 'slot 1\n' >"$game/spt/saves/data1.sav"
+printf 'my own notes\n' >"$game/notes.txt"
+ln -s "$game/savedata" "$work/outer"
+ln -s sav "$game/loop"
+ln -s savedata "$game/lnk"
+everything() { (cd "$game" && find . -mindepth 1 -printf '%p %y %l %s %T@\n' | sort && find . -type f | sort | xargs md5sum); }
+everything >"$work/unkept.before"
+while IFS='|' read -r name text why; do
+  ln -s "$text" "$game/sav"
+  status=0
+  build "$name" || status=$?
+  check "a link $name: exit 1" test "$status" = 1
+  check "a link $name: says why" grep -qxF "zor-build: $game/sav is a symbolic link to $text that zor-build cannot keep with the player's files behind it: $why; nothing was built: make it a link to a folder elsewhere, or to a folder of $game that the build does not make (such as $game/savedata)" "$work/$name.err"
+  grep -qF "cannot keep with" "$work/$name.err" || cat "$work/$name.err"
+  rm "$game/sav"
+  check "a link $name: nothing moved" cmp -s "$work/unkept.before" <(everything)
+  check "a link $name: nothing left beside the game" alone
+done <<EOF
+that is a loop|loop|it is a loop of symbolic links, which leads to no folder
+to the game folder itself|.|it leads to the game folder itself, which a build replaces
+to a folder of it that is not there|saves|it leads to $game/saves, which is not there
+into a folder the build makes|spt/saves|it leads into $game/spt, which the build makes anew
+to a file|notes.txt|it leads to $game/notes.txt, which is not a folder
+by way of another link in the game folder|lnk|it leads to $game/lnk by way of another symbolic link in the game folder, which the new game folder does not have (it ends at $game/savedata)
+into the game folder by way of a link outside it|$work/outer|it leads into the game folder (to $game/savedata) by way of another symbolic link, which zor-build does not follow when it moves the player's files into the new game folder
+into the build's own folder beside the game|../game.zor-build-old/sav|it leads into $game.zor-build-old, a folder zor-build makes beside the game folder and removes
+EOF
+rm -r "$game/savedata" "$game/spt/saves" "$game/notes.txt" "$game/loop" "$game/lnk" "$work/outer"
+mv "$work/sav.away" "$game/sav"
 
 # Another file system mounted at GAME/sav (in a mount namespace of its own,
 # where this runs with the right to mount): refused, nothing built.

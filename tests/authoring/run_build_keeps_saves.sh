@@ -117,6 +117,29 @@ mv "$game/sav/data3.older.sav" "$game/sav/data3.sav"
 rm "$game/sav/data0.older.sav" "$game/sav/data7.sav" "$game/sav/chart0/slot1.older.dat"
 check "... the rest as it was" cmp -s "$work/saves.txt" <(saves)
 
+# Names beside the game folder that no build made: the last game's or a
+# staging folder's name as a symbolic link (to a folder with a save
+# folder of its own), or the last game's name on a folder that is no game,
+# is refused and not followed: nothing is moved from or into it.
+mkdir -p "$work/elsewhere/sav" && printf 'theirs\n' >"$work/elsewhere/sav/data5.sav"
+mkdir -p "$work/photos" && printf 'keep\n' >"$work/photos/holiday.jpg"
+while IFS='|' read -r name folder expected; do
+  if [ "$folder" = photos ]; then mv "$work/photos" "$game.$name"; else ln -s "$work/elsewhere" "$game.$name"; fi
+  status=0
+  build "$name" || status=$?
+  check "$name beside the game: exit 1" test "$status" = 1
+  check "$name beside the game: named" grep -qxF "zor-build: $game.$name: $expected" "$work/$name.err"
+  grep -qxF "zor-build: $game.$name: $expected" "$work/$name.err" || cat "$work/$name.err"
+  check "$name beside the game: nothing moved" \
+    test "$(cat "$work/elsewhere/sav/data5.sav" "$game.$name/"*.jpg 2>/dev/null)" = "theirs$([ "$folder" = photos ] && printf '\nkeep')"
+  check "$name beside the game: the player's files as they were" cmp -s "$work/saves.txt" <(saves)
+  if [ "$folder" = photos ]; then mv "$game.$name" "$work/photos"; else rm "$game.$name"; fi
+done <<EOF
+zor-build-old|elsewhere|a symbolic link; zor-build moves the last game there while it builds, in a folder of its own, and follows no link: move the link away
+zor-build-new.4242|elsewhere|a symbolic link; zor-build makes the new game there, in a folder of its own, and follows no link: move the link away
+zor-build-old|photos|not a game folder (no init or spt); zor-build moves the last game there while it builds, in a folder of its own, and takes the player's files back from there before it removes it: move it away
+EOF
+
 # A source folder that ships a file the game writes for the player.
 for file in sav/data0.sav sav/mita.dat sav/chart1/slot0.dat; do
   mkdir -p "$(dirname "$src/$file")" && printf 'shipped\n' >"$src/$file"
@@ -146,7 +169,7 @@ everything() {
   { find "$game/sav" "$game".zor-build-*/sav -type f ! -name '*.org' -print0 2>/dev/null || true; } |
     xargs -0 -r md5sum | cut -d' ' -f1 | sort -u
 }
-k=1 named=0
+k=1 named=0 absent=0
 while :; do
   rm -rf "$game" "$game".zor-build-* && cp -a "$work/played" "$game"
   status=0
@@ -166,6 +189,15 @@ while :; do
     mkdir -p "$game/sav/chart0"
     printf 'played after the cut\n' >"$game/sav/data0.sav"
     printf 'a chart slot after the cut\n' >"$game/sav/chart0/slot1.dat"
+  elif [ ! -e "$game" ]; then
+    # Cut between its two renames: the game folder is not there.
+    status=0
+    XDG_RUNTIME_DIR=$work/run "$bin/zorgame" "$game" --headless --frames 2 >"$work/start$k.out" 2>&1 || status=$?
+    absent=$((absent + 1))
+    check "cut at point $k, no game folder: the game says where the last one is" grep -qxF \
+      "zorgame: cannot enter the game folder $game: it is not there, and the last game with the player's files is in $game.zor-build-old, where a zor-build that did not finish left it; zor-build run again puts it back" \
+      "$work/start$k.out"
+    check "cut at point $k, no game folder: exit 2" test "$status" = 2
   fi
   everything >"$work/before$k.txt"
   status=0
@@ -179,6 +211,7 @@ while :; do
   [ "$k" -le 60 ] || { check "the build ends within 60 points" false; break; }
 done
 check "the game named the files left beside it after some cut" test "$named" -gt 0
+check "the game folder was not there after some cut" test "$absent" -gt 0
 fi
 
 [ "$failed" = 0 ] && rm -rf "$work"

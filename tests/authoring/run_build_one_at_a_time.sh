@@ -4,7 +4,8 @@
 # one soon after the other, both end well, the later one saying which build
 # it waits for; the game folder is then one whole game with the player's
 # files. A lock held from outside is named with its pid and waited for; a
-# lock that is a symbolic link is refused and not followed.
+# lock that is a symbolic link, a hard link to another file or a file that
+# holds something else is refused and left as it was.
 set -euo pipefail
 bin=$(realpath "$1") work=$2 src=$(realpath "$3")
 rm -rf "$work" && mkdir -p "$work"
@@ -85,16 +86,30 @@ check "... then the build goes on: exit 0" test "$status" = 0
 check "... the player's files kept" cmp -s "$work/saves.txt" <(saves)
 check "... the lock gone" alone
 
-# A lock that is a symbolic link: refused, the file it names left alone.
-printf 'not a lock\n' >"$work/elsewhere"
-ln -s "$work/elsewhere" "$game.zor-build-lock"
-status=0
-build linked || status=$?
-check "a lock that is a link: exit 1" test "$status" = 1
-check "... named" grep -qxF "zor-build: $game.zor-build-lock: a symbolic link; zor-build locks the game folder with a file of its own there and follows no link: delete it" "$work/linked.err"
-check "... not followed" test "$(cat "$work/elsewhere")" = "not a lock"
-check "... the game as it was" cmp -s "$work/shipped.txt" <(shipped "$game")
-rm "$game.zor-build-lock"
+# A lock that is a symbolic link, another name of a file elsewhere (a hard
+# link), or a file of that name that no build made: refused, and the file
+# neither followed nor written.
+own="zor-build locks the game folder with a file of its own there and"
+while IFS='|' read -r name make expected; do
+  printf 'not a lock\n' >"$work/elsewhere"
+  case $make in
+    symbolic) ln -s "$work/elsewhere" "$game.zor-build-lock" ;;
+    hard) ln "$work/elsewhere" "$game.zor-build-lock" ;;
+    own) cp "$work/elsewhere" "$game.zor-build-lock" ;;
+  esac
+  status=0
+  build "$make" || status=$?
+  check "$name: exit 1" test "$status" = 1
+  check "$name: named" grep -qxF "zor-build: $game.zor-build-lock: $expected" "$work/$make.err"
+  check "$name: the file neither followed nor written" \
+    test "$(cat "$work/elsewhere" "$game.zor-build-lock")" = "$(printf 'not a lock\nnot a lock')"
+  check "$name: the game as it was" cmp -s "$work/shipped.txt" <(shipped "$game")
+  rm "$game.zor-build-lock"
+done <<EOF
+a lock that is a symbolic link|symbolic|a symbolic link; $own follows no link: delete it
+a lock that is a hard link|hard|a file that has another name too (a hard link); $own writes into no other: move it away
+a file of the lock's name that no build made|own|not a lock zor-build made (it holds something else than a build's pid and time); $own writes into no other: move it away
+EOF
 
 [ "$failed" = 0 ] && rm -rf "$work"
 exit $failed

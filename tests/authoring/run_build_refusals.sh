@@ -188,6 +188,59 @@ check "... told as src/spt/sys.spt.txt:1: error:" \
   grep -qxF "src/spt/sys.spt.txt:1: error: label nowhere is not defined" "$work/relative.err"
 grep -qxF "src/spt/sys.spt.txt:1: error: label nowhere is not defined" "$work/relative.err" || cat "$work/relative.err"
 
+# Built from inside the game folder: the build enters the new game folder
+# where it was, and zor-check checks that one.
+base
+for round in 1 2; do
+  status=0
+  (cd "$work/game" && "$bin/zor-build" ../src .) >"$work/inside.out" 2>"$work/inside.err" || status=$?
+  check "built from inside the game folder, build $round: exit 0" test "$status" = 0
+  [ "$status" = 0 ] || cat "$work/inside.err"
+done
+check "... the game folder whole" test -s "$work/game/spt/sys.spt" -a -s "$work/game/sav/sysfile.org"
+
+# A game file that cannot be written for want of room: the file and the
+# reason named once, no line for each file after it, and the last game
+# left as it was. A limit on the size of the files written (ulimit -f)
+# stands for a full disk everywhere; where this may mount, a small file
+# system filled up is the full disk itself.
+base; mkdir -p "$src/dwq/bg"
+for n in 1 2 3 4 5 6; do
+  awk -v seed="$n" 'BEGIN { srand(seed); print ". = 000000"; print "x = ffffff"
+    for (y = 0; y < 100; y++) { row = ""; for (x = 0; x < 200; x++) row = row (rand() < 0.5 ? "." : "x"); print row } }' \
+    >"$src/dwq/bg/bg0$n.txt"
+done
+"$bin/zor-build" "$src" "$work/game" >"$work/roomy.out" 2>&1 || { cat "$work/roomy.out"; exit 1; }
+(cd "$work/game" && find . -type f | sort) >"$work/roomy.list"
+# no_room NAME REASON GAME_DIR PICTURE: the build's exit and lines, naming
+# PICTURE (a pattern: which picture fills a disk first depends on the
+# order in which the conversions that run at once write).
+no_room() {
+  check "$1: exit 1" test "$status" = 1
+  check "$1: the file and the reason, once" test "$(grep -c "$2" "$work/$1.err")" = 1
+  check "$1: ... named" grep -qE "^zor-build: cannot write $3\.zor-build-new\.[0-9]+/dwq/bg/($4)\.dwq \(made from $src/dwq/bg/($4)\.txt\): $2$" "$work/$1.err"
+  check "$1: then what became of the build, and nothing else" test "$(sed 1d "$work/$1.err")" = \
+    "zor-build: the build stopped at that file and removed what it had made; $3 was left as it was"
+  test "$(wc -l <"$work/$1.err")" = 2 || cat "$work/$1.err"
+}
+printf 'dwq/bg/*.txt scale 2\n' >"$src/zor-build.txt"
+status=0
+(ulimit -f 64; "$bin/zor-build" "$src" "$work/game") >"$work/a file size limit.out" 2>"$work/a file size limit.err" || status=$?
+no_room "a file size limit" "File too large" "$work/game" bg01
+check "a file size limit: nothing left beside the game" test -z "$(compgen -G "$work/game.zor-build-*" || true)"
+check "a file size limit: the last game stays" cmp -s "$work/roomy.list" <(cd "$work/game" && find . -type f | sort)
+if unshare -m true 2>/dev/null; then
+  mkdir -p "$work/small"
+  status=0
+  unshare -m bash -c 'mount -t tmpfs -o size=256k none "$1" || exit 9
+    status=0; "$2/zor-build" "$3" "$1/game" || status=$?; ls -A "$1" >"$4"; exit $status' \
+    _ "$work/small" "$bin" "$src" "$work/small.list" >"$work/a full disk.out" 2>"$work/a full disk.err" || status=$?
+  no_room "a full disk" "No space left on device" "$work/small/game" "bg0[1-6]"
+  check "a full disk: nothing left on it" test ! -s "$work/small.list"
+else
+  echo "skip a full disk: no right to mount here"
+fi
+
 # A folder that is not a game is never replaced.
 mkdir -p "$work/photos" && echo keep >"$work/photos/holiday.jpg"
 status=0

@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
-#include "tools/common/hostfile.h"
 #include "tools/common/names.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +20,31 @@ namespace fs = std::filesystem;
 namespace gamebuild {
 
 void Say(const std::string& text) { std::fprintf(stderr, "zor-build: %s\n", text.c_str()); }
+
+bool Within(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // a trailing separator
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  const auto size = fs::file_size(a, ec);
+  if (ec || size != fs::file_size(b, ec) || ec) return false;
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  if (!x || !y) return false;
+  std::vector<char> p(1 << 16), q(1 << 16);
+  for (;;) {
+    x.read(p.data(), static_cast<std::streamsize>(p.size()));
+    y.read(q.data(), static_cast<std::streamsize>(q.size()));
+    const std::streamsize n = x.gcount();
+    if (n != y.gcount() || !std::equal(p.begin(), p.begin() + n, q.begin())) return false;
+    if (n == 0 || x.eof() || y.eof()) return x.eof() == y.eof() && !x.bad() && !y.bad();
+  }
+}
 
 namespace {
 
@@ -35,11 +61,6 @@ std::vector<fs::path> Entries(const fs::path& dir, std::error_code& ec) {
   for (const auto& entry : fs::directory_iterator(dir, ec)) entries.push_back(entry.path());
   std::sort(entries.begin(), entries.end());
   return entries;
-}
-
-bool SameBytes(const fs::path& a, const fs::path& b) {
-  std::string x, y;
-  return toolsupport::ReadHostFile(a.string(), &x) && toolsupport::ReadHostFile(b.string(), &y) && x == y;
 }
 
 // A free name beside `target` for the other of two different files of its
@@ -154,6 +175,82 @@ bool SaveFolderIsLink(const fs::path& game) {
   return !sav.empty() && fs::is_symlink(fs::symlink_status(sav, ec));
 }
 
+fs::path SaveLinkText(const fs::path& game) {
+  if (!SaveFolderIsLink(game)) return {};
+  std::error_code ec;
+  return fs::read_symlink(EntryIn(game, "sav", false), ec);
+}
+
+fs::path SaveLinkPlace(const fs::path& game, const fs::path& text) {
+  if (text.empty()) return {};
+  fs::path lexical = (text.is_absolute() ? text : game / text).lexically_normal();
+  if (!lexical.has_filename()) lexical = lexical.parent_path();  // "savedata/"
+  const std::vector<fs::path> parts(lexical.begin(), lexical.end());
+  // The first part of the text that is the game folder: what follows it
+  // is the place in the game folder, whatever links those names pass.
+  fs::path prefix;
+  for (size_t n = 0; n < parts.size(); ++n) {
+    prefix /= parts[n];
+    std::error_code ec;
+    if (!fs::equivalent(prefix, game, ec)) continue;
+    fs::path place;
+    for (size_t i = n + 1; i < parts.size(); ++i) place /= parts[i];
+    return place.empty() ? fs::path(".") : place;
+  }
+  return {};
+}
+
+bool SaveLinkKeepable(const fs::path& game, const std::vector<std::string>& made, const std::string& game_shown) {
+  if (!SaveFolderIsLink(game)) return true;
+  const fs::path link = EntryIn(game, "sav", false);
+  const fs::path text = SaveLinkText(game);
+  const fs::path place = SaveLinkPlace(game, text);
+  std::error_code missing;
+  const fs::path target = fs::canonical(link, missing);
+  const auto shown_in_game = [&](const fs::path& inside) { return game_shown + "/" + inside.generic_string(); };
+  std::string why;
+  if (missing == std::errc::too_many_symbolic_link_levels) {
+    why = "it is a loop of symbolic links, which leads to no folder";
+  } else if (place == ".") {
+    why = "it leads to the game folder itself, which a build replaces";
+  } else if (!place.empty()) {
+    const std::string top = toolsupport::AsciiLower(place.begin()->string());
+    std::error_code ec;
+    if (missing) {
+      why = "it leads to " + shown_in_game(place) + ", which is not there";
+    } else if (target != game / place) {
+      why = "it leads to " + shown_in_game(place) + " by way of another symbolic link in the game folder, which the "
+            "new game folder does not have (it ends at " + target.string() + ")";
+    } else if (!fs::is_directory(target, ec)) {
+      why = "it leads to " + shown_in_game(place) + ", which is not a folder";
+    } else if (std::find(made.begin(), made.end(), top) != made.end()) {
+      why = "it leads into " + shown_in_game(place.begin()->string()) + ", which the build makes anew";
+    }
+  } else if (!missing && Within(target, game)) {
+    why = "it leads into the game folder (to " + target.string() +
+          ") by way of another symbolic link, which zor-build does not follow when it moves the player's files "
+          "into the new game folder";
+  }
+  if (why.empty()) {
+    // The folders a build makes beside the game folder and removes.
+    const fs::path where = missing ? (text.is_absolute() ? text : game / text).lexically_normal() : target;
+    const std::string own = game.filename().string() + ".zor-build-";
+    const fs::path folder = game.parent_path();
+    if (Within(where, folder) && where != folder) {
+      const std::string name = std::next(where.begin(), std::distance(folder.begin(), folder.end()))->string();
+      if (name.compare(0, own.size(), own) == 0) {
+        why = "it leads into " + (folder / name).string() + ", a folder zor-build makes beside the game folder and removes";
+      }
+    }
+  }
+  if (why.empty()) return true;
+  Say(game_shown + "/" + link.filename().string() + " is a symbolic link to " + text.string() +
+      " that zor-build cannot keep with the player's files behind it: " + why +
+      "; nothing was built: make it a link to a folder elsewhere, or to a folder of " + game_shown +
+      " that the build does not make (such as " + game_shown + "/savedata)");
+  return false;
+}
+
 bool HoldsPlayersFiles(const fs::path& game) {
   const fs::path sav = EntryIn(game, "sav", true);
   if (sav.empty() || SaveFolderIsLink(game)) return false;
@@ -165,18 +262,40 @@ bool HoldsPlayersFiles(const fs::path& game) {
 }
 
 bool MergeSaves(const fs::path& from_game, const fs::path& to_game, bool only_players) {
-  const fs::path from = EntryIn(from_game, "sav", true);
-  if (from.empty()) return true;
   std::error_code ec;
-  fs::path to = EntryIn(to_game, "sav", true);
   if (SaveFolderIsLink(from_game)) {
-    // The player's files behind a link stay where it points.
-    if (!to.empty() && fs::equivalent(from, to, ec)) return true;
-    Say(from.string() + " is a symbolic link to " + fs::read_symlink(from, ec).string() +
-        ", where the player's files stay; " + (to.empty() ? to_game / "sav" : to).string() +
-        " is not: make it that link again to play with them");
+    // The player's files behind a link stay where it leads; a folder it
+    // leads to in the game folder moves to the same place in the new one,
+    // so that the link leads to it there.
+    const fs::path text = SaveLinkText(from_game);
+    const fs::path place = SaveLinkPlace(to_game, text);
+    const fs::path left = from_game / place;
+    if (!place.empty() && place != "." && fs::exists(fs::symlink_status(left, ec))) {
+      const fs::path there = to_game / place;
+      const std::string rest = "the player's files not yet kept stay in " + left.string();
+      if (!fs::exists(fs::symlink_status(there, ec))) {
+        fs::create_directories(there.parent_path(), ec);
+        if (!Move(left, there, rest)) return false;
+      } else if (fs::is_directory(fs::symlink_status(left, ec)) && fs::is_directory(fs::symlink_status(there, ec))) {
+        if (!MergeFolder(left, there, false, false, rest)) return false;
+        fs::remove(left, ec);  // empty now
+      } else {
+        Say("cannot keep " + left.string() + " (to " + there.string() + ", where " + (to_game / "sav").string() +
+            " leads): something else is there; " + rest);
+        return false;
+      }
+    }
+    const fs::path to_link = EntryIn(to_game, "sav", false);
+    if (to_link.empty() || SaveLinkText(to_game) != text) {
+      Say(EntryIn(from_game, "sav", false).string() + " is a symbolic link to " + text.string() +
+          ", where the player's files stay; " + (to_link.empty() ? to_game / "sav" : to_link).string() +
+          " is not that link: make it that link again to play with them");
+    }
     return true;
   }
+  const fs::path from = EntryIn(from_game, "sav", true);
+  if (from.empty()) return true;
+  fs::path to = EntryIn(to_game, "sav", true);
   if (to.empty()) to = to_game / "sav";
   return MergeFolder(from, to, true, only_players, "the player's files not yet kept stay in " + from.string());
 }

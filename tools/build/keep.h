@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tools/build/plan.h"
 
@@ -13,6 +14,14 @@ namespace gamebuild {
 
 // "zor-build: TEXT" on stderr.
 void Say(const std::string& text);
+
+// True when `inner` is `outer` or lies inside it (both absolute, without
+// "." or ".." in them).
+bool Within(const std::filesystem::path& inner, const std::filesystem::path& outer);
+
+// True when two files hold the same bytes; read a piece at a time, and not
+// at all when their sizes differ.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The entry `name` of `game` in any letter case ("sav", "SAV"), or an empty
 // path when it has none. With folder_only, only a folder (a link to one
@@ -26,6 +35,30 @@ bool HoldsPlayersFiles(const std::filesystem::path& game);
 // True when the save folder of `game` is a symbolic link.
 bool SaveFolderIsLink(const std::filesystem::path& game);
 
+// The text of `game`'s save folder link ("savedata", "/media/saves"), or
+// an empty path when its save folder is no link.
+std::filesystem::path SaveLinkText(const std::filesystem::path& game);
+
+// Where a save folder link with the text `text` leads inside `game`, as the
+// system follows it from there: the place relative to the game folder
+// ("savedata", "player/saves"), "." for the game folder itself, or an
+// empty path when the text does not lead into the game folder. Only the
+// names up to the game folder are followed, so the place is where the
+// text leads in any game folder put at that name.
+std::filesystem::path SaveLinkPlace(const std::filesystem::path& game, const std::filesystem::path& text);
+
+// Names a save folder link of `game` whose player's files a build cannot
+// carry into the new game folder: a loop of links; one that leads to the
+// game folder itself, into a folder of it that the build makes anew (`made`:
+// the top names of the new game folder, small letters), to a place there
+// that is missing or no folder, or there by way of another link; one that
+// leads into the build's own folders beside the game folder. True when the
+// link can be kept (a link that leads to a folder of the game folder the
+// build does not make, such as "savedata", or elsewhere), or there is
+// none.
+bool SaveLinkKeepable(const std::filesystem::path& game, const std::vector<std::string>& made,
+                      const std::string& game_shown);
+
 // Moves what `from_game`'s save folder holds into `to_game`'s: the player's
 // files (saves, the system file, the flow chart's folders) and, unless
 // only_players, whatever else it holds that the new game does not ship.
@@ -33,7 +66,9 @@ bool SaveFolderIsLink(const std::filesystem::path& game);
 // bytes is there once already; two different files of the same name are
 // both kept, the newer in place and the other beside it (data0.sav and
 // data0.older.sav), each such pair named. A save folder that is a link is
-// left alone: its files stay where it points. Returns false after naming
+// left alone: its files stay where it points, and when that is a folder of
+// the game folder (SaveLinkPlace), that folder moves to the same place in
+// `to_game`, merged as the save folder is. Returns false after naming
 // the first entry that could not be moved; every entry not moved stays
 // where it was, and a later call moves it.
 bool MergeSaves(const std::filesystem::path& from_game, const std::filesystem::path& to_game, bool only_players);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,7 @@ const char kUsage[] =
     "and the messages are the same for every N.\n";
 
 using gamebuild::Say;
+using gamebuild::Within;
 
 // Runs program with args and the given extra environment; stdout and stderr
 // go to log_path when it is not empty. Returns the exit status, or -1 when
@@ -108,16 +110,6 @@ bool Executable(const fs::path& path) {
   return fs::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0;
 }
 
-// True when `inner` is `outer` or lies inside it.
-bool Within(const fs::path& inner, const fs::path& outer) {
-  auto i = inner.begin();
-  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
-    if (o->empty()) continue;  // a trailing separator
-    if (i == inner.end() || *i != *o) return false;
-  }
-  return true;
-}
-
 // A folder that holds init, init2 or spt in any letter case: a game folder
 // the build may replace.
 bool LooksLikeGame(const fs::path& dir) {
@@ -139,14 +131,19 @@ bool HoldsNoFiles(const fs::path& dir) {
   return !ec;
 }
 
-// True when the files dir holds all lie in its save folder: what is left of
-// a game folder whose game is gone, the player's files, which a build keeps.
+// True when the files dir holds all lie in its save folder (or the folder
+// of dir that its save folder links to): what is left of a game folder
+// whose game is gone, the player's files, which a build keeps.
 bool HoldsOnlySaves(const fs::path& dir) {
   std::error_code ec;
   bool saves = false;
+  const fs::path place = gamebuild::SaveLinkPlace(dir, gamebuild::SaveLinkText(dir));
+  const fs::path linked = place.empty() || place == "." ? fs::path() : *place.begin();
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     if (toolsupport::AsciiLower(entry.path().filename().string()) == "sav" && entry.is_directory(ec)) {
       saves = true;
+    } else if (!linked.empty() && entry.path().filename() == linked) {
+      continue;
     } else if (!entry.is_directory(ec) || !HoldsNoFiles(entry.path())) {
       return false;
     }
@@ -250,6 +247,21 @@ std::string LockHolder(int fd) {
   return "which has not written its pid there";
 }
 
+// True when the lock file is empty (a build has just made it) or holds
+// what a build writes there, "PID TIME\n": a file of a build's own.
+bool HoldsLockText(int fd) {
+  char text[64];
+  const ssize_t n = pread(fd, text, sizeof text, 0);
+  if (n == 0) return true;
+  if (n <= 0 || n == static_cast<ssize_t>(sizeof text) || text[n - 1] != '\n') return false;
+  const std::string line(text, static_cast<size_t>(n) - 1);
+  const size_t blank = line.find(' ');
+  const auto digits = [](const std::string& word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return blank != std::string::npos && digits(line.substr(0, blank)) && digits(line.substr(blank + 1));
+}
+
 bool SameFile(int fd, const fs::path& path) {
   struct stat held, named;
   return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
@@ -272,6 +284,16 @@ bool GameLock::Take(const fs::path& path, const std::string& game_shown) {
       close(fd);
       return false;
     }
+    if (held.st_nlink == 0) {  // removed by the build that held it as it ended: open the one there now
+      close(fd);
+      continue;
+    }
+    if (held.st_nlink != 1) {
+      Say(path.string() + ": a file that has another name too (a hard link); zor-build locks the game folder with "
+                          "a file of its own there and writes into no other: move it away");
+      close(fd);
+      return false;
+    }
     int locked = flock(fd, LOCK_EX | LOCK_NB);
     if (locked != 0 && errno == EWOULDBLOCK) {
       if (!told) Say(game_shown + " is being built by another zor-build (" + LockHolder(fd) + "); this one waits for it to end");
@@ -285,6 +307,13 @@ bool GameLock::Take(const fs::path& path, const std::string& game_shown) {
       return false;
     }
     if (SameFile(fd, path)) {
+      if (!HoldsLockText(fd)) {
+        Say(path.string() + ": not a lock zor-build made (it holds something else than a build's pid and time); "
+                            "zor-build locks the game folder with a file of its own there and writes into no "
+                            "other: move it away");
+        close(fd);
+        return false;
+      }
       fd_ = fd;
       path_ = path;
       // For the message of a build that waits: the lock holds without it.
@@ -315,6 +344,28 @@ bool IsStagingFolder(const std::string& name, const std::string& game_name) {
                           rest.find_first_not_of("0123456789", 1) == std::string::npos);
 }
 
+// True when `folder`, a name a build gives the folders it makes beside the
+// game folder, is a folder (no link) and, for the last game moved aside
+// (`last_game`), one a build could have moved there: a game folder, or one
+// holding only the player's files or nothing. Else names it.
+bool BuildsOwnFolder(const fs::path& folder, bool last_game) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(folder, ec);
+  const std::string what = last_game ? "zor-build moves the last game there while it builds, in a folder of its own,"
+                                     : "zor-build makes the new game there, in a folder of its own,";
+  if (fs::is_symlink(status)) {
+    Say(folder.string() + ": a symbolic link; " + what + " and follows no link: move the link away");
+  } else if (!fs::is_directory(status)) {
+    Say(folder.string() + ": not a folder; " + what + " and writes into nothing else: move it away");
+  } else if (last_game && !HoldsNoFiles(folder) && !LooksLikeGame(folder) && !HoldsOnlySaves(folder)) {
+    Say(folder.string() + ": not a game folder (no init or spt); " + what +
+        " and takes the player's files back from there before it removes it: move it away");
+  } else {
+    return true;
+  }
+  return false;
+}
+
 // Finishes what an interrupted or failed build left beside the game folder,
 // before anything there is replaced: the old game folder moved aside (the
 // player's files in it, and the flow charts the game saved), and the
@@ -326,6 +377,18 @@ bool IsStagingFolder(const std::string& name, const std::string& game_name) {
 bool Recover(const fs::path& game, const fs::path& old, const gamebuild::Plan& plan,
              const std::string& source_shown, bool* touched) {
   std::error_code ec;
+  std::vector<fs::path> stages;
+  for (const auto& entry : fs::directory_iterator(game.parent_path(), ec)) {
+    if (IsStagingFolder(entry.path().filename().string(), game.filename().string())) stages.push_back(entry.path());
+  }
+  std::sort(stages.begin(), stages.end());
+  // Only what a build made there is taken back: a folder of its own,
+  // never a link, which no build makes and none follows; the last game
+  // only when it is one. Each other name is refused before anything moves.
+  bool own = true;
+  for (const fs::path& folder : stages) own &= BuildsOwnFolder(folder, false);
+  if (fs::exists(fs::symlink_status(old, ec))) own &= BuildsOwnFolder(old, true);
+  if (!own) return false;
   if (fs::exists(fs::symlink_status(old, ec))) {
     if (!fs::exists(fs::symlink_status(game, ec))) {
       fs::rename(old, game, ec);
@@ -336,7 +399,9 @@ bool Recover(const fs::path& game, const fs::path& old, const gamebuild::Plan& p
       }
       Say("an earlier build was interrupted: the last game, with the player's files, is back in " + game.string());
     } else {
-      const bool saves = gamebuild::HoldsPlayersFiles(old);
+      const fs::path place = gamebuild::SaveLinkPlace(game, gamebuild::SaveLinkText(old));
+      const bool saves = gamebuild::HoldsPlayersFiles(old) ||
+                         (!place.empty() && place != "." && fs::exists(fs::symlink_status(old / place, ec)));
       if (!gamebuild::MergeSaves(old, game, false) ||
           !gamebuild::KeepChartEdits(old, game, plan, source_shown)) {
         return false;
@@ -349,11 +414,6 @@ bool Recover(const fs::path& game, const fs::path& old, const gamebuild::Plan& p
     }
     *touched = true;
   }
-  std::vector<fs::path> stages;
-  for (const auto& entry : fs::directory_iterator(game.parent_path(), ec)) {
-    if (IsStagingFolder(entry.path().filename().string(), game.filename().string())) stages.push_back(entry.path());
-  }
-  std::sort(stages.begin(), stages.end());
   for (const fs::path& stage : stages) {
     if (gamebuild::HoldsPlayersFiles(stage)) {
       if (!fs::exists(game, ec)) fs::create_directories(game, ec);
@@ -378,34 +438,63 @@ std::string ReadAll(const fs::path& path) {
   return text;
 }
 
+// Why the file system of `folder` has no room for a file, such as "No
+// space left on device" (or a quota, or the size limit on the files this
+// process writes), learnt by reserving a megabyte there under the name
+// `probe`; "" when it has that room.
+std::string NoRoom(const fs::path& folder, const std::string& probe) {
+  const fs::path path = folder / probe;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int err = fd < 0 ? errno : posix_fallocate(fd, 0, 1 << 20);
+  if (fd >= 0) {
+    close(fd);
+    unlink(path.c_str());
+  }
+  return err == ENOSPC || err == EDQUOT || err == EFBIG ? std::strerror(err) : "";
+}
+
 // What one conversion printed and whether it failed, kept until the steps
-// before it have been told.
+// before it have been told. `no_room`: the reason its game file could not
+// be written for want of room, told once for the whole build.
 struct StepResult {
-  std::string out, err;
+  std::string out, err, no_room;
   bool failed = false;
   bool done = false;
+};
+
+// How the conversions went: how many failed, and whether the build
+// stopped for want of room (named then, once).
+struct StepsRun {
+  int failed = 0;
+  bool no_room = false;
 };
 
 // Runs the plan's conversions into `stage`, up to `jobs` at a time. Each
 // step's tool writes its stdout and stderr into files of a scratch folder;
 // they are passed on in the plan's order once every step before has been
-// passed on, so the messages and their order do not depend on `jobs`.
-// Returns how many steps failed.
-int RunSteps(const std::vector<gamebuild::Step>& steps, const std::string& tools, const fs::path& source,
-             const fs::path& source_abs, const fs::path& stage, int jobs) {
+// passed on, so the messages and their order do not depend on `jobs`. A
+// game file that could not be written for want of room (a full disk) stops
+// the build: no further step starts, the first such file is named with the
+// reason, and the steps that met the same are not told one by one.
+StepsRun RunSteps(const std::vector<gamebuild::Step>& steps, const std::string& tools, const fs::path& source,
+                  const fs::path& source_abs, const fs::path& stage, int jobs) {
   std::error_code ec;
   for (const gamebuild::Step& step : steps) fs::create_directories((stage / step.output).parent_path(), ec);
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zor-build-logs.XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     Say("cannot make a scratch folder for the tools' messages (" + pattern + "): " + std::strerror(errno));
-    return 1;
+    return {1, false};
   }
   const fs::path logs = pattern;
   std::vector<StepResult> results(steps.size());
   std::mutex lock;
   std::condition_variable changed;
   std::atomic<size_t> next{0};
+  // The first step, in the plan's order, whose file met a want of room:
+  // the steps after it are not started, those before it all run, so the
+  // file named is the same for any number of jobs.
+  std::atomic<size_t> stop_at{steps.size()};
   const auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < steps.size();) {
       const gamebuild::Step& step = steps[i];
@@ -414,12 +503,16 @@ int RunSteps(const std::vector<gamebuild::Step>& steps, const std::string& tools
       const fs::path in = source / step.source;
       const fs::path out = stage / step.output;
       StepResult r;
-      if (step.tool.empty()) {
+      if (i > stop_at) {
+        // Not started: the build stops at an earlier file.
+      } else if (step.tool.empty()) {
         std::error_code copy;
         fs::copy_file(in, out, fs::copy_options::overwrite_existing, copy);
         if (copy) {
           r.err = source.string() + "/" + step.source + ": cannot be copied: " + copy.message() + "\n";
           r.failed = true;
+          const int why = copy.value();
+          if (why == ENOSPC || why == EDQUOT || why == EFBIG) r.no_room = copy.message();
         }
       } else {
         std::vector<std::string> args;
@@ -446,9 +539,16 @@ int RunSteps(const std::vector<gamebuild::Step>& steps, const std::string& tools
         fs::remove(out_log, gone);
         fs::remove(err_log, gone);
         if (status != 0) {
+          // A tool that cannot write its game file says so without the
+          // reason: the file system is asked whether it is out of room.
+          if (r.err.empty() || r.err.find("cannot write") != std::string::npos) {
+            r.no_room = NoRoom(stage, ".zor-build-room." + std::to_string(i));
+          }
           r.err += source.string() + "/" + step.source + ": refused by " + step.tool + " (its message is above)\n";
           r.failed = true;
         }
+      }
+      for (size_t at = stop_at; !r.no_room.empty() && i < at && !stop_at.compare_exchange_weak(at, i);) {
       }
       r.done = true;
       std::lock_guard<std::mutex> hold(lock);
@@ -459,7 +559,7 @@ int RunSteps(const std::vector<gamebuild::Step>& steps, const std::string& tools
   const size_t workers = std::min(static_cast<size_t>(std::max(jobs, 1)), std::max<size_t>(steps.size(), 1));
   std::vector<std::thread> threads;
   for (size_t w = 0; w < workers; ++w) threads.emplace_back(work);
-  int failed = 0;
+  StepsRun run;
   for (size_t i = 0; i < results.size(); ++i) {
     StepResult r;
     {
@@ -469,12 +569,20 @@ int RunSteps(const std::vector<gamebuild::Step>& steps, const std::string& tools
     }
     std::fwrite(r.out.data(), 1, r.out.size(), stdout);
     std::fflush(stdout);
-    std::fwrite(r.err.data(), 1, r.err.size(), stderr);
-    if (r.failed) ++failed;
+    if (r.failed) ++run.failed;
+    if (!r.no_room.empty()) {
+      if (!run.no_room) {
+        Say("cannot write " + (stage / steps[i].output).string() + " (made from " + source.string() + "/" +
+            steps[i].source + "): " + r.no_room);
+      }
+      run.no_room = true;
+    } else {
+      std::fwrite(r.err.data(), 1, r.err.size(), stderr);
+    }
   }
   for (std::thread& t : threads) t.join();
   fs::remove_all(logs, ec);
-  return failed;
+  return run;
 }
 
 int Build(const fs::path& source, const fs::path& game, int jobs) {
@@ -483,6 +591,7 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
     Say(source.string() + ": not a folder");
     return 1;
   }
+  const fs::path cwd = fs::current_path(ec);
   const fs::path source_abs = fs::weakly_canonical(fs::absolute(source), ec);
   fs::path game_abs = fs::weakly_canonical(fs::absolute(game), ec);
   if (!game_abs.has_filename()) game_abs = game_abs.parent_path();  // "game/": the folder beside goes beside it
@@ -553,6 +662,11 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
   bool touched = false;  // what an earlier build left was put back
   if (!Recover(game_abs, old, plan, source.string(), &touched)) return 1;
   if (!gamebuild::SaveFolderMovable(game_abs, game.string())) return 1;
+  std::vector<std::string> tops{"sav"};  // the top names of the new game folder
+  for (const gamebuild::Step& step : plan.steps) {
+    tops.push_back(toolsupport::AsciiLower(step.output.substr(0, step.output.find('/'))));
+  }
+  if (!gamebuild::SaveLinkKeepable(game_abs, tops, game.string())) return 1;
   fs::path stage = game_abs;
   stage += ".zor-build-new." + std::to_string(getpid());
   fs::create_directories(stage, ec);
@@ -566,7 +680,9 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
   // message window (zor-asm --game).
   std::vector<gamebuild::Step> first, scripts;
   for (const gamebuild::Step& step : plan.steps) (step.tool == "zor-asm" ? scripts : first).push_back(step);
-  int failed = RunSteps(first, tools, source, source_abs, stage, jobs);
+  const StepsRun converted = RunSteps(first, tools, source, source_abs, stage, jobs);
+  int failed = converted.failed;
+  bool no_room = converted.no_room;
   for (const gamebuild::Pack& pack : plan.packs) {
     if (failed > 0) break;
     const fs::path folder = stage / pack.folder;
@@ -585,19 +701,30 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
       status = Run(tools + "/zor-pack", {folder.string(), volume.string()});
     }
     if (status != 0) {
+      ++failed;
+      const std::string why = NoRoom(stage, ".zor-build-room");
+      if (!why.empty()) {
+        Say("cannot write " + volume.string() + ": " + why);
+        no_room = true;
+        break;
+      }
       std::fprintf(stderr, "%s/%s:%d: pack %s was refused (the message is above)\n", source.string().c_str(),
                    gamebuild::kOptionsFile, pack.line, pack.folder.c_str());
-      ++failed;
       continue;
     }
     for (const fs::path& m : members) fs::remove(m, ec);
     if (fs::is_empty(folder, ec)) fs::remove(folder, ec);
   }
-  failed += RunSteps(scripts, tools, source, source_abs, stage, jobs);
+  if (!no_room) {
+    const StepsRun assembled = RunSteps(scripts, tools, source, source_abs, stage, jobs);
+    failed += assembled.failed;
+    no_room = assembled.no_room;
+  }
   if (failed == 0 && !plan.ship_own_sysfile && !MakeSysfile(tools, stage)) ++failed;
   if (failed > 0) {
     fs::remove_all(stage, ec);
-    Say(std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be made; " + left);
+    Say(no_room ? "the build stopped at that file and removed what it had made; " + left
+                : std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be made; " + left);
     return 1;
   }
   gamebuild::MarkBuiltCharts(stage);
@@ -643,7 +770,15 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
               source.string().c_str());
   std::fflush(stdout);
 
-  const int check = Run(tools + "/zor-check", {game.string(), "--source", source.string()});
+  // A build run inside the game folder ("cd game && zor-build ../src .")
+  // is still in the old folder it moved away: it enters the same place in
+  // the new one, where the names it was given lead into the new game.
+  std::string check_game = game.string(), check_source = source.string();
+  if (Within(cwd, game_abs) && chdir(cwd.c_str()) != 0) {
+    check_game = game_abs.string();
+    check_source = source_abs.string();
+  }
+  const int check = Run(tools + "/zor-check", {check_game, "--source", check_source});
   if (check != 0) {
     Say("zor-check found " + std::string(check == 1 ? "an error" : "a problem") + " in " + game.string() +
         " (named above)");
@@ -679,5 +814,9 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  // A limit on the size of the files written (ulimit -f) fails the write
+  // that passes it, which names it, instead of ending the program: for
+  // this build and the tools it starts.
+  std::signal(SIGXFSZ, SIG_IGN);
   return Build(argv[first], argv[first + 1], jobs);
 }
