@@ -42,6 +42,9 @@ inline std::string FileStart(const std::string& path, size_t n) {
   return head;
 }
 
+inline bool IsPngStart(std::string_view head) { return head.substr(0, 8) == "\x89PNG\r\n\x1A\n"; }
+inline bool IsJpegStart(std::string_view head) { return head.substr(0, 3) == "\xFF\xD8\xFF"; }
+
 // What the first bytes of a file show it to be ("a PNG picture", "a WAV
 // sound", ...), or "" when they show nothing this knows.
 inline std::string KindOf(std::string_view head) {
@@ -49,8 +52,8 @@ inline std::string KindOf(std::string_view head) {
     return head.size() >= at + magic.size() && head.compare(at, magic.size(), magic) == 0;
   };
   const auto byte = [&](size_t i) { return i < head.size() ? static_cast<unsigned char>(head[i]) : 0; };
-  if (starts("\x89PNG\r\n\x1A\n")) return "a PNG picture";
-  if (starts("\xFF\xD8\xFF")) return "a JPEG picture";
+  if (IsPngStart(head)) return "a PNG picture";
+  if (IsJpegStart(head)) return "a JPEG picture";
   if (starts("GIF87a") || starts("GIF89a")) return "a GIF picture";
   if (starts("RIFF") && starts("WEBP", 8)) return "a WebP picture";
   if (starts("RIFF") && starts("WAVE", 8)) return "a WAV sound";
