@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -10,13 +11,10 @@
 namespace {
 
 // iconv over the whole text, each character it refuses replaced by '?'
-// and passed over by the length its first byte gives: the conversion the
-// table in front of it must equal.
-std::string IconvUtf8ToCp932(const std::string& in) {
-  static iconv_t cd = iconv_open("CP932", "UTF-8");
-  auto length = [](unsigned char b) -> size_t {
-    return b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-  };
+// and passed over by skip(its first byte, the bytes left): the conversion
+// the tables in front of it must equal.
+template <typename Skip>
+std::string IconvReference(iconv_t cd, const std::string& in, Skip skip) {
   std::string out;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* src = const_cast<char*>(in.data());
@@ -28,7 +26,7 @@ std::string IconvUtf8ToCp932(const std::string& in) {
     const size_t r = iconv(cd, &src, &left, &dst, &room);
     out.append(buffer, static_cast<size_t>(dst - buffer));
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      const size_t n = std::min(length(static_cast<unsigned char>(*src)), left);
+      const size_t n = std::min(skip(static_cast<unsigned char>(*src), left), left);
       src += n;
       left -= n;
       out += '?';
@@ -38,28 +36,20 @@ std::string IconvUtf8ToCp932(const std::string& in) {
   return out;
 }
 
-// The same the other way: a refused lead byte takes the byte after it.
+// A character UTF-8 refuses is passed over by the length its first byte
+// gives; a refused CP932 lead byte takes the byte after it along.
+std::string IconvUtf8ToCp932(const std::string& in) {
+  static iconv_t cd = iconv_open("CP932", "UTF-8");
+  return IconvReference(cd, in, [](unsigned char b, size_t) -> size_t {
+    return b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+  });
+}
+
 std::string IconvCp932ToUtf8(const std::string& in) {
   static iconv_t cd = iconv_open("UTF-8", "CP932");
-  std::string out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* src = const_cast<char*>(in.data());
-  size_t left = in.size();
-  char buffer[256];
-  while (left > 0) {
-    char* dst = buffer;
-    size_t room = sizeof buffer;
-    const size_t r = iconv(cd, &src, &left, &dst, &room);
-    out.append(buffer, static_cast<size_t>(dst - buffer));
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      const size_t n = platform::IsCp932LeadByte(static_cast<unsigned char>(*src)) && left >= 2 ? 2 : 1;
-      src += n;
-      left -= n;
-      out += '?';
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  return out;
+  return IconvReference(cd, in, [](unsigned char b, size_t left) -> size_t {
+    return platform::IsCp932LeadByte(b) && left >= 2 ? 2 : 1;
+  });
 }
 
 std::string Utf8(char32_t cp) {
