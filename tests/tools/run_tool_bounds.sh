@@ -100,7 +100,8 @@ fi
 
 # stopped TOOL SIGNAL ARGS...: the tool reads its text from a pipe that
 # stays open, so it is still writing OUT.part when the signal comes; it
-# ends by the signal and leaves neither OUT.part nor OUT.
+# ends by the signal within seconds and leaves neither OUT.part nor OUT.
+# (Job control keeps SIGINT from being ignored in the background job.)
 stopped() {
   local tool=$1 sig=$2
   shift 2
@@ -108,11 +109,16 @@ stopped() {
   mkfifo "$work/in.pipe"
   exec 3<>"$work/in.pipe"
   echo "a b" >&3
+  set -m
   "$bin/$tool" "$@" "$work/in.pipe" "$work/out" 2>/dev/null &
   local pid=$! waited=0 status=0
+  set +m
   while [ ! -e "$work/out.part" ] && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
   kill -s "$sig" "$pid"
-  wait "$pid" || status=$?
+  local ended=0
+  while kill -0 "$pid" 2>/dev/null && [ $ended -lt 100 ]; do sleep 0.1; ended=$((ended + 1)); done
+  kill -s KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || status=$?
   exec 3>&-
   local want=$((128 + $(kill -l "$sig")))
   if [ $waited -lt 100 ] && [ "$status" = "$want" ] && [ ! -e "$work/out.part" ] && [ ! -e "$work/out" ]; then

@@ -31,6 +31,8 @@ inline void OnStopSignal(int sig) {
   raise(sig);
 }
 
+// A signal the tool was started ignoring (nohup's SIGHUP, SIGINT in a
+// shell's background job) stays ignored.
 inline void InstallHandlers() {
   static bool installed = false;
   if (installed) return;
@@ -39,7 +41,11 @@ inline void InstallHandlers() {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, sig);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before {};
+    if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
 }
 
 // The slot now holding path, or -1 when all are taken or the path is too
