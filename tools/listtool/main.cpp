@@ -6,6 +6,7 @@
 //   Prints the tokens the engine reads from FILE, one a line, as
 //   "slot<TAB>token" in UTF-8.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,38 @@ bool TooLarge(const std::string& path) {
   if (over.empty()) return false;
   std::fprintf(stderr, "zor-list: %s; nothing is read\n", over.c_str());
   return true;
+}
+
+// The bytes that end a token (at most eight of them, as the list reader
+// has: blanks, TABs, CRs, LFs, NULs and commas).
+using Separators = std::array<unsigned char, 8>;
+
+// True when every whole 64-byte block of the bytes holds a byte that ends a
+// token: no token that starts and ends inside them is then longer than 126
+// bytes. Written so that the compiler compares many bytes at once.
+bool EveryBlockEndsAToken(std::string_view bytes, const Separators& separators) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (size_t at = 0; at + 64 <= bytes.size(); at += 64) {
+    unsigned char any = 0;
+    for (int k = 0; k < 64; ++k)
+      for (const unsigned char s : separators) any |= p[at + k] == s;
+    if (!any) return false;
+  }
+  // Too short for a whole block: counted byte by byte.
+  return bytes.size() >= 64;
+}
+
+// The bytes before the first that ends a token (all of them when none
+// does), and after the last.
+size_t FirstTokenEnd(std::string_view bytes, const size_t (&keep)[256]) {
+  size_t n = 0;
+  while (n < bytes.size() && keep[static_cast<unsigned char>(bytes[n])]) ++n;
+  return n;
+}
+size_t LastTokenEnd(std::string_view bytes, const size_t (&keep)[256]) {
+  size_t n = bytes.size();
+  while (n > 0 && keep[static_cast<unsigned char>(bytes[n - 1])]) --n;
+  return n;
 }
 
 // The source is read and the list written a piece at a time (a line, or a
@@ -68,9 +101,18 @@ int Write(const std::string& inPath, const std::string& outPath, bool invert) {
   int number = 1;
   size_t token = 0;  // bytes of the token running on from the last piece
   long long written = 0;
-  // All ones for a byte of a token, 0 for one that ends it.
+  // All ones for a byte of a token, 0 for one that ends it; and the bytes
+  // that end one.
   size_t keep[256];
-  for (int c = 0; c < 256; ++c) keep[c] = CNameList::EndsToken(static_cast<unsigned char>(c)) ? 0 : ~size_t{0};
+  Separators separators{};
+  size_t count = 0;
+  for (int c = 0; c < 256; ++c) {
+    const bool ends = CNameList::EndsToken(static_cast<unsigned char>(c));
+    keep[c] = ends ? 0 : ~size_t{0};
+    if (ends && count < separators.size()) separators[count++] = static_cast<unsigned char>(c);
+  }
+  // Unused places repeat the first (a byte that ends a token).
+  for (size_t i = count; i < separators.size(); ++i) separators[i] = separators[0];
   while (!atEnd || start < pending.size()) {
     // More than a piece is kept ahead, so that a cut is made where the
     // next byte is known.
@@ -124,10 +166,20 @@ int Write(const std::string& inPath, const std::string& outPath, bool invert) {
     // line.
     const size_t tokenBefore = token;
     size_t longest = 0;
-    for (const char c : converted) {
-      const size_t mask = keep[static_cast<unsigned char>(c)];
-      longest = std::max(longest, token & ~mask);
-      token = (token + 1) & mask;
+    if (EveryBlockEndsAToken(converted, separators)) {
+      // No token inside the piece is longer than 126 bytes: only the one
+      // that runs on into it and the one that runs on out of it are
+      // counted.
+      const size_t firstEnd = FirstTokenEnd(converted, keep);
+      longest = tokenBefore + firstEnd;
+      const size_t lastEnd = converted.size() - LastTokenEnd(converted, keep);
+      token = lastEnd;
+    } else {
+      for (const char c : converted) {
+        const size_t mask = keep[static_cast<unsigned char>(c)];
+        longest = std::max(longest, token & ~mask);
+        token = (token + 1) & mask;
+      }
     }
     if (atEnd && end == rest.size()) longest = std::max(longest, token);
     if (longest > static_cast<size_t>(CNameList::kMaxToken)) {
