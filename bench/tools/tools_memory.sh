@@ -8,13 +8,14 @@
 # small inputs, to see that the script works (CTest runs it so).
 # The largest inputs: a PNG of the most pixels the game holds in one
 # picture (536,848,900, 23170 x 23170) made a 24-bit picture file; a list
-# source and a pack volume of the most the game reads (2 GiB); a script
+# source and a pack volume (two pictures of 1 GiB) of the most the game
+# reads (2 GiB); a script
 # text of the most the game reads of a script (1 GiB) of distinct pages,
 # and one of the same size where every line is a mistake; the compiled
 # script listed by --dump; a voice of the game's whole sound buffer (256 MiB
 # of 16-bit samples) from 64-bit float samples; music from a WAV of 4 GiB
 # (the most a RIFF size counts); the hand-written sources at their 64 MiB
-# (a user font of 999-pixel glyphs at the highest glyph numbers, packed at
+# (a sheet of 16384 x 16384 pixels; a user font of 999-pixel glyphs at the highest glyph numbers, packed at
 # 2 bits: a 2.3 GB file; at 8 bits it is four times larger, the memory the
 # same, as it is written a record at a time).
 # Disk: the picture file written is 1.6 GB, the volume and the list 2 GB;
@@ -53,11 +54,13 @@ with open(work + '/largest.png', 'wb') as out:
     idat += z.flush()
     out.write(png_chunk(b'IDAT', idat) + png_chunk(b'IEND', b''))
 
-# A picture file of 24-bit rows as large as a volume's data holds.
+# Two picture files of 24-bit rows, each of fewer pixels than the game
+# holds in one picture, together as large as a volume's data holds.
 os.makedirs(work + '/pictures')
 width = 8192
-height = (((1 << 31) - 65 if not quick else 8 << 20) - 64 - 54) // (width * 3)
-picture_file(work + '/pictures/big.dwq', width, height)
+height = (((1 << 30) - 64 if not quick else 4 << 20) - 64 - 54) // (width * 3)
+for name in ('a', 'b'):
+    picture_file(work + '/pictures/%s.dwq' % name, width, height)
 
 # 64-bit float samples that round to the whole sound buffer: four times it.
 wav(work + '/voice.wav', 2, 44100, int(0x0FFFFFFF // 4 * 4 * 4 * scale) // 16 * 16, tag=3, bits=64)
@@ -86,22 +89,27 @@ with open(work + '/grid.txt', 'w') as out:
     out.write('x = 4080C0\n')
     w = 8192
     line = 'x' * w + '\n'
-    for _ in range(int(source * scale) // (w + 1)):
+    for _ in range((int(source * scale) - 16) // (w + 1)):
         out.write(line)
+# The sheet: 16384 x 16384 pixels (268,435,456, half the most the game
+# holds; a larger one's mask passes the decode buffer) of 16 cells, a box
+# in each drawn again and again.
 with open(work + '/sheet.txt', 'w') as out:
-    out.write('size 256 256\ngrid 64 64\ncolour c 336699\n')
+    cell, cells = (256, 4) if quick else (4096, 4)
+    out.write('size %d %d\ngrid %d %d\ncolour c 336699\n' % (cell, cell, cells, cells))
     n = 0
+    line = 'box 0-%d,0-%d 1 1 8 8 c\n' % (cells - 1, cells - 1)
     while n < int(source * scale) - 64:
-        line = 'box 0-63,0-63 1 1 8 8 c\n'
         out.write(line)
         n += len(line)
 with open(work + '/spfont.txt', 'w') as out:
     for g in range(1, 21):
         out.write('glyph %d\n' % g + ('#.' * 25 + '\n') * 48)
-    n = 20 * 49 * 51
-    while n < int(source * scale) - 64:
-        out.write('# a comment line of the glyph grids, written by hand\n')
-        n += 52
+    n = 20 * (len('glyph 20\n') + 48 * 51)
+    line = '# a comment line of the glyph grids, written by hand\n'
+    while n + len(line) <= int(source * scale):
+        out.write(line)
+        n += len(line)
 with open(work + '/font.txt', 'w') as out:
     size = 999
     out.write('size %d\ndepth 2\n' % size)
@@ -121,7 +129,8 @@ measure() {
   local name=$1
   shift
   /usr/bin/time -f '%e %M %x' -o "$work/time" "$@" >/dev/null 2>"$work/said" || true
-  read -r wall kb status <"$work/time"
+  # (GNU time puts "Command exited with non-zero status N" first.)
+  read -r wall kb status < <(tail -n 1 "$work/time")
   printf '%-46s exit %s  %8.1f MB  %7.1f s\n' "$name" "$status" "$(awk "BEGIN { print $kb / 1024 }")" "$wall"
   [ "$status" = 0 ] || [ "$name" = "zor-asm: every line a mistake" ] || { head -3 "$work/said"; }
 }
@@ -129,7 +138,8 @@ measure() {
 measure "zor-picture: $(stat -c %s "$work/largest.png") B PNG -> bmp24" "$bin/zor-picture" --screen 8192x8192 \
   "$work/largest.png" "$work/largest.dwq"
 rm -f "$work/largest.dwq"
-measure "zor-pack: a $(stat -c %s "$work/pictures/big.dwq") B member" "$bin/zor-pack" "$work/pictures" "$work/bg0.gtb"
+measure "zor-pack: two members, $(du -cb "$work"/pictures/*.dwq | tail -1 | cut -f1) B" "$bin/zor-pack" \
+  "$work/pictures" "$work/bg0.gtb"
 rm -f "$work/bg0.gpk"
 measure "zor-list: a $(stat -c %s "$work/list.txt") B source" "$bin/zor-list" "$work/list.txt" "$work/list.xtx"
 rm -f "$work/list.txt"
