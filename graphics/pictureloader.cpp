@@ -111,7 +111,7 @@ std::string CodedBodyProblem(bool jpeg, int bodySize, int64_t bytesLeft, int64_t
     return {};
   }
   if (bytesLeft <= 0) return "the file has no body";
-  if (pixels > bytesLeft * 8 * 1032) return kBeyondBody;
+  if (pixels > bytesLeft * 8 * CPngReader::kMaxInflation) return kBeyondBody;
   return {};
 }
 

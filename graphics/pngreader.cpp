@@ -11,9 +11,6 @@ namespace {
 constexpr int64_t kMegabyte = int64_t{1} << 20;
 // Spare bytes behind the row buffer.
 constexpr int64_t kRowSlack = 4352;
-// Deflate gives at most 1032 bytes for one byte of stream: rows larger than
-// that cannot be in the stream, whatever its header says.
-constexpr int64_t kMaxInflation = 1032;
 
 struct Source {
   platform::ByteReader* in;

@@ -16,6 +16,11 @@
 
 class CPngReader {
  public:
+  // Deflate gives at most 1032 bytes for one byte of stream: the rows of a
+  // PNG cannot be larger than that many times its stream, whatever its
+  // header says.
+  static constexpr int64_t kMaxInflation = 1032;
+
   // A row buffer of megabytes << 20 bytes to start with.
   explicit CPngReader(int megabytes);
   ~CPngReader();

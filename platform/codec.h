@@ -12,6 +12,11 @@ namespace platform {
 std::string Cp932ToUtf8(std::string_view cp932);
 // Unconvertible characters become '?', or are dropped when dropInvalid.
 std::string Utf8ToCp932(std::string_view utf8, bool dropInvalid = false);
+// The same into *out, every character CP932 cannot hold (or bytes that are
+// not UTF-8) replaced by `replacement`; with a null replacement the
+// conversion stops there. The byte offset in utf8 of the first such
+// character, or npos when the whole text converted.
+size_t Utf8ToCp932Checked(std::string_view utf8, std::string* out, const char* replacement = nullptr);
 
 // UTF-8 to code points; a broken sequence becomes '?'.
 std::u32string Utf8ToCodePoints(std::string_view utf8);

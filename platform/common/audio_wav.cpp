@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <utility>
 
 #include "platform/audio.h"
 #include "platform/bytes.h"
+#include "platform/wavfile.h"
 
 namespace platform {
 namespace {
@@ -28,59 +29,127 @@ bool Fail(std::string* error, const char* why) {
 
 }  // namespace
 
-bool ParseWavSource(const void* bytes, size_t size, WavSource* out, std::string* error) {
-  const auto* p = static_cast<const uint8_t*>(bytes);
-  if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
+namespace {
+
+// Where a WAV's data chunk lies and what its fmt chunk says, found by
+// walking the chunks of a source of `size` bytes: read(offset, n, out)
+// copies n bytes from there (the caller keeps within the size).
+using ReadAt = std::function<bool(uint64_t offset, size_t n, uint8_t* out)>;
+bool WalkWav(uint64_t size, const ReadAt& read, WavSource* format, uint64_t* dataOffset, uint64_t* dataBytes,
+             std::string* error) {
+  uint8_t head[12];
+  if (size < 12 || !read(0, 12, head) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
     return Fail(error, "not a RIFF WAVE file");
   bool haveFormat = false;
   WavSource source;
-  size_t at = 12;
+  uint64_t at = 12;
   while (at + 8 <= size) {
-    const uint8_t* chunk = p + at;
+    uint8_t chunk[8];
+    if (!read(at, 8, chunk)) return Fail(error, "cannot read the file");
     const uint32_t length = Le32(chunk + 4);
-    const size_t body = at + 8;
+    const uint64_t body = at + 8;
     if (length > size - body) {
       // A data chunk cut short still holds what is there; anything else is damage.
       if (std::memcmp(chunk, "data", 4) != 0) return Fail(error, "a chunk runs past the end");
     }
-    const size_t available = std::min<size_t>(length, size - body);
+    const uint64_t available = std::min<uint64_t>(length, size - body);
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (available < 16) return Fail(error, "fmt chunk too short");
-      source.formatTag = Le16(p + body);
-      source.channels = Le16(p + body + 2);
-      source.samplesPerSec = static_cast<int>(Le32(p + body + 4));
-      source.bitsPerSample = Le16(p + body + 14);
+      uint8_t fmt[40];
+      const size_t taken = static_cast<size_t>(std::min<uint64_t>(available, sizeof fmt));
+      if (!read(body, taken, fmt)) return Fail(error, "cannot read the file");
+      source.formatTag = Le16(fmt);
+      source.channels = Le16(fmt + 2);
+      source.samplesPerSec = static_cast<int>(Le32(fmt + 4));
+      source.bitsPerSample = Le16(fmt + 14);
       if (source.formatTag == WavSource::kTagExtensible) {
         // The extra size (22), valid bits, channel mask and the sub-format
         // GUID, whose first two bytes are the format tag it stands for.
-        if (available < 40 || Le16(p + body + 16) < 22)
-          return Fail(error, "the extensible fmt chunk is too short");
-        source.formatTag = Le16(p + body + 24);
+        if (available < 40 || Le16(fmt + 16) < 22) return Fail(error, "the extensible fmt chunk is too short");
+        source.formatTag = Le16(fmt + 24);
       }
       if (source.channels == 0 || source.bitsPerSample == 0 || source.bitsPerSample % 8 != 0)
         return Fail(error, "the fmt chunk gives no whole-byte samples");
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (!haveFormat) return Fail(error, "data chunk before the fmt chunk");
-      const size_t block = static_cast<size_t>(source.channels) * (source.bitsPerSample / 8);
-      source.data.assign(p + body, p + body + available / block * block);
-      *out = std::move(source);
+      const uint64_t block = static_cast<uint64_t>(source.channels) * (source.bitsPerSample / 8);
+      *format = std::move(source);
+      *dataOffset = body;
+      *dataBytes = available / block * block;
       return true;
     }
     // Chunks are padded to an even length.
-    const size_t next = body + static_cast<size_t>(length) + (length & 1);
+    const uint64_t next = body + length + (length & 1);
     if (next <= at) break;
     at = next;
   }
   return Fail(error, haveFormat ? "no data chunk" : "no fmt chunk");
 }
 
+}  // namespace
+
+bool ParseWavSource(const void* bytes, size_t size, WavSource* out, std::string* error) {
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  const ReadAt read = [p](uint64_t offset, size_t n, uint8_t* to) {
+    std::memcpy(to, p + offset, n);
+    return true;
+  };
+  WavSource source;
+  uint64_t offset = 0, length = 0;
+  if (!WalkWav(size, read, &source, &offset, &length, error)) return false;
+  source.data.assign(p + offset, p + offset + length);
+  *out = std::move(source);
+  return true;
+}
+
 bool ReadWavSourceFile(const std::string& hostPath, WavSource* out, std::string* error) {
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return Fail(error, "cannot open the file");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(error, "cannot read the file");
-  return ParseWavSource(bytes.data(), bytes.size(), out, error);
+  WavFileReader reader;
+  if (!reader.Open(hostPath, error)) return false;
+  *out = reader.Format();
+  const int block = out->channels * (out->bitsPerSample / 8);
+  WavSource piece;
+  while (reader.Read(static_cast<size_t>(1 << 20) / static_cast<size_t>(block), &piece))
+    out->data.insert(out->data.end(), piece.data.begin(), piece.data.end());
+  return !reader.Failed() || Fail(error, "cannot read the file");
+}
+
+WavFileReader::~WavFileReader() {
+  if (file_) std::fclose(file_);
+}
+
+bool WavFileReader::Open(const std::string& hostPath, std::string* error) {
+  file_ = std::fopen(hostPath.c_str(), "rb");
+  if (!file_) return Fail(error, "cannot open the file");
+  uint64_t size = 0;
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file_);
+    if (end > 0) size = static_cast<uint64_t>(end);
+  }
+  const ReadAt read = [this](uint64_t offset, size_t n, uint8_t* to) {
+    return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(to, 1, n, file_) == n;
+  };
+  uint64_t offset = 0;
+  if (!WalkWav(size, read, &format_, &offset, &dataBytes_, error)) return false;
+  left_ = dataBytes_;
+  return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 || Fail(error, "cannot read the file");
+}
+
+bool WavFileReader::Read(size_t frames, WavSource* piece) {
+  const uint64_t block = static_cast<uint64_t>(format_.channels) * (format_.bitsPerSample / 8);
+  const uint64_t want = std::min<uint64_t>(left_, frames * block);
+  piece->formatTag = format_.formatTag;
+  piece->channels = format_.channels;
+  piece->samplesPerSec = format_.samplesPerSec;
+  piece->bitsPerSample = format_.bitsPerSample;
+  piece->data.resize(static_cast<size_t>(want));
+  if (want == 0 || failed_) return false;
+  if (std::fread(piece->data.data(), 1, piece->data.size(), file_) != piece->data.size()) {
+    failed_ = true;
+    return false;
+  }
+  left_ -= want;
+  return true;
 }
 
 namespace {

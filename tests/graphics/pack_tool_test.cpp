@@ -66,6 +66,25 @@ TEST_F(PackToolTest, RefusesWhatTheGameCouldNotRead) {
   };
   for (const Case& c : cases) EXPECT_EQ(Tool(c.args), c.status) << c.args;
   EXPECT_FALSE(dir_.Exists("bg0.gtb"));
+  // What is wrong with a file is told with the file, in one whole line.
+  dir_.Write("emoji/\xF0\x9F\x98\x80.dwq", Bytes(Solid(kRed)));
+  dir_.Write("zeros/a.dwq", std::string(200, '\0'));
+  const struct {
+    std::string folder, said;
+  } told[] = {
+      {"emoji", "zor-pack: " + dir_ / "emoji/\xF0\x9F\x98\x80.dwq" +
+                    ": the name has U+1F600 \"\xF0\x9F\x98\x80\", a character CP932 cannot hold, so the game "
+                    "cannot spell it\n"},
+      {"zeros", "zor-pack: " + dir_ / "zeros/a.dwq" +
+                    " is not a picture file the game can load: the body has no BMP headers\n"},
+  };
+  for (const auto& t : told) {
+    const std::string command = std::string(ZOR_BINARY_DIR) + "/bin/zor-pack " + dir_ / t.folder + " " +
+                                dir_ / "bg0.gtb" + " 2>" + dir_ / "said.txt";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_EQ(dir_.Read("said.txt"), t.said);
+  }
+  EXPECT_FALSE(dir_.Exists("bg0.gtb"));
   // A name the game does not read is only a warning.
   EXPECT_EQ(Tool(dir_ / "good" + " " + dir_ / "pictures.gtb"), 0);
   EXPECT_TRUE(dir_.Exists("pictures.gpk"));

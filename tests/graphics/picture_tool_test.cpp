@@ -406,6 +406,35 @@ TEST_F(PictureToolTest, TakesJpegInput) {
 }
 
 // libpng's warnings about colour profiles are not the author's concern.
+// An input that is not the picture it is named as is told by what it is,
+// in one whole line; a JPEG named .png is still a JPEG input.
+TEST_F(PictureToolTest, NamesWhatAnInputIsWhenItIsNoPicture) {
+  std::vector<uint8_t> jpeg;
+  std::string error;
+  ASSERT_TRUE(dwqtool::EncodeJpeg(Pattern(8, 8), {}, &jpeg, &error)) << error;
+  dir_.Write("photo.png", std::string(jpeg.begin(), jpeg.end()));
+  dir_.Write("sound.png", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+  dir_.Write("empty.png", "");
+  struct Case {
+    std::string args;
+    std::string said;  // empty: written
+  };
+  const Case cases[] = {
+      {"--anime-frame " + dir_ / "photo.png", "zor-picture: " + dir_ / "photo.png" + ": not a PNG: it is a JPEG picture\n"},
+      {dir_ / "sound.png", "zor-picture: " + dir_ / "sound.png" + ": not a PNG or JPEG picture: it is a WAV sound\n"},
+      {dir_ / "empty.png", "zor-picture: " + dir_ / "empty.png" + ": not a PNG or JPEG picture: it is empty\n"},
+      {dir_ / "nowhere.png", "zor-picture: " + dir_ / "nowhere.png" + ": there is no such file\n"},
+      {dir_ / "photo.png", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string said;
+    EXPECT_EQ(ToolSays(c.args + " " + dir_ / "out.dwq", dir_ / "log.txt", &said), c.said.empty() ? 0 : 1);
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(dir_.Exists("out.dwq"), c.said.empty());
+  }
+}
+
 TEST_F(PictureToolTest, WritesAnimationFramesOfAtMost256Colours) {
   dwqtool::Picture few{6, 4, {}, {}};
   for (int i = 0; i < 24; ++i) few.pixels.push_back(i % 3 == 0 ? 0x102030u : 0xA0B0C0u + i);

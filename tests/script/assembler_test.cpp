@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "script_fixture.h"
+#include "tools/asm/linenotes.h"
 
 namespace script_test {
 namespace {
@@ -119,6 +120,42 @@ TEST(AssemblerTest, ALineOverTheLimitIsAnError) {
   EXPECT_EQ(a.errors[0], "line 2: the line is longer than 1048576 bytes, the most a line may have");
   EXPECT_EQ(a.errors[1].substr(0, 8), "line 3: ");
   std::fclose(script);
+}
+
+// Notes come in the order they are found and are told in the order of
+// their lines, those of one line in the order found: from runs sorted on
+// disk (a few notes a run here) as from memory. A label found undefined at
+// the end names a line before the mistakes found on the way.
+TEST(AssemblerTest, NotesAreToldInTheOrderOfTheirLines) {
+  for (size_t runBytes : {size_t{1} << 20, size_t{200}}) {
+    zasm::LineOrderedNotes notes(runBytes);
+    for (int i = 0; i < 3000; ++i) notes.Add({(i * 7919) % 1000, i % 2 == 0, std::to_string(i)});
+    std::vector<zasm::Note> told;
+    ASSERT_TRUE(notes.Tell([&told](const zasm::Note& note) { told.push_back(note); }));
+    ASSERT_EQ(told.size(), 3000u);
+    for (size_t k = 1; k < told.size(); ++k) {
+      const zasm::Note& a = told[k - 1];
+      const zasm::Note& b = told[k];
+      ASSERT_TRUE(a.line < b.line || (a.line == b.line && std::stoi(a.text) < std::stoi(b.text)))
+          << runBytes << ": " << a.line << " " << a.text << " before " << b.line << " " << b.text;
+      EXPECT_EQ(b.error, std::stoi(b.text) % 2 == 0);
+    }
+  }
+
+  zasm::LineOrderedNotes notes(100);
+  zasm::Options options;
+  options.notes = [&notes](zasm::Note note) { notes.Add(std::move(note)); };
+  const zasm::Assembly a = zasm::Assemble("goto nowhere\nnop nop\nchoice \"q\" \"a\" / \"b\"\nwait 1 1\n", options);
+  EXPECT_FALSE(a.ok());
+  EXPECT_TRUE(a.errors.empty() && a.warnings.empty());
+  std::string told;
+  ASSERT_TRUE(notes.Tell([&told](const zasm::Note& note) {
+    told += std::to_string(note.line) + (note.error ? " error: " : " warning: ") + note.text + "\n";
+  }));
+  EXPECT_EQ(told,
+            "1 error: label nowhere is not defined\n"
+            "2 error: unexpected text near 'nop'\n"
+            "4 error: command 0x22220004 (wait) takes one number\n");
 }
 
 TEST(AssemblerTest, HeaderTablesAndTexts) {
@@ -237,7 +274,8 @@ TEST(AssemblerTest, MistakesAreReportedWithTheirLine) {
       {"if 1\n", "line 2: a body without braces must be one simple statement"},
       {"loaddwq \"x\"", "line 1: command 0x33330015 (loaddwq) takes a number and a string"},
       {"getscreen 1", "line 1: command 0x33330011 (getscreen) takes no arguments"},
-      {"text \"\xF0\x9F\x98\x80\"", "has a character that CP932 cannot hold"},
+      {"text \"\xF0\x9F\x98\x80\"", "line 1: \"\xF0\x9F\x98\x80\" has U+1F600 \"\xF0\x9F\x98\x80\", a character CP932 cannot hold"},
+      {"nop\ntext \"a\xE3\x81\" \"b\"", "line 2: \"a\xE3\x81\" has the bytes E3 81, which are not UTF-8"},
       {"text \"open", "line 1: string without its closing quote"},
       {"nop\n.header 24", "line 2: .header must come before the first record"},
       {"var x 100\nx = 3000000000", "line 2: number too large"},

@@ -155,7 +155,8 @@ TEST_F(NameListTest, TheListToolRefusesATokenTheGameCannotRead) {
       {"a\n" + Repeat("\u3042\u3042 ", 20000) + "\nlast", ""},
       {"\xEF\xBB\xBF" + Repeat("\u3042", 40) + "\n", ""},
       {"a\n" + std::string(70000, 'x') + "\nb\n", "in.txt:2: a token of 70000 bytes"},
-      {Repeat("ab\n", 30000) + "x\xFF\n", "in.txt:30001: text that CP932 cannot hold"},
+      {Repeat("ab\n", 30000) + "x\xFF\n", "in.txt:30001: the byte FF, which is not UTF-8"},
+      {"a\nb \xF0\x9F\x98\x80\n", "in.txt:2: U+1F600 \"\xF0\x9F\x98\x80\", a character CP932 cannot hold"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);

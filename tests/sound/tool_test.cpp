@@ -285,6 +285,35 @@ int ToolSaying(testsupport::TempDir& dir, const std::string& args, std::string* 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A WAV is read a piece at a time: a voice of 32-bit samples and a mono
+// piece of music longer than several pieces come out as the whole sound
+// made in memory gives them.
+TEST(SoundTool, SoundReadAPieceAtATimeIsTheWholeSound) {
+  platform::InstallHeadless().SetBoxEcho(false);
+  testsupport::TempDir dir;
+  const platform::WavData mono = soundtest::Sine(44100, 1, 16, 44100 * 4);
+  ASSERT_TRUE(platform::WriteWavFile(dir / "mono.wav", mono.format, mono.pcm.data(), mono.pcm.size()));
+  std::vector<int32_t> wide;
+  for (size_t i = 0; i < 200000; ++i) wide.push_back(static_cast<int32_t>(i * 40503u));
+  const std::vector<uint8_t> wideWav = AnyWav(1, 2, 22050, 32, false, Bytes(wide));
+  dir.Write("wide.wav", std::string(wideWav.begin(), wideWav.end()));
+
+  ASSERT_EQ(Tool("music " + dir / "mono.wav" + " " + dir / "m.wgq"), 0);
+  std::vector<uint8_t> music;
+  std::string error;
+  ASSERT_TRUE(soundtool::MakeMusicFile(mono, 0.4f, &music, &error)) << error;
+  EXPECT_TRUE(dir.Read("m.wgq") == std::string(music.begin(), music.end()));
+
+  ASSERT_EQ(Tool("voice " + dir / "wide.wav" + " " + dir / "w.vaw"), 0);
+  platform::WavSource source;
+  ASSERT_TRUE(platform::ParseWavSource(wideWav.data(), wideWav.size(), &source, &error)) << error;
+  platform::WavData wav;
+  std::string note;
+  ASSERT_TRUE(soundtool::ToSoundFilePcm(source, &wav, &note, &error)) << error;
+  const std::vector<uint8_t> voice = soundtool::MakePcmVoice(wav);
+  EXPECT_TRUE(dir.Read("w.vaw") == std::string(voice.begin(), voice.end()));
+}
+
 TEST(SoundToolOgg, AnOggVorbisFileBecomesAVoiceOrMusicUnchanged) {
   platform::InstallHeadless().SetBoxEcho(false);
   testsupport::TempDir dir;
@@ -376,6 +405,9 @@ TEST(SoundToolInput, ProblemsAreToldInOneFormWithWhatTheFileIs) {
   dir.Write("frames.wav", Mp3(false));
   dir.Write("tune.txt", "A4 100\nbad\n");
   dir.Write("tone.txt", "rate 22050\nnonsense here\n");
+  const platform::WavData wav = soundtest::Sine(22050, 1, 16, 100);
+  ASSERT_TRUE(platform::WriteWavFile(dir / "wav.ogg", wav.format, wav.pcm.data(), wav.pcm.size()));
+  dir.Write("picture.wav", "\x89PNG\r\n\x1A\n and the rest");
   const std::string mp3 =
       ": not a RIFF WAVE file (it is an MP3 file; zor-sound reads WAV (PCM) and Ogg Vorbis: convert it to one of "
       "those first)\n";
@@ -388,6 +420,11 @@ TEST(SoundToolInput, ProblemsAreToldInOneFormWithWhatTheFileIs) {
       {"music " + dir / "frames.wav", "zor-sound: " + dir / "frames.wav" + mp3},
       {"tune " + dir / "tune.txt", dir / "tune.txt" + ":2: error: \"NOTE MS\" expected\n"},
       {"voice " + dir / "tone.txt", dir / "tone.txt" + ":2: error: unknown word \"nonsense\"\n"},
+      {"voice --ogg " + dir / "wav.ogg",
+       "zor-sound: " + dir / "wav.ogg" + ": not an Ogg file: it is a WAV sound; name it .wav to have it read as one\n"},
+      {"music " + dir / "picture.wav",
+       "zor-sound: " + dir / "picture.wav" + ": not a RIFF WAVE file (it is a PNG picture)\n"},
+      {"voice " + dir / "nowhere.wav", "zor-sound: " + dir / "nowhere.wav" + ": there is no such file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -17,6 +17,7 @@
 #include "platform/codec.h"
 #include "script/commandtable.h"
 #include "script/script.h"
+#include "tools/common/cp932text.h"
 
 namespace zasm {
 
@@ -52,6 +53,29 @@ bool IsIdentStart(unsigned char c) {
 }
 bool IsIdentChar(unsigned char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 
+// The errors and warnings of a text: kept in the Assembly ("line N:
+// TEXT"), or handed to the caller's sink as they are found.
+class Notes {
+ public:
+  Notes(Assembly* out, const NoteSink& sink) : out_(out), sink_(sink) {}
+
+  void Add(bool error, int line, std::string text) {
+    if (error) ++out_->errorCount;
+    if (sink_) {
+      sink_(Note{line, error, std::move(text)});
+      return;
+    }
+    (error ? out_->errors : out_->warnings).push_back("line " + std::to_string(line) + ": " + text);
+  }
+  void Error(int line, std::string text) { Add(true, line, std::move(text)); }
+  void Warning(int line, std::string text) { Add(false, line, std::move(text)); }
+  bool AnyError() const { return out_->errorCount > 0; }
+
+ private:
+  Assembly* out_;
+  const NoteSink& sink_;
+};
+
 // Tokens a line at a time: a string or a comment ends with its line, so
 // each line is split alone and the text is never held whole.
 // Gives the next line of the text with its line end; false past the last.
@@ -59,7 +83,7 @@ using LineSource = std::function<bool(std::string* line)>;
 
 class Lexer {
  public:
-  Lexer(LineSource lines, std::vector<std::string>* errors) : lines_(std::move(lines)), errors_(errors) {}
+  Lexer(LineSource lines, Notes* notes) : lines_(std::move(lines)), notes_(notes) {}
 
   // Appends the tokens of the next line (the end's tokens after the last
   // line); false once the end's tokens have been given.
@@ -114,7 +138,7 @@ class Lexer {
   }
 
   void Error(const std::string& message) {
-    errors_->push_back(Format("line %d: %s", line_, message.c_str()));
+    notes_->Error(line_, message);
   }
 
   void Number() {
@@ -153,10 +177,9 @@ class Lexer {
     std::string out, utf8;
     auto flush = [&] {
       if (utf8.empty()) return;
-      const std::string converted = platform::Utf8ToCp932(utf8);
-      if (converted.size() != platform::Utf8ToCp932(utf8, true).size()) {
-        Error("\"" + utf8 + "\" has a character that CP932 cannot hold");
-      }
+      std::string converted;
+      const size_t misfit = platform::Utf8ToCp932Checked(utf8, &converted, "?");
+      if (misfit != std::string::npos) Error("\"" + utf8 + "\" has " + toolsupport::Cp932Misfit(utf8, misfit));
       out += converted;
       utf8.clear();
     };
@@ -217,7 +240,7 @@ class Lexer {
   LineSource lines_;
   std::string line_text_;
   std::string_view src_;
-  std::vector<std::string>* errors_;
+  Notes* notes_;
   std::deque<Token>* tokens_ = nullptr;
   size_t i_ = 0;
   int line_ = 1;
@@ -431,8 +454,9 @@ class Parser {
  public:
   // With a script file the words go there and the record lines to a
   // temporary file; without, both stay in the Assembly.
-  Parser(LineSource lines, Assembly* out, const Options& options, std::FILE* script)
-      : lexer_(std::move(lines), &out->errors),
+  Parser(LineSource lines, Assembly* out, Notes* notes, const Options& options, std::FILE* script)
+      : lexer_(std::move(lines), notes),
+        notes_(*notes),
         out_(out),
         options_(options),
         wrap_(options.wrapAll),
@@ -490,7 +514,7 @@ class Parser {
   }
 
   void ErrorAt(int line, const std::string& message) {
-    out_->errors.push_back(Format("line %d: %s", line, message.c_str()));
+    notes_.Error(line, message);
   }
   void Error(const std::string& message) {
     const Token& t = Peek();
@@ -1105,10 +1129,10 @@ class Parser {
                  t.bytes[1] != kQuestionMark) {
         // "xylophone" above answer lines, where no mark is written by
         // hand: the x is still taken for the mark.
-        out_->warnings.push_back(Format("line %d: question line %zu starts with x, which is taken for the mark the "
-                                        "game drops, so it shows \"%s\"; write \"x%s\" to show the x",
-                                        t.line, i + 1, platform::Cp932ToUtf8(t.bytes.substr(1)).c_str(),
-                                        platform::Cp932ToUtf8(t.bytes).c_str()));
+        notes_.Warning(t.line, "question line " + std::to_string(i + 1) +
+                                   " starts with x, which is taken for the mark the game drops, so it shows \"" +
+                                   platform::Cp932ToUtf8(t.bytes.substr(1)) + "\"; write \"x" +
+                                   platform::Cp932ToUtf8(t.bytes) + "\" to show the x");
       }
     }
     std::vector<uint32_t> texts;
@@ -1116,13 +1140,11 @@ class Parser {
     for (const Text& t : answers) texts.push_back(String(t.bytes));
     // The choice window keeps 64 texts of 254 bytes; the game cuts the rest.
     if (texts.size() > 64)
-      out_->warnings.push_back("line " + std::to_string(line) + ": the choice has " +
-                               std::to_string(texts.size()) + " texts; the game shows the first 64");
+      notes_.Warning(line, "the choice has " + std::to_string(texts.size()) + " texts; the game shows the first 64");
     for (size_t i = 0; i < texts.size(); ++i) {
       const size_t shown = strings_[texts[i]]->size() - (i < questions.size() ? 1 : 0);
       if (shown > 254)
-        out_->warnings.push_back("line " + std::to_string(line) + ": a choice text of " + std::to_string(shown) +
-                                 " bytes is cut to its first 254 bytes");
+        notes_.Warning(line, "a choice text of " + std::to_string(shown) + " bytes is cut to its first 254 bytes");
     }
     // n, the first n texts, then (full form) the other m texts, the key, R,
     // Q, P and m last; the short form ends with the key.
@@ -1289,7 +1311,7 @@ class Parser {
     if (wrap_ && options_.wrap && command.code == kTextWindow) {
       WrappedPages wrapped = options_.wrap(words, static_cast<int32_t>(extra));
       for (const std::string& note : wrapped.notes)
-        out_->warnings.push_back("line " + std::to_string(lastLine_) + ": " + note);
+        notes_.Warning(lastLine_, note);
       if (!wrapped.pages.empty()) pages = std::move(wrapped.pages);
     }
     // Several pages as the body of an `if` are one block.
@@ -1499,9 +1521,8 @@ class Parser {
       }
     }
     for (int line : lines)
-      out_->warnings.push_back(Format("line %d: the script can run off its end after this line "
-                                      "(end it with exitscript, endgame or jumpscript)",
-                                      line));
+      notes_.Warning(line, "the script can run off its end after this line "
+                           "(end it with exitscript, endgame or jumpscript)");
   }
 
   // Each label's name at its number.
@@ -1519,7 +1540,7 @@ class Parser {
   // reach by its number alone is as likely wrong), and on every choice of
   // the one-line form with an answer that has no label.
   void WarnChoiceLabels() {
-    if (!out_->errors.empty()) return;  // a wrong label says more
+    if (notes_.AnyError()) return;  // a wrong label says more
     const std::vector<std::string> names = LabelNames();
     for (const ChoiceAnswers& c : choiceAnswers_) {
       for (const auto& [answer, line] : c.unnamed) {
@@ -1542,7 +1563,7 @@ class Parser {
                   " labels counted from 0), so the run goes on after the choice; name its label: " +
                   (timeout ? "timeout -> label" : "answer \"...\" -> label");
         }
-        out_->warnings.push_back("line " + std::to_string(line) + ": " + text);
+        notes_.Warning(line, text);
       }
       std::string missing, found;
       for (int answer : c.answers) {
@@ -1554,8 +1575,8 @@ class Parser {
         if (&list == &found) list += " at " + names[static_cast<size_t>(index)];
       }
       if (missing.empty()) continue;
-      out_->warnings.push_back(
-          "line " + std::to_string(c.line) + ": answer " + missing +
+      notes_.Warning(
+          c.line, "answer " + missing +
           " of this choice has no label, so the run goes on after the choice (answer k goes on at "
           "label k + " + std::to_string(labelBase_) + ", the label base, of the " +
           std::to_string(names.size()) + " labels counted from 0; answers with a label: " +
@@ -1688,6 +1709,7 @@ class Parser {
   }
 
   Lexer lexer_;
+  Notes& notes_;
   std::deque<Token> toks_;
   size_t base_ = 0;  // the number of toks_[0]
   size_t pos_ = 0;
@@ -1746,12 +1768,14 @@ Assembly Assemble(std::string_view source, const Options& options) {
     at = end;
     return true;
   };
-  Parser(lines, &out, options, nullptr).Run();
+  Notes notes(&out, options.notes);
+  Parser(lines, &out, &notes, options, nullptr).Run();
   return out;
 }
 
 Assembly AssembleFile(std::FILE* in, std::FILE* script, const Options& options, Streamed* streamed) {
   Assembly out;
+  Notes notes(&out, options.notes);
   int number = 0;
   LineSource lines = [&](std::string* line) {
     line->clear();
@@ -1769,13 +1793,13 @@ Assembly AssembleFile(std::FILE* in, std::FILE* script, const Options& options, 
     ++number;
     // A line over the limit is told and left out whole.
     if (cut) {
-      out.errors.push_back("line " + std::to_string(number) + ": the line is longer than " +
-                           std::to_string(kMaxLineBytes) + " bytes, the most a line may have");
+      notes.Error(number, "the line is longer than " + std::to_string(kMaxLineBytes) +
+                              " bytes, the most a line may have");
       line->assign("\n");
     }
     return true;
   };
-  Parser parser(lines, &out, options, script);
+  Parser parser(lines, &out, &notes, options, script);
   parser.Run();
   streamed->bytes = static_cast<long long>(parser.Words().size()) * 4;
   streamed->writeFailed = parser.Words().Failed();

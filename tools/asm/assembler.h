@@ -24,16 +24,28 @@ struct LabelInfo {
   int word = -1;    // word index of the first record after the label
 };
 
+// A mistake of a text (an error) or what assembles but is likely wrong (a
+// warning), by its line.
+struct Note {
+  int line = 0;
+  bool error = false;
+  std::string text;  // without "line N: "
+};
+using NoteSink = std::function<void(Note note)>;
+
 struct Assembly {
   // The script as the engine holds it after loading (the XOR undone).
   std::vector<uint32_t> words;
   std::map<std::string, LabelInfo> labels;
   // The source line of each record, by the word the record starts at.
   std::map<int, int> recordLines;
-  // "line N: message", in source order; empty when the text assembled.
+  // "line N: message", in the order they were found; empty when the text
+  // assembled, and when the notes went to Options::notes.
   std::vector<std::string> errors;
   // "line N: message": what assembles but is likely wrong.
   std::vector<std::string> warnings;
+  // The errors found, wherever they went.
+  int errorCount = 0;
   // The warnings about answer lines without `-> label` (and time limits
   // without `timeout -> label`) whose answer still reaches a label by its
   // number: the line and the message without "line N: ".
@@ -43,7 +55,7 @@ struct Assembly {
   };
   std::vector<LineNote> unlabelledAnswers;
 
-  bool ok() const { return errors.empty(); }
+  bool ok() const { return errorCount == 0; }
   // The file: every word XORed with the key, little-endian.
   std::string FileBytes() const;
   int LabelWord(const std::string& name) const;
@@ -67,6 +79,10 @@ struct Options {
   PageWrapper wrap;
   // The whole text is wrapped, as if it began with `.wrap`.
   bool wrapAll = false;
+  // Where the errors and warnings go as they are found (not in line order:
+  // a label found undefined at the end names an earlier line); without it
+  // they are kept in the Assembly.
+  NoteSink notes;
 };
 
 Assembly Assemble(std::string_view source, const Options& options = {});
@@ -99,8 +115,18 @@ std::string CheckScriptFile(std::string_view bytes);
 // script, or "" when its whole words must be checked (or it cannot be read:
 // its read then says why).
 std::string CheckScriptFileStart(const std::string& path);
+// The words of the compiled script at the host path `path`, read straight
+// into *words; false when it cannot be read. Check its size and header
+// with CheckScriptFileStart first.
+bool ReadScriptWords(const std::string& path, std::vector<uint32_t>* words);
+// Why the words of a file of `fileBytes` bytes are not a compiled script
+// (empty when they are one), as CheckScriptFile says it.
+std::string CheckScriptWordsOfFile(const std::vector<uint32_t>& words, uint64_t fileBytes);
 // A listing of the header, the records and the tables, for debugging.
 std::string Disassemble(const std::vector<uint32_t>& words);
+// The same handed to `write` a piece at a time; false as soon as `write`
+// says false.
+bool Disassemble(const std::vector<uint32_t>& words, const std::function<bool(std::string_view)>& write);
 
 // Text number i of the table whose place the header word tableWord gives
 // (the message or the string table), CP932 up to its NUL; empty when the

@@ -103,10 +103,39 @@ void ListChoice(std::string* out, const std::vector<uint32_t>& words, size_t pc,
 }  // namespace
 
 std::string CheckScriptFile(std::string_view bytes) {
-  const std::string why = CheckScriptSize(bytes.size());
+  return CheckScriptWordsOfFile(DecodeFile(bytes), bytes.size());
+}
+
+std::string CheckScriptWordsOfFile(const std::vector<uint32_t>& words, uint64_t fileBytes) {
+  const std::string why = CheckScriptSize(fileBytes);
   if (!why.empty()) return why;
-  const std::vector<uint32_t> words = DecodeFile(bytes);
   return CheckScriptWords(words.data(), words.size());
+}
+
+bool ReadScriptWords(const std::string& path, std::vector<uint32_t>* words) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  words->clear();
+  // Room for the whole file at once: a vector that grows as it is filled
+  // would hold up to twice the words for a moment.
+  if (std::fseek(in, 0, SEEK_END) == 0) {
+    const long size = std::ftell(in);
+    if (size > 0) words->reserve(static_cast<size_t>(size) / 4);
+  }
+  std::rewind(in);
+  char piece[65536];
+  std::string carry;  // a word cut by the end of a piece
+  size_t got = 0;
+  while ((got = std::fread(piece, 1, sizeof piece, in)) > 0) {
+    carry.append(piece, got);
+    const size_t whole = carry.size() / 4 * 4;
+    const std::vector<uint32_t> decoded = DecodeFile(std::string_view(carry).substr(0, whole));
+    words->insert(words->end(), decoded.begin(), decoded.end());
+    carry.erase(0, whole);
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  return !failed;
 }
 
 std::string CheckScriptFileStart(const std::string& path) {
@@ -139,10 +168,19 @@ std::string TableText(const std::vector<uint32_t>& words, int tableWord, int64_t
 }
 
 std::string Disassemble(const std::vector<uint32_t>& words) {
+  std::string listing;
+  Disassemble(words, [&listing](std::string_view piece) {
+    listing += piece;
+    return true;
+  });
+  return listing;
+}
+
+bool Disassemble(const std::vector<uint32_t>& words, const std::function<bool(std::string_view)>& write) {
   std::string out;
   const size_t count = words.size();
   auto at = [&](size_t i) -> uint32_t { return i < count ? words[i] : 0; };
-  if (count == 0) return "empty\n";
+  if (count == 0) return write("empty\n");
   const uint32_t header = at(0);
   Line(&out,
        "header %u words: messages@%u strings@%u labels %u@%u base %d constants@%u", header,
@@ -156,6 +194,11 @@ std::string Disassemble(const std::vector<uint32_t>& words) {
   out += "\n";
   size_t pc = header;
   while (pc < count) {
+    // The listing leaves a piece at a time, so it is never held whole.
+    if (out.size() >= 65536) {
+      if (!write(out)) return false;
+      out.clear();
+    }
     const uint32_t len = words[pc];
     if (len == 0) {
       Line(&out, "%6zu: end\n", pc);
@@ -164,7 +207,7 @@ std::string Disassemble(const std::vector<uint32_t>& words) {
     }
     if (len > count - pc) {
       Line(&out, "%6zu: bad length %u\n", pc, len);
-      return out;
+      return write(out);
     }
     const int32_t cls = static_cast<int32_t>(at(pc + 1));
     const int32_t code = static_cast<int32_t>(at(pc + 2));
@@ -183,7 +226,7 @@ std::string Disassemble(const std::vector<uint32_t>& words) {
     pc += len;
   }
   Line(&out, "%6zu: %zu words of tables and texts\n", pc, count - pc);
-  return out;
+  return write(out);
 }
 
 }  // namespace zasm

@@ -7,8 +7,11 @@
 // zor-asm --commands
 //   Prints the command reference (a Markdown table) of docs/authoring.md.
 #include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -17,7 +20,10 @@
 #include "tools/check/gamefolder.h"
 #include "tools/check/pagelayout.h"
 #include "tools/asm/commandref.h"
+#include "tools/asm/linenotes.h"
 #include "tools/common/hostfile.h"
+#include "tools/common/inputfile.h"
+#include "tools/common/partfile.h"
 
 namespace {
 
@@ -29,16 +35,10 @@ int Usage() {
   return 2;
 }
 
-// A note of the assembler ("line N: TEXT", or TEXT) as every tool names a
-// place in a file: "FILE:N: error: TEXT" ("FILE: error: TEXT" without a
-// line), as zor-check prints its findings.
-void PrintNote(const std::string& file, const std::string& note, const char* severity) {
-  int line = 0, used = 0;
-  if (std::sscanf(note.c_str(), "line %d: %n", &line, &used) == 1 && used > 0) {
-    std::fprintf(stderr, "%s:%d: %s: %s\n", file.c_str(), line, severity, note.c_str() + used);
-  } else {
-    std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), severity, note.c_str());
-  }
+// A note of the assembler as every tool names a place in a file:
+// "FILE:N: error: TEXT", as zor-check prints its findings.
+std::string NoteLine(const std::string& file, const zasm::Note& note) {
+  return file + ":" + std::to_string(note.line) + (note.error ? ": error: " : ": warning: ") + note.text + "\n";
 }
 
 }  // namespace
@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
   argv += at - 1;
   const std::string first = argv[1];
   if (!game.empty() && first == "--dump") return Usage();
-  std::string input;
   if (TooLarge(first == "--dump" ? argv[2] : first)) return 1;
   if (first == "--dump") {
     // What the size and the header say is told before the file is read.
@@ -83,16 +82,27 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zor-asm: %s is not a compiled script: %s\n", argv[2], early.c_str());
       return 1;
     }
-    if (!toolsupport::ReadHostFile(argv[2], &input)) {
+    // The words are read straight from the file, and the listing is
+    // written out as it is made.
+    std::vector<uint32_t> words;
+    long long size = 0;
+    std::string why;
+    if (!toolsupport::InputSize(argv[2], &size, &why) || !zasm::ReadScriptWords(argv[2], &words)) {
       std::fprintf(stderr, "zor-asm: cannot read %s\n", argv[2]);
       return 1;
     }
-    const std::string why = zasm::CheckScriptFile(input);
+    why = zasm::CheckScriptWordsOfFile(words, static_cast<uint64_t>(size));
     if (!why.empty()) {
       std::fprintf(stderr, "zor-asm: %s is not a compiled script: %s\n", argv[2], why.c_str());
       return 1;
     }
-    std::fputs(zasm::Disassemble(zasm::DecodeFile(input)).c_str(), stdout);
+    const bool written = zasm::Disassemble(words, [](std::string_view piece) {
+      return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    });
+    if (!written || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "zor-asm: %s: cannot write its listing to the standard output\n", argv[2]);
+      return 1;
+    }
     return 0;
   }
   zasm::Options options;
@@ -119,45 +129,54 @@ int main(int argc, char** argv) {
     };
   }
   // The text is read a line at a time and the script written as it is
-  // made, under a temporary name it leaves only when all went well.
+  // made, under a temporary name it leaves only when all went well. The
+  // notes wait in line order (in a temporary file when they are many) and
+  // are told when the text has been read.
   std::FILE* in = platform::HostIsDirectory(first) ? nullptr : std::fopen(first.c_str(), "rb");
   if (!in) {
     std::fprintf(stderr, "zor-asm: cannot read %s\n", first.c_str());
     return 1;
   }
   const std::string out = argv[2];
-  const std::string part = out + ".part";
-  std::FILE* script = std::fopen(part.c_str(), "w+b");
-  if (!script) {
+  toolsupport::PartFile script(out, "w+b");
+  if (!script.get()) {
     std::fclose(in);
     std::fprintf(stderr, "zor-asm: cannot write %s\n", out.c_str());
     return 1;
   }
+  zasm::LineOrderedNotes notes;
+  options.notes = [&notes](zasm::Note note) { notes.Add(std::move(note)); };
   zasm::Streamed streamed;
-  const zasm::Assembly assembly = zasm::AssembleFile(in, script, options, &streamed);
+  const zasm::Assembly assembly = zasm::AssembleFile(in, script.get(), options, &streamed);
   std::fclose(in);
-  const bool closed = std::fclose(script) == 0;
-  const auto fail = [&part]() {
-    std::remove(part.c_str());
-    return 1;
-  };
   if (streamed.readFailed) {
     std::fprintf(stderr, "zor-asm: cannot read %s\n", first.c_str());
-    return fail();
+    return 1;
   }
-  for (const std::string& w : assembly.warnings) PrintNote(first, w, "warning");
-  if (!assembly.ok()) {
-    for (const std::string& e : assembly.errors) PrintNote(first, e, "error");
-    return fail();
+  // Many notes are written a piece of whole lines at a time.
+  std::string lines;
+  const bool told = notes.Tell([&](const zasm::Note& note) {
+    lines += NoteLine(first, note);
+    if (lines.size() >= 65536) {
+      std::fwrite(lines.data(), 1, lines.size(), stderr);
+      lines.clear();
+    }
+  });
+  std::fwrite(lines.data(), 1, lines.size(), stderr);
+  if (!told) {
+    std::fprintf(stderr, "zor-asm: %s: cannot keep its notes in a temporary file (TMPDIR or /tmp): some are not told\n",
+                 first.c_str());
+    return 1;
   }
+  if (!assembly.ok()) return 1;
   if (streamed.bytes > CScript::kMaxFileBytes) {
     std::fprintf(stderr, "zor-asm: %s: the script would be %lld bytes, over the %lld bytes the game takes for a script\n",
                  first.c_str(), streamed.bytes, CScript::kMaxFileBytes);
-    return fail();
+    return 1;
   }
-  if (streamed.writeFailed || !closed || std::rename(part.c_str(), out.c_str()) != 0) {
+  if (streamed.writeFailed || !script.Commit()) {
     std::fprintf(stderr, "zor-asm: cannot write %s\n", out.c_str());
-    return fail();
+    return 1;
   }
   return 0;
 }

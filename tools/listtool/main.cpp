@@ -6,6 +6,7 @@
 //   Prints the tokens the engine reads from FILE, one a line, as
 //   "slot<TAB>token" in UTF-8.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 
 #include "platform/codec.h"
 #include "setup/namelist.h"
+#include "tools/common/cp932text.h"
 #include "tools/common/hostfile.h"
+#include "tools/common/partfile.h"
 
 namespace {
 
@@ -35,6 +38,38 @@ bool TooLarge(const std::string& path) {
   return true;
 }
 
+// The bytes that end a token (at most eight of them, as the list reader
+// has: blanks, TABs, CRs, LFs, NULs and commas).
+using Separators = std::array<unsigned char, 8>;
+
+// True when every whole 64-byte block of the bytes holds a byte that ends a
+// token: no token that starts and ends inside them is then longer than 126
+// bytes. Written so that the compiler compares many bytes at once.
+bool EveryBlockEndsAToken(std::string_view bytes, const Separators& separators) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (size_t at = 0; at + 64 <= bytes.size(); at += 64) {
+    unsigned char any = 0;
+    for (int k = 0; k < 64; ++k)
+      for (const unsigned char s : separators) any |= p[at + k] == s;
+    if (!any) return false;
+  }
+  // Too short for a whole block: counted byte by byte.
+  return bytes.size() >= 64;
+}
+
+// The bytes before the first that ends a token (all of them when none
+// does), and after the last.
+size_t FirstTokenEnd(std::string_view bytes, const size_t (&keep)[256]) {
+  size_t n = 0;
+  while (n < bytes.size() && keep[static_cast<unsigned char>(bytes[n])]) ++n;
+  return n;
+}
+size_t LastTokenEnd(std::string_view bytes, const size_t (&keep)[256]) {
+  size_t n = bytes.size();
+  while (n > 0 && keep[static_cast<unsigned char>(bytes[n - 1])]) --n;
+  return n;
+}
+
 // The source is read and the list written a piece at a time (a line, or a
 // part of a long line ending at a whole character), so memory stays small
 // whatever the file's size. The list is written under a temporary name and
@@ -46,30 +81,44 @@ int Write(const std::string& inPath, const std::string& outPath, bool invert) {
     std::fprintf(stderr, "zor-list: cannot read %s\n", inPath.c_str());
     return 1;
   }
-  const std::string partPath = outPath + ".part";
-  std::FILE* out = std::fopen(partPath.c_str(), "wb");
-  if (!out) {
+  toolsupport::PartFile out(outPath);
+  if (!out.get()) {
     std::fclose(in);
     std::fprintf(stderr, "zor-list: cannot write %s\n", outPath.c_str());
     return 1;
   }
   const auto fail = [&]() {
     std::fclose(in);
-    std::fclose(out);
-    std::remove(partPath.c_str());
+    out.Drop();
     return 1;
   };
   constexpr size_t kPiece = 65536;
   std::vector<char> buffer(kPiece);
   std::string pending;  // bytes read and not yet converted
+  std::string converted;
+  size_t start = 0;  // where the bytes not yet converted begin in pending
   bool first = true, atEnd = false;
   int number = 1;
   size_t token = 0;  // bytes of the token running on from the last piece
   long long written = 0;
-  while (!atEnd || !pending.empty()) {
+  // All ones for a byte of a token, 0 for one that ends it; and the bytes
+  // that end one.
+  size_t keep[256];
+  Separators separators{};
+  size_t count = 0;
+  for (int c = 0; c < 256; ++c) {
+    const bool ends = CNameList::EndsToken(static_cast<unsigned char>(c));
+    keep[c] = ends ? 0 : ~size_t{0};
+    if (ends && count < separators.size()) separators[count++] = static_cast<unsigned char>(c);
+  }
+  // Unused places repeat the first (a byte that ends a token).
+  for (size_t i = count; i < separators.size(); ++i) separators[i] = separators[0];
+  while (!atEnd || start < pending.size()) {
     // More than a piece is kept ahead, so that a cut is made where the
     // next byte is known.
-    if (!atEnd && pending.size() <= kPiece) {
+    if (!atEnd && pending.size() - start <= kPiece) {
+      pending.erase(0, start);
+      start = 0;
       const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
       if (got < buffer.size()) {
         if (std::ferror(in)) {
@@ -87,50 +136,69 @@ int Write(const std::string& inPath, const std::string& outPath, bool invert) {
     }
     // A piece: whole lines up to a piece's size, else up to the first line
     // end, else up to a whole character.
-    size_t end = pending.rfind('\n', kPiece - 1);
-    if (end == std::string::npos) end = pending.find('\n');
-    const bool lineEnds = end != std::string::npos;
+    const std::string_view rest = std::string_view(pending).substr(start);
+    size_t end = rest.rfind('\n', kPiece - 1);
+    if (end == std::string_view::npos) end = rest.find('\n');
+    const bool lineEnds = end != std::string_view::npos;
     if (lineEnds) {
       ++end;
     } else if (atEnd) {
-      end = pending.size();
+      end = rest.size();
     } else {
       end = kPiece;
       // Back to the start of a UTF-8 character (at most three bytes).
-      for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(pending[end]) & 0xC0) == 0x80; ++k) --end;
+      for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(rest[end]) & 0xC0) == 0x80; ++k) --end;
     }
-    const std::string_view piece(pending.data(), end);
-    std::string converted = platform::Utf8ToCp932(piece);
-    if (converted.size() != platform::Utf8ToCp932(piece, true).size()) {
-      // The line that holds it.
-      int line = number;
-      for (size_t at = 0; at < piece.size(); ++line) {
-        size_t next = piece.find('\n', at);
-        next = next == std::string_view::npos ? piece.size() : next + 1;
-        const std::string_view text = piece.substr(at, next - at);
-        if (platform::Utf8ToCp932(text).size() != platform::Utf8ToCp932(text, true).size()) break;
-        at = next;
-      }
-      std::fprintf(stderr, "zor-list: %s:%d: text that CP932 cannot hold (or is not UTF-8)\n", inPath.c_str(), line);
+    const std::string_view piece = rest.substr(0, end);
+    std::string misfit;
+    size_t at = 0;
+    if (!toolsupport::ToCp932(piece, &converted, &misfit, &at)) {
+      const int line = number + static_cast<int>(std::count(piece.begin(), piece.begin() + static_cast<long>(at), '\n'));
+      std::fprintf(stderr, "zor-list: %s:%d: %s\n", inPath.c_str(), line, misfit.c_str());
       return fail();
     }
     // The game reads tokens of at most 127 bytes and ends the list before a
     // longer one. A line end in CP932 is the byte 0x0A, which is never the
-    // second byte of a character.
-    for (size_t i = 0; i <= converted.size(); ++i) {
-      if (i < converted.size() && !CNameList::EndsToken(static_cast<unsigned char>(converted[i]))) {
-        ++token;
-        continue;
+    // second byte of a character. The longest token that ends in the
+    // piece is counted without a branch a byte (a token at the end of the
+    // piece runs on into the next one, unless the piece ended a line or the
+    // text); only a piece with one too long is gone through again for its
+    // line.
+    const size_t tokenBefore = token;
+    size_t longest = 0;
+    if (EveryBlockEndsAToken(converted, separators)) {
+      // No token inside the piece is longer than 126 bytes: only the one
+      // that runs on into it and the one that runs on out of it are
+      // counted.
+      const size_t firstEnd = FirstTokenEnd(converted, keep);
+      longest = tokenBefore + firstEnd;
+      const size_t lastEnd = converted.size() - LastTokenEnd(converted, keep);
+      token = lastEnd;
+    } else {
+      for (const char c : converted) {
+        const size_t mask = keep[static_cast<unsigned char>(c)];
+        longest = std::max(longest, token & ~mask);
+        token = (token + 1) & mask;
       }
-      if (i == converted.size() && !lineEnds && !(atEnd && end == pending.size())) break;  // runs on
-      if (token > static_cast<size_t>(CNameList::kMaxToken)) {
-        std::fprintf(stderr, "zor-list: %s:%d: a token of %zu bytes; the game reads at most %d\n", inPath.c_str(),
-                     number, token, CNameList::kMaxToken);
-        return fail();
-      }
-      token = 0;
-      if (i < converted.size() && converted[i] == '\n') ++number;
     }
+    if (atEnd && end == rest.size()) longest = std::max(longest, token);
+    if (longest > static_cast<size_t>(CNameList::kMaxToken)) {
+      token = tokenBefore;
+      for (const char c : converted) {
+        if (keep[static_cast<unsigned char>(c)]) {
+          ++token;
+        } else if (token > static_cast<size_t>(CNameList::kMaxToken)) {
+          break;
+        } else {
+          token = 0;
+          if (c == '\n') ++number;
+        }
+      }
+      std::fprintf(stderr, "zor-list: %s:%d: a token of %zu bytes; the game reads at most %d\n", inPath.c_str(),
+                   number, token, CNameList::kMaxToken);
+      return fail();
+    }
+    number += static_cast<int>(std::count(converted.begin(), converted.end(), '\n'));
     written += static_cast<long long>(converted.size());
     if (written > CNameList::kMaxFileBytes) {
       std::fprintf(stderr, "zor-list: %s: the list would be over the %lld bytes the game takes for a list\n",
@@ -140,15 +208,14 @@ int Write(const std::string& inPath, const std::string& outPath, bool invert) {
     if (invert) {
       for (char& c : converted) c = static_cast<char>(~static_cast<unsigned char>(c));
     }
-    if (std::fwrite(converted.data(), 1, converted.size(), out) != converted.size()) {
+    if (!out.Write(converted.data(), converted.size())) {
       std::fprintf(stderr, "zor-list: cannot write %s\n", outPath.c_str());
       return fail();
     }
-    pending.erase(0, end);
+    start += end;
   }
   std::fclose(in);
-  if (std::fclose(out) != 0 || std::rename(partPath.c_str(), outPath.c_str()) != 0) {
-    std::remove(partPath.c_str());
+  if (!out.Commit()) {
     std::fprintf(stderr, "zor-list: cannot write %s\n", outPath.c_str());
     return 1;
   }
@@ -165,9 +232,22 @@ int Dump(const std::string& path, bool invert) {
     std::fprintf(stderr, "zor-list: cannot read %s\n", path.c_str());
     return 1;
   }
+  // Lines are gathered and written a piece at a time.
   long long slot = 0;
-  CNameListTokens split([&slot](const char* token, size_t length, long long, int) {
-    std::printf("%lld\t%s\n", slot++, platform::Cp932ToUtf8(std::string(token, length)).c_str());
+  std::string lines;
+  const auto flush = [&lines]() {
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    lines.clear();
+  };
+  CNameListTokens split([&](const char* token, size_t length, long long, int) {
+    char number[24];
+    char* digit = number + sizeof number;
+    for (long long n = slot++; digit == number + sizeof number || n > 0; n /= 10) *--digit = static_cast<char>('0' + n % 10);
+    lines.append(digit, static_cast<size_t>(number + sizeof number - digit));
+    lines += '\t';
+    lines += platform::Cp932ToUtf8(std::string_view(token, length));
+    lines += '\n';
+    if (lines.size() >= 65536) flush();
     return true;
   });
   std::vector<char> piece(65536);
@@ -186,10 +266,16 @@ int Dump(const std::string& path, bool invert) {
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
   if (failed) {
+    flush();
     std::fprintf(stderr, "zor-list: cannot read %s\n", path.c_str());
     return 1;
   }
   if (going) split.Finish();
+  flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zor-list: %s: cannot write its tokens to the standard output\n", path.c_str());
+    return 1;
+  }
   if (split.TooLongAt() >= 0) {
     std::fprintf(stderr, "zor-list: %s: the token at byte %lld is longer than %d bytes; the game's list ends before it\n",
                  path.c_str(), split.TooLongAt(), CNameList::kMaxToken);

@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "dwqwriter.h"
+#include "graphics/dwqformat.h"
 #include "graphics/packformat.h"
 #include "packwriter.h"
-#include "platform/codec.h"
+#include "tools/common/cp932text.h"
+#include "tools/common/inputfile.h"
 #include "tools/common/names.h"
+#include "tools/common/partfile.h"
 
 namespace fs = std::filesystem;
 
@@ -75,44 +78,87 @@ int main(int argc, char** argv) {
   }
   std::sort(files.begin(), files.end());
 
-  std::vector<packtool::Entry> entries;
+  // Each picture file's name, size and header are checked before any of
+  // it is copied; the files are then copied into the data file a piece at
+  // a time, so memory stays small whatever their size.
+  std::vector<packtool::Member> members;
   for (const fs::path& file : files) {
     const std::string stem = file.stem().string();
-    packtool::Entry entry;
-    entry.name = platform::Utf8ToCp932(stem);
-    if (entry.name.size() != platform::Utf8ToCp932(stem, true).size()) {
-      std::fprintf(stderr, "zor-pack: %s: the name has characters the game cannot spell\n",
-                   file.c_str());
+    packtool::Member member;
+    std::string misfit;
+    if (!toolsupport::ToCp932(stem, &member.name, &misfit)) {
+      std::fprintf(stderr, "zor-pack: %s: the name has %s, so the game cannot spell it\n", file.c_str(),
+                   misfit.c_str());
       return 1;
     }
-    std::ifstream stream(file, std::ios::binary);
-    entry.data.assign(std::istreambuf_iterator<char>(stream), {});
-    if (!stream.good() && !stream.eof()) {
-      std::fprintf(stderr, "zor-pack: cannot read %s\n", file.c_str());
+    long long size = 0;
+    std::string why;
+    if (!toolsupport::InputSize(file.string(), &size, &why)) {
+      std::fprintf(stderr, "zor-pack: %s: %s\n", file.c_str(), why.c_str());
       return 1;
     }
-    if (entry.data.size() < 64) {
-      std::fprintf(stderr, "zor-pack: %s is not a picture file (shorter than its header)\n",
-                   file.c_str());
+    if (size < dwq::kHeaderSize) {
+      std::fprintf(stderr, "zor-pack: %s is not a picture file (shorter than its header)\n", file.c_str());
       return 1;
     }
-    entries.push_back(std::move(entry));
+    const std::string head = toolsupport::FileStart(file.string(), dwqtool::kHeadBytes);
+    why = dwqtool::HeaderLimitProblem(reinterpret_cast<const uint8_t*>(head.data()), head.size(),
+                                      static_cast<uint64_t>(size));
+    if (!why.empty()) {
+      std::fprintf(stderr, "zor-pack: %s is not a picture file the game can load: %s\n", file.c_str(),
+                   why.c_str());
+      return 1;
+    }
+    member.size = static_cast<uint64_t>(size);
+    members.push_back(std::move(member));
   }
 
-  std::vector<uint8_t> index, data;
+  std::vector<uint8_t> index;
+  std::vector<size_t> order;
   std::string error;
-  if (!packtool::MakeVolume(entries, &index, &data, &error)) {
+  if (!packtool::MakeIndexFor(members, &order, &index, &error)) {
     std::fprintf(stderr, "zor-pack: %s\n", error.c_str());
     return 1;
   }
   fs::path dataPath = out;
   dataPath.replace_extension(".gpk");
-  if (!packtool::WriteBytes(dataPath.string(), data) ||
-      !packtool::WriteBytes(out.string(), index)) {
+  toolsupport::PartFile data(dataPath.string());
+  if (!data.get()) {
+    std::fprintf(stderr, "zor-pack: cannot write %s\n", dataPath.c_str());
+    return 1;
+  }
+  uint64_t total = 0;
+  std::vector<char> piece(1 << 20);
+  for (size_t i : order) {
+    const fs::path& file = files[i];
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    uint64_t copied = 0;
+    for (size_t got = 0; in && (got = std::fread(piece.data(), 1, piece.size(), in)) > 0;) {
+      if (!data.Write(piece.data(), got)) {
+        std::fclose(in);
+        std::fprintf(stderr, "zor-pack: cannot write %s\n", dataPath.c_str());
+        return 1;
+      }
+      copied += got;
+    }
+    const bool readFailed = !in || std::ferror(in);
+    if (in) std::fclose(in);
+    // A file that changed size since it was measured would put every
+    // entry after it in the wrong place.
+    if (readFailed || copied != members[i].size) {
+      std::fprintf(stderr, "zor-pack: cannot read %s%s\n", file.c_str(),
+                   readFailed ? "" : " (it changed while it was packed)");
+      return 1;
+    }
+    total += copied;
+  }
+  // Both files are whole before either takes its name.
+  toolsupport::PartFile indexFile(out.string());
+  if (!indexFile.Write(index.data(), index.size()) || !data.Commit() || !indexFile.Commit()) {
     std::fprintf(stderr, "zor-pack: cannot write %s\n", out.c_str());
     return 1;
   }
-  std::printf("zor-pack: %zu pictures, %zu bytes: %s, %s\n", entries.size(), data.size(),
-              out.c_str(), dataPath.c_str());
+  std::printf("zor-pack: %zu pictures, %llu bytes: %s, %s\n", members.size(),
+              static_cast<unsigned long long>(total), out.c_str(), dataPath.c_str());
   return 0;
 }

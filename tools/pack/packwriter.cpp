@@ -35,44 +35,57 @@ std::vector<uint8_t> MakeIndex(const std::vector<std::string>& names,
   return out;
 }
 
-bool MakeVolume(const std::vector<Entry>& entries, std::vector<uint8_t>* index,
-                std::vector<uint8_t>* data, std::string* error) {
+bool MakeIndexFor(const std::vector<Member>& members, std::vector<size_t>* order,
+                  std::vector<uint8_t>* index, std::string* error) {
   struct Keyed {
     std::string key;
-    const Entry* entry;
+    size_t member;
   };
   std::vector<Keyed> keyed;
-  for (const Entry& entry : entries) {
-    const std::string key = dwqpack::Key(entry.name);
+  for (size_t i = 0; i < members.size(); ++i) {
+    const std::string key = dwqpack::Key(members[i].name);
     if (key.empty()) {
-      *error = "\"" + entry.name + "\" has no name after its folder";
+      *error = "\"" + members[i].name + "\" has no name after its folder";
       return false;
     }
-    keyed.push_back({key, &entry});
+    keyed.push_back({key, i});
   }
   // Byte order, as the game's search compares (unsigned bytes).
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
   for (size_t i = 1; i < keyed.size(); ++i)
     if (keyed[i].key == keyed[i - 1].key) {
-      *error = "\"" + keyed[i - 1].entry->name + "\" and \"" + keyed[i].entry->name +
+      *error = "\"" + members[keyed[i - 1].member].name + "\" and \"" + members[keyed[i].member].name +
                "\" are the same name to the game";
       return false;
     }
   std::vector<std::string> names;
   std::vector<int32_t> offsets;
-  data->clear();
+  order->clear();
+  uint64_t at = 0;
   for (const Keyed& k : keyed) {
-    if (data->size() + k.entry->data.size() >
-        static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    const uint64_t size = members[k.member].size;
+    if (size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) - at) {
       *error = "the data file would pass 2 GB";
       return false;
     }
     names.push_back(k.key);
-    offsets.push_back(static_cast<int32_t>(data->size()));
-    data->insert(data->end(), k.entry->data.begin(), k.entry->data.end());
+    offsets.push_back(static_cast<int32_t>(at));
+    order->push_back(k.member);
+    at += size;
   }
   *index = MakeIndex(names, offsets);
+  return true;
+}
+
+bool MakeVolume(const std::vector<Entry>& entries, std::vector<uint8_t>* index,
+                std::vector<uint8_t>* data, std::string* error) {
+  std::vector<Member> members;
+  for (const Entry& entry : entries) members.push_back({entry.name, entry.data.size()});
+  std::vector<size_t> order;
+  if (!MakeIndexFor(members, &order, index, error)) return false;
+  data->clear();
+  for (size_t i : order) data->insert(data->end(), entries[i].data.begin(), entries[i].data.end());
   return true;
 }
 

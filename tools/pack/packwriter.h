@@ -24,6 +24,17 @@ struct Entry {
 bool MakeVolume(const std::vector<Entry>& entries, std::vector<uint8_t>* index,
                 std::vector<uint8_t>* data, std::string* error);
 
+// A picture file of a volume by its name and size, all the index needs.
+struct Member {
+  std::string name;
+  uint64_t size = 0;
+};
+// The index of a volume of these members, as MakeVolume makes it, and the
+// order their files go into the data file (members[order[0]] first), so
+// that a caller can copy them there without holding them.
+bool MakeIndexFor(const std::vector<Member>& members, std::vector<size_t>* order,
+                  std::vector<uint8_t>* index, std::string* error);
+
 // An index as given, without any check: names in the order given, the data
 // offsets beside them. For hand-made and deliberately broken indexes.
 std::vector<uint8_t> MakeIndex(const std::vector<std::string>& names,

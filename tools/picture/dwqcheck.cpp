@@ -8,6 +8,9 @@
 #include "graphics/dwqformat.h"
 
 namespace dwqtool {
+
+static_assert(kHeadBytes == dwq::kHeaderSize + dwq::kBmpHeadersSize);
+
 namespace {
 
 std::string Grouped(int64_t n) {
@@ -29,9 +32,22 @@ int Be16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
 
 }  // namespace
 
+std::string PictureSizeProblem(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return "the picture has no size";
+  if (width * height <= dwq::kMaxPixels) return "";
+  return "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels (" +
+         std::to_string(width * height) + "), more than the " + std::to_string(dwq::kMaxPixels) +
+         " the game holds in one picture";
+}
+
 std::string LoaderLimitProblem(const std::vector<uint8_t>& file) {
-  if (file.size() < static_cast<size_t>(dwq::kHeaderSize)) return "the file has no header";
-  const uint8_t* h = file.data();
+  return HeaderLimitProblem(file.data(), file.size(), file.size());
+}
+
+std::string HeaderLimitProblem(const uint8_t* head, size_t headBytes, uint64_t fileBytes) {
+  if (fileBytes < static_cast<uint64_t>(dwq::kHeaderSize) || headBytes < static_cast<size_t>(dwq::kHeaderSize))
+    return "the file has no header";
+  const uint8_t* h = head;
   const char type = static_cast<char>(h[dwq::kType]);
   const int64_t bodySize = dwq::GetI32(h + dwq::kBodySize);
   int64_t width = dwq::GetI32(h + dwq::kWidth);
@@ -41,12 +57,13 @@ std::string LoaderLimitProblem(const std::vector<uint8_t>& file) {
   const bool png = type == dwq::kTypePng;
   const bool mask = type == dwq::kTypeBmpMask || type == dwq::kTypePacked ||
                     type == dwq::kTypeJpegMask;
-  if (bodySize < 0 || static_cast<uint64_t>(bodySize) > file.size() - dwq::kHeaderSize)
+  if (bodySize < 0 || static_cast<uint64_t>(bodySize) > fileBytes - dwq::kHeaderSize)
     return "the body size does not fit the file";
   const uint8_t* body = h + dwq::kHeaderSize;
   int paletteBytes = 0, bits = 24;
   if (!jpeg && !png) {
     if (bodySize < dwq::kBmpHeadersSize) return "the body has no BMP headers";
+    if (headBytes < static_cast<size_t>(kHeadBytes)) return "the file's first bytes were not all read";
     const dwq::BitmapInfoHeader info = dwq::ParseInfoHeader(body + dwq::kFileHeaderSize);
     bits = info.biBitCount;
     paletteBytes = bits == 8 ? static_cast<int>(dwq::PaletteCount(info)) * 4 : 0;
@@ -74,7 +91,7 @@ std::string LoaderLimitProblem(const std::vector<uint8_t>& file) {
   }
   if (mask) {
     // The coded rows of the mask run from behind its palette to the end.
-    const int64_t section = static_cast<int64_t>(file.size()) - dwq::kHeaderSize - bodySize;
+    const int64_t section = static_cast<int64_t>(fileBytes) - dwq::kHeaderSize - bodySize;
     const int64_t coded = section - dwq::kBmpHeadersSize - 256 * 4;
     if (coded > dwq::kDecodeBufferBytes)
       return TooLarge("the mask's coded rows would", coded,

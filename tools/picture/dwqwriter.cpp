@@ -46,24 +46,44 @@ std::vector<uint8_t> OpaqueAlpha(const std::vector<uint8_t>& alpha, size_t count
   return alpha.empty() ? std::vector<uint8_t>(count, 255) : alpha;
 }
 
+// A PNG body carries its own alpha; packed bodies always have a section.
+bool HasMaskSection(const Options& options) {
+  return options.body != BodyType::kPng && (options.mask || options.body == BodyType::kPacked);
+}
+
+// The mask section the file gets (none for a type without one).
+std::vector<uint8_t> MaskFor(const Options& options, const std::vector<uint8_t>& alpha, int width, int height) {
+  if (!HasMaskSection(options)) return {};
+  return MaskSection(OpaqueAlpha(alpha, static_cast<size_t>(width) * height), width, height);
+}
+
+// The header written into the first bytes of `file`, whose body stands
+// behind them, and the mask section appended after the body. An opaque
+// picture's box is the whole picture.
+void FinishFile(const Options& options, int width, int height, const std::vector<uint8_t>& alpha,
+                const std::vector<uint8_t>& section, std::vector<uint8_t>* file) {
+  const Box box = !options.autoBox ? options.box
+                  : alpha.empty()  ? Box{0, 0, width, height}
+                                   : OpaqueBox(alpha, width, height);
+  std::vector<uint8_t> header;
+  AppendHeader(&header, TypeFor(options.body, HasMaskSection(options)), options.headerBox, box,
+               static_cast<int32_t>(file->size() - dwq::kHeaderSize), width,
+               options.negativeHeight ? -height : height);
+  std::copy(header.begin(), header.end(), file->begin());
+  file->insert(file->end(), section.begin(), section.end());
+}
+
 }  // namespace
 
 std::vector<uint8_t> AssembleFile(const Options& options, int width, int height,
                                   const std::vector<uint8_t>& body,
                                   const std::vector<uint8_t>& alpha) {
-  // A PNG body carries its own alpha; packed bodies always have a section.
-  const bool mask =
-      options.body != BodyType::kPng && (options.mask || options.body == BodyType::kPacked);
-  const std::vector<uint8_t> fullAlpha = OpaqueAlpha(alpha, static_cast<size_t>(width) * height);
-  Box box = options.autoBox ? OpaqueBox(fullAlpha, width, height) : options.box;
+  const std::vector<uint8_t> section = MaskFor(options, alpha, width, height);
   std::vector<uint8_t> out;
-  AppendHeader(&out, TypeFor(options.body, mask), options.headerBox, box,
-               static_cast<int32_t>(body.size()), width, options.negativeHeight ? -height : height);
+  out.reserve(dwq::kHeaderSize + body.size() + section.size());
+  out.resize(dwq::kHeaderSize);
   out.insert(out.end(), body.begin(), body.end());
-  if (mask) {
-    std::vector<uint8_t> section = MaskSection(fullAlpha, width, height);
-    out.insert(out.end(), section.begin(), section.end());
-  }
+  FinishFile(options, width, height, alpha, section, &out);
   return out;
 }
 
@@ -294,22 +314,27 @@ bool MakeDwq(const Picture& picture, const Options& options, std::vector<uint8_t
     return IndexColours(picture, &indexed, error) &&
            MakeDwqIndexed(indexed, picture.alpha, options, out, error);
   }
-  // 24-bit rows, top row first, each pixel red, green, blue.
+  // 24-bit rows, top row first, each pixel red, green, blue, made in place
+  // in the file: a large picture is held once as pixels and once as rows.
   const int stride = Stride(24, w);
-  std::vector<uint8_t> data(static_cast<size_t>(stride) * h, 0);
+  const size_t rows = static_cast<size_t>(stride) * h;
+  const std::vector<uint8_t> section = MaskFor(options, picture.alpha, w, h);
+  std::vector<uint8_t> file;
+  file.reserve(dwq::kHeaderSize + dwq::kBmpHeadersSize + rows + section.size());
+  file.resize(dwq::kHeaderSize);
+  AppendBmpHeaders(&file, 24, w, options.negativeHeight ? -h : h, 0, 0, static_cast<uint32_t>(rows));
+  const size_t first = file.size();
+  file.resize(first + rows, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint32_t p = picture.pixels[static_cast<size_t>(y) * w + x];
-      uint8_t* at = &data[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
+      uint8_t* at = &file[first + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
       at[0] = static_cast<uint8_t>(p >> 16);
       at[1] = static_cast<uint8_t>(p >> 8);
       at[2] = static_cast<uint8_t>(p);
     }
-  std::vector<uint8_t> body;
-  AppendBmpHeaders(&body, 24, w, options.negativeHeight ? -h : h, 0, 0,
-                   static_cast<uint32_t>(data.size()));
-  body.insert(body.end(), data.begin(), data.end());
-  *out = AssembleFile(options, w, h, body, picture.alpha);
+  FinishFile(options, w, h, picture.alpha, section, &file);
+  *out = std::move(file);
   return true;
 }
 
@@ -361,17 +386,35 @@ struct JpegDecodeJob {
   const std::vector<uint8_t>* stream = nullptr;
   Picture* out = nullptr;
   std::vector<uint8_t> row;
-  bool tooLarge = false;
+  std::string refused;  // why the header's size is refused
 };
+
+// Huffman-coded JPEG data spends at least one bit on every 8 x 8 block of
+// every component (its DC code, in sequential and progressive streams):
+// at most 512 pixels a byte of stream.
+constexpr int64_t kHuffmanPixelsPerByte = 512;
 
 void JpegDecodeSteps(JpegDecodeJob* job) {
   jpeg_decompress_struct& c = job->cinfo;
   jpeg_mem_src(&c, job->stream->data(), static_cast<unsigned long>(job->stream->size()));
   jpeg_read_header(&c, TRUE);
-  if (int64_t{c.image_width} * c.image_height > dwq::kMaxPixels) {
-    job->tooLarge = true;
-    return;
+  // What the header declares is bounded before anything is allocated for
+  // it: by the game's limit, and by what the stream can code.
+  const int64_t width = c.image_width, height = c.image_height;
+  const int64_t bytes = static_cast<int64_t>(job->stream->size());
+  if (width * height > dwq::kMaxPixels) {
+    job->refused = "the JPEG declares " + std::to_string(width) + " x " + std::to_string(height) + " pixels (" +
+                   std::to_string(width * height) + "), more than the " + std::to_string(dwq::kMaxPixels) +
+                   " the game holds in one picture";
+  } else if (c.arith_code) {
+    job->refused = "the JPEG is arithmetic-coded, which zor-picture does not read: save it as an ordinary "
+                   "(Huffman-coded) JPEG";
+  } else if (width * height > bytes * kHuffmanPixelsPerByte) {
+    job->refused = "the JPEG declares " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels, more than its " + std::to_string(bytes) + " bytes can code (at most " +
+                   std::to_string(kHuffmanPixelsPerByte) + " pixels a byte)";
   }
+  if (!job->refused.empty()) return;
   c.out_color_space = JCS_RGB;
   jpeg_start_decompress(&c);
   Picture& p = *job->out;
@@ -516,8 +559,8 @@ bool DecodeJpeg(const std::vector<uint8_t>& stream, Picture* out, std::string* e
     *error = std::string("libjpeg: ") + (ok ? job->errors.warning : job->errors.message);
     return false;
   }
-  if (job->tooLarge) {
-    *error = "the JPEG has more pixels than the engine holds in one picture";
+  if (!job->refused.empty()) {
+    *error = job->refused;
     return false;
   }
   return true;

@@ -7,16 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dwqwriter.h"
 #include "fit.h"
+#include "graphics/dwqformat.h"
 #include "pngfile.h"
 #include "textgrid.h"
+#include "tools/common/inputfile.h"
+#include "tools/common/partfile.h"
 
 namespace {
 
@@ -75,11 +76,16 @@ bool ParseNumber(const char* text, int lo, int hi, int* out) {
   return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+// A PNG or JPEG input is stored whole in a picture file (--body png or
+// jpeg), whose header counts its body in 32 bits: no input is larger.
+constexpr long long kMaxInputBytes = 0x7FFFFFFF - dwq::kHeaderSize;
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* out, std::string* error) {
+  std::string bytes;
+  if (!toolsupport::ReadInputFile(path, kMaxInputBytes, "a picture file's body may have", &bytes, error))
+    return false;
+  out->assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 bool ParseBox(const std::string& text, dwqtool::Options* options) {
@@ -95,10 +101,6 @@ bool ParseBox(const std::string& text, dwqtool::Options* options) {
   options->autoBox = false;
   options->box = box;
   return true;
-}
-
-bool IsJpeg(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
 // The picture file from the input: a PNG, or a JPEG (stored as it is for a
@@ -131,11 +133,6 @@ bool ParseFit(const std::string& text, FitSize* fit) {
 // Writes the picture's size into *size as well.
 bool MakeFile(const std::string& path, const dwqtool::Options& options, int scale, FitSize fit,
               std::vector<uint8_t>* out, FitSize* size, std::string* error) {
-  std::vector<uint8_t> input;
-  if (!ReadFileBytes(path, &input)) {
-    *error = "cannot read the file";
-    return false;
-  }
   dwqtool::Picture picture;
   const bool fitting = fit.width > 0;
   if (path.size() > 4 && path.compare(path.size() - 4, 4, ".txt") == 0) {
@@ -143,31 +140,57 @@ bool MakeFile(const std::string& path, const dwqtool::Options& options, int scal
       *error = "--fit scales a photograph (PNG or JPEG), not a picture drawn as text";
       return false;
     }
-    if (!dwqtool::ReadTextGrid(std::string(input.begin(), input.end()), &picture, error)) return false;
-    if (scale > 1) picture = Enlarged(picture, scale);
-  } else if (IsJpeg(input)) {
-    // Decoded either way: a damaged stream is refused.
-    if (!dwqtool::DecodeJpeg(input, &picture, error)) return false;
-    int width = 0, height = 0;
-    const std::string why = dwqtool::EngineJpegProblem(input, &width, &height);
-    if (options.body == dwqtool::BodyType::kJpeg && why.empty() && !fitting) {
-      *size = {width, height};
-      *out = dwqtool::AssembleFile(options, width, height, input, {});
+    std::string text;
+    if (!toolsupport::ReadSourceFile(path, &text, error) || !dwqtool::ReadTextGrid(text, &picture, error))
+      return false;
+    if (scale > 1) {
+      *error = dwqtool::PictureSizeProblem(int64_t{picture.width} * scale, int64_t{picture.height} * scale);
+      if (!error->empty()) {
+        *error = "--scale " + std::to_string(scale) + ": " + *error;
+        return false;
+      }
+      picture = Enlarged(picture, scale);
+    }
+  } else {
+    // The input's size and kind are known before anything else of it is
+    // read: a PNG is read a row at a time by libpng, a JPEG whole.
+    long long bytes = 0;
+    if (!toolsupport::InputSize(path, &bytes, error)) return false;
+    if (bytes > kMaxInputBytes) {
+      *error = toolsupport::OverLimit(bytes, kMaxInputBytes, "a picture file's body may have");
+      return false;
+    }
+    const std::string head = toolsupport::FileStart(path, 16);
+    std::vector<uint8_t> input;
+    if (toolsupport::IsJpegStart(head)) {
+      if (!ReadFileBytes(path, &input, error)) return false;
+      // Decoded either way: a damaged stream is refused.
+      if (!dwqtool::DecodeJpeg(input, &picture, error)) return false;
+      int width = 0, height = 0;
+      const std::string why = dwqtool::EngineJpegProblem(input, &width, &height);
+      if (options.body == dwqtool::BodyType::kJpeg && why.empty() && !fitting) {
+        *size = {width, height};
+        *out = dwqtool::AssembleFile(options, width, height, input, {});
+        return true;
+      }
+      if (options.body == dwqtool::BodyType::kJpeg && !fitting)
+        std::fprintf(stderr,
+                     "zor-picture: note: %s: %s, which the game does not decode; "
+                     "it is written again as baseline JPEG\n",
+                     path.c_str(), why.c_str());
+    } else if (!toolsupport::IsPngStart(head)) {
+      *error = "not a PNG or JPEG picture: " + toolsupport::WhatItIs(head);
+      return false;
+    } else if (!dwqtool::ReadPngFile(path, &picture, error)) {
+      return false;
+    } else if (options.body == dwqtool::BodyType::kPng) {
+      // The stream goes in as it is, so every colour type and depth the
+      // game reads can be used; it was read above, so it is a PNG.
+      if (!ReadFileBytes(path, &input, error)) return false;
+      *size = {picture.width, picture.height};
+      *out = dwqtool::AssembleFile(options, picture.width, picture.height, input, picture.alpha);
       return true;
     }
-    if (options.body == dwqtool::BodyType::kJpeg && !fitting)
-      std::fprintf(stderr,
-                   "zor-picture: note: %s: %s, which the game does not decode; "
-                   "it is written again as baseline JPEG\n",
-                   path.c_str(), why.c_str());
-  } else if (!dwqtool::ReadPngFile(path, &picture, error)) {
-    return false;
-  } else if (options.body == dwqtool::BodyType::kPng) {
-    // The stream goes in as it is, so every colour type and depth the game
-    // reads can be used; it was read above, so it is a PNG.
-    *size = {picture.width, picture.height};
-    *out = dwqtool::AssembleFile(options, picture.width, picture.height, input, picture.alpha);
-    return true;
   }
   if (fitting) {
     const dwqtool::Crop kept = dwqtool::CoverCrop(picture.width, picture.height, fit.width, fit.height);
@@ -295,7 +318,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zor-picture: %s: %s\n", files[0].c_str(), limit.c_str());
     return 1;
   }
-  if (!dwqtool::WriteBytes(files[1], out)) {
+  if (!toolsupport::WritePartFile(files[1], out.data(), out.size())) {
     std::fprintf(stderr, "zor-picture: cannot write %s\n", files[1].c_str());
     return 1;
   }

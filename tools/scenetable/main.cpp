@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/hostfile.h"
+#include "tools/common/inputfile.h"
+#include "tools/common/partfile.h"
 
 namespace {
 
@@ -60,10 +61,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zor-scene PROJECT.txt IN.txt OUT\n");
     return 2;
   }
-  std::string project, text;
-  if (!toolsupport::ReadHostFile(argv[1], &project) || !toolsupport::ReadHostFile(argv[2], &text)) {
-    std::fprintf(stderr, "zor-scene: cannot read %s or %s\n", argv[1], argv[2]);
-    return 1;
+  std::string project, text, error;
+  for (int i : {1, 2}) {
+    if (!toolsupport::ReadSourceFile(argv[i], i == 1 ? &project : &text, &error)) {
+      std::fprintf(stderr, "zor-scene: %s: %s\n", argv[i], error.c_str());
+      return 1;
+    }
   }
   const std::vector<std::string> scripts = ProjectNames(project);
   struct Scene {
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
   std::string bytes;
   for (int32_t v : words)
     for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(static_cast<uint32_t>(v) >> shift & 0xFF);
-  if (!toolsupport::WriteHostFile(argv[3], bytes.data(), bytes.size())) {
+  if (!toolsupport::WritePartFile(argv[3], bytes.data(), bytes.size())) {
     std::fprintf(stderr, "zor-scene: cannot write %s\n", argv[3]);
     return 1;
   }

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "sheet.h"
-#include "tools/common/hostfile.h"
+#include "tools/common/inputfile.h"
+#include "tools/common/partfile.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -13,8 +14,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string text, error;
-  if (!toolsupport::ReadHostFile(argv[1], &text)) {
-    std::fprintf(stderr, "zor-sheet: cannot read %s\n", argv[1]);
+  if (!toolsupport::ReadSourceFile(argv[1], &text, &error)) {
+    std::fprintf(stderr, "zor-sheet: %s: %s\n", argv[1], error.c_str());
     return 1;
   }
   dwqtool::Picture picture;
@@ -35,8 +36,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zor-sheet: %s: %s\n", argv[1], limit.c_str());
     return 1;
   }
-  if (!toolsupport::WriteHostFile(argv[2], file.data(), file.size())) {
-    std::fprintf(stderr, "zor-sheet: %s: %s\n", argv[2], error.empty() ? "cannot write" : error.c_str());
+  if (!toolsupport::WritePartFile(argv[2], file.data(), file.size())) {
+    std::fprintf(stderr, "zor-sheet: cannot write %s\n", argv[2]);
     return 1;
   }
   return 0;

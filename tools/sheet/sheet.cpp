@@ -91,6 +91,8 @@ bool DrawSheet(const std::string& description, dwqtool::Picture* out, std::strin
       (word == "size" ? s.cw : s.columns) = a;
       (word == "size" ? s.ch : s.rows) = b;
       if (s.cw > 0 && s.columns > 0) {
+        const std::string tooLarge = dwqtool::PictureSizeProblem(int64_t{s.cw} * s.columns, int64_t{s.ch} * s.rows);
+        if (!tooLarge.empty()) return fail(tooLarge);
         out->width = s.cw * s.columns;
         out->height = s.ch * s.rows;
         out->pixels.assign(static_cast<size_t>(out->width) * out->height, 0);

@@ -24,16 +24,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/wavfile.h"
 #include "soundwriter.h"
 #include "tones.h"
+#include "tools/common/inputfile.h"
 #include "tools/common/names.h"
+#include "tools/common/partfile.h"
 
 namespace {
 
@@ -50,16 +52,14 @@ void SayProblem(const std::string& file, const std::string& problem) {
 }
 
 // What a file that is no WAV is, by its first bytes: " (it is an MP3
-// file, ...)" for MP3 bytes, else "".
+// file, ...)", " (it is a PNG picture)", " (it begins with the bytes ...)".
 std::string WhatItIs(const std::string& path) {
-  unsigned char head[4] = {};
-  std::ifstream in(path, std::ios::binary);
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  if (in.gcount() < 3) return "";
-  const bool id3 = std::memcmp(head, "ID3", 3) == 0;
-  const bool frame = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
-  if (!id3 && !frame) return "";
-  return " (it is an MP3 file; zor-sound reads WAV (PCM) and Ogg Vorbis: convert it to one of those first)";
+  const std::string head = toolsupport::FileStart(path, 16);
+  const std::string kind = toolsupport::KindOf(head);
+  if (kind == "an MP3 sound")
+    return " (it is an MP3 file; zor-sound reads WAV (PCM) and Ogg Vorbis: convert it to one of those first)";
+  if (kind == "a WAV sound") return "";
+  return " (" + toolsupport::WhatItIs(head) + ")";
 }
 
 int Usage() {
@@ -73,9 +73,23 @@ int Usage() {
   return 2;
 }
 
-// An Ogg Vorbis input, wrapped as it is: a voice in the Ogg form or music.
-int Wrap(const std::string& in, const std::string& outPath, const std::vector<uint8_t>& bytes,
-         bool music, bool ogg, bool qualityGiven) {
+// An Ogg voice decodes to at most the game's sound buffer of 16-bit
+// samples, which no Vorbis stream is larger than.
+constexpr long long kMaxOggVoiceBytes = platform::kMaxBufferBytes;
+// An Ogg stream of music is counted in 32 bits by the music file; the tool
+// takes up to 2 GiB of one.
+constexpr long long kMaxOggMusicBytes = 0x7FFFFFFF;
+
+// Writes `out` whole through a part file; false after saying why.
+bool WriteOut(const std::string& path, const std::vector<uint8_t>& out) {
+  if (toolsupport::WritePartFile(path, out.data(), out.size())) return true;
+  std::fprintf(stderr, "zor-sound: cannot write %s\n", path.c_str());
+  return false;
+}
+
+// An Ogg Vorbis input, wrapped as it is: a voice in the Ogg form, read
+// whole, or music, checked and then copied a piece at a time.
+int Wrap(const std::string& in, const std::string& outPath, bool music, bool ogg, bool qualityGiven) {
   if (!music && !ogg) {
     std::fprintf(stderr,
                  "zor-sound: %s: an Ogg Vorbis input makes the Ogg form of a voice only; add --ogg\n",
@@ -87,13 +101,47 @@ int Wrap(const std::string& in, const std::string& outPath, const std::vector<ui
                  in.c_str());
     return 2;
   }
-  std::vector<uint8_t> out;
   std::string error;
-  if (!(music ? soundtool::WrapOggMusic(bytes, &out, &error) : soundtool::WrapOggVoice(bytes, &out, &error))) {
+  if (!music) {
+    std::string bytes;
+    std::vector<uint8_t> out;
+    if (!toolsupport::ReadInputFile(in, kMaxOggVoiceBytes, "an Ogg voice may have (the game's sound buffer)",
+                                    &bytes, &error) ||
+        !soundtool::WrapOggVoice(std::vector<uint8_t>(bytes.begin(), bytes.end()), &out, &error)) {
+      std::fprintf(stderr, "zor-sound: %s: %s\n", in.c_str(), error.c_str());
+      return 1;
+    }
+    return WriteOut(outPath, out) ? 0 : 1;
+  }
+  long long size = 0;
+  soundtool::OggVorbisInfo info;
+  if (!toolsupport::InputSize(in, &size, &error)) {
+  } else if (size > kMaxOggMusicBytes) {
+    error = toolsupport::OverLimit(size, kMaxOggMusicBytes, "zor-sound takes of an Ogg stream of music");
+  } else if (soundtool::ReadOggVorbisFile(in, &info, &error)) {
+    error = soundtool::MusicOggProblem(info);
+  }
+  if (!error.empty()) {
     std::fprintf(stderr, "zor-sound: %s: %s\n", in.c_str(), error.c_str());
     return 1;
   }
-  if (!soundtool::WriteBytes(outPath, out)) {
+  toolsupport::PartFile out(outPath);
+  const std::vector<uint8_t> header = soundtool::MusicImageHeader(soundtool::kTypeOgg, static_cast<uint32_t>(size));
+  bool ok = out.Write(header.data(), header.size());
+  std::FILE* file = std::fopen(in.c_str(), "rb");
+  std::vector<char> piece(1 << 20);
+  long long copied = 0;
+  for (size_t got = 0; ok && file && (got = std::fread(piece.data(), 1, piece.size(), file)) > 0;) {
+    ok = out.Write(piece.data(), got);
+    copied += static_cast<long long>(got);
+  }
+  const bool readFailed = !file || std::ferror(file) || copied != size;
+  if (file) std::fclose(file);
+  if (readFailed) {
+    std::fprintf(stderr, "zor-sound: cannot read %s\n", in.c_str());
+    return 1;
+  }
+  if (!ok || !out.Commit()) {
     std::fprintf(stderr, "zor-sound: cannot write %s\n", outPath.c_str());
     return 1;
   }
@@ -103,6 +151,87 @@ int Wrap(const std::string& in, const std::string& outPath, const std::vector<ui
 bool IsOggName(const std::string& path) {
   const std::string ext = toolsupport::AsciiLower(std::filesystem::path(path).extension().string());
   return ext == ".ogg" || ext == ".oga";
+}
+
+// Music from a WAV file, read and encoded a piece at a time: the music file
+// is written behind a header whose stream length is set at the end.
+int EncodeMusic(const std::string& in, const std::string& outPath, float quality) {
+  platform::WavFileReader reader;
+  std::string error, note;
+  platform::WavSource piece;
+  platform::WavData pcm;
+  // The format is checked on no samples at all.
+  if (!reader.Open(in, &error) || !soundtool::ToSoundFilePcm(reader.Format(), &pcm, &note, &error) ||
+      !(error = soundtool::MusicRateProblem(pcm.format)).empty()) {
+    SayProblem(in, error + (error == "not a RIFF WAVE file" ? WhatItIs(in) : ""));
+    return 1;
+  }
+  if (reader.DataBytes() == 0) {
+    std::fprintf(stderr, "zor-sound: %s: the sound is empty\n", in.c_str());
+    return 1;
+  }
+  if (!note.empty()) std::fprintf(stderr, "zor-sound: note: %s: %s\n", in.c_str(), note.c_str());
+  toolsupport::PartFile out(outPath, "w+b");
+  std::vector<uint8_t> header = soundtool::MusicImageHeader(soundtool::kTypeOgg, 0);
+  uint64_t oggBytes = 0;
+  bool written = out.Write(header.data(), header.size());
+  soundtool::VorbisEncoder encoder;
+  const auto sink = [&](const uint8_t* data, size_t size) {
+    oggBytes += size;
+    return out.Write(data, size);
+  };
+  const platform::AudioFormat stereo{2, pcm.format.samplesPerSec, pcm.format.bitsPerSample};
+  if (!written || !encoder.Start(stereo, quality, sink, &error)) {
+    std::fprintf(stderr, "zor-sound: %s: %s\n", in.c_str(), error.empty() ? "cannot write the music" : error.c_str());
+    return 1;
+  }
+  // Pieces of whole batches of the encoder's, so the stream is the one a
+  // whole sound gives.
+  constexpr size_t kFrames = 1024 * 64;
+  while (written && reader.Read(kFrames, &piece))
+    written = soundtool::ToSoundFilePcm(piece, &pcm, &note, &error) && encoder.Feed(soundtool::StereoForMusic(pcm));
+  written = written && encoder.Finish();
+  if (reader.Failed()) {
+    std::fprintf(stderr, "zor-sound: cannot read %s\n", in.c_str());
+    return 1;
+  }
+  if (oggBytes > 0xFFFFFFFFu - 64) {
+    std::fprintf(stderr, "zor-sound: %s: the music's stream would be %llu bytes, more than a music file counts\n",
+                 in.c_str(), static_cast<unsigned long long>(oggBytes));
+    return 1;
+  }
+  header = soundtool::MusicImageHeader(soundtool::kTypeOgg, static_cast<uint32_t>(oggBytes));
+  if (!written || std::fseek(out.get(), 0, SEEK_SET) != 0 || !out.Write(header.data(), header.size()) ||
+      !out.Commit()) {
+    std::fprintf(stderr, "zor-sound: cannot write %s\n", outPath.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// A voice's samples from a WAV file: refused from its data chunk's size
+// when the game's sound buffer cannot hold them, else read a piece at a
+// time.
+bool ReadVoiceWav(const std::string& in, platform::WavData* wav, std::string* note, std::string* error) {
+  platform::WavFileReader reader;
+  platform::WavSource piece;
+  if (!reader.Open(in, error) || !soundtool::ToSoundFilePcm(reader.Format(), wav, note, error)) return false;
+  const uint64_t bytes = reader.DataBytes() / static_cast<uint64_t>(reader.Format().bitsPerSample / 8) *
+                         static_cast<uint64_t>(wav->format.bitsPerSample / 8);
+  if (bytes > platform::kMaxBufferBytes) {
+    *error = "the sound is too long for a voice file: " +
+             toolsupport::OverLimit(static_cast<long long>(bytes), platform::kMaxBufferBytes,
+                                    "of samples the game's sound buffer holds");
+    return false;
+  }
+  wav->pcm.reserve(static_cast<size_t>(bytes));
+  platform::WavData converted;
+  while (reader.Read(65536, &piece)) {
+    if (!soundtool::ToSoundFilePcm(piece, &converted, note, error)) return false;
+    wav->pcm.insert(wav->pcm.end(), converted.pcm.begin(), converted.pcm.end());
+  }
+  if (reader.Failed()) *error = "cannot read the file";
+  return !reader.Failed();
 }
 
 int Encode(const std::vector<std::string>& args, bool music) {
@@ -128,26 +257,31 @@ int Encode(const std::vector<std::string>& args, bool music) {
     }
   }
   if (files.size() != 2) return Usage();
-  // An Ogg file (by its first bytes, or by its name) is wrapped, not decoded.
-  std::vector<uint8_t> head;
-  if (IsOggName(files[0]) || (soundtool::ReadBytes(files[0], &head) && soundtool::LooksLikeOgg(head))) {
-    if (head.empty() && !soundtool::ReadBytes(files[0], &head)) {
-      std::fprintf(stderr, "zor-sound: cannot read %s\n", files[0].c_str());
-      return 1;
-    }
-    return Wrap(files[0], files[1], head, music, ogg, qualityGiven);
-  }
-  platform::WavSource source;
-  platform::WavData wav;
   std::string error, note;
-  // A ".txt" input is a sound written as text (tones.h).
+  long long size = 0;
+  if (!toolsupport::InputSize(files[0], &size, &error)) {
+    std::fprintf(stderr, "zor-sound: %s: %s\n", files[0].c_str(), error.c_str());
+    return 1;
+  }
+  // An Ogg file (by its first bytes) is wrapped, not decoded; a file named
+  // as one that is not is told what it is.
+  const std::string head = toolsupport::FileStart(files[0], 16);
+  if (head.compare(0, 4, "OggS") == 0) return Wrap(files[0], files[1], music, ogg, qualityGiven);
+  if (IsOggName(files[0])) {
+    const bool wav = toolsupport::KindOf(head) == "a WAV sound";
+    std::fprintf(stderr, "zor-sound: %s: not an Ogg file: %s%s\n", files[0].c_str(),
+                 toolsupport::WhatItIs(head).c_str(), wav ? "; name it .wav to have it read as one" : "");
+    return 1;
+  }
   const bool text = std::filesystem::path(files[0]).extension() == ".txt";
-  std::vector<uint8_t> textBytes;
-  if (text ? !soundtool::ReadBytes(files[0], &textBytes) ||
-                 !soundtool::ReadToneText(std::string(textBytes.begin(), textBytes.end()), &wav, &error)
-           : !platform::ReadWavSourceFile(files[0], &source, &error) ||
-                 !soundtool::ToSoundFilePcm(source, &wav, &note, &error)) {
-    SayProblem(files[0], error + (text ? "" : WhatItIs(files[0])));
+  if (music && !text) return EncodeMusic(files[0], files[1], quality);
+  platform::WavData wav;
+  // A ".txt" input is a sound written as text (tones.h).
+  std::string textBytes;
+  if (text ? !toolsupport::ReadSourceFile(files[0], &textBytes, &error) ||
+                 !soundtool::ReadToneText(textBytes, &wav, &error)
+           : !ReadVoiceWav(files[0], &wav, &note, &error)) {
+    SayProblem(files[0], error + (!text && error == "not a RIFF WAVE file" ? WhatItIs(files[0]) : ""));
     return 1;
   }
   if (!note.empty()) std::fprintf(stderr, "zor-sound: note: %s: %s\n", files[0].c_str(), note.c_str());
@@ -167,18 +301,14 @@ int Encode(const std::vector<std::string>& args, bool music) {
       return 1;
     }
   } else {
-    if (wav.pcm.size() > 0x0FFFFFFFu) {
+    if (wav.pcm.size() > platform::kMaxBufferBytes) {
       std::fprintf(stderr, "zor-sound: %s: the sound is too long for a voice file\n",
                    files[0].c_str());
       return 1;
     }
     out = soundtool::MakePcmVoice(wav);
   }
-  if (!soundtool::WriteBytes(files[1], out)) {
-    std::fprintf(stderr, "zor-sound: cannot write %s\n", files[1].c_str());
-    return 1;
-  }
-  return 0;
+  return WriteOut(files[1], out) ? 0 : 1;
 }
 
 // The frequency of a note name ("A4" 440 Hz, "C#5", "Eb3"); 0 for a rest,
@@ -201,11 +331,12 @@ double NoteHz(const std::string& name) {
 
 int Tune(const std::vector<std::string>& args) {
   if (args.size() != 2) return Usage();
-  std::ifstream in(args[0]);
-  if (!in) {
-    std::fprintf(stderr, "zor-sound: cannot read %s\n", args[0].c_str());
+  std::string text, error;
+  if (!toolsupport::ReadSourceFile(args[0], &text, &error)) {
+    std::fprintf(stderr, "zor-sound: %s: %s\n", args[0].c_str(), error.c_str());
     return 1;
   }
+  std::istringstream in(text);
   constexpr int kRate = 44100;
   platform::WavData wav;
   wav.format.channels = 1;
@@ -244,18 +375,15 @@ int Tune(const std::vector<std::string>& args) {
     return 1;
   }
   std::vector<uint8_t> out;
-  std::string error;
   if (!soundtool::MakeMusicFile(wav, 0.3f, &out, &error)) {
     std::fprintf(stderr, "zor-sound: %s: %s\n", args[0].c_str(), error.c_str());
     return 1;
   }
-  if (!soundtool::WriteBytes(args[1], out)) {
-    std::fprintf(stderr, "zor-sound: cannot write %s\n", args[1].c_str());
-    return 1;
-  }
-  return 0;
+  return WriteOut(args[1], out) ? 0 : 1;
 }
 
+// The voice files are measured and looked at before any is copied, and
+// copied into the pack a piece at a time.
 int Pack(const std::vector<std::string>& args) {
   if (args.size() < 2) return Usage();
   const std::filesystem::path packPath = args[0];
@@ -263,26 +391,55 @@ int Pack(const std::vector<std::string>& args) {
     std::fprintf(stderr, "zor-sound: the pack must be named *.vpk\n");
     return 2;
   }
-  std::vector<soundtool::PackEntry> entries;
-  for (size_t i = 1; i < args.size(); ++i) {
-    soundtool::PackEntry entry;
-    entry.name = std::filesystem::path(args[i]).stem().string();
-    if (!soundtool::ReadBytes(args[i], &entry.image)) {
-      std::fprintf(stderr, "zor-sound: cannot read %s\n", args[i].c_str());
+  const std::vector<std::string> files(args.begin() + 1, args.end());
+  std::vector<std::string> names;
+  std::vector<uint64_t> sizes;
+  for (const std::string& file : files) {
+    long long size = 0;
+    std::string why;
+    if (!toolsupport::InputSize(file, &size, &why)) {
+      std::fprintf(stderr, "zor-sound: %s: %s\n", file.c_str(), why.c_str());
       return 1;
     }
-    entries.push_back(std::move(entry));
+    // A voice file: the 64-byte header, then the RIFF part.
+    const std::string head = toolsupport::FileStart(file, 68);
+    if (head.size() < 68 || head.compare(64, 4, "RIFF") != 0) {
+      std::fprintf(stderr, "zor-sound: %s is not a voice file (no RIFF part behind a 64-byte header): %s\n",
+                   file.c_str(), toolsupport::WhatItIs(head).c_str());
+      return 1;
+    }
+    names.push_back(std::filesystem::path(file).stem().string());
+    sizes.push_back(static_cast<uint64_t>(size));
   }
-  std::vector<uint8_t> pack, index;
+  std::vector<uint8_t> index;
   std::string error;
-  if (!soundtool::MakeVoicePack(entries, &pack, &index, &error)) {
+  if (!soundtool::MakeVoicePackIndex(names, sizes, &index, &error)) {
     std::fprintf(stderr, "zor-sound: %s\n", error.c_str());
     return 1;
   }
   std::filesystem::path indexPath = packPath;
   indexPath.replace_extension(".vtb");
-  if (!soundtool::WriteBytes(packPath.string(), pack) ||
-      !soundtool::WriteBytes(indexPath.string(), index)) {
+  toolsupport::PartFile pack(packPath.string());
+  std::vector<char> piece(1 << 20);
+  bool written = pack.get() != nullptr;
+  for (size_t i = 0; written && i < files.size(); ++i) {
+    std::FILE* in = std::fopen(files[i].c_str(), "rb");
+    uint64_t copied = 0;
+    for (size_t got = 0; written && in && (got = std::fread(piece.data(), 1, piece.size(), in)) > 0;) {
+      written = pack.Write(piece.data(), got);
+      copied += got;
+    }
+    const bool readFailed = !in || std::ferror(in) || (written && copied != sizes[i]);
+    if (in) std::fclose(in);
+    if (readFailed) {
+      std::fprintf(stderr, "zor-sound: cannot read %s%s\n", files[i].c_str(),
+                   in && copied != sizes[i] ? " (it changed while it was packed)" : "");
+      return 1;
+    }
+  }
+  // Both files are whole before either takes its name.
+  toolsupport::PartFile indexFile(indexPath.string());
+  if (!written || !indexFile.Write(index.data(), index.size()) || !pack.Commit() || !indexFile.Commit()) {
     std::fprintf(stderr, "zor-sound: cannot write %s\n", packPath.c_str());
     return 1;
   }

@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <utility>
-#include <fstream>
-#include <iterator>
 
 namespace soundtool {
 namespace {
@@ -127,74 +127,111 @@ std::vector<uint8_t> MakePcmVoice(const platform::WavData& wav) {
   return MakeVoiceImage(kTypePcm, wav.format, static_cast<uint32_t>(wav.pcm.size()), wav.pcm);
 }
 
-bool EncodeVorbis(const platform::WavData& wav, float quality, std::vector<uint8_t>* ogg,
-                  std::string* error) {
-  ogg->clear();
-  const int channels = wav.format.channels;
-  const size_t block = static_cast<size_t>(wav.format.BlockAlign());
-  if (!wav.format.Valid() || block == 0) return Fail(error, "unsupported format");
-  const size_t frames = wav.pcm.size() / block;
-
+struct VorbisEncoder::State {
   vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, wav.format.samplesPerSec, quality) != 0) {
-    vorbis_info_clear(&vi);
-    return Fail(error, "the Vorbis encoder refuses this format or quality");
-  }
   vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "ENCODER", "zor-sound");
   vorbis_dsp_state vd;
   vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  // A fixed serial number: the same input always gives the same file.
-  ogg_stream_init(&os, 0x7A6F7201);
+  bool started = false;
+  bool failed = false;
+  platform::AudioFormat format;
+  PageSink sink;
 
-  auto writePage = [&](const ogg_page& page) {
-    ogg->insert(ogg->end(), page.header, page.header + page.header_len);
-    ogg->insert(ogg->end(), page.body, page.body + page.body_len);
-  };
-
-  ogg_packet header, comment, code;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comment);
-  ogg_stream_packetin(&os, &code);
-  ogg_page page;
-  while (ogg_stream_flush(&os, &page) != 0) writePage(page);
-
-  auto drain = [&]() {
+  void WritePage(const ogg_page& page) {
+    if (!failed && (!sink(page.header, static_cast<size_t>(page.header_len)) ||
+                    !sink(page.body, static_cast<size_t>(page.body_len))))
+      failed = true;
+  }
+  void Drain() {
     ogg_packet packet;
+    ogg_page page;
     while (vorbis_analysis_blockout(&vd, &vb) == 1) {
       vorbis_analysis(&vb, nullptr);
       vorbis_bitrate_addblock(&vb);
       while (vorbis_bitrate_flushpacket(&vd, &packet)) {
         ogg_stream_packetin(&os, &packet);
-        while (ogg_stream_pageout(&os, &page) != 0) writePage(page);
+        while (ogg_stream_pageout(&os, &page) != 0) WritePage(page);
       }
     }
-  };
+  }
+  ~State() {
+    if (!started) return;
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+  }
+};
 
+VorbisEncoder::VorbisEncoder() : s_(std::make_unique<State>()) {}
+VorbisEncoder::~VorbisEncoder() = default;
+
+bool VorbisEncoder::Start(const platform::AudioFormat& format, float quality, PageSink sink, std::string* error) {
+  if (!format.Valid() || format.BlockAlign() == 0) return Fail(error, "unsupported format");
+  State& s = *s_;
+  vorbis_info_init(&s.vi);
+  if (vorbis_encode_init_vbr(&s.vi, format.channels, format.samplesPerSec, quality) != 0) {
+    vorbis_info_clear(&s.vi);
+    return Fail(error, "the Vorbis encoder refuses this format or quality");
+  }
+  s.format = format;
+  s.sink = std::move(sink);
+  vorbis_comment_init(&s.vc);
+  vorbis_comment_add_tag(&s.vc, "ENCODER", "zor-sound");
+  vorbis_analysis_init(&s.vd, &s.vi);
+  vorbis_block_init(&s.vd, &s.vb);
+  // A fixed serial number: the same input always gives the same file.
+  ogg_stream_init(&s.os, 0x7A6F7201);
+  s.started = true;
+  ogg_packet header, comment, code;
+  vorbis_analysis_headerout(&s.vd, &s.vc, &header, &comment, &code);
+  ogg_stream_packetin(&s.os, &header);
+  ogg_stream_packetin(&s.os, &comment);
+  ogg_stream_packetin(&s.os, &code);
+  ogg_page page;
+  while (ogg_stream_flush(&s.os, &page) != 0) s.WritePage(page);
+  return !s.failed;
+}
+
+bool VorbisEncoder::Feed(const platform::WavData& piece) {
+  State& s = *s_;
+  if (!s.started || s.failed) return false;
+  const size_t frames = piece.pcm.size() / static_cast<size_t>(s.format.BlockAlign());
   constexpr size_t kBatch = 1024;
   for (size_t at = 0; at < frames; at += kBatch) {
     const size_t n = frames - at < kBatch ? frames - at : kBatch;
-    float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+    float** buffer = vorbis_analysis_buffer(&s.vd, static_cast<int>(n));
     for (size_t i = 0; i < n; ++i)
-      for (int c = 0; c < channels; ++c) buffer[c][i] = SampleAt(wav, at + i, c);
-    vorbis_analysis_wrote(&vd, static_cast<int>(n));
-    drain();
+      for (int c = 0; c < s.format.channels; ++c) buffer[c][i] = SampleAt(piece, at + i, c);
+    vorbis_analysis_wrote(&s.vd, static_cast<int>(n));
+    s.Drain();
   }
-  vorbis_analysis_wrote(&vd, 0);
-  drain();
-  while (ogg_stream_flush(&os, &page) != 0) writePage(page);
+  return !s.failed;
+}
 
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
+bool VorbisEncoder::Finish() {
+  State& s = *s_;
+  if (!s.started) return false;
+  vorbis_analysis_wrote(&s.vd, 0);
+  s.Drain();
+  ogg_page page;
+  while (ogg_stream_flush(&s.os, &page) != 0) s.WritePage(page);
+  return !s.failed;
+}
+
+bool EncodeVorbis(const platform::WavData& wav, float quality, std::vector<uint8_t>* ogg,
+                  std::string* error) {
+  ogg->clear();
+  VorbisEncoder encoder;
+  const auto collect = [ogg](const uint8_t* data, size_t size) {
+    ogg->insert(ogg->end(), data, data + size);
+    return true;
+  };
+  if (!encoder.Start(wav.format, quality, collect, error)) return false;
+  encoder.Feed(wav);
+  encoder.Finish();
   return true;
 }
 
@@ -268,62 +305,99 @@ bool LooksLikeOgg(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-bool ReadOggVorbis(const std::vector<uint8_t>& bytes, OggVorbisInfo* out, std::string* error) {
-  if (!LooksLikeOgg(bytes)) return Fail(error, "not an Ogg file (it does not begin with \"OggS\")");
-  if (bytes.size() > 0x7FFFFFFFu) return Fail(error, "the file is larger than 2 GB");
+namespace {
+
+// Reads an Ogg file from `read` (which fills up to n bytes and says how
+// many, 0 at the end) a piece at a time, as ReadOggVorbis describes.
+bool ReadOggVorbisFrom(const std::function<size_t(char* to, size_t n)>& read, OggVorbisInfo* out,
+                       std::string* error) {
   VorbisReader r;
-  char* buffer = ogg_sync_buffer(&r.sync, static_cast<long>(bytes.size()));
-  if (!buffer) return Fail(error, "no memory for the file");
-  std::memcpy(buffer, bytes.data(), bytes.size());
-  ogg_sync_wrote(&r.sync, static_cast<long>(bytes.size()));
   int serial = 0, headers = 0;
   bool ended = false;
   uint64_t frames = 0;
   ogg_page page;
-  for (int got; (got = ogg_sync_pageout(&r.sync, &page)) != 0;) {
-    if (got < 0) return Fail(error, "the Ogg stream is damaged (bytes that are not a whole page)");
-    if (!r.streamInit) {
-      serial = ogg_page_serialno(&page);
-      ogg_stream_init(&r.stream, serial);
-      r.streamInit = true;
-    } else if (ogg_page_bos(&page) || ogg_page_serialno(&page) != serial || ended) {
-      return Fail(error, "the file holds more than one Ogg stream (chained or multiplexed); "
-                         "the game plays one Vorbis stream a file");
-    }
-    if (ogg_stream_pagein(&r.stream, &page) != 0)
-      return Fail(error, "the Ogg stream is damaged (a page does not fit the stream)");
-    ended = ogg_page_eos(&page) != 0;
-    ogg_packet packet;
-    for (int p; (p = ogg_stream_packetout(&r.stream, &packet)) != 0;) {
-      if (p < 0) return Fail(error, "the Ogg stream is damaged (a page is missing)");
-      if (headers < 3) {
-        if (vorbis_synthesis_headerin(&r.info, &r.comment, &packet) != 0)
-          return Fail(error, headers == 0 ? NotVorbis(packet) : "the Vorbis headers are damaged");
-        if (++headers == 3) {
-          if (vorbis_synthesis_init(&r.dsp, &r.info) != 0)
-            return Fail(error, "the Vorbis headers are damaged");
-          vorbis_block_init(&r.dsp, &r.block);
-          r.dspInit = true;
-        }
-        continue;
+  constexpr size_t kPiece = 65536;
+  for (;;) {
+    char* buffer = ogg_sync_buffer(&r.sync, static_cast<long>(kPiece));
+    if (!buffer) return Fail(error, "no memory for the file");
+    const size_t got = read(buffer, kPiece);
+    ogg_sync_wrote(&r.sync, static_cast<long>(got));
+    if (got == 0) break;
+    for (int pages; (pages = ogg_sync_pageout(&r.sync, &page)) != 0;) {
+      if (pages < 0) return Fail(error, "the Ogg stream is damaged (bytes that are not a whole page)");
+      if (!r.streamInit) {
+        serial = ogg_page_serialno(&page);
+        ogg_stream_init(&r.stream, serial);
+        r.streamInit = true;
+      } else if (ogg_page_bos(&page) || ogg_page_serialno(&page) != serial || ended) {
+        return Fail(error, "the file holds more than one Ogg stream (chained or multiplexed); "
+                           "the game plays one Vorbis stream a file");
       }
-      // Packets that do not decode are passed over, as the game's decoders do.
-      if (vorbis_synthesis(&r.block, &packet) == 0) vorbis_synthesis_blockin(&r.dsp, &r.block);
-      float** pcm = nullptr;
-      for (int n; (n = vorbis_synthesis_pcmout(&r.dsp, &pcm)) > 0;) {
-        frames += static_cast<uint64_t>(n);
-        vorbis_synthesis_read(&r.dsp, n);
+      if (ogg_stream_pagein(&r.stream, &page) != 0)
+        return Fail(error, "the Ogg stream is damaged (a page does not fit the stream)");
+      ended = ogg_page_eos(&page) != 0;
+      ogg_packet packet;
+      for (int p; (p = ogg_stream_packetout(&r.stream, &packet)) != 0;) {
+        if (p < 0) return Fail(error, "the Ogg stream is damaged (a page is missing)");
+        if (headers < 3) {
+          if (vorbis_synthesis_headerin(&r.info, &r.comment, &packet) != 0)
+            return Fail(error, headers == 0 ? NotVorbis(packet) : "the Vorbis headers are damaged");
+          if (++headers == 3) {
+            if (vorbis_synthesis_init(&r.dsp, &r.info) != 0) return Fail(error, "the Vorbis headers are damaged");
+            vorbis_block_init(&r.dsp, &r.block);
+            r.dspInit = true;
+          }
+          continue;
+        }
+        // Packets that do not decode are passed over, as the game's decoders do.
+        if (vorbis_synthesis(&r.block, &packet) == 0) vorbis_synthesis_blockin(&r.dsp, &r.block);
+        float** pcm = nullptr;
+        for (int n; (n = vorbis_synthesis_pcmout(&r.dsp, &pcm)) > 0;) {
+          frames += static_cast<uint64_t>(n);
+          vorbis_synthesis_read(&r.dsp, n);
+        }
       }
     }
   }
-  if (r.sync.returned < r.sync.fill)
-    return Fail(error, "the file ends inside an Ogg page (is it cut short?)");
+  if (r.sync.returned < r.sync.fill) return Fail(error, "the file ends inside an Ogg page (is it cut short?)");
   if (headers < 3) return Fail(error, "the file ends before the Vorbis headers do");
   if (frames == 0) return Fail(error, "the Vorbis stream holds no samples");
   out->channels = r.info.channels;
   out->samplesPerSec = static_cast<int>(std::min<long>(r.info.rate, 0x7FFFFFFF));
   out->frames = frames;
   return true;
+}
+
+}  // namespace
+
+bool ReadOggVorbis(const std::vector<uint8_t>& bytes, OggVorbisInfo* out, std::string* error) {
+  if (!LooksLikeOgg(bytes)) return Fail(error, "not an Ogg file (it does not begin with \"OggS\")");
+  if (bytes.size() > 0x7FFFFFFFu) return Fail(error, "the file is larger than 2 GB");
+  size_t at = 0;
+  return ReadOggVorbisFrom(
+      [&](char* to, size_t n) {
+        n = std::min(n, bytes.size() - at);
+        std::memcpy(to, bytes.data() + at, n);
+        at += n;
+        return n;
+      },
+      out, error);
+}
+
+bool ReadOggVorbisFile(const std::string& hostPath, OggVorbisInfo* out, std::string* error) {
+  std::FILE* file = std::fopen(hostPath.c_str(), "rb");
+  if (!file) return Fail(error, "cannot read the file");
+  bool failed = false;
+  const bool ok = ReadOggVorbisFrom(
+      [&](char* to, size_t n) {
+        const size_t got = std::fread(to, 1, n, file);
+        failed = failed || std::ferror(file) != 0;
+        return got;
+      },
+      out, error);
+  std::fclose(file);
+  if (failed) return Fail(error, "cannot read the file");
+  return ok;
 }
 
 bool WrapOggVoice(const std::vector<uint8_t>& ogg, std::vector<uint8_t>* out, std::string* error) {
@@ -339,79 +413,107 @@ bool WrapOggVoice(const std::vector<uint8_t>& ogg, std::vector<uint8_t>* out, st
   return OggVoiceImage(info.channels, info.samplesPerSec, info.frames, ogg, out, error);
 }
 
-std::vector<uint8_t> MakeMusicImage(char type, const std::vector<uint8_t>& ogg) {
+std::vector<uint8_t> MusicImageHeader(char type, uint32_t oggBytes) {
   std::vector<uint8_t> out(64, 0);
   out[57] = static_cast<uint8_t>(type);
   if (type == kTypeOgg) {
     const platform::AudioFormat format{2, kMusicRate, 16};
-    PutRiffAndFormat(&out, format, static_cast<uint32_t>(ogg.size()));
+    PutRiffAndFormat(&out, format, oggBytes);
   }
+  return out;
+}
+
+std::vector<uint8_t> MakeMusicImage(char type, const std::vector<uint8_t>& ogg) {
+  std::vector<uint8_t> out = MusicImageHeader(type, static_cast<uint32_t>(ogg.size()));
   out.insert(out.end(), ogg.begin(), ogg.end());
   return out;
 }
 
+std::string MusicRateProblem(const platform::AudioFormat& format) {
+  if (!format.Valid()) return "unsupported format";
+  if (format.samplesPerSec != kMusicRate)
+    return "music must be 44100 Hz (this sound is " + std::to_string(format.samplesPerSec) + " Hz); resample it first";
+  return "";
+}
+
+platform::WavData StereoForMusic(const platform::WavData& wav) {
+  if (wav.format.channels != 1) return wav;
+  // The music buffer is stereo: both sides get the one channel.
+  platform::WavData stereo;
+  stereo.format = {2, wav.format.samplesPerSec, wav.format.bitsPerSample};
+  const size_t bytes = static_cast<size_t>(wav.format.bitsPerSample / 8);
+  stereo.pcm.reserve(wav.pcm.size() * 2);
+  for (size_t at = 0; at + bytes <= wav.pcm.size(); at += bytes) {
+    stereo.pcm.insert(stereo.pcm.end(), wav.pcm.begin() + static_cast<std::ptrdiff_t>(at),
+                      wav.pcm.begin() + static_cast<std::ptrdiff_t>(at + bytes));
+    stereo.pcm.insert(stereo.pcm.end(), wav.pcm.begin() + static_cast<std::ptrdiff_t>(at),
+                      wav.pcm.begin() + static_cast<std::ptrdiff_t>(at + bytes));
+  }
+  return stereo;
+}
+
 bool MakeMusicFile(const platform::WavData& wav, float quality, std::vector<uint8_t>* out,
                    std::string* error) {
-  if (!wav.format.Valid()) return Fail(error, "unsupported format");
-  if (wav.format.samplesPerSec != kMusicRate)
-    return Fail(error, "music must be 44100 Hz (this sound is " +
-                           std::to_string(wav.format.samplesPerSec) + " Hz); resample it first");
-  const platform::WavData* source = &wav;
-  platform::WavData stereo;
-  if (wav.format.channels == 1) {
-    // The music buffer is stereo: both sides get the one channel.
-    stereo.format = {2, kMusicRate, wav.format.bitsPerSample};
-    const size_t bytes = static_cast<size_t>(wav.format.bitsPerSample / 8);
-    stereo.pcm.reserve(wav.pcm.size() * 2);
-    for (size_t at = 0; at + bytes <= wav.pcm.size(); at += bytes) {
-      stereo.pcm.insert(stereo.pcm.end(), wav.pcm.begin() + static_cast<std::ptrdiff_t>(at),
-                        wav.pcm.begin() + static_cast<std::ptrdiff_t>(at + bytes));
-      stereo.pcm.insert(stereo.pcm.end(), wav.pcm.begin() + static_cast<std::ptrdiff_t>(at),
-                        wav.pcm.begin() + static_cast<std::ptrdiff_t>(at + bytes));
-    }
-    source = &stereo;
-  }
+  const std::string why = MusicRateProblem(wav.format);
+  if (!why.empty()) return Fail(error, why);
   std::vector<uint8_t> ogg;
-  if (!EncodeVorbis(*source, quality, &ogg, error)) return false;
+  if (!EncodeVorbis(StereoForMusic(wav), quality, &ogg, error)) return false;
   *out = MakeMusicImage(kTypeOgg, ogg);
   return true;
+}
+
+std::string MusicOggProblem(const OggVorbisInfo& info) {
+  if (info.channels == 2 && info.samplesPerSec == kMusicRate) return "";
+  return "music plays 44100 Hz stereo only (this stream is " + std::to_string(info.samplesPerSec) + " Hz, " +
+         std::to_string(info.channels) + (info.channels == 1 ? " channel" : " channels") +
+         "); an Ogg input is not re-encoded: decode it to a 44100 Hz WAV "
+         "(mono is made stereo) and give the tool that";
 }
 
 bool WrapOggMusic(const std::vector<uint8_t>& ogg, std::vector<uint8_t>* out, std::string* error) {
   OggVorbisInfo info;
   if (!ReadOggVorbis(ogg, &info, error)) return false;
-  if (info.channels != 2 || info.samplesPerSec != kMusicRate)
-    return Fail(error, "music plays 44100 Hz stereo only (this stream is " +
-                           std::to_string(info.samplesPerSec) + " Hz, " +
-                           std::to_string(info.channels) + (info.channels == 1 ? " channel" : " channels") +
-                           "); an Ogg input is not re-encoded: decode it to a 44100 Hz WAV "
-                           "(mono is made stereo) and give the tool that");
+  const std::string why = MusicOggProblem(info);
+  if (!why.empty()) return Fail(error, why);
   *out = MakeMusicImage(kTypeOgg, ogg);
+  return true;
+}
+
+bool MakeVoicePackIndex(const std::vector<std::string>& names, const std::vector<uint64_t>& sizes,
+                        std::vector<uint8_t>* index, std::string* error) {
+  index->clear();
+  uint64_t at = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (name.empty() || name.size() > 8)
+      return Fail(error, "entry name \"" + name + "\" must have 1 to 8 characters");
+    for (size_t j = 0; j < i; ++j) {
+      if (platform::EqualNoCase(names[j], name)) return Fail(error, "entry name \"" + name + "\" appears twice");
+    }
+    if (sizes[i] > 0x7FFFFFFFu - at) return Fail(error, "the pack grows past 2 GB");
+    char bytes[8] = {};
+    std::memcpy(bytes, name.data(), name.size());
+    index->insert(index->end(), bytes, bytes + 8);
+    platform::PutLE32(index, static_cast<uint32_t>(at));
+    at += sizes[i];
+  }
+  const char end[8] = {};
+  index->insert(index->end(), end, end + 8);
+  platform::PutLE32(index, static_cast<uint32_t>(at));
   return true;
 }
 
 bool MakeVoicePack(const std::vector<PackEntry>& entries, std::vector<uint8_t>* pack,
                    std::vector<uint8_t>* index, std::string* error) {
-  pack->clear();
-  index->clear();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const PackEntry& e = entries[i];
-    if (e.name.empty() || e.name.size() > 8)
-      return Fail(error, "entry name \"" + e.name + "\" must have 1 to 8 characters");
-    for (size_t j = 0; j < i; ++j) {
-      if (platform::EqualNoCase(entries[j].name, e.name))
-        return Fail(error, "entry name \"" + e.name + "\" appears twice");
-    }
-    if (pack->size() + e.image.size() > 0x7FFFFFFFu) return Fail(error, "the pack grows past 2 GB");
-    char name[8] = {};
-    std::memcpy(name, e.name.data(), e.name.size());
-    index->insert(index->end(), name, name + 8);
-    platform::PutLE32(index, static_cast<uint32_t>(pack->size()));
-    pack->insert(pack->end(), e.image.begin(), e.image.end());
+  std::vector<std::string> names;
+  std::vector<uint64_t> sizes;
+  for (const PackEntry& e : entries) {
+    names.push_back(e.name);
+    sizes.push_back(e.image.size());
   }
-  const char end[8] = {};
-  index->insert(index->end(), end, end + 8);
-  platform::PutLE32(index, static_cast<uint32_t>(pack->size()));
+  if (!MakeVoicePackIndex(names, sizes, index, error)) return false;
+  pack->clear();
+  for (const PackEntry& e : entries) pack->insert(pack->end(), e.image.begin(), e.image.end());
   return true;
 }
 

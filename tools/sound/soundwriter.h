@@ -3,7 +3,10 @@
 // The zor-sound tool, the tests and the fuzz seeds use them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,27 @@ std::vector<uint8_t> MakePcmVoice(const platform::WavData& wav);
 bool EncodeVorbis(const platform::WavData& wav, float quality, std::vector<uint8_t>* ogg,
                   std::string* error);
 
+// The same made a piece of sound at a time, each page handed to the sink as
+// it is made (a sink that says false stops the stream). Pieces of whole
+// multiples of 1024 frames give the bytes EncodeVorbis gives.
+class VorbisEncoder {
+ public:
+  using PageSink = std::function<bool(const uint8_t* data, size_t size)>;
+  VorbisEncoder();
+  ~VorbisEncoder();
+  VorbisEncoder(const VorbisEncoder&) = delete;
+  VorbisEncoder& operator=(const VorbisEncoder&) = delete;
+  // The headers for sound of this format; false with the reason.
+  bool Start(const platform::AudioFormat& format, float quality, PageSink sink, std::string* error);
+  // Sound of the format given to Start; false once the sink failed.
+  bool Feed(const platform::WavData& piece);
+  bool Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
 // The Ogg form of a WAV sound: its data length is that of the decoded
 // 16-bit PCM.
 bool MakeOggVoice(const platform::WavData& wav, float quality, std::vector<uint8_t>* out,
@@ -60,6 +84,9 @@ bool LooksLikeOgg(const std::vector<uint8_t>& bytes);
 // more than one stream (chained or multiplexed), damaged or cut-short
 // pages, headers that do not decode, or no samples at all.
 bool ReadOggVorbis(const std::vector<uint8_t>& ogg, OggVorbisInfo* info, std::string* error);
+// The same from a file read a piece at a time (the caller has seen it
+// begin with "OggS").
+bool ReadOggVorbisFile(const std::string& hostPath, OggVorbisInfo* info, std::string* error);
 
 // The Ogg form of a voice around an Ogg Vorbis file as it is (not
 // re-encoded): 1 or 2 channels at 100..200000 Hz, decoding to at most
@@ -73,6 +100,15 @@ constexpr int kMusicRate = 44100;
 // type '2' adds the RIFF part and a fmt chunk (44,100 Hz stereo 16-bit)
 // before the stream, other types put the stream right after the header.
 std::vector<uint8_t> MakeMusicImage(char type, const std::vector<uint8_t>& ogg);
+// Its header alone, for a stream of oggBytes bytes written behind it.
+std::vector<uint8_t> MusicImageHeader(char type, uint32_t oggBytes);
+// Why sound of this format cannot be music ("" when it can): music is
+// 44,100 Hz.
+std::string MusicRateProblem(const platform::AudioFormat& format);
+// The sound made stereo as music plays it (a mono one on both sides).
+platform::WavData StereoForMusic(const platform::WavData& wav);
+// Why an Ogg Vorbis stream cannot be wrapped as music ("" when it can).
+std::string MusicOggProblem(const OggVorbisInfo& info);
 
 // The music file of a 44,100 Hz WAV sound (a mono one is made stereo), in
 // the type '2' form. False with a reason for other rates.
@@ -92,6 +128,10 @@ struct PackEntry {
 // entry and one that marks the end).
 bool MakeVoicePack(const std::vector<PackEntry>& entries, std::vector<uint8_t>* pack,
                    std::vector<uint8_t>* index, std::string* error);
+// The index alone, for images of these sizes put back to back in the
+// order given; false with the reason MakeVoicePack gives.
+bool MakeVoicePackIndex(const std::vector<std::string>& names, const std::vector<uint64_t>& sizes,
+                        std::vector<uint8_t>* index, std::string* error);
 
 bool WriteBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes);
 bool ReadBytes(const std::string& hostPath, std::vector<uint8_t>* bytes);

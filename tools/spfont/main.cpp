@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "dwqwriter.h"
-#include "tools/common/hostfile.h"
+#include "tools/common/inputfile.h"
+#include "tools/common/partfile.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string text, error;
-  if (!toolsupport::ReadHostFile(argv[1], &text)) {
-    std::fprintf(stderr, "zor-spfont: cannot read %s\n", argv[1]);
+  if (!toolsupport::ReadSourceFile(argv[1], &text, &error)) {
+    std::fprintf(stderr, "zor-spfont: %s: %s\n", argv[1], error.c_str());
     return 1;
   }
   std::map<int, std::vector<std::string>> glyphs;
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> bytes;
   if (!dwqtool::MakeDwq(picture, {}, &bytes, &error) ||
-      !toolsupport::WriteHostFile(argv[2], bytes.data(), bytes.size())) {
+      !toolsupport::WritePartFile(argv[2], bytes.data(), bytes.size())) {
     std::fprintf(stderr, "zor-spfont: cannot write %s %s\n", argv[2], error.c_str());
     return 1;
   }

@@ -1,10 +1,12 @@
 // zor-userfont IN.txt OUT.mft
 //   Writes a user bitmap font from a text of glyph grids (see mftwriter.h).
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "mftwriter.h"
-#include "tools/common/hostfile.h"
+#include "tools/common/inputfile.h"
+#include "tools/common/partfile.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -12,8 +14,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string text, error;
-  if (!toolsupport::ReadHostFile(argv[1], &text)) {
-    std::fprintf(stderr, "zor-userfont: cannot read %s\n", argv[1]);
+  if (!toolsupport::ReadSourceFile(argv[1], &text, &error)) {
+    std::fprintf(stderr, "zor-userfont: %s: %s\n", argv[1], error.c_str());
     return 1;
   }
   mfttool::Font font;
@@ -21,8 +23,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zor-userfont: %s: %s\n", argv[1], error.c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes = mfttool::MakeMft(font);
-  if (!toolsupport::WriteHostFile(argv[2], bytes.data(), bytes.size())) {
+  // The records go out one at a time: glyph numbers run up to 9,000 and
+  // more, a record to about a megabyte.
+  toolsupport::PartFile out(argv[2]);
+  const bool written =
+      mfttool::WriteMft(font, [&out](const uint8_t* data, size_t size) { return out.Write(data, size); });
+  if (!written || !out.Commit()) {
     std::fprintf(stderr, "zor-userfont: cannot write %s\n", argv[2]);
     return 1;
   }

@@ -1,6 +1,8 @@
 #include "mftwriter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "message/userfont.h"
@@ -94,42 +96,58 @@ bool ParseFontText(const std::string& text, Font* out, std::string* error) {
   return true;
 }
 
-std::vector<uint8_t> MakeMft(const Font& font) {
+bool WriteMft(const Font& font, const std::function<bool(const uint8_t* data, size_t size)>& write) {
   if (font.size < 1 || font.size > 999 ||
       (font.depth != 2 && font.depth != 4 && font.depth != 8))
-    return {};
+    return false;
   const int stride = (font.size + 7) / 8 * 8;
   const size_t record = static_cast<size_t>(stride) * stride * font.depth / 8;
   const int count = font.glyphs.empty() ? 0 : font.glyphs.rbegin()->first + 1;
-  std::vector<uint8_t> out(CUserFont::kHeaderSize + record * static_cast<size_t>(count), 0);
-  std::memcpy(out.data(), "zor user font", 13);
-  out[41] = static_cast<uint8_t>('0' + font.size / 100);
-  out[42] = static_cast<uint8_t>('0' + font.size / 10 % 10);
-  out[43] = static_cast<uint8_t>('0' + font.size % 10);
-  out[57] = static_cast<uint8_t>('0' + font.depth);
-  for (const auto& glyph : font.glyphs) {
-    const int number = glyph.first;
-    const std::vector<uint8_t>& coverage = glyph.second;
-    uint8_t* p = out.data() + CUserFont::kHeaderSize + record * static_cast<size_t>(number);
-    auto at = [&](int x, int y) -> int {
-      return x < font.size && y < font.size ? coverage[static_cast<size_t>(y) * font.size + x] : 0;
-    };
-    for (int x = 0; x < stride; ++x) {
-      for (int y = 0; y < stride; ++y) {
-        switch (font.depth) {
-          case 8: p[static_cast<size_t>(y) * stride + x] = static_cast<uint8_t>(at(x, y)); break;
-          case 4:
-            p[static_cast<size_t>(y / 2) * stride + x] |=
-                static_cast<uint8_t>((at(x, y) >> 4) << (4 * (y % 2)));
-            break;
-          default:
-            p[static_cast<size_t>(y / 4) * stride + x] |=
-                static_cast<uint8_t>((at(x, y) >> 6) << (2 * (y % 4)));
-            break;
+  std::vector<uint8_t> header(CUserFont::kHeaderSize, 0);
+  std::memcpy(header.data(), "zor user font", 13);
+  header[41] = static_cast<uint8_t>('0' + font.size / 100);
+  header[42] = static_cast<uint8_t>('0' + font.size / 10 % 10);
+  header[43] = static_cast<uint8_t>('0' + font.size % 10);
+  header[57] = static_cast<uint8_t>('0' + font.depth);
+  if (!write(header.data(), header.size())) return false;
+  // One record at a time: glyph numbers not given are empty records.
+  std::vector<uint8_t> p(record);
+  auto next = font.glyphs.begin();
+  for (int number = 0; number < count; ++number) {
+    std::fill(p.begin(), p.end(), 0);
+    if (next != font.glyphs.end() && next->first == number) {
+      const std::vector<uint8_t>& coverage = next->second;
+      ++next;
+      auto at = [&](int x, int y) -> int {
+        return x < font.size && y < font.size ? coverage[static_cast<size_t>(y) * font.size + x] : 0;
+      };
+      for (int x = 0; x < stride; ++x) {
+        for (int y = 0; y < stride; ++y) {
+          switch (font.depth) {
+            case 8: p[static_cast<size_t>(y) * stride + x] = static_cast<uint8_t>(at(x, y)); break;
+            case 4:
+              p[static_cast<size_t>(y / 2) * stride + x] |=
+                  static_cast<uint8_t>((at(x, y) >> 4) << (4 * (y % 2)));
+              break;
+            default:
+              p[static_cast<size_t>(y / 4) * stride + x] |=
+                  static_cast<uint8_t>((at(x, y) >> 6) << (2 * (y % 4)));
+              break;
+          }
         }
       }
     }
+    if (!write(p.data(), p.size())) return false;
   }
+  return true;
+}
+
+std::vector<uint8_t> MakeMft(const Font& font) {
+  std::vector<uint8_t> out;
+  WriteMft(font, [&out](const uint8_t* data, size_t size) {
+    out.insert(out.end(), data, data + size);
+    return true;
+  });
   return out;
 }
 

@@ -15,7 +15,9 @@
 // The zor-userfont tool, the tests and the fuzz seeds use it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,5 +38,9 @@ int GlyphNumber(unsigned char lead, unsigned char trail);
 bool ParseFontText(const std::string& text, Font* out, std::string* error);
 // The file bytes; empty when the size or depth is out of range.
 std::vector<uint8_t> MakeMft(const Font& font);
+// The same handed to `write` a record at a time, so a large font is never
+// held whole; false when the size or depth is out of range or `write`
+// says false.
+bool WriteMft(const Font& font, const std::function<bool(const uint8_t* data, size_t size)>& write);
 
 }  // namespace mfttool
