@@ -64,6 +64,7 @@ class CMainControl {
   // cannot make one.
   platform::Window* CreateMainWindow(platform::WindowHandler procedure);
   void LoadWindowTitle();
+  void TellNeededKeys() const;
   // 1 after WM_QUIT; 0 when the game was not ready.
   int MainLoop(CGameCallBack* game);
 

@@ -6,10 +6,14 @@
 #include "app/maincontrol.h"
 #include "app/wheelmessage.h"
 #include "game/gamecallback.h"
+#include "modebase/neededkeys.h"
 #include "platform/backend.h"
 #include "platform/codec.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "savedata/systemfile.h"
+#include "setup/namelist.h"
+#include "setup/setuplist.h"
 
 namespace {
 
@@ -54,6 +58,20 @@ std::string CutText(const std::string& text, size_t max) {
 
 void CMainControl::LoadWindowTitle() { GetMainSetupString(&windowTitle_, "windowTitle"); }
 
+// The keys of modebase/neededkeys.h the list "mainControl" leaves unset,
+// one line each on stderr.
+void CMainControl::TellNeededKeys() const {
+  // A missing list is told by the list reader.
+  const CNameList* list = mainSetup_.GetList();
+  if (!list || (!platform::FileExists("init\\mainControl.xtx") && !platform::FileExists("init2\\mainControl.fxf")))
+    return;
+  for (const neededkeys::NeededKey& row : neededkeys::kNeededKeys) {
+    if (row.mode != 0 || std::string(row.list) != "mainControl") continue;
+    const std::string missing = neededkeys::Missing(row, mainSetup_, list->GetCount() == 0);
+    if (!missing.empty()) platform::ErrorOutput((CNameList::InitFileShown(row.list) + ": " + missing).c_str());
+  }
+}
+
 platform::Window* CMainControl::CreateMainWindow(platform::WindowHandler procedure) {
   if (!procedure) procedure = &MainWindowProc;
   // There is no window class to register on this host; the name is read
@@ -62,6 +80,7 @@ platform::Window* CMainControl::CreateMainWindow(platform::WindowHandler procedu
   const char* iconName = nullptr;
   GetMainSetupString(&iconName, "iconName");
   LoadWindowTitle();
+  TellNeededKeys();
 
   int addVersion = 1;
   GetMainSetupInt(&addVersion, "addVersionToWindowTitleFlag");

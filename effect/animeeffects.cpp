@@ -27,17 +27,19 @@ constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // Opacity in percent.
 constexpr ParamDefault CEffectAnime::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kFrames, 4),
-    Value(kCountsPerPicture, 1),
-    Value(kLoop, 0),
-    Value(kFirstChannel, 12),
-    Value(kSpare, 0),
-    Value(kEndOpacity, 100),
-    Same(kStartOpacity, kEndOpacity),
-    Value(kCurve, 0),
-    Value(kRamp, 10),
-    Value(kLoopCounter, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kFrames, 4, "frames: pictures of the flip-book, one a channel from the first channel on"),
+    Value(kCountsPerPicture, 1, "counts per picture: frames each picture shows"),
+    Value(kLoop, 0, "loop: 1 starts again after the last picture, 0 stays on it"),
+    Value(kFirstChannel, 12,
+          "first channel: 0..15, the channel of the first picture; its number also picks the drawing: 0 opaque, 1 "
+          "with the mask, others at the opacity below"),
+    Value(kSpare, 0, "unused: kept"),
+    Value(kEndOpacity, 100, "end opacity: percent at the end"),
+    Same(kStartOpacity, kEndOpacity, "start opacity: percent at the start"),
+    Value(kCurve, 0, "curve: the opacity's progress curve"),
+    Value(kRamp, 10, "ramp: its ramp"),
+    Value(kLoopCounter, 0, "loop counter: 1 runs the counter round the flip-book without end"),
 };
 constexpr ParamClamp CEffectAnime::kClamps[] = {Range(kFrames, 1, INT32_MAX),
                                                 Range(kCountsPerPicture, 1, INT32_MAX)};
@@ -85,10 +87,21 @@ void CEffectAnime::Print(EffectChannel* record, int) {
 
 // The cells' size and the positions in pixels, opacity in percent.
 constexpr ParamDefault CEffectKomaAnime::kDefaults[] = {
-    Value(kDuration, 20), Value(kCellWidth, 64), Value(kCellHeight, 64),  Value(kCountsPerCell, 1),
-    Value(kEndX, 0),      Value(kEndY, 0),       Same(kStartX, kEndX),    Same(kStartY, kEndY),
-    Value(kMode, 0),      Value(kCells, 0),      Value(kEndOpacity, 100), Value(kStartOpacity, 100),
-    Value(kSpare1, 100),  Value(kSpare2, 0),     Value(kLoopLength, 0),
+    Value(kDuration, 20, "duration: frames (nothing is drawn once it has run)"),
+    Value(kCellWidth, 64, "cell width: pixels of a cell of the sheet"),
+    Value(kCellHeight, 64, "cell height: pixels"),
+    Value(kCountsPerCell, 1, "counts per cell: frames each cell shows"),
+    Value(kEndX, 0, "end x: where the cell is drawn at the end"),
+    Value(kEndY, 0, "end y"),
+    Same(kStartX, kEndX, "start x: where it is drawn at the start"),
+    Same(kStartY, kEndY, "start y"),
+    Value(kMode, 0, "mode: 0 opaque, 1 with the mask, 2 at the opacity below, others with the mask"),
+    Value(kCells, 0, "cells: played in turn, then again (0: all cells once)"),
+    Value(kEndOpacity, 100, "end opacity: percent at the end (mode 2)"),
+    Value(kStartOpacity, 100, "start opacity: percent at the start (mode 2)"),
+    Value(kSpare1, 100, "unused: kept (not 100 keeps the screen redrawn)"),
+    Value(kSpare2, 0, "unused: kept (not 0 keeps the screen redrawn)"),
+    Value(kLoopLength, 0, "loop length: frames after which the counter starts again (0: never)"),
 };
 
 constexpr StartTable CEffectKomaAnime::kTable{kNumber, 16, -1, kAfter, kDefaults};
@@ -151,11 +164,19 @@ void CEffectKomaAnime::Print(EffectChannel* record, int channel) {
 // The cells' size in pixels, waits in frames with their spreads and the
 // double-blink chance in percent.
 constexpr ParamDefault CEffectMePachiKuchiPaku::kDefaults[] = {
-    Value(kDuration, 9999), Value(kCellWidth, 32),      Value(kCellHeight, 32),
-    Value(kCells, 2),       Value(kPictureChannel, -1), Value(kPingPong, 0),
-    Value(kFlags, 0),       Value(kCountsPerCell, 1),   Value(kWaitMean, 40),
-    Value(kWaitSpread, 80), Value(kSpeechWaitMean, 4),  Value(kSpeechWaitSpread, 80),
-    Value(kDoubleBlink, 0),
+    Value(kDuration, 9999, "unused: kept (the blinks run until the channel is reset)"),
+    Value(kCellWidth, 32, "cell width: pixels of a cell of the strip"),
+    Value(kCellHeight, 32, "cell height: pixels"),
+    Value(kCells, 2, "cells: of one blink or flap, side by side in the strip"),
+    Value(kPictureChannel, -1, "picture channel: 0..15, the channel holding the strip (-1: this one)"),
+    Value(kPingPong, 0, "ping-pong: 1 plays the cells forth and back"),
+    Value(kFlags, 0, "flags: 1 speech mode (flaps only while a voice plays), 2 drawn with the mask; add them"),
+    Value(kCountsPerCell, 1, "counts per cell: frames each cell shows"),
+    Value(kWaitMean, 40, "wait: mean frames between blinks"),
+    Value(kWaitSpread, 80, "wait spread: percent of the wait the waits vary by"),
+    Value(kSpeechWaitMean, 4, "speech wait: mean frames between flaps in speech mode"),
+    Value(kSpeechWaitSpread, 80, "speech wait spread: percent"),
+    Value(kDoubleBlink, 0, "double blink: percent chance that a blink turns back at its last cell"),
 };
 constexpr ParamClamp CEffectMePachiKuchiPaku::kClamps[] = {Range(kCountsPerCell, 1, INT32_MAX)};
 
@@ -262,7 +283,11 @@ AnimeFrameResult DrawAnimeFrame(platform::ByteReader& in, uint32_t* screen, int 
 }
 
 constexpr ParamDefault CEffectFullAnime::kDefaults[] = {
-    Value(kDuration, 20), Value(kAnimation, 0), Value(kCountsPerFrame, 1), Value(kSkipSame, 0)};
+    Value(kDuration, 20, "duration: frames"),
+    Value(kAnimation, 0, "animation: its number, 0..999 (files dwq/an/anAAAFFF.dwq)"),
+    Value(kCountsPerFrame, 1, "counts per frame: frames each file shows"),
+    Value(kSkipSame, 0, "skip same: 1 leaves the screen as it is while the file does not change"),
+};
 
 constexpr StartTable CEffectFullAnime::kTable{kNumber, 16, -1, kAfter, kDefaults};
 

@@ -25,8 +25,11 @@ int CEffectNop::SetParam(EffectChannel* record, int, const int*, int) {
 // --- #2 ---
 
 constexpr ParamDefault CEffectPut::kDefaults[] = {
-    Value(kDuration, 20), Value(kRed, 0),         Same(kGreen, kRed),
-    Same(kBlue, kGreen),  Value(kPasteAtOnce, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kRed, 0, "red: of the colour pasted when the channel has no picture, 0..255"),
+    Same(kGreen, kRed, "green: of that colour, 0..255 (-1: the red)"),
+    Same(kBlue, kGreen, "blue: of that colour, 0..255 (-1: the green)"),
+    Value(kPasteAtOnce, 0, "paste at once: 1 pastes the saved screen from the first frame on"),
 };
 
 constexpr StartTable CEffectPut::kTable{kNumber, 16, -1, kAfter, kDefaults};
@@ -51,7 +54,9 @@ void CEffectPut::Print(EffectChannel* record, int) {
 
 // --- #66 ---
 
-constexpr ParamDefault CEffectBuffer::kDefaults[] = {Value(kDuration, 20)};
+constexpr ParamDefault CEffectBuffer::kDefaults[] = {
+    Value(kDuration, 20, "duration: frames (the picture is held until the channel is reset)"),
+};
 
 constexpr StartTable CEffectBuffer::kTable{kNumber, 1, -1, kAfter, kDefaults};
 
@@ -65,7 +70,9 @@ int CEffectBuffer::SetParam(EffectChannel* record, int count, const int* values,
 
 // --- #73 ---
 
-constexpr ParamDefault CEffectGet::kDefaults[] = {Value(kDuration, 20)};
+constexpr ParamDefault CEffectGet::kDefaults[] = {
+    Value(kDuration, 20, "duration: frames"),
+};
 
 constexpr StartTable CEffectGet::kTable{kNumber, 16, -1, kAfter, kDefaults};
 
@@ -87,9 +94,9 @@ void CEffectGet::Print(EffectChannel*, int) { manager_->GetScreen(); }
 // --- #75 ---
 
 constexpr ParamDefault CEffectOnce::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kFirstFrame, 0),
-    Value(kFrames, 1),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kFirstFrame, 0, "first frame: of the window in which the picture is drawn again"),
+    Value(kFrames, 1, "frames: the window's length"),
 };
 
 constexpr StartTable CEffectOnce::kTable{kNumber, 16, -1, kAfter, kDefaults};

@@ -341,10 +341,14 @@ void CEffectCharaBokashi::BlurRow(const ColumnSums& sums, int n, int bx, uint32_
 
 // The shake in pixels, the swing's randomness in percent.
 constexpr ParamDefault CEffectCharaBure::kDefaults[] = {
-    Value(kDuration, 20),       Value(kShakeWidth, 4),
-    Value(kShakeHeight, 4),     Value(kFramesPerSwing, 8),
-    Value(kSizeRandomness, 50), Value(kTimeRandomness, 50),
-    Value(kCurve, 0),           Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kShakeWidth, 4, "shake width: pixels across"),
+    Value(kShakeHeight, 4, "shake height: pixels up and down"),
+    Value(kFramesPerSwing, 8, "frames per swing"),
+    Value(kSizeRandomness, 50, "size randomness: percent a swing's size varies by"),
+    Value(kTimeRandomness, 50, "time randomness: percent a swing's time varies by"),
+    Value(kCurve, 0, "curve: the strength's progress curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 constexpr ParamClamp CEffectCharaBure::kClamps[] = {Range(kShakeWidth, 0, INT_MAX),
                                                     Range(kShakeHeight, 0, INT_MAX)};
@@ -410,8 +414,12 @@ void CEffectCharaBure::Print(EffectChannel* record, int channel) {
 
 // The silhouette's colour; frames of each.
 constexpr ParamDefault CEffectCharaFlash::kDefaults[] = {
-    Value(kDuration, 20), Value(kRed, 255),         Same(kGreen, kRed),
-    Same(kBlue, kGreen),  Value(kPictureFrames, 1), Value(kSilhouetteFrames, 1),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kRed, 255, "red: of the silhouette, 0..255"),
+    Same(kGreen, kRed, "green"),
+    Same(kBlue, kGreen, "blue"),
+    Value(kPictureFrames, 1, "picture frames: frames the picture shows in turn"),
+    Value(kSilhouetteFrames, 1, "silhouette frames: frames the silhouette shows"),
 };
 constexpr ParamClamp CEffectCharaFlash::kClamps[] = {Range(kPictureFrames, 1, INT_MAX),
                                                      Range(kSilhouetteFrames, 1, INT_MAX)};
@@ -441,7 +449,9 @@ void CEffectCharaFlash::Print(EffectChannel* record, int) {
 
 // --- #125 ---
 
-constexpr ParamDefault CEffectCharaBokashi::kExtendDefaults[] = {Value(kExtend, 0)};
+constexpr ParamDefault CEffectCharaBokashi::kExtendDefaults[] = {
+    Value(kExtend, 0, "extend: 1 repeats the picture's last row below it"),
+};
 
 namespace {
 constexpr auto kBlurRows = Rows(CBoxBlurEffect::kDefaults, CEffectCharaBokashi::kExtendDefaults);

@@ -377,17 +377,17 @@ void CEffectBokashi::Print(EffectChannel* record, int) {
 // The pattern's and the placing channel; the light colour goes from its
 // start to its end.
 constexpr ParamDefault CEffectKomorebi::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kPatternChannel, 0),
-    Value(kEndRed, 128),
-    Same(kEndGreen, kEndRed),
-    Same(kEndBlue, kEndGreen),
-    Same(kStartRed, kEndRed),
-    Same(kStartGreen, kEndGreen),
-    Same(kStartBlue, kEndBlue),
-    Value(kPlaceChannel, -1),
-    Value(kCurve, 0),
-    Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kPatternChannel, 0, "pattern channel: 0..15, the channel holding the light pattern (grey)"),
+    Value(kEndRed, 128, "end red: of the light at the end (negative darkens)"),
+    Same(kEndGreen, kEndRed, "end green"),
+    Same(kEndBlue, kEndGreen, "end blue"),
+    Same(kStartRed, kEndRed, "start red: of the light at the start"),
+    Same(kStartGreen, kEndGreen, "start green"),
+    Same(kStartBlue, kEndBlue, "start blue"),
+    Value(kPlaceChannel, -1, "place channel: the channel whose draw position places the light (-1: this one)"),
+    Value(kCurve, 0, "curve: the colour's progress curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 constexpr ParamClamp CEffectKomorebi::kClamps[] = {Range(kPatternChannel, 0, 15),
                                                    Range(kPlaceChannel, -1, 15)};
@@ -518,9 +518,15 @@ void CEffectKomorebi::LightRow(uint32_t* out, const uint8_t* pattern, const uint
 // The first value is kept, not used. The brush and the region in pixels;
 // the region drawn lies on the screen.
 constexpr ParamDefault CEffectBathWindow::kDefaults[] = {
-    NoDefault(kDuration), Value(kBrushSize, 20), Value(kOne, 1),         Value(kDropsPerFrame, 5),
-    Value(kX, 0),         Value(kY, 0),          Value(kWidth, Width()), Value(kHeight, Height()),
-    Value(kReload, 0),
+    NoDefault(kDuration, "unused: kept (the mist runs until the channel is reset)"),
+    Value(kBrushSize, 20, "brush size: pixels the pointer wipes clear (under 8: 8, over 64: 128)"),
+    Value(kOne, 1, "unused: always 1"),
+    Value(kDropsPerFrame, 5, "drops per frame: that mist it again, 0..32"),
+    Value(kX, 0, "x: of the misted region"),
+    Value(kY, 0, "y"),
+    Value(kWidth, Width(), "width"),
+    Value(kHeight, Height(), "height"),
+    Value(kReload, 0, "reload: 1 mists the whole region again"),
 };
 constexpr ParamClamp CEffectBathWindow::kClamps[] = {
     Range(kDropsPerFrame, 0, 32),          Range(kX, Fixed(0), Width(1, 1, -1)),

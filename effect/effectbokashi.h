@@ -37,14 +37,14 @@ class CBoxBlurEffect : public CTableStartEffect {
   };
   // The kernel's size in pixels at full strength, strength in percent.
   static constexpr effectstart::ParamDefault kDefaults[] = {
-      effectstart::Value(kDuration, 20),
-      effectstart::Value(kKernelWidth, 8),
-      effectstart::Value(kKernelHeight, 8),
-      effectstart::Value(kEndStrength, 100),
-      effectstart::Same(kStartStrength, kEndStrength),
-      effectstart::Value(kCurve, 0),
-      effectstart::Value(kRamp, 0),
-      effectstart::Value(kOddSize, 0),
+      effectstart::Value(kDuration, 20, "duration: frames"),
+      effectstart::Value(kKernelWidth, 8, "kernel width: pixels blurred over at full strength, 1..256"),
+      effectstart::Value(kKernelHeight, 8, "kernel height: pixels (width x height at most 256)"),
+      effectstart::Value(kEndStrength, 100, "end strength: percent at the end, 0..100"),
+      effectstart::Same(kStartStrength, kEndStrength, "start strength: percent at the start, 0..100"),
+      effectstart::Value(kCurve, 0, "curve: the progress curve (below)"),
+      effectstart::Value(kRamp, 0, "ramp: its ramp"),
+      effectstart::Value(kOddSize, 0, "odd size: 1 keeps the kernel's sides odd"),
   };
   static constexpr effectstart::ParamClamp kClamps[] = {
       effectstart::Range(kKernelWidth, 1, 256), effectstart::Range(kKernelHeight, 1, 256),

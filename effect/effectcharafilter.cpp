@@ -157,14 +157,20 @@ uint32_t CCharaFilterEffect::ByteColour(const EffectChannel& r, int first) {
 
 // The grey level in percent.
 constexpr ParamDefault CEffectCharaGrey::kDefaults[] = {
-    Value(kDuration, 20),  Value(kCurve, 0),      Value(kRamp, 0),
-    Value(kEndLevel, 100), Value(kStartLevel, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kEndLevel, 100, "end level: percent of the grey (#127: the sepia) at the end"),
+    Value(kStartLevel, 0, "start level: percent at the start"),
 };
 
 constexpr StartTable CEffectCharaGrey::kTable{kNumber, 5, -1, kEach, kDefaults};
 
-constexpr ParamDefault CEffectCharaSepia::kTintDefaults[] = {Value(kRed, 107), Value(kGreen, 74),
-                                                             Value(kBlue, 43)};
+constexpr ParamDefault CEffectCharaSepia::kTintDefaults[] = {
+    Value(kRed, 107, "red: of the sepia tint, 0..255"),
+    Value(kGreen, 74, "green"),
+    Value(kBlue, 43, "blue"),
+};
 
 namespace {
 constexpr auto kSepiaRows = Rows(CEffectCharaGrey::kDefaults, CEffectCharaSepia::kTintDefaults);
@@ -227,8 +233,12 @@ void CEffectCharaSepia::PrintPlain(EffectChannel* record, int) {
 
 // Strength in percent.
 constexpr ParamDefault CEffectCharaAddSub::kDefaults[] = {
-    Value(kDuration, 20), Value(kEndStrength, 100), Same(kStartStrength, kEndStrength),
-    Value(kCurve, 0),     Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kEndStrength, 100,
+          "end strength: percent of the picture added to the screen at the end (negative subtracts)"),
+    Same(kStartStrength, kEndStrength, "start strength: percent at the start"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 constexpr ParamClamp CEffectCharaAddSub::kClamps[] = {Range(kEndStrength, -9999, 9999),
                                                       Range(kStartStrength, -9999, 9999)};
@@ -279,11 +289,16 @@ void CEffectCharaAddSub::PrintPlain(EffectChannel* record, int) {
 
 // The start colour defaults to the end colour.
 constexpr ParamDefault CEffectColorAddSub::kDefaults[] = {
-    Value(kDuration, 20),       Value(kEndRed, 0),
-    Same(kEndGreen, kEndRed),   Same(kEndBlue, kEndGreen),
-    Same(kStartRed, kEndRed),   Same(kStartGreen, kEndGreen),
-    Same(kStartBlue, kEndBlue), Value(kThroughMask, 1),
-    Value(kCurve, 0),           Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kEndRed, 0, "end red: added to the picture at the end, -255..255"),
+    Same(kEndGreen, kEndRed, "end green"),
+    Same(kEndBlue, kEndGreen, "end blue"),
+    Same(kStartRed, kEndRed, "start red: added at the start"),
+    Same(kStartGreen, kEndGreen, "start green"),
+    Same(kStartBlue, kEndBlue, "start blue"),
+    Value(kThroughMask, 1, "through mask: 1 draws through the picture's mask"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 
 constexpr StartTable CEffectColorAddSub::kTable{kNumber, 10, -1, kEach, kDefaults};
@@ -305,13 +320,20 @@ void CEffectColorAddSub::Print(EffectChannel* record, int) {
 
 // The start levels default to the end levels.
 constexpr ParamDefault CEffectColorBalance::kDefaults[] = {
-    Value(kDuration, 20),       Value(kEndRed, 0),
-    Same(kEndGreen, kEndRed),   Same(kEndBlue, kEndGreen),
-    Same(kStartRed, kEndRed),   Same(kStartGreen, kEndGreen),
-    Same(kStartBlue, kEndBlue), Value(kSpare, 1),
-    Value(kCurve, 0),           Value(kRamp, 0),
-    Value(kRedCurve, 0),        Value(kGreenCurve, 0),
-    Value(kBlueCurve, 0),       Value(kKeepBrightness, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kEndRed, 0, "end red: the red level at the end"),
+    Same(kEndGreen, kEndRed, "end green: level"),
+    Same(kEndBlue, kEndGreen, "end blue: level"),
+    Same(kStartRed, kEndRed, "start red: level at the start"),
+    Same(kStartGreen, kEndGreen, "start green"),
+    Same(kStartBlue, kEndBlue, "start blue"),
+    Value(kSpare, 1, "unused: kept"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kRedCurve, 0, "red curve: the red tone curve, 0..9"),
+    Value(kGreenCurve, 0, "green curve: 0..9"),
+    Value(kBlueCurve, 0, "blue curve: 0..9"),
+    Value(kKeepBrightness, 0, "keep brightness: 1 keeps each pixel's brightness"),
 };
 
 constexpr StartTable CEffectColorBalance::kTable{kNumber, 14, -1, kEach, kDefaults};
@@ -389,23 +411,23 @@ void CEffectColorBalance::Print(EffectChannel* record, int) {
 // Multipliers in percent and offsets, each from its start to its end; the
 // offsets take the multipliers' curve unless given their own.
 constexpr ParamDefault CEffectSaike::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kCurve, 0),
-    Value(kRamp, 0),
-    Value(kEndRedTimes, 200),
-    Value(kEndGreenTimes, 200),
-    Value(kEndBlueTimes, 200),
-    Same(kStartRedTimes, kEndRedTimes),
-    Same(kStartGreenTimes, kEndGreenTimes),
-    Same(kStartBlueTimes, kEndBlueTimes),
-    Value(kEndRedPlus, 0),
-    Value(kEndGreenPlus, 0),
-    Value(kEndBluePlus, 0),
-    Same(kStartRedPlus, kEndRedPlus),
-    Same(kStartGreenPlus, kEndGreenPlus),
-    Same(kStartBluePlus, kEndBluePlus),
-    Same(kPlusCurve, kCurve),
-    Same(kPlusRamp, kRamp),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kCurve, 0, "curve: the multipliers' progress curve"),
+    Value(kRamp, 0, "ramp: their ramp"),
+    Value(kEndRedTimes, 200, "end red times: percent the red is multiplied by at the end"),
+    Value(kEndGreenTimes, 200, "end green times"),
+    Value(kEndBlueTimes, 200, "end blue times"),
+    Same(kStartRedTimes, kEndRedTimes, "start red times: at the start"),
+    Same(kStartGreenTimes, kEndGreenTimes, "start green times"),
+    Same(kStartBlueTimes, kEndBlueTimes, "start blue times"),
+    Value(kEndRedPlus, 0, "end red plus: added to the red at the end"),
+    Value(kEndGreenPlus, 0, "end green plus"),
+    Value(kEndBluePlus, 0, "end blue plus"),
+    Same(kStartRedPlus, kEndRedPlus, "start red plus: at the start"),
+    Same(kStartGreenPlus, kEndGreenPlus, "start green plus"),
+    Same(kStartBluePlus, kEndBluePlus, "start blue plus"),
+    Same(kPlusCurve, kCurve, "plus curve: the offsets' curve"),
+    Same(kPlusRamp, kRamp, "plus ramp"),
 };
 
 constexpr StartTable CEffectSaike::kTable{kNumber, 17, -1, kEach, kDefaults};
@@ -450,8 +472,14 @@ void CEffectSaike::Print(EffectChannel* record, int) {
 
 // The level in percent, the scroll in rows per frame.
 constexpr ParamDefault CEffectRainbow::kDefaults[] = {
-    Value(kDuration, 20), Value(kEndLevel, 100), Same(kStartLevel, kEndLevel), Value(kCurve, 0),
-    Value(kRamp, 0),      Value(kSpare1, 0),     Value(kScrollSpeed, 1),       Value(kSpare2, 1),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kEndLevel, 100, "end level: percent of the rainbow at the end"),
+    Same(kStartLevel, kEndLevel, "start level: percent at the start"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kSpare1, 0, "unused: kept"),
+    Value(kScrollSpeed, 1, "scroll speed: rows the colours move a frame"),
+    Value(kSpare2, 1, "unused: kept"),
 };
 
 constexpr StartTable CEffectRainbow::kTable{kNumber, 9, -1, kEach, kDefaults};

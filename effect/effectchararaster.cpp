@@ -98,10 +98,16 @@ int* CShiftedRowEffect::OffsetTable() const {
 // The amplitude in pixels, the number of waves in percent of three per
 // screen height, the level in percent.
 constexpr ParamDefault CEffectCharaRaster::kDefaults[] = {
-    Value(kDuration, 20),  Value(kAmplitude, 32),        Value(kPhaseSpeed, 10),
-    Value(kWaves, 100),    Value(kAmplitudeCurve, 0),    Value(kAmplitudeRamp, 0),
-    Value(kEndLevel, 100), Same(kStartLevel, kEndLevel), Value(kLevelCurve, 0),
-    Value(kLevelRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kAmplitude, 32, "amplitude: pixels the rows sway at the end (from 0 at the start)"),
+    Value(kPhaseSpeed, 10, "phase speed: how fast the wave runs"),
+    Value(kWaves, 100, "waves: percent of three waves over the screen's height"),
+    Value(kAmplitudeCurve, 0, "amplitude curve: its progress curve"),
+    Value(kAmplitudeRamp, 0, "amplitude ramp"),
+    Value(kEndLevel, 100, "end level: percent of the picture shown at the end"),
+    Same(kStartLevel, kEndLevel, "start level: percent at the start"),
+    Value(kLevelCurve, 0, "level curve"),
+    Value(kLevelRamp, 0, "level ramp"),
 };
 
 constexpr StartTable CEffectCharaRaster::kTable{kNumber, 16, -1, kEach, kDefaults};
@@ -139,19 +145,19 @@ void CEffectCharaRaster::Print(EffectChannel* record, int) {
 // its life in frames, the drift in rows per frame, the jitter in 1/100
 // pixel, the level in percent.
 constexpr ParamDefault CEffectNoise::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kBands, 2),
-    Value(kBandStrength, 32),
-    Value(kWavePeriod, 2),
-    Value(kBandHeight, 40),
-    Value(kHeightSpread, 50),
-    Value(kBandLife, 50),
-    Value(kDrift, 0),
-    Value(kJitter, 0),
-    Value(kEndLevel, 100),
-    Same(kStartLevel, kEndLevel),
-    Value(kLevelCurve, 0),
-    Value(kLevelRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kBands, 2, "bands: at a time, up to 16"),
+    Value(kBandStrength, 32, "band strength: percent of the tear"),
+    Value(kWavePeriod, 2, "wave period: rows"),
+    Value(kBandHeight, 40, "band height: rows"),
+    Value(kHeightSpread, 50, "height spread: percent a band's height varies by"),
+    Value(kBandLife, 50, "band life: frames"),
+    Value(kDrift, 0, "drift: rows a band moves a frame"),
+    Value(kJitter, 0, "jitter: hundredths of a pixel the rows shake"),
+    Value(kEndLevel, 100, "end level: percent of the picture shown at the end"),
+    Same(kStartLevel, kEndLevel, "start level: percent at the start"),
+    Value(kLevelCurve, 0, "level curve"),
+    Value(kLevelRamp, 0, "level ramp"),
 };
 constexpr ParamClamp CEffectNoise::kClamps[] = {AtMost(kBands, Fixed(kMaxBands))};
 
@@ -257,12 +263,22 @@ void CEffectNoise::Print(EffectChannel* record, int) {
 // The band of rows is the screen; the scales in percent; each wave's
 // height, spatial and temporal frequency.
 constexpr ParamDefault CEffectKagerou::kDefaults[] = {
-    Value(kDuration, 9999),  Value(kFirstRow, 0),      Value(kRows, Height()),
-    Value(kFadeIn, 0),       Value(kHeightScale, 100), Value(kSpaceScale, 100),
-    Value(kSpeedScale, 100), Value(kWave1Height, 9),   Value(kWave1Space, 7),
-    Value(kWave1Time, 11),   Value(kWave2Height, 4),   Value(kWave2Space, 17),
-    Value(kWave2Time, -23),  Value(kWave3Height, 6),   Value(kWave3Space, 2),
-    Value(kWave3Time, -5),
+    Value(kDuration, 9999, "duration: frames"),
+    Value(kFirstRow, 0, "first row: the band's top row on the screen"),
+    Value(kRows, Height(), "rows: the band's height"),
+    Value(kFadeIn, 0, "fade in: frames over which the haze grows"),
+    Value(kHeightScale, 100, "height scale: percent of every wave's height"),
+    Value(kSpaceScale, 100, "space scale: percent of every wave's spatial frequency"),
+    Value(kSpeedScale, 100, "speed scale: percent of every wave's speed"),
+    Value(kWave1Height, 9, "wave 1 height"),
+    Value(kWave1Space, 7, "wave 1 space: its spatial frequency"),
+    Value(kWave1Time, 11, "wave 1 time: its speed (negative: the other way)"),
+    Value(kWave2Height, 4, "wave 2 height"),
+    Value(kWave2Space, 17, "wave 2 space"),
+    Value(kWave2Time, -23, "wave 2 time"),
+    Value(kWave3Height, 6, "wave 3 height"),
+    Value(kWave3Space, 2, "wave 3 space"),
+    Value(kWave3Time, -5, "wave 3 time"),
 };
 // The band held on the screen.
 constexpr ParamClamp CEffectKagerou::kClamps[] = {Range(kFirstRow, Fixed(0), Height(1, 1, -1)),
@@ -372,8 +388,13 @@ void CEffectKagerou::Print(EffectChannel* record, int) {
 
 // Shifts in pixels.
 constexpr ParamDefault CEffectMeisai::kDefaults[] = {
-    Value(kDuration, 20),   Value(kEndShift, 10), Value(kSpare1, 5), Same(kStartShift, kEndShift),
-    Same(kSpare2, kSpare1), Value(kCurve, 0),     Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kEndShift, 10, "end shift: pixels the screen shows shifted at the end"),
+    Value(kSpare1, 5, "unused: kept"),
+    Same(kStartShift, kEndShift, "start shift: pixels at the start"),
+    Same(kSpare2, kSpare1, "unused: kept"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 
 constexpr StartTable CEffectMeisai::kTable{kNumber, 16, -1, kEach, kDefaults};

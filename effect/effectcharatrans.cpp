@@ -33,7 +33,10 @@ bool Masked32(const CPicture* p) {
 // --- #8 ---
 
 // The first value is kept, not used.
-constexpr ParamDefault CEffectTrans::kDefaults[] = {Value(kDuration, 20), Value(kOpacity, 50)};
+constexpr ParamDefault CEffectTrans::kDefaults[] = {
+    Value(kDuration, 20, "unused: kept (the opacity holds until the channel is reset)"),
+    Value(kOpacity, 50, "opacity: percent of the picture shown"),
+};
 
 constexpr StartTable CEffectTrans::kTable{kNumber, 2, 1, kEach, kDefaults};
 
@@ -55,20 +58,20 @@ void CEffectTrans::Print(EffectChannel* record, int) {
 // Opacity in percent; the box (the screen) and the colour go from their
 // start to their end values.
 constexpr ParamDefault CEffectCTrans::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kEndOpacity, 50),
-    Value(kStartOpacity, 100),
-    Value(kCurve, 0),
-    Value(kRamp, 0),
-    Value(kClipBox, 0),
-    Value(kEndBoxX, 0),
-    Value(kEndBoxY, 0),
-    Value(kEndBoxWidth, Width()),
-    Value(kEndBoxHeight, Height()),
-    Same(kStartBoxX, kEndBoxX),
-    Same(kStartBoxY, kEndBoxY),
-    Same(kStartBoxWidth, kEndBoxWidth),
-    Same(kStartBoxHeight, kEndBoxHeight),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kEndOpacity, 50, "end opacity: percent at the end"),
+    Value(kStartOpacity, 100, "start opacity: percent at the start"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
+    Value(kClipBox, 0, "clip box: 1 draws only inside the box"),
+    Value(kEndBoxX, 0, "end box x: the box at the end"),
+    Value(kEndBoxY, 0, "end box y"),
+    Value(kEndBoxWidth, Width(), "end box width"),
+    Value(kEndBoxHeight, Height(), "end box height"),
+    Same(kStartBoxX, kEndBoxX, "start box x: the box at the start"),
+    Same(kStartBoxY, kEndBoxY, "start box y"),
+    Same(kStartBoxWidth, kEndBoxWidth, "start box width"),
+    Same(kStartBoxHeight, kEndBoxHeight, "start box height"),
 };
 
 namespace {
@@ -123,8 +126,15 @@ void CEffectCTrans::Print(EffectChannel* record, int) {
 
 // Levels in percent.
 constexpr ParamDefault CEffectCharaGhost::kDefaults[] = {
-    Value(kDuration, 20),    Value(kStartTop, 200), Value(kEndTop, 0), Value(kStartBottom, 100),
-    Value(kEndBottom, -100), Value(kCurve, 0),      Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kStartTop, 200,
+          "start top: the opacity level at the picture's top row at the start, percent (over 100 and under 0 reach "
+          "past the picture)"),
+    Value(kEndTop, 0, "end top: the top row's level at the end, percent"),
+    Value(kStartBottom, 100, "start bottom: the bottom row's level at the start, percent"),
+    Value(kEndBottom, -100, "end bottom: the bottom row's level at the end, percent"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
 };
 
 constexpr StartTable CEffectCharaGhost::kTable{kNumber, 16, -1, kEach, kDefaults};
@@ -195,9 +205,16 @@ void CEffectCharaGhost::Print(EffectChannel* record, int) {
 
 // The edge's hardness, progress in percent.
 constexpr ParamDefault CEffectCharaMaskAppear::kDefaults[] = {
-    Value(kDuration, 20),    Value(kGradeChannel, 13), Value(kHardness, 1),
-    Value(kCurve, 0),        Value(kRamp, 0),          Value(kDarkerFirst, 0),
-    Value(kEndPercent, 100), Value(kStartPercent, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kGradeChannel, 13,
+          "grade channel: 0..15, the channel holding the gradation (a grey picture of the screen's size, held with "
+          "#66)"),
+    Value(kHardness, 1, "hardness: of the edge (0 fades the whole picture evenly)"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
+    Value(kDarkerFirst, 0, "darker first: 1 shows the dark parts of the gradation first"),
+    Value(kEndPercent, 100, "end percent: progress at the end"),
+    Value(kStartPercent, 0, "start percent: progress at the start"),
 };
 
 constexpr StartTable CEffectCharaMaskAppear::kTable{kNumber, 8, -1, kEach, kDefaults};
@@ -304,12 +321,18 @@ void CEffectCharaMaskAppear::PrintRow(uint32_t* screen, const uint32_t* pixels,
 
 // The level in percent; the flat colour the tint turns from.
 constexpr ParamDefault CEffectDualMask::kDefaults[] = {
-    Value(kDuration, 20),  Value(kOtherChannel, 13),
-    Value(kEndLevel, 100), Same(kStartLevel, kEndLevel),
-    Value(kCurve, 0),      Value(kRamp, 0),
-    Value(kTinted, 0),     Value(kTintCurve, 0),
-    Value(kTintRamp, 0),   Value(kRed, 255),
-    Value(kGreen, 255),    Value(kBlue, 255),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kOtherChannel, 13, "other channel: 0..15, the picture whose mask this picture is also drawn through"),
+    Value(kEndLevel, 100, "end level: percent of the picture shown at the end"),
+    Same(kStartLevel, kEndLevel, "start level: percent at the start"),
+    Value(kCurve, 0, "curve: the level's progress curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kTinted, 0, "tinted: 1 starts the picture as a flat colour that turns into the picture"),
+    Value(kTintCurve, 0, "tint curve: the colour's progress curve"),
+    Value(kTintRamp, 0, "tint ramp: its ramp"),
+    Value(kRed, 255, "red: of the flat colour, 0..255"),
+    Value(kGreen, 255, "green: of the flat colour, 0..255"),
+    Value(kBlue, 255, "blue: of the flat colour, 0..255"),
 };
 
 constexpr StartTable CEffectDualMask::kTable{kNumber, 12, -1, kEach, kDefaults};
@@ -378,10 +401,14 @@ void CEffectDualMask::Print(EffectChannel* record, int) {
 
 // The overall opacity in percent.
 constexpr ParamDefault CEffectChange::kDefaults[] = {
-    Value(kDuration, 20),    Value(kNewChannel, 13),
-    Value(kEndOpacity, 100), Same(kStartOpacity, kEndOpacity),
-    Value(kFadeCurve, 0),    Value(kFadeRamp, 0),
-    Value(kOpacityCurve, 0), Value(kOpacityRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kNewChannel, 13, "new channel: 0..15, the channel holding the picture faded in (held with #66)"),
+    Value(kEndOpacity, 100, "end opacity: overall percent at the end"),
+    Same(kStartOpacity, kEndOpacity, "start opacity: overall percent at the start"),
+    Value(kFadeCurve, 0, "fade curve: the cross-fade's progress curve"),
+    Value(kFadeRamp, 0, "fade ramp: its ramp"),
+    Value(kOpacityCurve, 0, "opacity curve: the overall opacity's curve"),
+    Value(kOpacityRamp, 0, "opacity ramp: its ramp"),
 };
 
 constexpr StartTable CEffectChange::kTable{kNumber, 8, -1, kEach, kDefaults};

@@ -53,11 +53,24 @@ struct Source {
 // pixel per time unit, the time the cross-fade begins, the length of the
 // wave train in pixels; nonzero takes the saved screen as that picture.
 constexpr ParamDefault CEffectHamon::kDefaults[] = {
-    Value(kDuration, 20),          Value(kSecondChannel, 0), Value(kCentreX, Width(1, 2)),
-    Value(kCentreY, Height(1, 2)), Value(kWaveHeight, 20),   Value(kWavelength, 30),
-    Value(kFrontSpeed, 10),        Value(kCrestSpeed, 8),    Value(kHeightLoss, 100),
-    Value(kUnused, 100),           Value(kBand, 0),          Value(kFadeStart, 0),
-    Value(kTrainLength, 100),
+    Value(kDuration, 20, "duration: frames, also the length of the time curve"),
+    Value(kSecondChannel, 0, "second channel: 0..15, the picture the ripple fades into (-1: the same picture)"),
+    Value(kCentreX, Width(1, 2), "centre x: of the ripple"),
+    Value(kCentreY, Height(1, 2), "centre y"),
+    Value(kWaveHeight, 20, "wave height: pixels at the start"),
+    Value(kWavelength, 30, "wavelength: pixels"),
+    Value(kFrontSpeed, 10, "front speed: pixels the wave front runs a time unit"),
+    Value(kCrestSpeed, 8, "crest speed: pixels the crests run a time unit"),
+    Value(kHeightLoss, 100, "height loss: hundredths of a pixel lost a time unit"),
+    Value(kUnused, 100, "unused: kept"),
+    Value(kBand, 0, "unused: kept (held to the screen's rows)"),
+    Value(kFadeStart, 0, "fade start: the time the cross-fade begins"),
+    Value(kTrainLength, 100, "train length: pixels of waves behind the front"),
+    Value(kCurve, 0, "curve: the time curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kSavedFirst, 0, "saved first: 1 takes the saved screen (#73) as the first picture"),
+    Value(kSavedSecond, 0,
+          "saved second: 1 takes the saved screen as the picture faded into (with a second channel)"),
 };
 // The band is held on the screen by SetParam.
 constexpr ParamClamp CEffectHamon::kClamps[] = {

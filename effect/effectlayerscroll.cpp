@@ -46,8 +46,12 @@ int ByteCurve(const EffectChannel& r, int from, int to, int ramp, int code) {
 // --- #39 ---
 
 // Steps in pixels per frame.
-constexpr ParamDefault CEffectScroll::kDefaults[] = {Value(kDuration, 20), Value(kStepX, 32),
-                                                     Value(kStepY, 0), Value(kLoop, 0)};
+constexpr ParamDefault CEffectScroll::kDefaults[] = {
+    Value(kDuration, 20, "duration: frames"),
+    Value(kStepX, 32, "step x: pixels the picture scrolls a frame across"),
+    Value(kStepY, 0, "step y: pixels it scrolls a frame down"),
+    Value(kLoop, 0, "loop: 1 scrolls without end, 0 ends as a still layer"),
+};
 
 constexpr StartTable CEffectScroll::kTable{kNumber, 4, -1, kAfter, kDefaults};
 
@@ -79,8 +83,12 @@ void CEffectScroll::Print(EffectChannel* record, int) {
 // --- #94 ---
 
 // The first value is kept, not used; steps in pixels per frame.
-constexpr ParamDefault CEffectPoleScroll::kDefaults[] = {NoDefault(kDuration), Value(kStepX, 32),
-                                                         Value(kStepY, 0), Value(kLoop, 1)};
+constexpr ParamDefault CEffectPoleScroll::kDefaults[] = {
+    NoDefault(kDuration, "unused: kept (the scroll runs 9999 frames)"),
+    Value(kStepX, 32, "step x: pixels the picture scrolls a frame across"),
+    Value(kStepY, 0, "step y: pixels it scrolls a frame down"),
+    Value(kLoop, 1, "loop: 1 scrolls without end"),
+};
 
 constexpr StartTable CEffectPoleScroll::kTable{kNumber, 4, 9999, kAfter, kDefaults};
 static_assert(CEffectPoleScroll::kLast >= CEffectPoleScroll::kTable.max,
@@ -132,8 +140,11 @@ void CEffectPoleScroll::Print(EffectChannel* record, int) {
 // --- #84 ---
 
 constexpr ParamDefault CEffectFusuma::kDefaults[] = {
-    Value(kDuration, 20), Value(kDoorWidth, 160), Value(kBehindChannel, 13),
-    Value(kCurve, 0),     Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames the doors take to open"),
+    Value(kDoorWidth, 160, "door width: pixels of each door, at most half the screen"),
+    Value(kBehindChannel, 13, "behind channel: 0..15, the channel whose picture shows through the opening"),
+    Value(kCurve, 0, "curve: the doors' progress curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 constexpr ParamClamp CEffectFusuma::kClamps[] = {AtMost(kDoorWidth, Width(1, 2))};
 
@@ -168,13 +179,19 @@ void CEffectFusuma::Print(EffectChannel* record, int) {
 
 // Heights in pixels; the start colour defaults to the end colour.
 constexpr ParamDefault CEffectCurtain::kDefaults[] = {
-    Value(kDuration, 20),       Value(kTopHeight, 100),
-    Value(kOpening, 100),       Value(kEndRed, 0),
-    Same(kEndGreen, kEndRed),   Same(kEndBlue, kEndGreen),
-    Value(kSizeCurve, 0),       Value(kSizeRamp, 0),
-    Same(kStartRed, kEndRed),   Same(kStartGreen, kEndGreen),
-    Same(kStartBlue, kEndBlue), Value(kColourCurve, 0),
-    Value(kColourRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kTopHeight, 100, "top height: pixels of the top bar at the end"),
+    Value(kOpening, 100, "opening: pixels between the bars at the end"),
+    Value(kEndRed, 0, "end red: of the bars at the end, 0..255"),
+    Same(kEndGreen, kEndRed, "end green"),
+    Same(kEndBlue, kEndGreen, "end blue"),
+    Value(kSizeCurve, 0, "size curve: the bars' progress curve"),
+    Value(kSizeRamp, 0, "size ramp"),
+    Same(kStartRed, kEndRed, "start red: of the bars at the start"),
+    Same(kStartGreen, kEndGreen, "start green"),
+    Same(kStartBlue, kEndBlue, "start blue"),
+    Value(kColourCurve, 0, "colour curve"),
+    Value(kColourRamp, 0, "colour ramp"),
 };
 
 constexpr StartTable CEffectCurtain::kTable{kNumber, 16, -1, kAfter, kDefaults};
@@ -205,15 +222,15 @@ void CEffectCurtain::Print(EffectChannel* record, int) {
 
 // The target rectangle, zoom in percent.
 constexpr ParamDefault CEffectBGZoomIn::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kTargetX, Width(1, 4)),
-    Value(kTargetY, Height(1, 4)),
-    Value(kTargetWidth, Width(1, 2)),
-    Value(kTargetHeight, Height(1, 2)),
-    Value(kCurve, 0),
-    Value(kRamp, 0),
-    Value(kEndZoom, 100),
-    Value(kStartZoom, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kTargetX, Width(1, 4), "target x: left of the rectangle zoomed into"),
+    Value(kTargetY, Height(1, 4), "target y: its top"),
+    Value(kTargetWidth, Width(1, 2), "target width"),
+    Value(kTargetHeight, Height(1, 2), "target height"),
+    Value(kCurve, 0, "curve: the zoom's progress curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kEndZoom, 100, "end zoom: percent of the way into the rectangle at the end"),
+    Value(kStartZoom, 0, "start zoom: percent at the start"),
 };
 // The target held on the screen; #122 holds it likewise.
 constexpr ParamClamp CEffectBGZoomIn::kClamps[] = {
@@ -301,30 +318,31 @@ Box RectangleOf(int64_t x, int64_t y, int64_t width, int64_t height) {
 // the clip's direction (the rectangle's size), the border's percent and
 // colour go from their start to their end values.
 constexpr ParamDefault CEffectClipZoomIn::kClipDefaults[] = {
-    PlusHalf(kEndClipX, kTargetX, kTargetWidth),
-    PlusHalf(kEndClipY, kTargetY, kTargetHeight),
-    Value(kEndClipDx, -60),
-    Value(kEndClipDy, -40),
-    Value(kShape, 0),
-    Same(kStartClipX, kEndClipX),
-    Same(kStartClipY, kEndClipY),
-    Same(kStartClipDx, kEndClipDx),
-    Same(kStartClipDy, kEndClipDy),
-    Value(kClipCurve, 0),
-    Value(kClipRamp, 0),
-    Value(kBorderWidth, 0),
-    Value(kEndPercent, 100),
-    Value(kEndRed, 255),
-    Value(kEndGreen, 255),
-    Value(kEndBlue, 255),
-    Same(kStartPercent, kEndPercent),
-    Value(kPercentCurve, 0),
-    Value(kPercentRamp, 0),
-    Same(kStartRed, kEndRed),
-    Same(kStartGreen, kEndGreen),
-    Same(kStartBlue, kEndBlue),
-    Same(kColourCurve, kPercentCurve),
-    Same(kColourRamp, kPercentRamp),
+    PlusHalf(kEndClipX, kTargetX, kTargetWidth,
+             "end clip x: a point of the clip line, or the rectangle's corner, at the end"),
+    PlusHalf(kEndClipY, kTargetY, kTargetHeight, "end clip y"),
+    Value(kEndClipDx, -60, "end clip dx: the line's direction, or the rectangle's width, at the end"),
+    Value(kEndClipDy, -40, "end clip dy: or its height"),
+    Value(kShape, 0, "shape: 0 one side of a line, 1 a still rectangle, 2 a moving rectangle"),
+    Same(kStartClipX, kEndClipX, "start clip x: at the start"),
+    Same(kStartClipY, kEndClipY, "start clip y"),
+    Same(kStartClipDx, kEndClipDx, "start clip dx"),
+    Same(kStartClipDy, kEndClipDy, "start clip dy"),
+    Value(kClipCurve, 0, "clip curve: the clip's motion curve"),
+    Value(kClipRamp, 0, "clip ramp"),
+    Value(kBorderWidth, 0, "border width: pixels (0: no border)"),
+    Value(kEndPercent, 100, "end percent: the border's opacity at the end"),
+    Value(kEndRed, 255, "end red: of the border at the end, 0..255"),
+    Value(kEndGreen, 255, "end green"),
+    Value(kEndBlue, 255, "end blue"),
+    Same(kStartPercent, kEndPercent, "start percent: the border's opacity at the start"),
+    Value(kPercentCurve, 0, "percent curve"),
+    Value(kPercentRamp, 0, "percent ramp"),
+    Same(kStartRed, kEndRed, "start red: of the border at the start"),
+    Same(kStartGreen, kEndGreen, "start green"),
+    Same(kStartBlue, kEndBlue, "start blue"),
+    Same(kColourCurve, kPercentCurve, "colour curve"),
+    Same(kColourRamp, kPercentRamp, "colour ramp"),
 };
 
 namespace {

@@ -66,9 +66,15 @@ void PrintAlongCurve(CEffectManager* manager, const EffectChannel& record, int c
 
 // The points are offsets from the draw position.
 constexpr ParamDefault CEffectBSpline2::kDefaults[] = {
-    Value(kDuration, 1),   Value(kFirstX, 0),      Value(kFirstY, 0),
-    Value(kControlX, 200), Value(kControlY, -200), Value(kLastX, 400),
-    Value(kLastY, 100),    Value(kCurve, 0),       Value(kRamp, 0),
+    Value(kDuration, 1, "duration: frames"),
+    Value(kFirstX, 0, "first x: offset from the picture's place at the start, pixels"),
+    Value(kFirstY, 0, "first y"),
+    Value(kControlX, 200, "control x: the curve's control point"),
+    Value(kControlY, -200, "control y"),
+    Value(kLastX, 400, "last x: offset at the end"),
+    Value(kLastY, 100, "last y"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 
 constexpr StartTable CEffectBSpline2::kTable{kNumber, 9, -1, kAfter, kDefaults};
@@ -84,10 +90,17 @@ void CEffectBSpline2::Print(EffectChannel* record, int channel) {
 
 // The points are offsets from the draw position.
 constexpr ParamDefault CEffectBezierMove::kDefaults[] = {
-    Value(kDuration, 1),     Value(kFirstX, 0),       Value(kFirstY, 0),
-    Value(kControl1X, 200),  Value(kControl1Y, -100), Value(kControl2X, 300),
-    Value(kControl2Y, -200), Value(kLastX, 400),      Value(kLastY, 100),
-    Value(kCurve, 0),        Value(kRamp, 0),
+    Value(kDuration, 1, "duration: frames"),
+    Value(kFirstX, 0, "first x: offset from the picture's place at the start, pixels"),
+    Value(kFirstY, 0, "first y"),
+    Value(kControl1X, 200, "control 1 x: the first control point"),
+    Value(kControl1Y, -100, "control 1 y"),
+    Value(kControl2X, 300, "control 2 x: the second control point"),
+    Value(kControl2Y, -200, "control 2 y"),
+    Value(kLastX, 400, "last x: offset at the end"),
+    Value(kLastY, 100, "last y"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 
 constexpr StartTable CEffectBezierMove::kTable{kNumber, 11, -1, kAfter, kDefaults};
@@ -105,8 +118,13 @@ void CEffectBezierMove::Print(EffectChannel* record, int channel) {
 // The size has no default of its own: SetParam leaves equal margins on
 // both sides, then holds the rectangle on the screen.
 constexpr ParamDefault CEffectStretch::kDefaults[] = {
-    Value(kDuration, 20), Value(kLeft, Width(1, 4)), Value(kTop, Height(1, 4)), NoDefault(kWidth),
-    NoDefault(kHeight),   Value(kCurve, 0),          Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kLeft, Width(1, 4), "left: of the rectangle the picture starts in"),
+    Value(kTop, Height(1, 4), "top: of that rectangle"),
+    NoDefault(kWidth, "width: of the rectangle (default the screen less twice the left)"),
+    NoDefault(kHeight, "height: of the rectangle (default the screen less twice the top)"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 
 constexpr StartTable CEffectStretch::kTable{kNumber, 7, -1, kAfter, kDefaults};
@@ -226,20 +244,20 @@ void CEffectStretch::Nearest(const uint32_t* src, uint32_t* dst, int dw, int dh)
 // mode is not used. Each start value defaults to its end value. The two
 // values after the last named one are kept, not read.
 constexpr ParamDefault CEffectPers::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kEndUpper, 0),
-    Value(kEndLower, 0),
-    Value(kEndDistance, 100),
-    Value(kEndZoom, 100),
-    Value(kMode, 0),
-    Same(kStartUpper, kEndUpper),
-    Same(kStartLower, kEndLower),
-    Same(kStartDistance, kEndDistance),
-    Same(kStartZoom, kEndZoom),
-    Value(kEndFirstRow, 0),
-    Value(kEndLastRow, Height()),
-    Same(kStartFirstRow, kEndFirstRow),
-    Same(kStartLastRow, kEndLastRow),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kEndUpper, 0, "end upper: the upper view offset at the end"),
+    Value(kEndLower, 0, "end lower: the lower view offset at the end"),
+    Value(kEndDistance, 100, "end distance: the view distance at the end"),
+    Value(kEndZoom, 100, "end zoom: percent at the end"),
+    Value(kMode, 0, "mode: kept (draws the same whatever it is)"),
+    Same(kStartUpper, kEndUpper, "start upper: at the start"),
+    Same(kStartLower, kEndLower, "start lower: at the start"),
+    Same(kStartDistance, kEndDistance, "start distance: at the start"),
+    Same(kStartZoom, kEndZoom, "start zoom: percent at the start"),
+    Value(kEndFirstRow, 0, "end first row: of the screen the plane covers, at the end"),
+    Value(kEndLastRow, Height(), "end last row: at the end"),
+    Same(kStartFirstRow, kEndFirstRow, "start first row: at the start"),
+    Same(kStartLastRow, kEndLastRow, "start last row: at the start"),
 };
 
 constexpr StartTable CEffectPers::kTable{kNumber, 16, -1, kAfter, kDefaults};

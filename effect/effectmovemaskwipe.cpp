@@ -30,10 +30,16 @@ constexpr int64_t kLargeGather = int64_t{8} << 20;
 // The target's and the mask's channels (-1: no mask); the saved screen in
 // place of the source or the target picture; progress in percent.
 constexpr ParamDefault CEffectMoveMaskWipe::kDefaults[] = {
-    NoDefault(kDuration),    NoDefault(kTargetChannel), NoDefault(kMaskChannel),
-    Value(kCurve, 0),        Value(kRamp, 0),           Value(kSavedSource, 0),
-    Value(kSavedTarget, 0),  Value(kHardSwitch, 0),     Value(kEndPercent, 100),
-    Value(kStartPercent, 0),
+    NoDefault(kDuration, "duration: frames (must be given)"),
+    NoDefault(kTargetChannel, "target channel: 0..15, the channel holding the new picture (must be given)"),
+    NoDefault(kMaskChannel, "mask channel: 0..15, the channel holding the mask (-1: none; must be given)"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kSavedSource, 0, "saved source: 1 takes the saved screen (#73) as the old picture"),
+    Value(kSavedTarget, 0, "saved target: 1 takes the saved screen as the new picture"),
+    Value(kHardSwitch, 0, "hard switch: 1 switches halfway instead of cross-fading"),
+    Value(kEndPercent, 100, "end percent: progress at the end"),
+    Value(kStartPercent, 0, "start percent: progress at the start"),
 };
 
 constexpr StartTable CEffectMoveMaskWipe::kTable{kNumber, 10, -1, kAfter, kDefaults};

@@ -31,21 +31,21 @@ constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 // The centre on the screen; the twist in degrees at the start, unwinding to
 // none; opacity and zoom in percent.
 constexpr ParamDefault CEffectMovieWarp::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kCentreX, Width(1, 2)),
-    Value(kCentreY, Height(1, 2)),
-    Value(kTwist, 180),
-    Value(kUnused, 0),
-    Value(kTwistCurve, 0),
-    Value(kTwistRamp, 0),
-    Value(kEndOpacity, 100),
-    Same(kStartOpacity, kEndOpacity),
-    Value(kOpacityCurve, 0),
-    Value(kOpacityRamp, 0),
-    Value(kEndZoom, 100),
-    Same(kStartZoom, kEndZoom),
-    Value(kZoomCurve, 0),
-    Value(kZoomRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kCentreX, Width(1, 2), "centre x: of the whirl"),
+    Value(kCentreY, Height(1, 2), "centre y"),
+    Value(kTwist, 180, "twist: degrees at the start"),
+    Value(kUnused, 0, "unused: kept"),
+    Value(kTwistCurve, 0, "twist curve"),
+    Value(kTwistRamp, 0, "twist ramp"),
+    Value(kEndOpacity, 100, "end opacity: percent at the end"),
+    Same(kStartOpacity, kEndOpacity, "start opacity: percent at the start"),
+    Value(kOpacityCurve, 0, "opacity curve"),
+    Value(kOpacityRamp, 0, "opacity ramp"),
+    Value(kEndZoom, 100, "end zoom: percent at the end"),
+    Same(kStartZoom, kEndZoom, "start zoom: percent at the start"),
+    Value(kZoomCurve, 0, "zoom curve"),
+    Value(kZoomRamp, 0, "zoom ramp"),
 };
 
 constexpr StartTable CEffectMovieWarp::kTable{kNumber, 16, -1, kAfter, kDefaults};

@@ -38,8 +38,16 @@ void HoldRoll(int* p, int h) {
 
 // The cells' size in pixels.
 constexpr ParamDefault CEffectSentence::kDefaults[] = {
-    Value(kDuration, 20),  Value(kCellWidth, 32),    Value(kCellHeight, 32), Value(kVertical, 0),
-    Value(kAppearance, 0), Value(kFramesPerChar, 1), Value(kCurve, 0),       Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kCellWidth, 32, "cell width: pixels of a character's cell"),
+    Value(kCellHeight, 32, "cell height: pixels"),
+    Value(kVertical, 0, "vertical: 1 writes in columns from the right, 0 in rows"),
+    Value(kAppearance, 0,
+          "appearance: of the character being written: 0 at once, 1 fading in, 2 growing, 3 uncovered from the "
+          "centre, 4 wiped in, 5 shrinking from double size, 6 shrinking and fading in"),
+    Value(kFramesPerChar, 1, "frames per character"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 constexpr ParamClamp CEffectSentence::kClamps[] = {Range(kFramesPerChar, 1, INT_MAX)};
 
@@ -130,11 +138,20 @@ void CEffectSentence::Print(EffectChannel* record, int) {
 // Opacities in percent, the boundaries as screen rows; the rows are held
 // by HoldRoll.
 constexpr ParamDefault CEffectStaffRoll::kDefaults[] = {
-    Value(kDuration, 20),   Value(kBlendMode, 1),     Value(kTopOpacity, 0),
-    Value(kOpacity1, 50),   Value(kOpacity2, 100),    Value(kOpacity3, 100),
-    Value(kOpacity4, 50),   Value(kBottomOpacity, 0), Value(kBoundary1, 100),
-    Value(kBoundary2, 200), Value(kBoundary3, 280),   Value(kBoundary4, 380),
-    Value(kPieces, 1),      Value(kPieceChannels, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kBlendMode, 1, "blend mode: 2 through the pictures' masks, others without their top left colour"),
+    Value(kTopOpacity, 0, "top opacity: percent at the screen's top row"),
+    Value(kOpacity1, 50, "opacity 1: percent at boundary 1"),
+    Value(kOpacity2, 100, "opacity 2: at boundary 2"),
+    Value(kOpacity3, 100, "opacity 3: at boundary 3"),
+    Value(kOpacity4, 50, "opacity 4: at boundary 4"),
+    Value(kBottomOpacity, 0, "bottom opacity: at the bottom row"),
+    Value(kBoundary1, 100, "boundary 1: screen row"),
+    Value(kBoundary2, 200, "boundary 2: screen row"),
+    Value(kBoundary3, 280, "boundary 3: screen row"),
+    Value(kBoundary4, 380, "boundary 4: screen row"),
+    Value(kPieces, 1, "pieces: pictures stacked into the roll (NAME, NAME_2, ...)"),
+    Value(kPieceChannels, 0, "piece channels: channels after this one the pieces are loaded into"),
 };
 
 constexpr StartTable CEffectStaffRoll::kTable{kNumber, 16, -1, kAfter, kDefaults};

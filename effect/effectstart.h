@@ -54,23 +54,33 @@ enum class DefaultKind : uint8_t {
   kPlusHalf,  // p[a] + p[b] / 2
   kNone,      // no default: a value not given stays 0
 };
+// Each row also says what its value is, for the authors (`zor-effect
+// --help N` prints the rows): "name: what it does", with its unit and the
+// values it takes where the clamps do not say them ("percent, 0..100").
 struct ParamDefault {
   int index;
   DefaultKind kind;
   Amount amount;
   int a = 0, b = 0;
+  const char* about = nullptr;
 };
-constexpr ParamDefault Value(int index, int v) { return {index, DefaultKind::kAmount, Fixed(v)}; }
-constexpr ParamDefault Value(int index, Amount amount) {
-  return {index, DefaultKind::kAmount, amount};
+constexpr ParamDefault Value(int index, int v, const char* about = nullptr) {
+  return {index, DefaultKind::kAmount, Fixed(v), 0, 0, about};
 }
-constexpr ParamDefault Same(int index, int a) { return {index, DefaultKind::kCopy, {}, a}; }
-constexpr ParamDefault PlusHalf(int index, int a, int b) {
-  return {index, DefaultKind::kPlusHalf, {}, a, b};
+constexpr ParamDefault Value(int index, Amount amount, const char* about = nullptr) {
+  return {index, DefaultKind::kAmount, amount, 0, 0, about};
+}
+constexpr ParamDefault Same(int index, int a, const char* about = nullptr) {
+  return {index, DefaultKind::kCopy, {}, a, 0, about};
+}
+constexpr ParamDefault PlusHalf(int index, int a, int b, const char* about = nullptr) {
+  return {index, DefaultKind::kPlusHalf, {}, a, b, about};
 }
 // A named value without a default (a value not given stays 0, or the
 // effect's SetParam gives it).
-constexpr ParamDefault NoDefault(int index) { return {index, DefaultKind::kNone, {}}; }
+constexpr ParamDefault NoDefault(int index, const char* about = nullptr) {
+  return {index, DefaultKind::kNone, {}, 0, 0, about};
+}
 
 // How many rows a list of rows holds (an array or a std::array).
 template <typename T>
@@ -171,9 +181,10 @@ class CTableStartEffect : public CCommonEffect {
   // SetParam again with the record's stored values (a Restore that makes
   // the effect's own state anew).
   void StartAgain(EffectChannel *record, int channel);
+  // An amount of the table on a screen of w x h.
+  static int64_t AmountValue(const effectstart::Amount &amount, int w, int h);
 
  private:
-  static int64_t AmountValue(const effectstart::Amount &amount, int w, int h);
   static void ApplyDefault(const effectstart::ParamDefault &d, int w, int h, int *p);
   // Clamps naming a value beyond the list are skipped.
   static void ApplyClamp(const effectstart::ParamClamp &c, int max, int w, int h, int *p);

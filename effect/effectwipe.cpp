@@ -62,9 +62,15 @@ bool CoversScreen(const Source& s, bool need32) {
 // Progress in percent of the wipe; nonzero takes the saved screen as that
 // picture.
 constexpr ParamDefault CEffectSimpleWipe::kDefaults[] = {
-    Value(kDuration, 20),    Value(kWipeNumber, 0), Value(kNewChannel, 13),
-    Value(kCurve, 0),        Value(kRamp, 0),       Value(kEndPercent, 100),
-    Value(kStartPercent, 0), Value(kSavedNew, 0),   Value(kSavedOld, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kWipeNumber, 0, "wipe number: 0..95, as `wipe` numbers them"),
+    Value(kNewChannel, 13, "new channel: 0..15, the channel holding the new picture (held with #66)"),
+    Value(kCurve, 0, "curve: the wipe's progress curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kEndPercent, 100, "end percent: how far the wipe has gone at the end"),
+    Value(kStartPercent, 0, "start percent: at the start"),
+    Value(kSavedNew, 0, "saved new: 1 takes the saved screen (#73) as the new picture"),
+    Value(kSavedOld, 0, "saved old: 1 takes the saved screen as the old picture"),
 };
 constexpr ParamClamp CEffectSimpleWipe::kClamps[] = {Range(kWipeNumber, 0, INT32_MAX)};
 
@@ -118,9 +124,16 @@ void CEffectSimpleWipe::Print(EffectChannel* record, int channel) {
 // Progress in percent of the blend; nonzero takes the saved screen as that
 // picture.
 constexpr ParamDefault CEffectMaskWipe::kDefaults[] = {
-    Value(kDuration, 20),    Value(kNewChannel, 12),  Value(kMaskChannel, 13), Value(kSharpness, 1),
-    Value(kCurve, 0),        Value(kRamp, 0),         Value(kSavedOld, 0),     Value(kSavedNew, 0),
-    Value(kEndPercent, 100), Value(kStartPercent, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kNewChannel, 12, "new channel: 0..15, the channel holding the new picture"),
+    Value(kMaskChannel, 13, "mask channel: 0..15, the channel holding the grey mask (the screen's size)"),
+    Value(kSharpness, 1, "sharpness: of the edge, 0..127 (0 soft)"),
+    Value(kCurve, 0, "curve: the wipe's progress curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kSavedOld, 0, "saved old: 1 takes the saved screen (#73) as the old picture"),
+    Value(kSavedNew, 0, "saved new: 1 takes the saved screen as the new picture"),
+    Value(kEndPercent, 100, "end percent: how far the wipe has gone at the end"),
+    Value(kStartPercent, 0, "start percent: at the start"),
 };
 // The blend's lane sums hold only sharpness 0..127.
 constexpr ParamClamp CEffectMaskWipe::kClamps[] = {Range(kSharpness, 0, kMaxSharpness)};

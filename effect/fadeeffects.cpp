@@ -21,8 +21,12 @@ constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 // --- #10 and #11 ---
 
 constexpr ParamDefault CEffectFadeCommon::kDefaults[] = {
-    Value(kDuration, 20), Value(kRed, 0),   Same(kGreen, kRed),
-    Same(kBlue, kGreen),  Value(kCurve, 0), Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kRed, 0, "red: of the colour #10 fades in from and #11 fades out to, 0..255"),
+    Same(kGreen, kRed, "green: of that colour, 0..255"),
+    Same(kBlue, kGreen, "blue: of that colour, 0..255"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
 };
 
 int CEffectFadeCommon::Progress(const EffectChannel& record) {
@@ -68,8 +72,12 @@ int CEffectFadeout::Finish(EffectChannel* record, int) {
 // --- #17 ---
 
 constexpr ParamDefault CEffectFlash::kDefaults[] = {
-    Value(kDuration, 20), Value(kOnFrames, 1), Same(kOffFrames, kOnFrames),
-    Value(kRed, 255),     Same(kGreen, kRed),  Same(kBlue, kGreen),
+    Value(kDuration, 20, "duration: frames it blinks; then the colour holds as a fill"),
+    Value(kOnFrames, 1, "on frames: frames the colour shows in each blink"),
+    Same(kOffFrames, kOnFrames, "off frames: frames the screen shows in each blink"),
+    Value(kRed, 255, "red: of the flash, 0..255"),
+    Same(kGreen, kRed, "green: of the flash, 0..255"),
+    Same(kBlue, kGreen, "blue: of the flash, 0..255"),
 };
 
 constexpr StartTable CEffectFlash::kTable{kNumber, 6, -1, kAfter, kDefaults};
@@ -96,9 +104,9 @@ int CEffectFlash::Finish(EffectChannel* record, int) {
 // --- #32 ---
 
 constexpr ParamDefault CEffectMeltDown::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kCurve, 0),
-    Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames the smear takes to rise from the bottom row to the top"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
 };
 
 constexpr StartTable CEffectMeltDown::kTable{kNumber, 3, -1, kAfter, kDefaults};
@@ -123,8 +131,13 @@ void CEffectMeltDown::Print(EffectChannel* record, int) {
 // The rectangle has no defaults of its own: SetParam makes it the screen
 // unless all seven values are given.
 constexpr ParamDefault CEffectMozaic::kDefaults[] = {
-    Value(kDuration, 10000), Value(kBlockWidth, 16), Value(kBlockHeight, 16), NoDefault(kX),
-    NoDefault(kY),           NoDefault(kWidth),      NoDefault(kHeight),
+    Value(kDuration, 10000, "duration: frames"),
+    Value(kBlockWidth, 16, "block width: pixels (1 with a block height of 1: nothing happens)"),
+    Value(kBlockHeight, 16, "block height: pixels"),
+    NoDefault(kX, "x: left of the rectangle pixelated (unless all seven values are given, the whole screen)"),
+    NoDefault(kY, "y: top of the rectangle"),
+    NoDefault(kWidth, "width: of the rectangle"),
+    NoDefault(kHeight, "height: of the rectangle"),
 };
 
 constexpr StartTable CEffectMozaic::kTable{kNumber, 7, -1, kAfter, kDefaults};
@@ -190,19 +203,19 @@ void CEffectFill::Print(EffectChannel* record, int) {
 // life in frames with its variation in percent, and the chance in percent
 // that a scratch is drawn in a frame.
 constexpr ParamDefault CEffectOldFilm::kDefaults[] = {
-    NoDefault(kUnused),
-    Value(kX, 0),
-    Value(kY, 0),
-    Value(kWidth, Width()),
-    Value(kHeight, Height()),
-    Value(kLines, 3),
-    Value(kScratchWidth, 1),
-    Value(kRed, 128),
-    Value(kGreen, 128),
-    Value(kBlue, 128),
-    Value(kLife, 200),
-    Value(kLifeVariation, 80),
-    Value(kDrawChance, 30),
+    NoDefault(kUnused, "unused: kept (the scratches run until the channel is reset)"),
+    Value(kX, 0, "x: left of the scratch area"),
+    Value(kY, 0, "y: top of the scratch area"),
+    Value(kWidth, Width(), "width: of the area"),
+    Value(kHeight, Height(), "height: of the area (each scratch is this tall)"),
+    Value(kLines, 3, "lines: scratch lines"),
+    Value(kScratchWidth, 1, "scratch width: pixels"),
+    Value(kRed, 128, "red: of the scratches, 0..255"),
+    Value(kGreen, 128, "green: of the scratches, 0..255"),
+    Value(kBlue, 128, "blue: of the scratches, 0..255"),
+    Value(kLife, 200, "life: frames a scratch lasts"),
+    Value(kLifeVariation, 80, "life variation: percent of the life a scratch's own differs by"),
+    Value(kDrawChance, 30, "draw chance: percent of frames a scratch shows in"),
 };
 // The area held on the screen, a scratch's width inside it.
 constexpr ParamClamp CEffectOldFilm::kClamps[] = {

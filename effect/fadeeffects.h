@@ -99,8 +99,11 @@ class CEffectFill : public CTableStartEffect {
   enum : int { kDuration, kRed, kGreen, kBlue };
   // The first value is kept, not used.
   static constexpr effectstart::ParamDefault kDefaults[] = {
-      effectstart::Value(kDuration, 20), effectstart::Value(kRed, 0),
-      effectstart::Same(kGreen, kRed), effectstart::Same(kBlue, kGreen)};
+      effectstart::Value(kDuration, 20, "unused: kept (the fill runs until its channel is reset)"),
+      effectstart::Value(kRed, 0, "red: of the fill, 0..255 (-1 gives 255)"),
+      effectstart::Same(kGreen, kRed, "green: of the fill, 0..255"),
+      effectstart::Same(kBlue, kGreen, "blue: of the fill, 0..255"),
+  };
   static const effectstart::StartTable kTable;
   explicit CEffectFill(CEffectManager* manager);
   int CheckPrintPicture(EffectChannel*, int) override { return 0; }

@@ -70,8 +70,12 @@ uint32_t Pack(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b;
 
 // The offsets added at the end, from none at the start.
 constexpr ParamDefault CEffectLight::kDefaults[] = {
-    Value(kDuration, 20), Value(kRed, 64),  Same(kGreen, kRed),
-    Same(kBlue, kGreen),  Value(kCurve, 0), Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kRed, 64, "red: added to every pixel at the end, 0..255"),
+    Same(kGreen, kRed, "green: added at the end, 0..255"),
+    Same(kBlue, kGreen, "blue: added at the end, 0..255"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
 };
 
 constexpr StartTable CEffectLight::kTable{kNumber, 6, -1, kAfter, kDefaults};
@@ -90,8 +94,11 @@ void CEffectLight::Print(EffectChannel* record, int) {
 // --- #23 raster ---
 
 constexpr ParamDefault CEffectRaster::kDefaults[] = {
-    Value(kDuration, 60), Value(kStartAmplitude, 0), Value(kEndAmplitude, 64),
-    Value(kCurve, 0),     Value(kRamp, 0),
+    Value(kDuration, 60, "duration: frames"),
+    Value(kStartAmplitude, 0, "start amplitude: pixels the rows shift at the start (below half the screen's width)"),
+    Value(kEndAmplitude, 64, "end amplitude: pixels at the end"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
 };
 // Amplitudes below half the screen's width.
 constexpr ParamClamp CEffectRaster::kClamps[] = {AtMost(kStartAmplitude, Width(1, 2, -1)),
@@ -166,11 +173,16 @@ uint32_t NoiseWord() {
 
 // The area is the screen's, held on it as NoiseLimits does.
 constexpr ParamDefault CEffectSuna::kDefaults[] = {
-    Value(kDuration, 0),    Value(kLevelSwitch, 0),
-    Value(kEndLevel, 100),  Same(kStartLevel, kEndLevel),
-    Value(kCurve, 0),       Value(kRamp, 0),
-    Value(kX, 0),           Value(kY, 0),
-    Value(kWidth, Width()), Value(kHeight, Height()),
+    Value(kDuration, 0, "duration: frames (0: the noise runs until the channel is reset)"),
+    Value(kLevelSwitch, 0, "level switch: 0 the noise at full strength, 1 its level along the curve"),
+    Value(kEndLevel, 100, "end level: percent at the end"),
+    Same(kStartLevel, kEndLevel, "start level: percent at the start"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
+    Value(kX, 0, "x: left of the noisy area"),
+    Value(kY, 0, "y: top of the area"),
+    Value(kWidth, Width(), "width: of the area"),
+    Value(kHeight, Height(), "height: of the area"),
 };
 
 constexpr StartTable CEffectSuna::kTable{kNumber, 10, -1, kAfter, kDefaults};
@@ -301,8 +313,13 @@ void Noise(uint32_t* row, const uint32_t* words, size_t n, int level) { NoiseSca
 
 // Strength in percent, none at the start.
 constexpr ParamDefault CStrengthFilterEffect::kDefaults[] = {
-    Value(kDuration, 20),     Value(kCurve, 0),         Value(kRamp, 0),
-    Value(kEndStrength, 100), Value(kStartStrength, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
+    Value(kEndStrength, 100,
+          "end: percent at the end (#31: 100 the negative, 50 flat grey; #128, #129: the level of the grey mixed "
+          "in)"),
+    Value(kStartStrength, 0, "start: percent at the start"),
 };
 
 // The script may give more values; they are not kept.
@@ -360,8 +377,11 @@ void Nega(uint32_t* p, size_t n, int f) { NegaScalar(p, n, f); }
 
 // Strength in percent, none at the start.
 constexpr ParamDefault CEffectReleaf::kDefaults[] = {
-    Value(kDuration, 20),     Value(kCurve, 0), Value(kEndStrength, 100),
-    Value(kStartStrength, 0), Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kEndStrength, 100, "end strength: percent of the emboss at the end"),
+    Value(kStartStrength, 0, "start strength: percent at the start"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
 };
 
 constexpr StartTable CEffectReleaf::kTable{kNumber, 5, -1, kAfter, kDefaults};
@@ -447,23 +467,23 @@ void BandLimits(int* first, int* rows, int h) {
 // Offsets of the top and bottom rows, from the start values to the end
 // ones; the band is the whole screen.
 constexpr ParamDefault CEffectGradation::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kEndTopRed, 0),
-    Value(kEndTopGreen, 0),
-    Value(kEndTopBlue, 0),
-    Value(kEndBottomRed, 255),
-    Value(kEndBottomGreen, 255),
-    Value(kEndBottomBlue, 255),
-    Value(kCurve, 0),
-    Value(kRamp, 0),
-    Value(kStartTopRed, 0),
-    Value(kStartTopGreen, 0),
-    Value(kStartTopBlue, 0),
-    Value(kStartBottomRed, 0),
-    Value(kStartBottomGreen, 0),
-    Value(kStartBottomBlue, 0),
-    Value(kFirstRow, 0),
-    Value(kRows, Height()),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kEndTopRed, 0, "end top red: added to the band's top row at the end, 0..255"),
+    Value(kEndTopGreen, 0, "end top green"),
+    Value(kEndTopBlue, 0, "end top blue"),
+    Value(kEndBottomRed, 255, "end bottom red: added to the band's bottom row at the end"),
+    Value(kEndBottomGreen, 255, "end bottom green"),
+    Value(kEndBottomBlue, 255, "end bottom blue"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
+    Value(kStartTopRed, 0, "start top red: added to the top row at the start"),
+    Value(kStartTopGreen, 0, "start top green"),
+    Value(kStartTopBlue, 0, "start top blue"),
+    Value(kStartBottomRed, 0, "start bottom red: added to the bottom row at the start"),
+    Value(kStartBottomGreen, 0, "start bottom green"),
+    Value(kStartBottomBlue, 0, "start bottom blue"),
+    Value(kFirstRow, 0, "first row: of the band"),
+    Value(kRows, Height(), "rows: the band's height"),
 };
 
 constexpr StartTable CEffectGradation::kTable{kNumber, 18, -1, kAfter, kDefaults};
@@ -522,19 +542,19 @@ int CentreLimit(int v, int size) {
 // The centre on the screen, magnification and opacity in percent; each
 // start value defaults to its end value.
 constexpr ParamDefault CEffectBura::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kEndX, Width(1, 2)),
-    Value(kEndY, Height(1, 2)),
-    Value(kEndZoom, 105),
-    Same(kStartZoom, kEndZoom),
-    Value(kEndOpacity, 20),
-    Same(kStartOpacity, kEndOpacity),
-    Value(kZoomCurve, 0),
-    Value(kZoomRamp, 0),
-    Value(kOpacityCurve, 0),
-    Value(kOpacityRamp, 0),
-    Same(kStartX, kEndX),
-    Same(kStartY, kEndY),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kEndX, Width(1, 2), "end x: the magnification's centre at the end"),
+    Value(kEndY, Height(1, 2), "end y"),
+    Value(kEndZoom, 105, "end zoom: magnification at the end, percent"),
+    Same(kStartZoom, kEndZoom, "start zoom: percent at the start"),
+    Value(kEndOpacity, 20, "end opacity: of the magnified copy at the end, percent"),
+    Same(kStartOpacity, kEndOpacity, "start opacity: percent at the start"),
+    Value(kZoomCurve, 0, "zoom curve: the magnification's curve"),
+    Value(kZoomRamp, 0, "zoom ramp"),
+    Value(kOpacityCurve, 0, "opacity curve"),
+    Value(kOpacityRamp, 0, "opacity ramp"),
+    Same(kStartX, kEndX, "start x: the centre at the start"),
+    Same(kStartY, kEndY, "start y"),
 };
 // The end centre one pixel inside the screen (as CentreLimit), before the
 // start centre copies it.
@@ -614,8 +634,12 @@ void CEffectBura::DrawQuadrant(int x0, int y0, double sx, double sy, int dx, int
 // The blur's length in lines at full progress; the margin has no default of
 // its own: SetParam keeps it at least four lines beyond the length.
 constexpr ParamDefault CEffectSlash::kDefaults[] = {
-    Value(kDuration, 20), Value(kDirection, 0), Value(kCurve, 0),
-    Value(kRamp, 0),      Value(kLength, 32),   NoDefault(kMargin),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kDirection, 0, "direction: 0 and 1 stretch up and down, 2 and 3 across"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: the curve's ramp"),
+    Value(kLength, 32, "length: pixels of the blur at full progress"),
+    NoDefault(kMargin, "margin: pixels kept around the blur (at least the length + 4)"),
 };
 constexpr ParamClamp CEffectSlash::kClamps[] = {Range(kLength, 1, 255)};
 
@@ -821,8 +845,11 @@ int LayerLevel(const EffectChannel& r) {
 
 }  // namespace
 
-constexpr ParamDefault CEffectLayerSepia::kTintDefaults[] = {Value(kRed, 107), Value(kGreen, 74),
-                                                             Value(kBlue, 43)};
+constexpr ParamDefault CEffectLayerSepia::kTintDefaults[] = {
+    Value(kRed, 107, "red: of the sepia tint, 0..255"),
+    Value(kGreen, 74, "green: of the tint"),
+    Value(kBlue, 43, "blue: of the tint"),
+};
 
 namespace {
 constexpr auto kSepiaRows =

@@ -32,13 +32,20 @@ int Byte(int v) { return std::clamp(v, 0, 255); }
 // pixels, speeds in pixels per frame, the chance to turn per 10,000
 // frames.
 constexpr ParamDefault CEffectFish::kDefaults[] = {
-    NoDefault(kDuration),       Value(kCount, 1),
-    Value(kFishWidth, 32),      Value(kFishHeight, 32),
-    Value(kAreaX, 0),           Value(kAreaY, 0),
-    Value(kAreaWidth, Width()), Value(kAreaHeight, Height()),
-    Value(kKinds, 1),           Value(kFrames, 1),
-    Value(kFramesPerStep, 1),   Value(kLeastSpeed, 1),
-    Value(kGreatestSpeed, 3),   Value(kTurnChance, 100),
+    NoDefault(kDuration, "unused: kept (the fish swim until the channel is reset)"),
+    Value(kCount, 1, "count: fish, up to 40"),
+    Value(kFishWidth, 32, "fish width: pixels"),
+    Value(kFishHeight, 32, "fish height: pixels"),
+    Value(kAreaX, 0, "area x: where they swim"),
+    Value(kAreaY, 0, "area y"),
+    Value(kAreaWidth, Width(), "area width"),
+    Value(kAreaHeight, Height(), "area height"),
+    Value(kKinds, 1, "kinds: rows of the sheet"),
+    Value(kFrames, 1, "frames: columns of the sheet"),
+    Value(kFramesPerStep, 1, "frames per step: frames each animation frame shows"),
+    Value(kLeastSpeed, 1, "least speed: pixels a frame"),
+    Value(kGreatestSpeed, 3, "greatest speed: pixels a frame"),
+    Value(kTurnChance, 100, "turn chance: in 10000 a frame"),
 };
 // SetParam holds the greatest speed at least at the least.
 constexpr ParamClamp CEffectFish::kClamps[] = {AtMost(kCount, Fixed(kMaxFish))};
@@ -148,12 +155,18 @@ void CEffectFish::Print(EffectChannel* record, int) {
 // Length and area in pixels, speed in pixels per frame; the width is kept,
 // not read.
 constexpr ParamDefault CEffectSpeedLine::kDefaults[] = {
-    Value(kDuration, 20),       Value(kCount, 10),
-    Value(kLength, 100),        Value(kWidth, 3),
-    Value(kSpeed, 30),          Value(kRed, 255),
-    Value(kGreen, 3),           Value(kBlue, 3),
-    Value(kAreaX, 0),           Value(kAreaY, 0),
-    Value(kAreaWidth, Width()), Value(kAreaHeight, Height()),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kCount, 10, "count: lines"),
+    Value(kLength, 100, "length: pixels (at least 81)"),
+    Value(kWidth, 3, "width: pixels"),
+    Value(kSpeed, 30, "speed: pixels a frame (negative: to the left)"),
+    Value(kRed, 255, "red: 0..255"),
+    Value(kGreen, 3, "green: 0..255"),
+    Value(kBlue, 3, "blue: 0..255"),
+    Value(kAreaX, 0, "area x"),
+    Value(kAreaY, 0, "area y"),
+    Value(kAreaWidth, Width(), "area width"),
+    Value(kAreaHeight, Height(), "area height (at least 3)"),
 };
 // The area held on the screen.
 constexpr ParamClamp CEffectSpeedLine::kClamps[] = {
@@ -299,12 +312,12 @@ void CEffectSpeedLine::Print(EffectChannel* record, int) {
 
 // The first value is kept, not used.
 constexpr ParamDefault CEffectKira::kDefaults[] = {
-    NoDefault(kDuration),
-    Value(kCount, 20),
-    Value(kAreaX, 32),
-    Value(kAreaY, 32),
-    Value(kAreaWidth, Width(1, 1, -64)),
-    Value(kAreaHeight, Height(1, 1, -64)),
+    NoDefault(kDuration, "unused: kept (the sparkles run 99999 frames)"),
+    Value(kCount, 20, "count: sparkles, 1..20"),
+    Value(kAreaX, 32, "area x: where they sparkle"),
+    Value(kAreaY, 32, "area y"),
+    Value(kAreaWidth, Width(1, 1, -64), "area width"),
+    Value(kAreaHeight, Height(1, 1, -64), "area height"),
 };
 // The area 32 pixels inside the screen's edges.
 constexpr ParamClamp CEffectKira::kClamps[] = {

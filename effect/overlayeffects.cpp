@@ -45,9 +45,14 @@ double CornerDistance(int w, int h) {
 
 // The start radius is a root of the screen size: SetParam gives it.
 constexpr ParamDefault CEffectCircle::kDefaults[] = {
-    Value(kDuration, 20),  Value(kCentreX, Width(1, 2)), Value(kCentreY, Height(1, 2)),
-    Value(kEndRadius, 60), NoDefault(kStartRadius),      Value(kRed, 0),
-    Same(kGreen, kRed),    Same(kBlue, kGreen),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kCentreX, Width(1, 2), "centre x: of the circle"),
+    Value(kCentreY, Height(1, 2), "centre y"),
+    Value(kEndRadius, 60, "end radius: pixels at the end (1 or less: the screen stays covered)"),
+    NoDefault(kStartRadius, "start radius: pixels at the start (default: wide enough to show the whole screen)"),
+    Value(kRed, 0, "red: of the colour outside the circle, 0..255"),
+    Same(kGreen, kRed, "green: 0..255"),
+    Same(kBlue, kGreen, "blue: 0..255"),
 };
 
 constexpr StartTable CEffectCircle::kTable{kNumber, 8, -1, kAfter, kDefaults};
@@ -121,20 +126,20 @@ int CEffectCircle::Finish(EffectChannel* record, int channel) {
 
 // The start progress and the translucency in percent.
 constexpr ParamDefault CEffectTarget1::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kTargetX, Width(1, 4)),
-    Value(kTargetY, Height(1, 4)),
-    Value(kTargetWidth, Width(1, 2)),
-    Value(kTargetHeight, Height(1, 2)),
-    Value(kThickness, 1),
-    Value(kRed, 255),
-    Value(kGreen, 255),
-    Value(kBlue, 255),
-    Value(kFillMode, kSolid),
-    Value(kCurve, 0),
-    Value(kRamp, 0),
-    Value(kStartPercent, 0),
-    Value(kTranslucency, 50),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kTargetX, Width(1, 4), "target x: left of the rectangle the bars close onto"),
+    Value(kTargetY, Height(1, 4), "target y: its top"),
+    Value(kTargetWidth, Width(1, 2), "target width"),
+    Value(kTargetHeight, Height(1, 2), "target height"),
+    Value(kThickness, 1, "thickness: pixels of the frame left at the end"),
+    Value(kRed, 255, "red: of the bars, 0..255"),
+    Value(kGreen, 255, "green: 0..255"),
+    Value(kBlue, 255, "blue: 0..255"),
+    Value(kFillMode, kSolid, "fill mode: 0 solid, 1 translucent, 2 added"),
+    Value(kCurve, 0, "curve: the progress curve (below)"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kStartPercent, 0, "start percent: how far the bars have closed at the start"),
+    Value(kTranslucency, 50, "translucency: percent (fill mode 1)"),
 };
 // The target held on the screen, at least one pixel; the bars at least one
 // pixel thick and no thicker than the screen.
@@ -285,9 +290,13 @@ void CEffectRemember::Print(EffectChannel*, int) {
 // frames on and off while flickering and the chance in percent of a random
 // flip in a drawn flickering frame.
 constexpr ParamDefault CEffectOldLamp::kDefaults[] = {
-    NoDefault(kDuration),   Value(kFlickerFrames, 20), Value(kSteadyFrames, 0),
-    Value(kDarkFrames, 40), Value(kOnFrames, 1),       Value(kOffFrames, 1),
-    Value(kFlipChance, 0),
+    NoDefault(kDuration, "unused: kept (the lamp runs until the channel is reset)"),
+    Value(kFlickerFrames, 20, "flicker frames: length of a flickering phase"),
+    Value(kSteadyFrames, 0, "steady frames: length of a steady phase"),
+    Value(kDarkFrames, 40, "dark frames: length of a dark phase"),
+    Value(kOnFrames, 1, "on frames: frames on while flickering"),
+    Value(kOffFrames, 1, "off frames: frames off while flickering"),
+    Value(kFlipChance, 0, "flip chance: percent chance of a random flip while flickering"),
 };
 
 constexpr StartTable CEffectOldLamp::kTable{kNumber, 16, 999999, kAfter, kDefaults};
@@ -348,9 +357,15 @@ void CEffectOldLamp::Print(EffectChannel* record, int channel) {
 // The band's width in pixels, its soft edges in percent of it, and its
 // colour.
 constexpr ParamDefault CEffectCharaMetal::kDefaults[] = {
-    Value(kDuration, 20),    Value(kDirection, 0), Value(kBandWidth, 64),
-    Value(kSoftPercent, 25), Value(kCurve, 0),     Value(kRamp, 0),
-    Value(kRed, 255),        Same(kGreen, kRed),   Same(kBlue, kGreen),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kDirection, 0, "direction: 0 down the picture, 1 across it, 2 and 3 slanting"),
+    Value(kBandWidth, 64, "band width: pixels"),
+    Value(kSoftPercent, 25, "soft percent: the band's soft edges, percent of the band"),
+    Value(kCurve, 0, "curve: the sweep's progress curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
+    Value(kRed, 255, "red: of the shine, 0..255"),
+    Same(kGreen, kRed, "green: 0..255"),
+    Same(kBlue, kGreen, "blue: 0..255"),
 };
 
 constexpr StartTable CEffectCharaMetal::kTable{kNumber, 16, -1, kAfter, kDefaults};

@@ -99,8 +99,11 @@ void CParticleSheetEffect::MoveOncePerFrame() {
 
 // --- #14, #57 ---
 
-constexpr ParamDefault CEffectSnowCommon::kDefaults[] = {Value(kDuration, 20), Value(kSmallest, 0),
-                                                         Value(kLargest, 5)};
+constexpr ParamDefault CEffectSnowCommon::kDefaults[] = {
+    Value(kDuration, 20, "duration: frames"),
+    Value(kSmallest, 0, "smallest: the smallest flake class drawn, 0 (64 pixels) .. 5 (8 pixels); -1 means 0"),
+    Value(kLargest, 5, "largest: the largest class number drawn, 0..5; -1 means 5"),
+};
 
 constexpr StartTable CEffectSnow::kTable{kNumber, 3, -1, kAfter, kDefaults};
 constexpr StartTable CEffectSnow2::kTable{kNumber, 3, -1, kAfter, kDefaults};
@@ -177,7 +180,11 @@ void CEffectSnowCommon::Print(EffectChannel* record, int) {
 
 // The first value is kept, not used.
 constexpr ParamDefault CEffectFlower::kDefaults[] = {
-    Value(kDuration, 20), Value(kSmallest, 0), Value(kLargest, 2), Value(kDrawn, kPetals / 2)};
+    Value(kDuration, 20, "unused: kept (the petals fall for 99999 frames)"),
+    Value(kSmallest, 0, "smallest: the first petal size class drawn"),
+    Value(kLargest, 2, "largest: the last size class drawn"),
+    Value(kDrawn, kPetals / 2, "drawn: petals drawn, at most the 200 petals"),
+};
 constexpr ParamClamp CEffectFlower::kClamps[] = {AtMost(kDrawn, Fixed(kPetals))};
 
 constexpr StartTable CEffectFlower::kTable{kNumber, 4, 99999, kAfter, kDefaults, kClamps};
@@ -246,8 +253,14 @@ void CEffectFlower::Print(EffectChannel* record, int) {
 // The slant's base, the drops' speed in pixels per frame and the streaks'
 // length in pixels.
 constexpr ParamDefault CEffectRain::kDefaults[] = {
-    Value(kDuration, 20), Value(kSlant, 30), Value(kDrops, 100), Value(kSpeed, 60),
-    Value(kLength, 80),   Value(kRed, 255),  Same(kGreen, kRed), Same(kBlue, kGreen),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kSlant, 30, "slant: of the drops, 256ths of a pixel across a pixel down (each drop differs by up to 8)"),
+    Value(kDrops, 100, "drops: how many fall"),
+    Value(kSpeed, 60, "speed: pixels a drop falls a frame (each drop up to half again)"),
+    Value(kLength, 80, "length: pixels a streak is long (each between half and one and a half of it)"),
+    Value(kRed, 255, "red: of the streaks, 0..255"),
+    Same(kGreen, kRed, "green: 0..255"),
+    Same(kBlue, kGreen, "blue: 0..255"),
 };
 constexpr ParamClamp CEffectRain::kClamps[] = {
     Range(kDrops, 0, kMaxDrops), Range(kSpeed, 1, INT_MAX), Range(kLength, 1, INT_MAX)};

@@ -103,10 +103,20 @@ bool HasPixels(const CPicture* picture) {
 
 // Scrolls per drawn frame in 1/100 texel, the texture's scale in percent.
 constexpr ParamDefault CEffectCloud::kDefaults[] = {
-    Value(kDuration, 9999), Value(kBandLines, 200), Value(kScrollX, 0), Value(kScrollY, 50),
-    Value(kEyeHeight, 200), Value(kNear, 100),      Value(kFar, 500),   Value(kTextureScale, 100),
-    Value(kUseMask, 0),     Value(kHorizonTint, 0), Value(kRed, 0),     Same(kGreen, kRed),
-    Same(kBlue, kGreen),    Value(kFirstTinted, 0),
+    Value(kDuration, 9999, "duration: frames"),
+    Value(kBandLines, 200, "band lines: rows of sky from the top"),
+    Value(kScrollX, 0, "scroll x: hundredths of a texel the clouds drift across a frame"),
+    Value(kScrollY, 50, "scroll y: hundredths of a texel they drift toward the eye a frame"),
+    Value(kEyeHeight, 200, "eye height: above the cloud plane"),
+    Value(kNear, 100, "near: distance of the nearest row"),
+    Value(kFar, 500, "far: distance of the horizon row (beyond near)"),
+    Value(kTextureScale, 100, "texture scale: percent of the picture's size on the plane"),
+    Value(kUseMask, 0, "use mask: 1 draws the clouds through the picture's mask"),
+    Value(kHorizonTint, 0, "horizon tint: 1 tints the rows from the first tinted one down"),
+    Value(kRed, 0, "red: of the tint (negative subtracts)"),
+    Same(kGreen, kRed, "green"),
+    Same(kBlue, kGreen, "blue"),
+    Value(kFirstTinted, 0, "first tinted: the first row of the band tinted"),
 };
 constexpr ParamClamp CEffectCloud::kClamps[] = {Range(kEyeHeight, 1, INT32_MAX),
                                                 Range(kNear, 1, INT32_MAX),
@@ -234,11 +244,21 @@ int TintByte(int64_t colour, int64_t strength, int64_t c) {
 // and heights, waves' scales in percent, the shore's x at the bottom and
 // the perspective at the top in percent.
 constexpr ParamDefault CEffectBeach::kDefaults[] = {
-    Value(kDuration, 20),     Value(kStrength, 20),     Value(kRed, 128),
-    Value(kGreen, 192),       Value(kBlue, 255),        Value(kTopLine, 0),
-    Value(kLines, Height()),  Value(kTideStep1, 30),    Value(kTideStep2, 43),
-    Value(kTideHeight1, 300), Value(kTideHeight2, 250), Value(kWaveScale1, 100),
-    Value(kWaveScale2, 100),  Value(kShoreX, 700),      Value(kTopPerspective, 100),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kStrength, 20, "strength: of the tint, percent"),
+    Value(kRed, 128, "red: of the waves' tint, 0..255"),
+    Value(kGreen, 192, "green"),
+    Value(kBlue, 255, "blue"),
+    Value(kTopLine, 0, "top line: of the beach"),
+    Value(kLines, Height(), "lines: the beach's rows"),
+    Value(kTideStep1, 30, "tide step 1: the first tide's phase step a frame"),
+    Value(kTideStep2, 43, "tide step 2: the second tide's"),
+    Value(kTideHeight1, 300, "tide height 1: the first tide's reach"),
+    Value(kTideHeight2, 250, "tide height 2: the second tide's reach"),
+    Value(kWaveScale1, 100, "wave scale 1: percent of the first wave set"),
+    Value(kWaveScale2, 100, "wave scale 2: percent of the second"),
+    Value(kShoreX, 700, "shore x: where the shore stands on the bottom row"),
+    Value(kTopPerspective, 100, "top perspective: percent of the shore's place kept on the top row"),
 };
 // SetParam holds the top line on the screen.
 constexpr ParamClamp CEffectBeach::kClamps[] = {
@@ -327,14 +347,14 @@ void CEffectBeach::Print(EffectChannel* record, int) {
 // The strip's place and height in pixels, the speed at the top in 1/100
 // pixel per count and the acceleration in 1/100 pixel per count squared.
 constexpr ParamDefault CEffectWaterFall::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kX, 0),
-    Value(kY, 0),
-    Value(kStripHeight, 24),
-    Value(kPictureChannel, -1),
-    Value(kSpeed, 100),
-    Value(kAcceleration, 20),
-    Value(kMode, 2),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kX, 0, "x: of the waterfall"),
+    Value(kY, 0, "y: of its top"),
+    Value(kStripHeight, 24, "strip height: rows of the picture falling at a time"),
+    Value(kPictureChannel, -1, "picture channel: 0..15, the channel holding the water (-1: this one)"),
+    Value(kSpeed, 100, "speed: hundredths of a pixel the water falls a frame at the top"),
+    Value(kAcceleration, 20, "acceleration: hundredths of a pixel a frame, a frame"),
+    Value(kMode, 2, "mode: only 2 draws (through the picture's mask)"),
 };
 
 constexpr StartTable CEffectWaterFall::kTable{kNumber, 8, -1, kAfter, kDefaults};
@@ -414,8 +434,11 @@ void CEffectWaterFall::Print(EffectChannel* record, int channel) {
 
 // --- #95 one colour ---
 
-constexpr ParamDefault CEffectWaterDrop::kDefaults[] = {Value(kRed, 0), Same(kGreen, kRed),
-                                                        Same(kBlue, kGreen)};
+constexpr ParamDefault CEffectWaterDrop::kDefaults[] = {
+    Value(kRed, 0, "red: of the whole screen, 0..255"),
+    Same(kGreen, kRed, "green: 0..255"),
+    Same(kBlue, kGreen, "blue: 0..255"),
+};
 
 constexpr StartTable CEffectWaterDrop::kTable{kNumber, 3, 9999, kAfter, kDefaults};
 

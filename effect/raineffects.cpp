@@ -29,8 +29,14 @@ int64_t Between(int64_t v, int64_t lo, int64_t hi) { return std::max(std::min(v,
 // Speeds and walk ranges in pixels per count, each layer's share of the
 // one before's in percent.
 constexpr ParamDefault CEffectRain2::kDefaults[] = {
-    Value(kDuration, 20), Value(kSpeedX, 5), Value(kSpeedY, 30), Value(kLayerCount, 2),
-    Value(kWalkX, 3),     Value(kWalkY, 0),  Value(kShare, 50),  Value(kWalkDivisor, 100),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kSpeedX, 5, "speed x: pixels the first layer moves across a frame"),
+    Value(kSpeedY, 30, "speed y: pixels it moves down a frame"),
+    Value(kLayerCount, 2, "layers: 1..4"),
+    Value(kWalkX, 3, "walk x: pixels the speed wanders across"),
+    Value(kWalkY, 0, "walk y: pixels the speed wanders down"),
+    Value(kShare, 50, "share: percent of the layer before each layer's speed is"),
+    Value(kWalkDivisor, 100, "walk divisor: the speed wanders one frame in this many"),
 };
 constexpr ParamClamp CEffectRain2::kClamps[] = {Range(kLayerCount, 1, kLayers),
                                                 Range(kWalkDivisor, 1, INT32_MAX)};
@@ -116,15 +122,15 @@ void CEffectRain2::Print(EffectChannel* record, int channel) {
 // Depths and their step per count; the vanishing point on the screen; the
 // opacity at the ends of the range in percent and the fade distance.
 constexpr ParamDefault CEffectRain4::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kLayerCount, 2),
-    Value(kFar, 500),
-    Value(kNear, 20),
-    Value(kDepthStep, -20),
-    Value(kVanishX, Width(1, 2)),
-    Value(kVanishY, Height(1, 2)),
-    Value(kEndOpacity, 0),
-    Value(kFadeDistance, 60),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kLayerCount, 2, "layers: at different depths"),
+    Value(kFar, 500, "far: depth of the farthest layer (at least 10)"),
+    Value(kNear, 20, "near: depth of the nearest layer (10 .. far - 1)"),
+    Value(kDepthStep, -20, "depth step: depth the layers move a frame (negative: toward the viewer)"),
+    Value(kVanishX, Width(1, 2), "vanish x: the vanishing point"),
+    Value(kVanishY, Height(1, 2), "vanish y"),
+    Value(kEndOpacity, 0, "end opacity: percent at the ends of the depth range"),
+    Value(kFadeDistance, 60, "fade distance: depth over which a layer fades"),
 };
 
 constexpr StartTable CEffectRain4::kTable{kNumber, 9, -1, kAfter, kDefaults};

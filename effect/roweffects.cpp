@@ -38,7 +38,11 @@ double Quotient(double num, double den) {
 
 // The surface is a screen row; SetParam holds it on the screen.
 constexpr ParamDefault CEffectWater::kDefaults[] = {
-    Value(kDuration, 20), Value(kSurface, Height(1, 2)), Value(kSpare1, 100), Value(kSpare2, 0)};
+    Value(kDuration, 20, "unused: kept (the reflection runs 99999 frames)"),
+    Value(kSurface, Height(1, 2), "surface: the row the screen is mirrored below, as on water"),
+    Value(kSpare1, 100, "unused: kept"),
+    Value(kSpare2, 0, "unused: kept"),
+};
 
 constexpr StartTable CEffectWater::kTable{kNumber, 4, 99999, kAfter, kDefaults};
 
@@ -86,11 +90,19 @@ void CEffectWater::Print(EffectChannel* record, int) {
 // The period in frames, swings in pixels, the share of the period swinging
 // out in percent; the ripple's wavelength in rows.
 constexpr ParamDefault CEffectSoyosoyo::kDefaults[] = {
-    Value(kDuration, 20),    Value(kPeriod, 20),          Value(kSwingRight, 10),
-    Value(kSwingLeft, 10),   Value(kOutPercent, 50),      Value(kDrawMode, 2),
-    Value(kLoop, 1),         Value(kPictureChannel, -1),  Value(kAnchorFlip, 0),
-    Value(kRippleHeight, 0), Value(kRippleWavelength, 1), Value(kRippleSpeed, 1),
-    Value(kRipplePhase, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kPeriod, 20, "period: frames of one sway there and back"),
+    Value(kSwingRight, 10, "swing right: pixels the far end sways to the right"),
+    Value(kSwingLeft, 10, "swing left: pixels it sways to the left"),
+    Value(kOutPercent, 50, "out percent: share of the period spent swinging out"),
+    Value(kDrawMode, 2, "draw mode: only 2 draws"),
+    Value(kLoop, 1, "loop: 1 sways without end, 0 once"),
+    Value(kPictureChannel, -1, "picture channel: 0..15, the channel whose picture sways (-1: this one)"),
+    Value(kAnchorFlip, 0, "anchor flip: 0 holds the top row still, 1 the bottom row"),
+    Value(kRippleHeight, 0, "ripple height: pixels of a ripple running along the picture (0: none)"),
+    Value(kRippleWavelength, 1, "ripple wavelength: rows"),
+    Value(kRippleSpeed, 1, "ripple speed: rows a frame"),
+    Value(kRipplePhase, 0, "ripple phase: the ripple's row at the start"),
 };
 
 constexpr StartTable CEffectSoyosoyo::kTable{kNumber, 13, -1, kAfter, kDefaults};
@@ -166,18 +178,18 @@ void CEffectSoyosoyo::Print(EffectChannel* record, int channel) {
 // SetParam holds the band on the screen and the far distance beyond the
 // near one.
 constexpr ParamDefault CEffectGrassPlane::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kTopLine, Height(1, 2)),
-    Value(kBandHeight, Height(1, 2)),
-    Value(kFar, 500),
-    Value(kNear, 100),
-    Value(kDirection, 0),
-    Value(kSway, 100),
-    Value(kActiveGusts, 5),
-    Value(kGustPercent, 100),
-    Value(kGustSpeed, 50),
-    Value(kGustHalfWidth, 20),
-    Value(kPictureChannel, -1),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kTopLine, Height(1, 2), "top line: the row the grass starts at"),
+    Value(kBandHeight, Height(1, 2), "band height: rows of grass"),
+    Value(kFar, 500, "far: distance of the top row"),
+    Value(kNear, 100, "near: distance of the bottom row (below far)"),
+    Value(kDirection, 0, "direction: 0 gusts run from near to far, 1 from far to near"),
+    Value(kSway, 100, "sway: the grass's own swaying, pixels at the near end"),
+    Value(kActiveGusts, 5, "gusts: at a time, up to 20"),
+    Value(kGustPercent, 100, "gust percent: a gust's strength, percent of the sway"),
+    Value(kGustSpeed, 50, "gust speed: distance a gust runs a frame"),
+    Value(kGustHalfWidth, 20, "gust half width: distance"),
+    Value(kPictureChannel, -1, "picture channel: 0..15, the channel whose picture is the grass (-1: this one)"),
 };
 constexpr ParamClamp CEffectGrassPlane::kClamps[] = {Range(kActiveGusts, 0, kGusts)};
 

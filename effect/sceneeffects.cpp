@@ -65,7 +65,10 @@ inline uint32_t AddGrey(uint32_t pixel, uint32_t add) {
 
 // --- #15 light beams ---
 
-constexpr ParamDefault CEffectSan::kDefaults[] = {Value(kDuration, 15), Value(kSide, 0)};
+constexpr ParamDefault CEffectSan::kDefaults[] = {
+    Value(kDuration, 15, "duration: frames"),
+    Value(kSide, 0, "side: 0 beams from the top left slanting right, 1 from the top right slanting left"),
+};
 
 constexpr StartTable CEffectSan::kTable{kNumber, 3, -1, kAfter, kDefaults};
 
@@ -118,8 +121,11 @@ void CEffectSan::Print(EffectChannel* record, int) {
 
 // --- #18 shake ---
 
-constexpr ParamDefault CEffectShake::kDefaults[] = {Value(kDuration, 20), Value(kDirection, 0),
-                                                    Value(kRepeat, 0)};
+constexpr ParamDefault CEffectShake::kDefaults[] = {
+    Value(kDuration, 20, "duration: frames"),
+    Value(kDirection, 0, "direction: 0 sideways, other values up and down"),
+    Value(kRepeat, 0, "repeat: 0 shakes once, other values without end"),
+};
 
 constexpr StartTable CEffectShake::kTable{kNumber, 3, -1, kAfter, kDefaults};
 
@@ -153,17 +159,17 @@ void CEffectShake::Print(EffectChannel* record, int) {
 
 // The line's first and last points, each from its start to its end place.
 constexpr ParamDefault CEffectTaiyo::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kElements, 10),
-    Value(kFirstStartX, 120),
-    Value(kFirstStartY, Height(1, 1, -40)),
-    Value(kFirstEndX, -100),
-    Value(kFirstEndY, -100),
-    Value(kLastStartX, Width(1, 1, -200)),
-    Value(kLastStartY, Height(3, 4)),
-    Value(kLastEndX, Width(1, 2)),
-    Value(kLastEndY, Height(1, 2)),
-    Value(kMostRings, 2),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kElements, 10, "elements: flare discs and rings"),
+    Value(kFirstStartX, 120, "first start x: where the flare's line starts, at the start"),
+    Value(kFirstStartY, Height(1, 1, -40), "first start y"),
+    Value(kFirstEndX, -100, "first end x: where the line starts, at the end"),
+    Value(kFirstEndY, -100, "first end y"),
+    Value(kLastStartX, Width(1, 1, -200), "last start x: where the line ends, at the start"),
+    Value(kLastStartY, Height(3, 4), "last start y"),
+    Value(kLastEndX, Width(1, 2), "last end x: where the line ends, at the end"),
+    Value(kLastEndY, Height(1, 2), "last end y"),
+    Value(kMostRings, 2, "most rings: elements that may be rings instead of discs"),
 };
 constexpr ParamClamp CEffectTaiyo::kClamps[] = {Range(kElements, 1, kMaxElements)};
 
@@ -275,10 +281,21 @@ void CEffectTaiyo::Draw(int64_t x, int64_t y, const Element& e) {
 // Sways in pixels, their phase steps per frame and the start phase in
 // percent of a period.
 constexpr ParamDefault CEffectHaikeiYure::kDefaults[] = {
-    Value(kDuration, 20), Value(kSwayX, 20), Value(kSwayY, 0),      Value(kStepX, 25),
-    Value(kStepY, 25),    Value(kMode, 0),   Value(kStartPhase, 0), Value(kStripFill, 0),
-    Value(kRed, 0),       Value(kGreen, 0),  Value(kBlue, 0),       Value(kStrengthSwitch, 0),
-    Value(kCurve, 0),     Value(kRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kSwayX, 20, "sway x: pixels the picture sways across"),
+    Value(kSwayY, 0, "sway y: pixels it sways up and down"),
+    Value(kStepX, 25, "step x: the across sway's phase step a frame, percent of a period"),
+    Value(kStepY, 25, "step y: the up-and-down phase step, percent"),
+    Value(kMode, 0, "mode: 0 the channel's picture displaced, 1 what the screen holds displaced"),
+    Value(kStartPhase, 0, "start phase: percent of a period"),
+    Value(kStripFill, 0,
+          "strip fill: 0 the strips it uncovers show the picture in its own place, 1 the colour below"),
+    Value(kRed, 0, "red: of the strips' colour, 0..255"),
+    Value(kGreen, 0, "green: 0..255"),
+    Value(kBlue, 0, "blue: 0..255"),
+    Value(kStrengthSwitch, 0, "strength switch: 0 full strength, 1 the strength grows along the curve"),
+    Value(kCurve, 0, "curve: the strength's progress curve"),
+    Value(kRamp, 0, "ramp: its ramp"),
 };
 
 constexpr StartTable CEffectHaikeiYure::kTable{kNumber, 14, -1, kAfter, kDefaults};

@@ -29,19 +29,19 @@ int64_t RoundHalf(double v) { return ClampToInt(v + 0.5); }
 // The angle in degrees, the slide in pixels, the point on the cut,
 // opacity in percent.
 constexpr ParamDefault CEffectZantetsu::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kAngle, 0),
-    Value(kSlide, 100),
-    Value(kPointX, Width(1, 2)),
-    Value(kPointY, Height(1, 2)),
-    Value(kSpare, 2),
-    Value(kPieces, 1),
-    Value(kSlideCurve, 0),
-    Value(kSlideRamp, 0),
-    Value(kEndOpacity, 100),
-    Value(kStartOpacity, 0),
-    Value(kOpacityCurve, 0),
-    Value(kOpacityRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kAngle, 0, "angle: of the cut, degrees, -90..90"),
+    Value(kSlide, 100, "slide: pixels the pieces move apart at the end"),
+    Value(kPointX, Width(1, 2), "point x: a point the cut passes through"),
+    Value(kPointY, Height(1, 2), "point y"),
+    Value(kSpare, 2, "unused: kept"),
+    Value(kPieces, 1, "pieces: 1 the left piece slides, 2 the right one, 3 both the opposite ways"),
+    Value(kSlideCurve, 0, "slide curve"),
+    Value(kSlideRamp, 0, "slide ramp"),
+    Value(kEndOpacity, 100, "end opacity: percent at the end"),
+    Value(kStartOpacity, 0, "start opacity: percent at the start"),
+    Value(kOpacityCurve, 0, "opacity curve"),
+    Value(kOpacityRamp, 0, "opacity ramp"),
 };
 
 constexpr StartTable CEffectZantetsu::kTable{kNumber, 13, -1, kEach, kDefaults};
@@ -108,17 +108,17 @@ void CEffectZantetsu::Print(EffectChannel* record, int channel) {
 
 // The wait in frames, the tremble's width in pixels, opacity in percent.
 constexpr ParamDefault CEffectBossDeath::kDefaults[] = {
-    Value(kDuration, 20),
-    Value(kWait, 0),
-    Value(kEndTremble, 8),
-    Same(kStartTremble, kEndTremble),
-    Value(kTrembleCurve, 0),
-    Value(kTrembleRamp, 0),
-    Value(kTranslucent, 0),
-    Value(kEndOpacity, 50),
-    Same(kStartOpacity, kEndOpacity),
-    Value(kOpacityCurve, 0),
-    Value(kOpacityRamp, 0),
+    Value(kDuration, 20, "duration: frames"),
+    Value(kWait, 0, "wait: frames of trembling before it sinks"),
+    Value(kEndTremble, 8, "end tremble: pixels at the end"),
+    Same(kStartTremble, kEndTremble, "start tremble: pixels at the start"),
+    Value(kTrembleCurve, 0, "tremble curve"),
+    Value(kTrembleRamp, 0, "tremble ramp"),
+    Value(kTranslucent, 0, "translucent: 1 fades it as well"),
+    Value(kEndOpacity, 50, "end opacity: percent at the end"),
+    Same(kStartOpacity, kEndOpacity, "start opacity: percent at the start"),
+    Value(kOpacityCurve, 0, "opacity curve"),
+    Value(kOpacityRamp, 0, "opacity ramp"),
 };
 
 constexpr StartTable CEffectBossDeath::kTable{kNumber, 11, -1, kEach, kDefaults};

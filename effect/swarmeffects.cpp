@@ -18,10 +18,20 @@ constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // The cells' size and the jitter in pixels; counts in frames.
 constexpr ParamDefault CEffectSwarm::kDefaults[] = {
-    Value(kDuration, 20),  Value(kCellWidth, 32),     Value(kCellHeight, 32),
-    Value(kSprites, 1),    Value(kPlacement, 0),      Value(kVariants, 1),
-    Value(kFrames, 1),     Value(kCountsPerFrame, 1), Value(kMeanVisible, 30),
-    Value(kMeanHidden, 0), Value(kJitter, 10),        Value(kEdgeChance, 100),
+    Value(kDuration, 20, "unused: kept (the swarm runs until the channel is reset)"),
+    Value(kCellWidth, 32, "cell width: pixels of a sprite's cell"),
+    Value(kCellHeight, 32, "cell height: pixels"),
+    Value(kSprites, 1, "sprites: how many, up to 16"),
+    Value(kPlacement, 0,
+          "placement: #108 1 top, 2 right, 3 bottom, 4 left edge, others anywhere; #27 the edges added up, 1 top, "
+          "2 right, 4 bottom, 8 left (0 anywhere)"),
+    Value(kVariants, 1, "variants: cell columns of the sheet"),
+    Value(kFrames, 1, "frames: animation frames, the sheet's rows"),
+    Value(kCountsPerFrame, 1, "counts per frame: frames each animation frame shows"),
+    Value(kMeanVisible, 30, "visible: mean frames a sprite shows"),
+    Value(kMeanHidden, 0, "hidden: mean frames it hides before it shows elsewhere"),
+    Value(kJitter, 10, "jitter: pixels a sprite moves a frame"),
+    Value(kEdgeChance, 100, "edge chance: #27 only, chance in 10000 a frame that a sprite hops to another edge"),
 };
 constexpr ParamClamp CEffectSwarm::kClamps[] = {Range(kSprites, 0, kMaxSprites),
                                                 Range(kVariants, 1, INT32_MAX)};

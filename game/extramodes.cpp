@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
+#include "game/modefactory.h"
 #include "modebase/modenames.h"
 #include "modebase/modenumbers.h"
+#include "setup/namelist.h"
+#include "setup/setuplist.h"
 
 namespace {
 
@@ -26,3 +30,61 @@ int CExtraModeList::GetNumber(int i) const { return i >= 0 && i < count_ ? kExtr
 const char* CExtraModeList::GetName(int i) const {
   return i >= 0 && i < count_ ? modenames::GetModeName(kExtraModes[i]) : nullptr;
 }
+
+// --- Which screens the game makes ---
+
+namespace modefactory {
+
+namespace {
+
+int ReadSwitch(const CSetupList* game, const std::string& key, int* value) {
+  return game ? game->GetSetupInt(value, key.c_str()) : 0;
+}
+
+// The entry of the extra-mode table that holds mode n, or -1.
+int ExtraEntry(int n) {
+  const CExtraModeList extras;
+  for (int i = 0; i < extras.GetCount(); ++i)
+    if (extras.GetNumber(i) == n) return i;
+  return -1;
+}
+
+}  // namespace
+
+void ReadSwitches(const CSetupList* game, int* off) {
+  std::fill(off, off + modenumber::kModeCount, 0);
+  const CExtraModeList extras;
+  for (int i = 0; i < extras.GetCount(); ++i) {
+    const int n = extras.GetNumber(i);
+    int isDefault = 0;
+    ReadSwitch(game, std::string(extras.GetName(i)) + "IsDefault", &isDefault);
+    if (n >= 0 && n < modenumber::kModeCount) off[n] = isDefault ? 0 : 1;
+  }
+  ReadClassDisable(game, off);
+}
+
+void ReadClassDisable(const CSetupList* game, int* off) {
+  for (int n = 0; n < modenumber::kModeCount; ++n) {
+    const char* name = modenames::GetModeName(n);
+    if (!*name) continue;
+    int value = 0;
+    if (ReadSwitch(game, std::string(name) + "ClassDisable", &value)) off[n] = value != 0 ? 1 : 0;
+  }
+}
+
+std::string WhyNoScreen(int n, const CSetupList* game) {
+  if (n <= 0 || n >= modenumber::kModeCount || !HasClass(n)) return "there is no screen " + std::to_string(n);
+  int off[modenumber::kModeCount];
+  ReadSwitches(game, off);
+  if (!off[n]) return "";
+  const std::string name = modenames::GetModeName(n);
+  const std::string screen = "screen " + std::to_string(n) + " (\"" + name + "\") is switched off: ";
+  int value = 0;
+  if (ReadSwitch(game, name + "ClassDisable", &value))
+    return screen + CNameList::InitFileShown("game") + " sets \"" + name + "ClassDisable," + std::to_string(value) + "\"";
+  if (ExtraEntry(n) >= 0)
+    return screen + CNameList::InitFileShown("game") + " does not set \"" + name + "IsDefault,1\"";
+  return screen.substr(0, screen.size() - 2);
+}
+
+}  // namespace modefactory

@@ -4,6 +4,7 @@
 
 #include "modebase/commongeneral.h"
 #include "game/gamecallback.h"
+#include "game/modefactory.h"
 #include "mode/backlog.h"
 #include "mode/cardsystem.h"
 #include "mode/chartmenu.h"
@@ -89,6 +90,12 @@ constexpr ModeFactoryEntry kModeFactory[] = {
 };
 
 }  // namespace
+
+bool modefactory::HasClass(int n) {
+  for (const ModeFactoryEntry& e : kModeFactory)
+    if (e.number == n && e.make) return true;
+  return false;
+}
 
 std::unique_ptr<CCommonGeneral> CGameCallBack::MakeMode(int n) {
   for (const ModeFactoryEntry& e : kModeFactory)

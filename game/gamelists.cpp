@@ -46,10 +46,10 @@ void CGameLists::Load(int noScript) {
   if (!noScript) {
     seList_ = LoadDataList(gamelists::kSeList);
     charaNameList_ = LoadDataList("spt\\charaname.xtx");
-    functionList_ = LoadDataList("spt\\function.xtx");
+    functionList_ = LoadDataList(gamelists::kFunctionList);
     // With "facePrintMode" the face pictures' control reads this list.
     faceList_ = LoadDataList("spt\\facelist.xtx");
-    commandList_ = LoadDataList("spt\\command.xtx");
+    commandList_ = LoadDataList(gamelists::kCommandList);
   }
   // Optional. Every movie entry (a key and its value) is on unless its
   // "<key>IsDefault" is 0.

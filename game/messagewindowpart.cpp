@@ -89,6 +89,10 @@ int CMessageWindowPart::CheckMessageWindowHit(int x, int y) {
   return messageWindow_ ? messageWindow_->CheckHitLocal(x, y, 0) : 0;
 }
 
+bool CMessageWindowPart::GetMessageWindowPlace(int* x, int* y, int* w, int* h) {
+  return messageWindow_ && messageWindow_->GetPicturePlace(x, y, w, h);
+}
+
 void CMessageWindowPart::SetWindowNumberConfig(int n) {
   if (links_.systemFile) links_.systemFile->SetSystemData(kWindowNumberOffset, n);
   MessageWindowSetNumbers(n, windowNumberScript_);

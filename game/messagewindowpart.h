@@ -101,6 +101,7 @@ class CMessageWindowPart : public CMessageWindowServices {
   void ClearBackLog() override;
   int GetWindowOffMouseButton() const override { return settings_.windowOffMouseButton; }
   int CheckMessageWindowHit(int x, int y) override;
+  bool GetMessageWindowPlace(int* x, int* y, int* w, int* h) override;
   void SetWindowNumberConfig(int n) override;
   int GetWindowNumberConfig() const override;
   void SetMessageWindowOn(int value) override { messageWindowOn_ = value; }

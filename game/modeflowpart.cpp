@@ -14,6 +14,7 @@
 #include "game/gameparts.h"
 #include "game/inputpart.h"
 #include "game/keyflagtable.h"
+#include "game/modefactory.h"
 #include "game/messagewindowpart.h"
 #include "game/savepart.h"
 #include "game/scriptpart.h"
@@ -82,14 +83,7 @@ void CModeFlowPart::ReadSettings() {
 void CModeFlowPart::MakeExtraModeList() { extraModeList_ = std::make_unique<CExtraModeList>(); }
 
 void CModeFlowPart::InitModeSwitches() {
-  std::fill(std::begin(modeDisable_), std::end(modeDisable_), 0);
-  for (int i = 0; i < extraModeList_->GetCount(); ++i) {
-    const int n = extraModeList_->GetNumber(i);
-    int isDefault = 0;
-    ReadInt(links_.list, &isDefault, (std::string(extraModeList_->GetName(i)) + "IsDefault").c_str());
-    if (n >= 0 && n < kModeCount) modeDisable_[n] = isDefault ? 0 : 1;
-  }
-  LoadClassDisable();
+  modefactory::ReadSwitches(links_.list, modeDisable_);
   if (!modeDisable_[modenumber::kMiniGame]) {
     LoadMiniGameSetupFile("miniGame", 512);
     GetMiniGameSetupInt(&settings_.areaButtonMode, "areaButtonMode");
@@ -102,14 +96,13 @@ void CModeFlowPart::InitModeSwitches() {
   }
 }
 
-void CModeFlowPart::LoadClassDisable() {
-  for (int n = 0; n < kModeCount; ++n) {
-    const char* name = modenames::GetModeName(n);
-    if (!*name) continue;
-    int value = 0;
-    if (ReadInt(links_.list, &value, (std::string(name) + "ClassDisable").c_str())) modeDisable_[n] = value != 0 ? 1 : 0;
-  }
+std::string CModeFlowPart::WhyNoMode(int mode) const {
+  if (GetMode(mode)) return "";
+  const std::string why = modefactory::WhyNoScreen(mode, links_.list);
+  return why.empty() ? "screen " + std::to_string(mode) + " was not made" : why;
 }
+
+void CModeFlowPart::LoadClassDisable() { modefactory::ReadClassDisable(links_.list, modeDisable_); }
 
 int CModeFlowPart::LoadMiniGameSetupFile(const char* name, int pairs) {
   if (!miniGameList_) miniGameList_ = std::make_unique<CSetupList>();

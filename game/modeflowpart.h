@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
@@ -113,6 +114,7 @@ class CModeFlowPart : public CModeFlowServices {
   void SetSystemMenuSceneMode(int flag) override;
   int GetMiniGameResult() const override { return miniGameNumber_; }
   int IsEnteredAfterExitFade() const override { return enteredAfterFade_; }
+  std::string WhyNoMode(int mode) const override;
 
   // --- The mode table ---
   // The mode object of number n; NULL for no such mode.

@@ -189,7 +189,21 @@ int CScriptPart::SystemFunction(int code, int count, const int* values) {
     matched = true;
     result = mode->Function(systemFunctions_[i][2], count, values);
   }
+  if (!matched) TellUnlistedFunction(code);
   return matched ? result : links_.hooks->OnSystemFunction(code, count, values);
+}
+
+// A function number past the rows of spt/function names no function: the
+// call does nothing, and the game says so once a number.
+void CScriptPart::TellUnlistedFunction(int code) {
+  const CNameList* functions = links_.lists->GetFunctionList();
+  const int rows = functions ? functions->GetCount() / 2 : 0;
+  if ((code >= 0 && code < rows) || !toldFunctions_.insert(code).second) return;
+  const std::string script = links_.lists->ScriptPath(GetRunningScriptNumber(0));
+  platform::ErrorOutput((script + ": function " + std::to_string(code) +
+                         " is not in spt/function.xtx (" + std::to_string(rows) +
+                         (rows == 1 ? " function" : " functions") + ", numbered from 0): the call does nothing")
+                            .c_str());
 }
 
 int CScriptPart::RunStopF5(int, const int*) {

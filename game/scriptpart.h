@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ class CScriptPart : public CBackScriptServices {
   // CGameCallBack::SystemFunction): the registered modes' Function; what
   // nothing takes goes to the title.
   int SystemFunction(int code, int count, const int* values);
+  // A call of a function number that spt/function does not list: said on
+  // stderr once a number.
+  void TellUnlistedFunction(int code);
   int RegistSystemCall(int mode, const char* name);
   int RegistSystemFunction(int mode, const char* name, int value);
   // Keeps up to 256 values.
@@ -280,6 +284,7 @@ class CScriptPart : public CBackScriptServices {
   // The box saying that a game cannot start without the system script has
   // been shown (the line on stderr comes every time).
   int noControlScriptShown_ = 0;
+  std::set<int> toldFunctions_;  // function numbers TellUnlistedFunction told
   int scriptRecordLimit_ = kScriptRecordsPerRun;
   // Frames in a row that used up the whole budget of results.
   int busyFrames_ = 0;

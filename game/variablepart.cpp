@@ -50,8 +50,7 @@ constexpr int kKeptVarFirst = CGameVariables::kKeptVarFirst, kKeptVarCount = CGa
 constexpr int kRenameTagSlot = 64;
 constexpr int kRenameTagLength = 62;
 
-// "エラー名" in CP932.
-constexpr char kErrorName[] = "\x83\x47\x83\x89\x81\x5B\x96\xBC";
+constexpr const char* kErrorName = CVariablePart::kNoDefaultName;
 
 using Key = IntKey<CVariablePart::Settings>;
 using S = CVariablePart::Settings;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/picture.h"
+#include "message/rendersettings.h"
 #include "message/syspicture.h"
 #include "message/textstate.h"
 #include "platform/system.h"
@@ -16,6 +17,8 @@
 namespace {
 
 const char kErrorName[] = "\x83\x47\x83\x89\x81\x5B";  // エラー
+// A one-byte game ("codeByte,1") reads text byte by byte: its own word.
+const char kErrorNameOneByte[] = "Error";
 const char kErrorTag[] = "ta_errortagname";
 constexpr uint32_t kWhite = MakeColourWord(255, 255, 255);
 
@@ -114,7 +117,8 @@ const CCutinChara::Row& CCutinChara::At(int row) const {
 }
 
 const char* CCutinChara::GetName(int row) const {
-  return Exists(row) ? list_->GetName(row * kColumns) : kErrorName;
+  if (Exists(row)) return list_->GetName(row * kColumns);
+  return GetRenderSettings().codeByte == 1 ? kErrorNameOneByte : kErrorName;
 }
 
 const char* CCutinChara::GetTag(int row) const {

@@ -143,6 +143,16 @@ void CCommonMessageWindow::PrintAt(int show, int showName, const platform::Point
   Print(show, showName, &offset);
 }
 
+bool CCommonMessageWindow::GetPicturePlace(int* x, int* y, int* w, int* h) const {
+  const CPicture* picture = GetWindowPicture();
+  if (!picture || !picture->IsLoaded()) return false;
+  *x = printX_;
+  *y = printY_;
+  *w = std::min(sizeX_, picture->GetWidth());
+  *h = std::min(sizeY_, picture->GetHeight());
+  return true;
+}
+
 int CCommonMessageWindow::CheckHit(int x, int y, int withName) const {
   return HitAt(x, y, withName);
 }

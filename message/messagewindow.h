@@ -58,6 +58,9 @@ class CCommonMessageWindow : public CBasicSetup {
   const std::string& GetNameWindowName(int config, int script, int type) const;
   CPicture* GetWindowPicture() const { return windowFace_.picture.get(); }
   CPicture* GetNameWindowPicture() const { return nameFace_.picture.get(); }
+  // Where the window picture stands on the screen: at the window's place,
+  // at most its size; false while no window picture is loaded.
+  bool GetPicturePlace(int* x, int* y, int* w, int* h) const;
 
  private:
   struct Face {

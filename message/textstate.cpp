@@ -40,6 +40,8 @@ CTextState& GetTextState() { return State(); }
 
 void ResetTextState() { Fill(State()); }
 
+const char* NamePlaceholder(bool family) { return family ? kFamilyPlaceholder : kGivenPlaceholder; }
+
 void SetTextNames(const char* family, const char* given) {
   CTextState& s = State();
   if (family) setup::CopyCp932Cut(s.familyName, family, CTextState::kNameBytes);

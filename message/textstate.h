@@ -35,6 +35,10 @@ struct CTextState {
 // The one text state, and its return to the start values (tests).
 CTextState& GetTextState();
 void ResetTextState();
+// The texts the family and the given name hold until the game sets names
+// (its stored names or "seiInitData" / "meiInitData" of init/game): 《◆姓》
+// and 《◆名》 in CP932.
+const char* NamePlaceholder(bool family);
 
 // The names "#姓" and "#名" insert: at most 15 bytes each, cut before a
 // double-byte character that would not fit. A null name is left as it is.

@@ -122,8 +122,7 @@ int CentreOffset(int width, int nameMax, int fontSize, int codeByte) {
 namespace {
 
 constexpr const char* kButtonNames[CCommonListenBGM::kButtons] = {"rew", "play", "ff", "pause", "stop"};
-// "？？？"
-constexpr const char kCannotName[] = "\x81\x48\x81\x48\x81\x48";
+constexpr const char* kCannotName = CCommonListenBGM::kCannotName;
 
 }  // namespace
 

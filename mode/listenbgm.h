@@ -67,6 +67,8 @@ class CCommonListenBGM : public CCommonGeneral {
  public:
   static constexpr int kModeNumber = modenumber::kListenBGM;
   static constexpr int kButtons = 5;
+  // A locked track's name without "cannotMusicName": "？？？" in CP932.
+  static constexpr char kCannotName[] = "\x81\x48\x81\x48\x81\x48";
   enum ButtonIndex { kRew, kPlay, kFf, kPause, kStop };
   enum State { kStopped = 0, kPlaying = 1, kPaused = 2 };
   // Button i's two pictures are work pictures 3 + 2i and 4 + 2i.

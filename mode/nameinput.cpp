@@ -19,10 +19,8 @@
 
 namespace {
 
-// The fixed names a game without "seiFixData" / "meiFixData" gets: Yamada
-// and Taro in CP932.
-constexpr char kFixFamily[] = "\x8E\x52\x93\x63";
-constexpr char kFixGiven[] = "\x91\xBE\x98\x59";
+constexpr const char* kFixFamily = CCommonNameInput::kFixFamily;
+constexpr const char* kFixGiven = CCommonNameInput::kFixGiven;
 constexpr const char* kPrefixes[2] = {"sei", "mei"};
 // Each field's dialog picture key ("<prefix>DialogFileName").
 constexpr const char* kDialogKeys[2] = {screenpictures::kNameFamilyDialog.key, screenpictures::kNameGivenDialog.key};

@@ -22,6 +22,10 @@ class CCommonNameInput : public CCommonGeneral {
   static constexpr int kNameBytes = 256;
   static constexpr int kMaxNameBytes = kNameBytes - 2;
   static constexpr int kMaxFrames = 9999;
+  // The fixed names a game without "seiFixData" / "meiFixData" gets: Yamada
+  // and Taro in CP932.
+  static constexpr char kFixFamily[] = "\x8E\x52\x93\x63";
+  static constexpr char kFixGiven[] = "\x91\xBE\x98\x59";
 
   // The roles this mode's own code calls.
   using Roles = RoleSet<role::Screen, role::Text, role::MessageWindow, role::Variables>;

@@ -149,9 +149,16 @@ int CCommonOmake::Decide(int n) {
     default:
       break;
   }
-  if (n < basicButtonNumber_) return SpecialOrNewGame(setup_->GetBasicButtonSpecialMode(n), 3 - n);
-  const int k = n - basicButtonNumber_;
-  return SpecialOrNewGame(setup_->GetExtButtonSpecialMode(k), k + 1);
+  const bool basic = n < basicButtonNumber_;
+  const int k = basic ? n : n - basicButtonNumber_;
+  const int m = basic ? setup_->GetBasicButtonSpecialMode(k) : setup_->GetExtButtonSpecialMode(k);
+  if (m > 0 && TellNoScreen(CMenuButtonSetup::SpecialModeKey(basic, k), m)) {
+    // The button lets go, and the menu takes the next click.
+    panel_->Init();
+    CScreenBuffer::SetFullRedraw(0);
+    return -1;
+  }
+  return SpecialOrNewGame(m, basic ? 3 - n : k + 1);
 }
 
 int CCommonOmake::SpecialOrNewGame(int m, int value) {

@@ -19,6 +19,8 @@
 #include "message/rendersettings.h"
 #include "message/textprint.h"
 #include "mode/printmessage_cutins.h"
+#include "platform/system.h"
+#include "setup/namelist.h"
 #include "setup/text.h"
 
 namespace {
@@ -281,6 +283,17 @@ void CCommonPrintMessage::SetMessage(int code, int id, const char* text, int ext
     }
   }
   CheckPageFits(held, pageCode_ == kCodeWindow ? firstNew : std::max(firstNew - (held - lineCount_), 0));
+}
+
+void CCommonPrintMessage::TellTextPlace() {
+  if (toldTextPlace_ || !game_) return;
+  toldTextPlace_ = true;
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!game_.messageWindow->GetMessageWindowPlace(&x, &y, &w, &h)) return;
+  const CNameList* list = GetSetupList();
+  const std::string problem =
+      TextPlaceProblem(s_.base.printX, s_.base.printY, x, y, w, h, list && list->GetCount() == 0);
+  if (!problem.empty()) platform::ErrorOutput((CNameList::InitFileShown("PrintMessage") + ": " + problem).c_str());
 }
 
 void CCommonPrintMessage::CheckPageFits(int held, int firstNew) {

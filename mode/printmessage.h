@@ -171,6 +171,9 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   // What of the page does not fit: `held` lines before the window's limit,
   // the lines from `firstNew` on measured against the screen's width.
   void CheckPageFits(int held, int firstNew);
+  // The first line's place outside the message window picture: said once
+  // a run on stderr, naming the list (printmessage_pagefit.h).
+  void TellTextPlace();
   void MarkRead();
   int IsRead();
   void ReleaseScript();
@@ -212,6 +215,7 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   } screenWait_;
   int cutinNumber_ = 0;
   int frameFlag_ = 0, generalMode_ = 0;
+  bool toldTextPlace_ = false;
   // Where the message cursor was last placed behind a full-screen page's
   // text.
   struct CursorPlace {

@@ -32,6 +32,7 @@ int CCommonPrintMessage::Init() {
   game_.floating->HideFloatingButtons();
   game_.floating->HideSkipFilmButton();
   game_.sound->PlayPendingSounds();
+  TellTextPlace();
   return -1;
 }
 

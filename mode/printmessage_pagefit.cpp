@@ -4,6 +4,17 @@
 
 #include "message/textprint.h"
 
+std::string TextPlaceProblem(int textX, int textY, int x, int y, int w, int h, bool empty) {
+  if (int64_t{textX} >= x && int64_t{textX} < int64_t{x} + w && int64_t{textY} >= y && int64_t{textY} < int64_t{y} + h)
+    return "";
+  const std::string place = "(" + std::to_string(textX) + ", " + std::to_string(textY) + ")";
+  return (empty ? "the list is empty, so the text's first line starts at its default place " + place
+                : "the text's first line starts at " + place + " (\"printX\", \"printY\")") +
+         ", outside the message window picture, which init/messageWindow draws from (" + std::to_string(x) + ", " +
+         std::to_string(y) + ") to (" + std::to_string(int64_t{x} + w) + ", " + std::to_string(int64_t{y} + h) +
+         "): the text stands away from its window";
+}
+
 void CMessagePageFit::Check(bool window, int held, int kept, int from, int64_t cell, int64_t right,
                             const std::function<bool(int, int64_t*, const char**)>& lineAt) {
   reachLine_ = 0;

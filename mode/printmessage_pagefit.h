@@ -8,6 +8,13 @@
 #include <functional>
 #include <string>
 
+// Where a window page's first line starts (`textX`, `textY`: "printX",
+// "printY" of init/PrintMessage) against the message window picture on the
+// screen (x, y, w, h): "" inside it, else what the player sees, for the
+// game's line and the lint's finding on the list. `empty`: the list has no
+// keys.
+std::string TextPlaceProblem(int textX, int textY, int x, int y, int w, int h, bool empty);
+
 class CMessagePageFit {
  public:
   // A new page: its problem may be said again.

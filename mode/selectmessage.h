@@ -120,6 +120,10 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int GetSpecialCell(int row) const;
   int GetSpecialNumber() const { return special_ ? special_->GetNumber() : 0; }
   const CSelectTimer& GetTimer() const { return timer_; }
+  // The lint's measure of a choice's lines reads this layout's keys
+  // (selectmessage_fit.h).
+  friend int64_t MeasureChoiceLine(const CCommonSelectMessage& mode, const char* text, bool timed,
+                                   selectmessage::Rect* window);
 
  private:
   // Whether choice slot i goes to the back log (selector 2 keeps the

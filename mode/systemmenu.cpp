@@ -15,10 +15,12 @@
 #include "input/inputstatus.h"
 #include "graphics/systempicture.h"
 #include "platform/system.h"
+#include "setup/namelist.h"
 #include "setup/random.h"
 #include "widget/buttoncode.h"
 #include "widget/buttongroup.h"
 #include "widget/commonbutton.h"
+#include "widget/commonbuttonsetup.h"
 #include "widget/menupanel.h"
 
 namespace systemmenu {
@@ -40,6 +42,28 @@ bool AddDefaultKey(int slots[3], int key) {
     }
   }
   return false;
+}
+
+std::vector<std::string> OptionPictureProblems(const CMenuButtonSetup& setup, int options, bool empty) {
+  if (empty) return {"the list is empty, so no option of the menu has a picture: the menu shows no buttons (their "
+                     "keys still work)"};
+  // What each built-in option does, by its number (1-based).
+  static constexpr const char* kOptions[kBuiltIn] = {
+      "save", "load", "the configuration", "hide the window", "skip", "the back log",
+      "automatic reading", "back to the story", "leave the game"};
+  std::vector<std::string> lines;
+  for (int c = 0; c < options && c < setup.GetColumns(); ++c) {
+    if (!setup.GetExist(c, 0) || setup.NamesPicture(c, 0)) continue;
+    std::string line = "\"" + CMenuButtonSetup::PictureKey(c, 0) + "\" is not set, so option " + std::to_string(c + 1);
+    if (c < kBuiltIn) line += std::string(" (") + kOptions[c] + ")";
+    const CCommonButtonSetup* own = setup.GetSetup(c, 0);
+    if (c > 0 && own && own->fileName && *own->fileName)
+      line += " draws the picture of option " + std::to_string(c) + ", \"" + own->fileName + "\"";
+    else
+      line += " draws no picture: the player sees no button there (its key still works)";
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 }  // namespace systemmenu
@@ -194,7 +218,17 @@ void CCommonSystemMenu::FilterScreen() {
   if (addSub_) CAllGraphics::AddSub(addRGB_[0], addRGB_[1], addRGB_[2]);
 }
 
+void CCommonSystemMenu::TellOptionPictures() {
+  if (toldOptionPictures_ || !setup_) return;
+  toldOptionPictures_ = true;
+  const CNameList* list = GetSetupList();
+  for (const std::string& line :
+       systemmenu::OptionPictureProblems(*setup_, optionNumber_, list && list->GetCount() == 0))
+    platform::ErrorOutput((CNameList::InitFileShown(setupName_.c_str()) + ": " + line).c_str());
+}
+
 int CCommonSystemMenu::Init() {
+  TellOptionPictures();
   returning_ = 0;
   platform::DebugOutput("[SystemMenu::Init()]");
   sceneMode_ = sceneRequest_;

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "modebase/commongeneral.h"
 #include "modebase/modebackground.h"
@@ -33,6 +35,12 @@ int AppearStep(int time, int type);
 // Puts `key` into the first empty (0 or -1) of three slots unless one
 // already holds it; whether it went in.
 bool AddDefaultKey(int slots[3], int key);
+// The options of menu 1 that show no picture of their own, each a line
+// naming its key ("\"menu1button6Filename\" is not set, so option 6 (the
+// back log) draws the picture of option 5, \"sm_skip\""); with `empty` (the
+// list has no keys) one line for the whole menu. The mode says them on
+// stderr, the lint on the list.
+std::vector<std::string> OptionPictureProblems(const CMenuButtonSetup& setup, int options, bool empty);
 
 }  // namespace systemmenu
 
@@ -82,6 +90,9 @@ class CCommonSystemMenu : public CCommonGeneral, public CSystemMenuOptions {
   void FilterScreen();
   void LoadOptionPictures();
   void EnableOptions();
+  // OptionPictureProblems on stderr, the first time the menu opens.
+  void TellOptionPictures();
+  bool toldOptionPictures_ = false;
 
   std::unique_ptr<CMenuButtonSetup> setup_;
   std::unique_ptr<CMenuButtonPanel> panel_;

@@ -170,6 +170,12 @@ int CCommonTitle::Decide(int f) {
   // Further buttons: this title's own numbering, which its scripts read.
   const bool basic = f < basicNumber_;
   const int m = basic ? setup_->GetBasicButtonSpecialMode(f) : setup_->GetExtButtonSpecialMode(f - 5);
+  if (m > 0 && TellNoScreen(CMenuButtonSetup::SpecialModeKey(basic, basic ? f : f - 5), m)) {
+    // The button lets go, and the menu takes the next click.
+    menu_->Init();
+    CScreenBuffer::SetFullRedraw(0);
+    return -1;
+  }
   if (game_) game_.messageWindow->SetMessageModeFlag(0);
   if (m > 0) {
     if (game_) game_.modeFlow->NotifyMode(m, kModeNumber);

@@ -78,6 +78,7 @@ int CCommonGeneral::Enter() {
   }
   const int result = Init();
   AfterInit();
+  TellNeededKeys();
   if (fade_.StartEnter()) GetEnterScreen();
   StartBgm();
   return result;

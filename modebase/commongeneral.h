@@ -198,6 +198,14 @@ class CCommonGeneral : public CModeSettings {
   // found it, the key (the whole list when it is empty) and the variable;
   // -1 then.
   int DefaultVarNumber(const char* key, const char* defaultName);
+  // A button whose settings key (`key`) names the screen `mode` to open:
+  // false when the game has that screen; else the game says on stderr which
+  // list, key and value name a screen it does not have, and why, and true
+  // (the button then does nothing).
+  bool TellNoScreen(const std::string& key, int mode);
+  // The keys of modebase/neededkeys.h this screen's list leaves unset: one
+  // line each on stderr, the first time the screen is entered in a run.
+  void TellNeededKeys();
 
   // --- Loaders of the shared keys (commongeneral_setup.cpp) ---
   void LoadFadeSetup();
@@ -266,6 +274,7 @@ class CCommonGeneral : public CModeSettings {
   int exitRequested_ = 0;
 
  private:
+  bool toldNeededKeys_ = false;  // TellNeededKeys has run in this run
   // The roles the base calls; a subclass calls through its own set.
   ModeBaseRoles game_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modebase/commongeneral.h"
+#include "services/modeflowservices.h"
 #include "services/soundservices.h"
 #include "services/variableservices.h"
 #include "modebase/modebackscript.h"
@@ -16,8 +17,10 @@
 #include "modebase/modenumbers.h"
 #include "modebase/modepagebuttons.h"
 #include "modebase/modevoicecues.h"
+#include "modebase/neededkeys.h"
 #include "modebase/quickbuttons.h"
 #include "graphics/picture.h"
+#include "platform/codec.h"
 #include "platform/system.h"
 #include "platform/types.h"
 #include "setup/namelist.h"
@@ -49,6 +52,27 @@ int CCommonGeneral::DefaultVarNumber(const char* key, const char* defaultName) {
   return -1;
 }
 
+bool CCommonGeneral::TellNoScreen(const std::string& key, int mode) {
+  if (!game_) return false;
+  const std::string why = game_.modeFlow->WhyNoMode(mode);
+  if (why.empty()) return false;
+  const std::string text = CNameList::InitFileShown(setupName_.c_str()) + ": \"" + key + "\" is " +
+                           std::to_string(mode) + ", but " + why + ": the button does nothing";
+  platform::ErrorOutput(text.c_str());
+  return true;
+}
+
+void CCommonGeneral::TellNeededKeys() {
+  if (toldNeededKeys_) return;
+  toldNeededKeys_ = true;
+  const CNameList* list = GetSetupList();
+  if (!list || !setupList_) return;
+  for (const neededkeys::NeededKey& row : neededkeys::kNeededKeys) {
+    if (row.mode != modeNumber_ || !platform::EqualNoCase(row.list, setupName_)) continue;
+    const std::string missing = neededkeys::Missing(row, *setupList_, list->GetCount() == 0);
+    if (!missing.empty()) platform::ErrorOutput((CNameList::InitFileShown(setupName_.c_str()) + ": " + missing).c_str());
+  }
+}
 
 // --- Loaders ---
 

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "modebase/modenames.h"
+#include "platform/system.h"
+#include "setup/namelist.h"
 #include "setup/setuplist.h"
+#include "setup/text.h"
 
 CModeSettings::CModeSettings() = default;
 
@@ -39,6 +42,13 @@ int CModeSettings::GetSetupMode(const char* key, int* out) const {
   const char* name = nullptr;
   if (!GetSetupString(&name, key) || !name || !*name) return 0;
   const int mode = modenames::GetModeNumber(name);
+  if (mode <= 0 && !setup::IsDecimalText(name)) {
+    // A number (0, -1) turns the key off; a name the table lacks is a slip.
+    platform::ErrorOutput((CNameList::InitFileShown(setupName_.c_str()) + ": \"" + key + "\" is \"" + name +
+                           "\", which names no screen (a screen's name, such as \"title\", or its number): the "
+                           "screen keeps its default")
+                              .c_str());
+  }
   if (mode <= 0) return 0;
   *out = mode;
   return 1;

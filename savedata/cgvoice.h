@@ -3,7 +3,9 @@
 // covers its picture and the ones after it up to the next listed picture.
 #pragma once
 
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "setup/namelist.h"
 
@@ -18,6 +20,17 @@ class CCGVoiceList {
 
   // Voice of picture i (from 0) of character c (from 0), or null.
   const char* GetVoice(int c, int i) const;
+
+  // An entry of the list the game cannot use: the index of its first token
+  // and why ("entry 2 ("1 x mina01"): "x" is not a picture number (from
+  // 1), so the entry plays nothing"). The game says each on stderr when it
+  // reads the list; the lint names each with its line.
+  struct Problem {
+    int token;
+    std::string text;
+  };
+  static std::vector<Problem> FindProblems(const CNameList& list);
+  static constexpr const char* kPath = "spt\\cgVoice.xtx";
 
  private:
   struct Run {

@@ -110,9 +110,11 @@ class CCommonDataFile {
   // shows the layout's bad mark, or kDamagedText where the layout has no
   // bad-mark picture.
   int IsDamaged() const { return damaged_; }
-  // データが壊れています ("the data is damaged"), CP932.
+  // データが壊れています ("the data is damaged"), CP932; a one-byte game
+  // ("codeByte,1"), which reads text byte by byte, draws kDamagedTextOneByte.
   static constexpr char kDamagedText[] =
       "\x83\x66\x81\x5b\x83\x5e\x82\xaa\x89\xf3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7";
+  static constexpr char kDamagedTextOneByte[] = "The data is damaged";
   // 1 when the last Peek found a file in the slot, usable or not.
   int HoldsFile() { return HasData() || damaged_ ? 1 : 0; }
   virtual int GetSavedMode();

@@ -11,6 +11,7 @@
 #include "graphics/allgeo.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "message/rendersettings.h"
 #include "message/textprint.h"
 #include "platform/bytes.h"
 #include "platform/types.h"
@@ -277,15 +278,16 @@ void CCommonDataFile::PrintDamagedLine(int x, int y) {
   CTextPrint* text = text_ ? text_->GetTextBuffer() : nullptr;
   if (!text) return;
   auto shade = [](int value) { return value != 0 ? value : -1; };
+  const char* damaged = GetRenderSettings().codeByte == 1 ? kDamagedTextOneByte : kDamagedText;
   // In the comment's place and look; else in the first status line's; else
   // over the thumbnail's place in the comment's look.
   if (v.commentPrintFlag || !v.textPrintFlag) {
     const int px = v.commentPrintFlag ? v.commentPrintX : v.picPrintX;
     const int py = v.commentPrintFlag ? v.commentPrintY : v.picPrintY;
-    text->Print(x + px, y + py, kDamagedText, v.commentFontSize, v.commentColorR, v.commentColorG,
+    text->Print(x + px, y + py, damaged, v.commentFontSize, v.commentColorR, v.commentColorG,
                 v.commentColorB, v.commentSpaceX, -1, shade(v.commentColorShade));
   } else {
-    text->Print(x + v.textPrintX, y + v.textPrintY, kDamagedText, v.textFontSize, v.textColorR,
+    text->Print(x + v.textPrintX, y + v.textPrintY, damaged, v.textFontSize, v.textColorR,
                 v.textColorG, v.textColorB, v.textSpaceX, -1, shade(v.textColorShade));
   }
 }

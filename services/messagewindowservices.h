@@ -42,6 +42,10 @@ class CMessageWindowServices {
   // The message window's hit test of a point relative to its print
   // position; 0 without a message window.
   virtual int CheckMessageWindowHit(int x, int y) = 0;
+  // Where the message window picture is drawn on the screen, at most the
+  // window's size ("sizeX", "sizeY" of init/messageWindow): false without a
+  // window picture.
+  virtual bool GetMessageWindowPlace(int* x, int* y, int* w, int* h) = 0;
   // Design numbers: the configuration's are kept in the system data, the
   // script's in the game; each is handed to its object (message window,
   // message cursor, game mouse).

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CModeFlowServices {
  public:
@@ -45,6 +46,10 @@ class CModeFlowServices {
   // exit fade out: the screen then shows the fade's end, and buffer
   // picture 0 that mode's screen as the fade began.
   virtual int IsEnteredAfterExitFade() const = 0;
+  // "" when the game has the screen of mode number `mode`; else why not,
+  // for a message ("there is no screen 19", "screen 27 ("printmovie") is
+  // switched off: ...").
+  virtual std::string WhyNoMode(int mode) const = 0;
 
  protected:
   ~CModeFlowServices() = default;

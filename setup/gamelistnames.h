@@ -8,6 +8,10 @@ inline constexpr const char* kProjectList = "spt\\project.xtx";
 inline constexpr const char* kBgmList = "spt\\bgmlist.xtx";
 inline constexpr const char* kSeList = "spt\\selist.xtx";
 inline constexpr const char* kVarNameList = "spt\\var.fxf";
+// The script functions (`func N`: row N) and the screens scripts call
+// (`syscall N`: pair N).
+inline constexpr const char* kFunctionList = "spt\\function.xtx";
+inline constexpr const char* kCommandList = "spt\\command.xtx";
 // The print-message screen's name colours, unless "nameColorFileName"
 // names another list.
 inline constexpr const char* kNameColourList = "spt\\namecol.xtx";

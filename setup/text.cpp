@@ -24,6 +24,14 @@ int ParseDecimal(const char* text) {
   return static_cast<int>(value);
 }
 
+bool IsDecimalText(const char* text) {
+  if (!text) return false;
+  if (*text == '+' || *text == '-') ++text;
+  if (*text < '0' || *text > '9') return false;
+  while (*text >= '0' && *text <= '9') ++text;
+  return *text == 0;
+}
+
 void CopyCp932Cut(char* dst, const char* src, int maxBytes) {
   int n = 0;
   const auto* p = reinterpret_cast<const unsigned char*>(src ? src : "");

@@ -9,6 +9,9 @@ namespace setup {
 // leading blanks, an optional sign, then decimal digits up to the first other
 // character (0 when there are none); overflow wraps in 32 bits.
 int ParseDecimal(const char* text);
+// Whether the whole token is such a number: an optional sign and one or
+// more digits ("12", "-1"); "x", "" and "3a" are not.
+bool IsDecimalText(const char* text);
 
 // Copies at most maxBytes bytes of src (null: empty) into dst and ends it
 // with a NUL; a CP932 double-byte character that would not fit whole is

@@ -24,7 +24,6 @@ CMenuButtonSetup::CMenuButtonSetup(CNameList* list, int defaultBasicNumber)
     : setupList_(std::make_unique<CSetupList>()) {
   setupList_->AttachList(list);
   CSetupList& s = *setupList_;
-  char key[64];
   basic_ = defaultBasicNumber;
   s.GetSetupInt(&basic_, "basicButtonNumber");
   s.GetSetupInt(&extModes_, "extModeNumber");
@@ -36,10 +35,7 @@ CMenuButtonSetup::CMenuButtonSetup(CNameList* list, int defaultBasicNumber)
   };
   if (!fits(basic_, int64_t{extModes_} + 1)) basic_ = extModes_ = 0;
   basicSpecial_.assign(basic_, -1);
-  for (int i = 0; i < basic_; ++i) {
-    std::snprintf(key, sizeof key, "basicButtonSpecialMode%d", i + 1);
-    s.GetSetupInt(&basicSpecial_[i], key);
-  }
+  for (int i = 0; i < basic_; ++i) s.GetSetupInt(&basicSpecial_[i], SpecialModeKey(true, i).c_str());
   if (extModes_ > 0) {
     ext_ = 1;
     s.GetSetupInt(&ext_, "extButtonNumber");
@@ -49,10 +45,7 @@ CMenuButtonSetup::CMenuButtonSetup(CNameList* list, int defaultBasicNumber)
     s.GetSetupString(&checkVarName_, "extModeCheckVarName");
     s.GetSetupString(&returnVarName_, "extModeReturnVarName");
     extSpecial_.assign(ext_, -1);
-    for (int i = 0; i < ext_; ++i) {
-      std::snprintf(key, sizeof key, "extButtonSpecialMode%d", i + 1);
-      s.GetSetupInt(&extSpecial_[i], key);
-    }
+    for (int i = 0; i < ext_; ++i) s.GetSetupInt(&extSpecial_[i], SpecialModeKey(false, i).c_str());
   }
   columns_ = basic_ + ext_;
   s.GetSetupInt(&animeAdjust_, "menuAnimeAdjustFlag");
@@ -144,6 +137,19 @@ int CMenuButtonSetup::GetExist(int column, int menu) const {
 int CMenuButtonSetup::GetEnable(int column, int menu) const {
   const int i = Cell(column, menu);
   return i < 0 ? 0 : enable_[i];
+}
+
+std::string CMenuButtonSetup::SpecialModeKey(bool basic, int i) {
+  return std::string(basic ? "basicButtonSpecialMode" : "extButtonSpecialMode") + std::to_string(i + 1);
+}
+
+std::string CMenuButtonSetup::PictureKey(int column, int menu) {
+  return "menu" + std::to_string(menu + 1) + "button" + std::to_string(column + 1) + "Filename";
+}
+
+bool CMenuButtonSetup::NamesPicture(int column, int menu) const {
+  const char* name = nullptr;
+  return setupList_ && setupList_->GetSetupString(&name, PictureKey(column, menu).c_str()) && name && *name;
 }
 
 int CMenuButtonSetup::GetBasicButtonSpecialMode(int i) const {

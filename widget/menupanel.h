@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "widget/commonbutton.h"
@@ -40,6 +41,14 @@ class CMenuButtonSetup {
   // 0 outside 0..basic count - 1, or without extension modes.
   int GetBasicButtonSpecialMode(int i) const;
   int GetExtButtonSpecialMode(int i) const;
+  // The key of button i's special mode (0-based): "basicButtonSpecialMode1",
+  // ..., or with `basic` false "extButtonSpecialMode1", ...
+  static std::string SpecialModeKey(bool basic, int i);
+  // The key naming the picture of a column's button in a menu (0-based):
+  // "menu1button1Filename", ...; whether the list sets it (a button without
+  // one draws the picture of the button before it).
+  static std::string PictureKey(int column, int menu);
+  bool NamesPicture(int column, int menu) const;
   // Null outside the grid.
   CCommonButtonSetup* GetSetup(int column, int menu) const;
 

@@ -17,7 +17,11 @@
 #   is covered before the ending has been played, shows the ending's
 #   thumbnail after it in the same run and in a later run (the film flag
 #   reached the system file), and a click on it replays the ending, which
-#   comes back to the gallery.
+#   comes back to the gallery;
+# - the picture gallery (the extras' pictures button): its one cell is
+#   covered before the scene has shown the dune and shows its thumbnail
+#   after; a click shows the picture whole (minimal_picture.png), the right
+#   button comes back.
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 expected=$4 work=$5 asm=$6
 rm -rf "$work" && mkdir -p "$work"
@@ -137,4 +141,32 @@ check "the cell's click replays the ending's page" "$screendiff" "$work/road.png
 check "the replay's end comes back to the gallery" "$screendiff" "$work/gallery20.png" "$work/kept.png" 8 480
 check "the gallery runs print nothing on stderr" test -z "$(cat "$work"/{covered,seen,kept}.err)"
 cat "$work"/{covered,seen,kept}.err
+
+# The picture gallery: the extras' pictures button opens the one
+# character's pictures at once (autoCGCharaFlag,1). Its one cell, the dune
+# (bg01, 130 x 100 at (85, 113)), is covered before the scene has shown it
+# and shows its thumbnail (the dune's colour BE8A26) after; a click opens
+# the picture whole (minimal_picture.png), the right button comes back.
+pictures_input() {  # pictures_input FRAME: as gallery_input, the pictures button
+  click "$1" 400 540
+  click $(($1 + 30)) 400 360
+  printf '%d screenshot %s\n' $(($1 + 60)) "$work/pictures$1.png"
+}
+fresh pictures_covered
+title_first "$work/pictures_covered"
+pictures_input 20 >"$work/pictures_covered.input"
+run_headless pictures_covered "$work/pictures_covered" 100 "$work/pictures_covered.input"
+check "before the scene the picture's cell is covered" cell_shows "$work/pictures20.png" 3c3c46 5000
+check "before the scene no picture thumbnail shows" \
+  bash -c "! \"$screendiff\" '#be8a26' '$work/pictures20.png' 0 $((800 * 600 - 1)) >/dev/null 2>&1"
+fresh pictures
+{ answer_input 250; printf '230 button 0 down\n231 button 0 up\n'; pictures_input 240
+  click 310 150 163; printf '340 screenshot %s\n350 button 1 down\n351 button 1 up\n' "$work/picture.png"
+} >"$work/pictures.input"
+run_headless pictures "$work/pictures" 390 "$work/pictures.input"
+check "after the scene the cell shows the picture's thumbnail" cell_shows "$work/pictures240.png" be8a26 3000
+check "a click on the cell shows the picture whole" "$screendiff" "$expected/minimal_picture.png" "$work/picture.png" 8 480
+check "the right button comes back to the gallery" "$screendiff" "$work/pictures240.png" "$work/pictures.png" 8 480
+check "the picture gallery's runs print nothing on stderr" test -z "$(cat "$work"/{pictures_covered,pictures}.err)"
+cat "$work"/{pictures_covered,pictures}.err
 exit $failed

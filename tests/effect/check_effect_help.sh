@@ -11,7 +11,7 @@ numbers=$(cat "$root"/demo/spt/*.spt.txt "$root"/demo/minimal/spt/*.spt.txt "$ro
 failed=0
 for n in $numbers; do
   help=$("$tool" --help "$n") || { echo "effect $n: zor-effect --help $n failed"; failed=1; continue; }
-  if grep -q "not described here" <<<"$help"; then
+  if grep -q "(not described)" <<<"$help"; then
     echo "effect $n is used but zor-effect --help $n does not describe it:"
     echo "$help"
     failed=1

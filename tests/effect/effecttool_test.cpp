@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "dwqwriter.h"
+#include "effect/effectmanager.h"
+#include "effect/effectregistry.h"
+#include "effecthelp.h"
 #include "effectrunner.h"
 #include "platform/headless/headless.h"
 #include "pngfile.h"
@@ -205,6 +208,19 @@ TEST_F(EffectToolTest, BadInputGivesAMessage) {
   // Out-of-range channels and kinds are the manager's to ignore.
   EXPECT_EQ(Run({"--rect", "99,9,1,2,3,4", "--probe", "-5,100"}), 0) << err_;
   EXPECT_EQ(out_, "probe -5,100 000000\n");
+}
+
+// Every effect's help says what it does, what its channel's picture should
+// be and what each value its start table keeps is: an effect, or a value,
+// without its description fails here.
+TEST_F(EffectToolTest, TheHelpDescribesEveryValueOfEveryEffect) {
+  CEffectManager manager;
+  for (const EffectEntry& entry : GetEffectEntries()) {
+    SCOPED_TRACE(entry.number);
+    EXPECT_TRUE(effecttool::EffectHelpDescribes(manager, entry.number)) << entry.className;
+    EXPECT_EQ(effecttool::EffectHelp(manager, entry.number, 800, 600).find("(not described)"), std::string::npos)
+        << effecttool::EffectHelp(manager, entry.number, 800, 600);
+  }
 }
 
 }  // namespace

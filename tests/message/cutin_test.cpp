@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "message/rendersettings.h"
 #include "message/textstate.h"
 #include "message_fixture.h"
 
@@ -88,6 +89,10 @@ TEST_F(CutinTest, AnEmptyTableGivesTheDefaults) {
   CCutinChara t("spt\\missing.xtx");
   EXPECT_EQ(t.GetRowCount(), 0);
   EXPECT_STREQ(t.GetName(1), "\x83\x47\x83\x89\x81\x5B");
+  // A one-byte game draws its own word for a row the table lacks.
+  GetRenderSettings().codeByte = 1;
+  EXPECT_STREQ(t.GetName(1), "Error");
+  ResetRenderSettings();
   EXPECT_STREQ(t.GetTag(1), "ta_errortagname");
   EXPECT_EQ(t.GetKind(1), 1);
   EXPECT_EQ(t.GetLineStep(1), (platform::Point{0, 30}));

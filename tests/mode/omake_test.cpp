@@ -167,6 +167,27 @@ TEST_F(OmakeTest, FurtherButtonsStartNewGamesWithTheirOwnValuesOrOpenTheirModes)
   }
 }
 
+// An extra button naming a screen the game does not have does nothing but
+// say so, naming the list, the key and its value.
+TEST_F(OmakeTest, AButtonNamingAScreenTheGameLacksSaysSoOnTheClick) {
+  WriteOmake({{"extModeNumber", "1"}, {"extButtonNumber", "1"}, {"extModeCheckVarName", "chk"},
+              {"extButtonSpecialMode1", "45"}},
+             5, 2);
+  StartupGame& game = Game();
+  game.SetVar(60, 1);
+  game.RemoveMode(45);
+  Enter();
+  host_->ClearErrorLines();
+  Press(4);
+  EXPECT_TRUE(game.ModeRequests().empty());
+  EXPECT_TRUE(game.newGames.empty());
+  const auto lines = host_->ErrorLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "init/omake.xtx: \"extButtonSpecialMode1\" is 45, but there is no screen 45: the button does "
+                       "nothing"),
+            1);
+}
+
 TEST_F(OmakeTest, MissingListKeepsTheDefaults) {
   StartupGame& game = Enter();
   EXPECT_EQ(Omake()->GetCheckVar(), -1);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "message/rendersettings.h"
 #include "mode/loadsave_fixture.h"
 #include "mode/screen_fill.h"
 #include "mode/commonload.h"
@@ -246,6 +247,24 @@ TEST_F(SaveLoadTest, ADamagedSlotShowsTheBadMarkOrSaysItIsDamaged) {
     ASSERT_TRUE(platform::RemoveFile(CCommonDataFile::SlotPath(2)));
     EXPECT_EQ(draw(0), untouched);
   }
+}
+
+// A one-byte game ("codeByte,1") draws its text byte by byte: the damaged
+// slot's line is a one-byte text there, drawn as its letters.
+TEST_F(SaveLoadTest, ADamagedSlotOfAOneByteGameSaysSoInOneByteLetters) {
+  WriteList("dataFile", {{"picPrintX", "5"}, {"picPrintY", "6"}, {"saveTimePrintFlag", "0"}});
+  SaveSlot(2);
+  dir_->Write("sav/data2.sav", FileBytes(2).substr(0, 500));
+  GetRenderSettings().codeByte = 1;
+  screentest::FillScreen();
+  CCommonDataFile slot(&Game(), 100, 100, nullptr);
+  EXPECT_EQ(slot.Peek(2), 0);
+  slot.Print(0, 0, -1, 0, 0);
+  const screentest::Screen damaged = screentest::Snapshot();
+  screentest::FillScreen();
+  Game().GetTextBuffer()->Print(105, 106, "The data is damaged", 12, 255, 255, 255, 1, -1, -1);
+  EXPECT_EQ(damaged, screentest::Snapshot());
+  ResetRenderSettings();
 }
 
 TEST_F(SaveLoadTest, TheCommentDialogShowsTheOldCommentAndOnlyTheWarningsOkWrites) {

@@ -206,6 +206,29 @@ TEST_F(TitleTest, SixthBasicButtonStartsWithMinusOneOrOpensItsMode) {
   }
 }
 
+// A button naming a screen the game does not have does nothing but say so,
+// one line a click naming the list, the key and its value; the menu stays
+// usable.
+TEST_F(TitleTest, AButtonNamingAScreenTheGameLacksSaysSoOnTheClick) {
+  WriteTitle({{"basicButtonNumber", "6"}, {"basicButtonSpecialMode6", "19"}}, 6);
+  StartupGame& game = Game();
+  game.RemoveMode(19);
+  game.Remake<CCommonTitle>();
+  game.EnterMode(CCommonTitle::kModeNumber);
+  host_->ClearErrorLines();
+  const std::string text =
+      "init/title.xtx: \"basicButtonSpecialMode6\" is 19, but there is no screen 19: the button does nothing";
+  for (int click = 1; click <= 2; ++click) {
+    Press(5);
+    EXPECT_TRUE(game.ModeRequests().empty());
+    EXPECT_TRUE(game.newGames.empty());
+    const auto lines = host_->ErrorLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), text), click);
+  }
+  Press(0);
+  EXPECT_EQ(game.newGames.size(), 1u) << "the other buttons still work";
+}
+
 TEST_F(TitleTest, SecondMenuChosenByTheCheckVariableAndItsExtraButton) {
   WriteTitle({{"extModeNumber", "1"}, {"extModeCheckVarName", "chk"}, {"extModeReturnVarName", "ret"}}, 6, 2);
   StartupGame& game = Game();

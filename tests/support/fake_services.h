@@ -45,6 +45,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +170,8 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   // The persistent result table ("result", as the game makes it).
   CIntTableFile* MakeResultTable();
   void SetMiniGameResult(int n) { miniGameResult_ = n; }
+  // A screen the game does not have (WhyNoMode names it).
+  void RemoveMode(int mode) { missingModes_.insert(mode); }
   // The reason CheckGameStatus answers (null: the status is good).
   void SetGameStatusRefusal(const char* reason) { gameStatusRefusal_ = reason; }
   // The thumbnail size (a sixth of the screen unless set).
@@ -325,6 +328,13 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   void ClearBackLog() override {}
   int GetWindowOffMouseButton() const override { return settings_.windowOffMouseButton; }
   int CheckMessageWindowHit(int, int) override { return 0; }
+  // A test places the window with SetMessageWindowPlace; none at first.
+  bool GetMessageWindowPlace(int* x, int* y, int* w, int* h) override {
+    if (windowPlace_[2] <= 0) return false;
+    *x = windowPlace_[0], *y = windowPlace_[1], *w = windowPlace_[2], *h = windowPlace_[3];
+    return true;
+  }
+  void SetMessageWindowPlace(int x, int y, int w, int h) { windowPlace_[0] = x, windowPlace_[1] = y, windowPlace_[2] = w, windowPlace_[3] = h; }
   void SetWindowNumberConfig(int n) override { windowNumberConfig_ = n; }
   int GetWindowNumberConfig() const override { return windowNumberConfig_; }
   void SetMessageWindowOn(int value) override { messageWindowOn_ = value; }
@@ -368,6 +378,10 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   void SetQuickLoadDelayFlag(int) override { quickLoadDelayFlag_ = 1; }
   int GetMiniGameResult() const override { return miniGameResult_; }
   int IsEnteredAfterExitFade() const override { return 0; }
+  // The fake has every screen but those a test names.
+  std::string WhyNoMode(int mode) const override {
+    return missingModes_.count(mode) ? "there is no screen " + std::to_string(mode) : "";
+  }
 
   // --- CVariableServices ---
   int GetVar(int number) override;
@@ -473,6 +487,8 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int systemMenuSceneMode_ = 0;
   int quickLoadDelayFlag_ = 0;
   int miniGameResult_ = 0;
+  std::set<int> missingModes_;
+  int windowPlace_[4] = {};
   int musicRoomValue_ = 0;
   int configFlagA_ = 0;
   int configFlagB_ = 0;

@@ -131,6 +131,24 @@ onebyte() {  # "codeByte,1" in the copy's init/game
 }
 damage one_byte_game_back_log_defaults init/BackLog.xtx 'onebyte && cp "$game/init/BackLog.xtx" init/BackLog.xtx'
 
+# The lists a screen cannot do without, emptied or cut short (at a line's
+# end, or inside a value), a title button naming a screen the game lacks,
+# and the data lists the screens read, emptied, cut or garbled: each of a
+# screen the sample makes.
+damage emptied_story_text_list init/PrintMessage.xtx ': > init/PrintMessage.xtx'
+for list in mainControl save Config SelectHeroin ListenBGM; do
+  damage "emptied_$list" "init/$list.xtx" ": > init/$list.xtx"
+done
+damage emptied_music_room_list mok/listenbgmlist.xtx ': > mok/listenbgmlist.xtx'
+damage cut_result_list init/printResult.xtx "head -n 16 '$game/init/printResult.xtx' > init/printResult.xtx"
+damage cut_system_menu_list init/SystemMenu.xtx "head -n 40 '$game/init/SystemMenu.xtx' > init/SystemMenu.xtx"
+damage cut_movie_list init/PrintMovie.xtx \
+  "head -c \$(( \$(grep -bo 'nextMode,title' '$game/init/PrintMovie.xtx' | cut -d: -f1) + 12 )) '$game/init/PrintMovie.xtx' > init/PrintMovie.xtx"
+damage cut_function_list spt/function.xtx "head -n 2 '$game/spt/function.xtx' > spt/function.xtx" spt/music.spt
+damage garbled_picture_voices spt/cgVoice.xtx "sed 's/^1,3,/1,x,/' '$game/spt/cgVoice.xtx' > spt/cgVoice.xtx"
+damage title_button_naming_no_screen init/title.xtx \
+  "sed 's/basicButtonSpecialMode7,33/basicButtonSpecialMode7,19/' '$game/init/title.xtx' > init/title.xtx"
+
 # A line past the message window picture's right edge (still inside the
 # screen) is a warning: the lint says so and exits 0.
 copy=$work/window_edge

@@ -213,4 +213,45 @@ TEST(CheckDataTest, OneByteGamesBackLogTexts) {
   }
 }
 
+// The other screens' own texts a one-byte game can show, each given by a
+// key: the name entry's fixed names and the default names it takes for an
+// empty field, and the music room's name of a locked track.
+TEST(CheckDataTest, OneByteGamesScreenTexts) {
+  const std::string oneByte = ", which this one-byte game (\"codeByte,1\" of init/game) draws as wrong letters or not at all";
+  const std::string game = "codeByte,1\r\nnameinputIsDefault,1\r\n";
+  struct Case {
+    const char* name;
+    Files files;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"fixed names left to their defaults",
+       {{"init/game.xtx", game}, {"init/nameInput.xtx", "seiFixFlag,1\r\nmeiFixFlag,1\r\nmeiFixData,Taro\r\n"}},
+       {"GAME/init/nameInput.xtx: error: \"seiFixData\" is not set, so the name entry, for a family name not "
+        "entered, draws its two-byte default \"\u5c71\u7530\"" + oneByte + "; give it a one-byte text"}},
+      {"fixed names not used", {{"init/game.xtx", game}, {"init/nameInput.xtx", ""}}, {}},
+      {"the name entry switched off",
+       {{"init/game.xtx", "codeByte,1\r\n"}, {"init/nameInput.xtx", "seiFixFlag,1\r\n"}},
+       {}},
+      {"an empty name takes a default name of init/game",
+       {{"init/game.xtx", game + Sjis("meiInitData,\u592a\u90ce\r\n")}, {"init/nameInput.xtx", "nullNameOk,1\r\n"}},
+       {"GAME/init/game.xtx: error: \"seiInitData\" is not set, so the name entry, for an empty family name, draws "
+        "its two-byte default \"\u30a8\u30e9\u30fc\u540d\"" + oneByte + "; give it a one-byte text",
+        "GAME/init/game.xtx: error: \"meiInitData\" has two-byte characters" + oneByte +
+            ": \"\u592a\" (no one-byte form: write it in one-byte letters), \"\u90ce\" (no one-byte form: write it in "
+            "one-byte letters)"}},
+      {"a locked track's name",
+       {{"init/game.xtx", "codeByte,1\r\n"}, {"init/ListenBGM.xtx", "checklisten,1\r\n"}},
+       {"GAME/init/ListenBGM.xtx: error: \"cannotMusicName\" is not set, so the music room, for a track not yet "
+        "heard, draws its two-byte default \"\uff1f\uff1f\uff1f\"" + oneByte + "; give it a one-byte text"}},
+      {"locked tracks named by the list",
+       {{"init/game.xtx", "codeByte,1\r\n"}, {"init/ListenBGM.xtx", "checklisten,1\r\nuseCannotByList,1\r\n"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Lint(c.files, gamecheck::CheckOneByteTexts), c.expected);
+  }
+}
+
 }  // namespace

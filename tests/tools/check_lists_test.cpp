@@ -24,6 +24,7 @@
 #include "tools/check/finding.h"
 #include "tools/check/knownkeys.h"
 #include "tools/check/listcheck.h"
+#include "tools/check/screencheck.h"
 
 namespace {
 
@@ -613,6 +614,116 @@ TEST(CheckListsTest, TheTitleAndTheMessageWindowListsEmptied) {
   EXPECT_TRUE(Lint({{"init/title.xtx", "basicButtonNumber,2\r\n"}, {"init/messageWindow.xtx", "printX,10\r\n"},
                     {"init/SelectMessage.xtx", ""}})
                   .empty());
+}
+
+// Lists emptied or cut short that a screen cannot do without, keys that
+// name a screen the game lacks, and data lists the screens read, each for a
+// screen the game makes: each finding with the exact line it prints.
+TEST(CheckScreensTest, EachScreenNamesWhatItCannotDoWithout) {
+  const std::string back =
+      " the back button takes its default size, 16 x 16 pixels, and shows a corner of its picture at "
+      "(\"backPrintX\", \"backPrintY\"), the top left corner unless they are set; the player finds no way back but "
+      "the right button";
+  const std::string noButton = ": the button does nothing (the game says so on stderr at each click)";
+  const std::string window = "printX,30\r\nprintY,456\r\nsizeX,740\r\nsizeY,132\r\n";
+  struct Case {
+    const char* name;
+    Files files;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the save screen's list emptied",
+       {{"init/save.xtx", ""}},
+       {"GAME/init/save.xtx: error: the list is empty, so \"backSizeX\" and \"backSizeY\" are not set:" + back}},
+      {"the result screen's list cut short",
+       {{"init/game.xtx", "printresultIsDefault,1\r\n"}, {"init/printResult.xtx", "resultsMax,3\r\nbackSizeX,100\r\n"}},
+       {"GAME/init/printResult.xtx: error: \"backSizeY\" is not set:" + back}},
+      {"a screen the game switches off is not looked at",
+       {{"init/game.xtx", "configClassDisable,1\r\nlistenbgmClassDisable,1\r\n"},
+        {"init/Config.xtx", ""},
+        {"init/ListenBGM.xtx", ""},
+        {"mok/listenbgmlist.xtx", ""}},
+       {}},
+      {"a back button of the game's own setup",
+       {{"init/Config.xtx", "useCommonBackSetup,1\r\n"}},
+       {}},
+      {"the heroine circle's list emptied",
+       {{"init/game.xtx", "selectheroinIsDefault,1\r\n"}, {"init/SelectHeroin.xtx", ""}},
+       {"GAME/init/SelectHeroin.xtx: error: the list is empty, so \"heroinVarName1\" is not set: no position of the "
+        "circle names the variable that puts a heroine there, so the circle stays empty",
+        "GAME/init/SelectHeroin.xtx: error: the list is empty, so \"returnVarName\" is not set: the heroine chosen "
+        "is kept in no variable, so the script never learns the answer",
+        "GAME/init/SelectHeroin.xtx: error: the list is empty, so \"okSizeX\" and \"okSizeY\" are not set: the OK "
+        "button takes its default size, 16 x 16 pixels, at (\"okPrintX\", \"okPrintY\"), the top left corner "
+        "unless they are set"}},
+      {"the program's list emptied",
+       {{"init/mainControl.xtx", ""}},
+       {"GAME/init/mainControl.xtx: error: the list is empty, so \"windowTitle\" is not set: the window's title bar "
+        "shows the engine's placeholder title, not the game's name"}},
+      {"a title button naming no screen",
+       {{"init/title.xtx", "basicButtonNumber,6\r\nbasicButtonSpecialMode6,19\r\n"}},
+       {"GAME/init/title.xtx: error: \"basicButtonSpecialMode6\" is \"19\", but there is no screen 19" + noButton}},
+      {"a title button naming a screen switched off",
+       {{"init/title.xtx", "basicButtonNumber,6\r\nbasicButtonSpecialMode6,27\r\n"}},
+       {"GAME/init/title.xtx: error: \"basicButtonSpecialMode6\" is \"27\", but screen 27 (\"printmovie\") is "
+        "switched off: init/game.xtx does not set \"printmovieIsDefault,1\"" + noButton}},
+      {"an extras button naming a screen by its name",
+       {{"init/omake.xtx", "extModeNumber,1\r\nextButtonSpecialMode1,selectcg\r\n"}},
+       {"GAME/init/omake.xtx: error: \"extButtonSpecialMode1\" is \"selectcg\", which is not a number: the game "
+        "reads it as 0, so the button starts a new game instead of opening a screen; write the screen's number (17 "
+        "for \"selectcg\")"}},
+      {"a mode key naming no screen, and one the game switches off",
+       {{"init/game.xtx", "printmovieIsDefault,1\r\n"},
+        {"init/PrintMovie.xtx", "nextMode,tit\r\n"},
+        {"init/title.xtx", "restartNextMode,selectplace\r\nexitFadeOutSpecialMode,-1\r\n"}},
+       {"GAME/init/PrintMovie.xtx: error: \"nextMode\" is \"tit\", which names no screen (a screen's name, such as "
+        "\"title\", or its number): the screen keeps its default",
+        "GAME/init/title.xtx: error: \"restartNextMode\" is \"selectplace\", but screen 22 (\"selectplace\") is "
+        "switched off: init/game.xtx does not set \"selectplaceIsDefault,1\": the game goes to no screen there"}},
+      {"the system menu's list cut short",
+       {{"init/SystemMenu.xtx", "optionNumber,3\r\nmenu1button1Filename,sm_save\r\nmenu1button3Filename,sm_c\r\n"}},
+       {"GAME/init/SystemMenu.xtx: error: \"menu1button2Filename\" is not set, so option 2 (load) draws the picture "
+        "of option 1, \"sm_save\""}},
+      {"the system menu's list emptied",
+       {{"init/SystemMenu.xtx", ""}},
+       {"GAME/init/SystemMenu.xtx: error: the list is empty, so no option of the menu has a picture: the menu shows "
+        "no buttons (their keys still work)"}},
+      {"the story text's list emptied",
+       {{"init/messageWindow.xtx", window}, {"init/PrintMessage.xtx", ""}, {"dwq/sys/ta_meswin.dwq", Picture(740, 132)}},
+       {"GAME/init/PrintMessage.xtx: error: the list is empty, so the text's first line starts at its default place "
+        "(100, 100), outside the message window picture, which init/messageWindow draws from (30, 456) to (770, "
+        "588): the text stands away from its window"}},
+      {"the story text set below its window",
+       {{"init/messageWindow.xtx", window},
+        {"init/PrintMessage.xtx", "printX,60\r\nprintY,590\r\n"},
+        {"dwq/sys/ta_meswin.dwq", Picture(740, 100)}},
+       {"GAME/init/PrintMessage.xtx: error: the text's first line starts at (60, 590) (\"printX\", \"printY\"), "
+        "outside the message window picture, which init/messageWindow draws from (30, 456) to (770, 556): the text "
+        "stands away from its window"}},
+      {"the music room's list emptied", {{"mok/listenbgmlist.xtx", ""}},
+       {"GAME/mok/listenbgmlist.xtx: error: the list is empty: the music room (init/ListenBGM) shows no music"}},
+      {"the music room's list cut short",
+       {{"mok/listenbgmlist.xtx", "Lake,lake,0,6,none,*,@,-\r\nStar,star\r\n"}, {"wgq/lake.wgq", "x"}},
+       {"GAME/mok/listenbgmlist.xtx:2: error: the last track has 2 of its 8 words (title, music, minutes, seconds, "
+        "locked name, music number, variable, one more): the music room leaves it out"}},
+      {"a track naming music the game lacks",
+       {{"mok/listenbgmlist.xtx", "Lake,lakk,0,6,none,*,@,-\r\n"}},
+       {"GAME/mok/listenbgmlist.xtx:1: error: track 1 (\"Lake\") plays \"lakk\", which is not in wgq (looked for "
+        "wgq/lakk.wgq): the music room plays nothing for it"}},
+      {"the picture voices garbled",
+       {{"spt/cgVoice.xtx", "1,x,mi01\r\n1,2,mi01\r\n0,1,mi01\r\n2,5\r\n"}, {"cdvaw/mi/mi01.vaw", "x"}},
+       {"GAME/spt/cgVoice.xtx:1: error: entry 1 (\"1 x mi01\"): \"x\" is not a picture number (from 1), so the "
+        "entry plays nothing",
+        "GAME/spt/cgVoice.xtx:3: error: entry 3 (\"0 1 mi01\"): \"0\" is not a character number (from 1), so the "
+        "entry plays nothing",
+        "GAME/spt/cgVoice.xtx:4: error: entry 4 (\"2 5\"): it has 2 of its three words (character, picture, voice), "
+        "so it plays nothing"}},
+      {"a picture voice the game lacks",
+       {{"spt/cgVoice.xtx", "1,1,mi09\r\n"}},
+       {"GAME/spt/cgVoice.xtx:1: error: entry 1 plays the voice \"mi09\", which is not in the game (looked in "
+        "cdvaw/mi.vpk and for cdvaw/mi/mi09.vaw): the picture viewer plays nothing for it"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckScreens), c.expected) << c.name;
 }
 
 // The pictures the loader does not report missing are the table's quiet

@@ -39,6 +39,8 @@ class ScriptCheckTest : public ::testing::Test {
     game_.Write("vaw/se/door.vaw", "x");
     game_.Write("wgq/music.wgq", "x");
     game_.Write("init/PrintMessage.xtx", "");
+    game_.Write("spt/function.xtx", "setresult,0\r\n");
+    game_.Write("spt/command.xtx", "nameinput,0\r\nselectplace,0\r\ncall2,0\r\ncall3,0\r\n");
     Script("sys", "  callscript \"scene\"\n  endgame\n");
     // A script in the game that the project list leaves out.
     Script("extra", "  exitscript\n");
@@ -146,6 +148,14 @@ TEST_F(ScriptCheckTest, EachMistakeIsNamedWithItsSourceLine) {
       {"a line wider than the screen", "  nop\n  text \"ユイ\\r\\n" + std::string(29, 'x') + "\"\n",
        at + "this page does not fit the message window of init/PrintMessage: line 2 reaches x 825, past the "
             "screen's right edge at 800"},
+      {"a function past spt/function", "  nop\n  func 1 (1)\n  func 1 (2)\n",
+       at + "function 1 is not in spt/function (it lists 1 function, numbered from 0); the call does nothing "
+            "(the game says so on stderr)"},
+      {"a system call past spt/command", "  nop\n  syscall 4\n",
+       at + "system call 4 is not in spt/command (it lists 4 calls, numbered from 0); no screen opens"},
+      {"a system call of a screen switched off", "  nop\n  syscall 1\n",
+       at + "system call 1 (\"selectplace\" in spt/command) opens no screen: screen 22 (\"selectplace\") is "
+            "switched off: init/game.xtx does not set \"selectplaceIsDefault,1\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,6 +183,21 @@ TEST_F(ScriptCheckTest, TwoByteCharactersOfAOneByteGame) {
                          "\"A\")"});
   // The same page in a two-byte game is no mistake.
   game_.Write("init/game.xtx", "codeByte,2\r\n");
+  EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
+// A one-byte page's name codes show the names of init/game until the
+// player enters them; without "seiInitData" / "meiInitData" the engine's
+// two-byte placeholders.
+TEST_F(ScriptCheckTest, NameCodesOfAOneByteGameNeedOneByteDefaultNames) {
+  Script("scene", "  nop\n  text \"#L #F: hello.\"\n  exitscript\n");
+  game_.Write("init/game.xtx", "codeByte,1\r\nmeiInitData,Kai\r\n");
+  EXPECT_EQ(Check(), std::vector<std::string>{
+                         "init/game.xtx: error: \"seiInitData\" is not set, so a page's family name (\"#L\"), until "
+                         "the player enters one, draws its two-byte default \"\u300a\u25c6\u59d3\u300b\", which this "
+                         "one-byte game (\"codeByte,1\" of init/game) draws as wrong letters or not at all; give it a "
+                         "one-byte text"});
+  game_.Write("init/game.xtx", "codeByte,1\r\nseiInitData,Mori\r\nmeiInitData,Kai\r\n");
   EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
@@ -239,6 +264,74 @@ TEST_F(ScriptCheckTest, ASpeakerMissingFromTheNameColours) {
                          "narration; add \"Carol,R,G,B\" to spt/namecol.xtx if it is a speaker"}));
   game_.Write("spt/namecol.xtx", "Alice,255,160,160\r\nCarol,160,160,255\r\n");
   EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
+// The speaker check holds in a one-byte game ("codeByte,1") as in a
+// two-byte one: a one-byte letter is half a cell of the name's font, so a
+// name of up to twice "nameLengthMax" (default 5) letters counts as short.
+TEST_F(ScriptCheckTest, ASpeakerMissingFromTheNameColoursInEitherEncoding) {
+  struct Case {
+    const char* game;
+    std::string name;  // UTF-8
+  };
+  const Case cases[] = {{"codeByte,1\r\n", "Hiroshi"}, {"codeByte,2\r\n", "ヒロシ"}, {"codeByte,1\r\n", "Alexandra"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game_.Write("init/game.xtx", c.game);
+    game_.Write("init/PrintMessage.xtx", "autoNameWindowFlag,1\r\n");
+    game_.Write("spt/namecol.xtx", "Mara,255,160,160\r\n");
+    std::string pages = "  nop\n";
+    for (int page = 1; page <= 5; ++page)
+      pages += "  text \"" + c.name + "\\r\\nLine " + std::to_string(page) + ".\" key=" + std::to_string(page) + "\n";
+    Script("scene", pages);
+    EXPECT_EQ(Check(), (std::vector<std::string>{
+                           "spt/scene.spt.txt:2: warning: \"" + c.name + "\" begins 5 pages like a speaker's name, but "
+                           "spt/namecol.xtx does not list it, so the game draws it as a white first line of "
+                           "narration; add \"" + c.name + ",R,G,B\" to spt/namecol.xtx if it is a speaker"}));
+  }
+}
+
+// A choice's question lines and answers measured as the choice mode lays
+// them out: past the screen's right edge the game cuts them (an error),
+// past the choice window's (or, with a time limit, the time-limit
+// window's) they run over its edge (a warning). One-byte letters are half
+// a cell.
+TEST_F(ScriptCheckTest, AChoiceWiderThanItsWindowOrTheScreen) {
+  std::string a33, i33, a12;
+  for (int i = 0; i < 33; ++i) a33 += "あ", i33 += "い";
+  for (int i = 0; i < 12; ++i) a12 += "あ";
+  const std::string at = "spt/scene.spt.txt:2: ";
+  const std::string window = "windowPrintX,240\r\nwindowSizeX,320\r\nmessagePrintX,270\r\n"
+                             "timeLimitWindowSizeX,400\r\n";
+  struct Case {
+    const char* name;
+    const char* game;
+    std::string selectMessage;
+    std::string script;
+    std::string finding;
+  };
+  const Case cases[] = {
+      {"an answer past the screen", "", "", ".labelbase -1\n  choice \"" + a33 + "\" \"丘\"\n",
+       at + "error: answer 1 (\"" + a33 + "\") reaches x 891, past the screen's right edge at 800: the game cuts it "
+            "there"},
+      {"a question past the screen", "", "", ".labelbase -1\n  choice \"" + i33 + "\" / \"丘\"\n",
+       at + "error: question line 1 reaches x 891, past the screen's right edge at 800: the game cuts it there"},
+      {"an answer past the choice window", "", window, ".labelbase -1\n  choice \"" + a12 + "\" \"丘\"\n",
+       at + "warning: answer 1 (\"" + a12 + "\") reaches x 570, past the choice window of init/SelectMessage, "
+            "which ends at x 560 (\"windowPrintX\" 240 + \"windowSizeX\" 320): it runs over the window's edge"},
+      {"the same answer under a time limit, in its wider window", "", window,
+       ".labelbase -1\n  choice \"問\" \"" + a12 + "\" / \"丘\" time=3000\n", ""},
+      {"one-byte letters", "codeByte,1\r\n", "", ".labelbase -1\n  choice \"" + std::string(60, 'a') + "\" \"b\"\n",
+       at + "error: answer 1 (\"" + std::string(60, 'a') + "\") reaches x 846, past the screen's right edge at 800: "
+            "the game cuts it there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game_.Write("init/game.xtx", c.game);
+    game_.Write("init/SelectMessage.xtx", c.selectMessage);
+    Script("scene", c.script + "l1:\n  exitscript\nl2:\n  exitscript\nl3:\n  exitscript\n");
+    EXPECT_EQ(Check(), c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.finding});
+  }
 }
 
 // A condition reading a variable nothing sets always sees 0. Scripts set

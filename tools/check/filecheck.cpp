@@ -379,18 +379,7 @@ class FileChecker {
     return value == when.whenValue;
   }
 
-  // The file a finding about a settings list names: its source where the
-  // author's folder has it, else the game's list; empty without a list.
-  fs::path ListFile(const std::string& name) const {
-    std::error_code error;
-    for (const auto& [folder, extension] : {std::pair{"init2", ".fxf"}, std::pair{"init", ".xtx"}}) {
-      const fs::path game = input_.game / folder / (name + extension);
-      if (!fs::is_regular_file(game, error)) continue;
-      const fs::path source = input_.source / "init" / (name + ".txt");
-      return !input_.source.empty() && std::string(folder) == "init" && fs::exists(source, error) ? source : game;
-    }
-    return {};
-  }
+  fs::path ListFile(const std::string& name) const { return SettingsListShown(input_, name); }
 
   // A voice pack: its index and every voice it lists through the voice
   // loader, as a script's voice line reads them.

@@ -1,6 +1,9 @@
 #include "tools/check/finding.h"
 
 #include <algorithm>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "platform/codec.h"
 
@@ -37,6 +40,18 @@ std::string Shown(const std::string& path) {
   std::string shown = platform::Cp932ToUtf8(path);
   std::replace(shown.begin(), shown.end(), '\\', '/');
   return shown;
+}
+
+std::filesystem::path SettingsListShown(const CheckInput& input, const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const auto& [folder, extension] : {std::pair{"init2", ".fxf"}, std::pair{"init", ".xtx"}}) {
+    const fs::path game = input.game / folder / (name + extension);
+    if (!fs::is_regular_file(game, error)) continue;
+    const fs::path source = input.source / "init" / (name + ".txt");
+    return !input.source.empty() && std::string(folder) == "init" && fs::exists(source, error) ? source : game;
+  }
+  return {};
 }
 
 }  // namespace gamecheck

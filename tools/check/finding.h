@@ -36,4 +36,10 @@ std::string Quoted(const std::string& cp932);
 // An engine path (CP932, "a\\b") as the author writes it (UTF-8, "a/b").
 std::string Shown(const std::string& path);
 
+// The file a finding about the settings list `name` names: its source
+// (SOURCE/init/NAME.txt) where the author's folder has it, else the list
+// the game reads (init2/NAME.fxf or init/NAME.xtx); empty when the game
+// has no such list.
+std::filesystem::path SettingsListShown(const CheckInput& input, const std::string& name);
+
 }  // namespace gamecheck

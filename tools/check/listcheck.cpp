@@ -49,12 +49,6 @@ std::string Words(const std::vector<std::string>& tokens, size_t first) {
   return "\"" + out + "\"";
 }
 
-// One line of a settings list as the game's reader splits it.
-struct ListLine {
-  int number = 0;
-  std::vector<std::string> tokens;
-};
-
 struct SettingsList {
   fs::path gameFile;
   std::string shownFile;  // the name findings give
@@ -72,12 +66,9 @@ bool CommaEndsLine(const std::string& text, size_t pos) {
   return true;
 }
 
-// Splits a settings list into its lines' tokens by the list reader's rules
-// (CNameList): separators are at most one comma and then blanks, a second
-// comma starts an empty token, "key," at a line's end gives the key an
-// empty value, and a token longer than CNameList::kMaxToken ends the list.
-// Returns the line of that over-long token, or 0.
-int SplitLines(const std::string& text, std::vector<ListLine>* lines) {
+}  // namespace
+
+int SplitListLines(const std::string& text, std::vector<ListLine>* lines) {
   size_t pos = 0;
   int line = 1;
   auto lineOf = [&lines, &line]() -> ListLine& {
@@ -103,6 +94,8 @@ int SplitLines(const std::string& text, std::vector<ListLine>* lines) {
   }
   return 0;
 }
+
+namespace {
 
 // The lists of one game folder with one extension, by lower-case name. With
 // `shownBySource` a list is named by its source file when the source folder
@@ -348,7 +341,7 @@ void CheckLists(const CheckInput& input, Findings& findings) {
       if (!nearest.empty()) message += " (did you mean " + Quoted(nearest) + "?)";
       Add(findings, Severity::kWarning, list.shownFile, 0, message + "; its keys are checked all the same");
     }
-    const int longLine = SplitLines(text, &list.lines);
+    const int longLine = SplitListLines(text, &list.lines);
     list.read = true;
     if (longLine > 0) {
       Add(findings, Severity::kError, list.shownFile, longLine,

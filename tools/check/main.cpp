@@ -10,6 +10,7 @@
 #include "tools/check/filecheck.h"
 #include "tools/check/finding.h"
 #include "tools/check/listcheck.h"
+#include "tools/check/screencheck.h"
 #include "tools/check/scriptcheck.h"
 #include "tools/check/textcheck.h"
 #include "tools/common/names.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   gamecheck::CheckFiles(input, findings);
   gamecheck::CheckScripts(input, findings);
   gamecheck::CheckDataFiles(input, findings);
+  gamecheck::CheckScreens(input, findings);
   gamecheck::CheckOneByteTexts(input, findings);
   for (const gamecheck::Finding& f : findings) {
     std::fprintf(stderr, "%s\n", gamecheck::FormatFinding(f).c_str());

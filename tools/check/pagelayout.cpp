@@ -105,6 +105,7 @@ PageLayout::PageLayout() {
       windowName_ = window.GetWindowName(0, 0, 0);
       windowPictureWidth_ = std::min(window.GetSizeX(), picture->GetWidth());
       windowRight_ = window.GetPrintX() + windowPictureWidth_;
+      window.GetPicturePlace(&windowPlace_[0], &windowPlace_[1], &windowPlace_[2], &windowPlace_[3]);
     }
   }
   if (started) ReleasePictureLoader();

@@ -36,6 +36,13 @@ class PageLayout {
   const std::string& WindowName() const { return windowName_; }
   int WindowPictureWidth() const { return windowPictureWidth_; }
   int WindowRight() const { return windowRight_; }
+  // The window picture's place on the screen (CCommonMessageWindow::
+  // GetPicturePlace); false without a window picture.
+  bool WindowPlace(int* x, int* y, int* w, int* h) const {
+    if (windowPlace_[2] <= 0) return false;
+    *x = windowPlace_[0], *y = windowPlace_[1], *w = windowPlace_[2], *h = windowPlace_[3];
+    return true;
+  }
   // Where a line of a window page must end: the window picture's right
   // edge, or the screen's when that is nearer or there is no picture.
   int64_t LineEnd() const;
@@ -66,6 +73,7 @@ class PageLayout {
   bool printMessageList_ = false;
   std::string windowName_;
   int windowPictureWidth_ = 0, windowRight_ = 0;
+  int windowPlace_[4] = {};
 };
 
 }  // namespace pagelayout

@@ -42,6 +42,8 @@
 #include "effect/effectwipe.h"
 #include "effect/fisheffects.h"
 #include "effect/particleeffects.h"
+#include "game/extramodes.h"
+#include "game/modefactory.h"
 #include "game/settingkeys.h"
 #include "graphics/dwqformat.h"
 #include "graphics/packvolume.h"
@@ -52,8 +54,11 @@
 #include "message/cutin.h"
 #include "message/messagewindow.h"
 #include "message/textprint.h"
+#include "message/textstate.h"
 #include "message/rendersettings.h"
 #include "mode/printmessage.h"
+#include "mode/selectmessage.h"
+#include "mode/selectmessage_fit.h"
 #include "mode/screensetvars.h"
 #include "platform/backend.h"
 #include "platform/codec.h"
@@ -73,6 +78,7 @@
 #include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
 #include "tools/check/pagelayout.h"
+#include "tools/check/soundlookup.h"
 #include "tools/check/textcheck.h"
 #include "tools/common/hostfile.h"
 
@@ -93,15 +99,6 @@ std::unique_ptr<CNameList> ReadList(const char* path) {
   auto list = std::make_unique<CNameList>();
   if (!list->Load(path, false, true)) return nullptr;
   return list;
-}
-
-// A voice in its pack, found through the sound loader's own index reader
-// (cdvaw\XY.vtb beside the pack cdvaw\XY.vpk).
-bool VoiceInPack(const std::string& name) {
-  if (!platform::FileExists(CWaveBuffer::VoicePackPath(name.c_str()))) return false;
-  int length = 0;
-  const std::string prefix = CWaveBuffer::VoicePrefix(name.c_str());
-  return CWaveBuffer::FindPackEntry(CWaveBuffer::FindPackIndex(prefix.c_str()), name.c_str(), &length) >= 0;
 }
 
 // Whether a picture is in a pack volume the game reads.
@@ -132,6 +129,10 @@ class Checker {
       projects_ = ReadList(gamelists::kProjectList);
       bgms_ = ReadList(gamelists::kBgmList);
       ses_ = ReadList(gamelists::kSeList);
+      functions_ = ReadList(gamelists::kFunctionList);
+      commands_ = ReadList(gamelists::kCommandList);
+      if (platform::FileExists("init\\game.xtx") || platform::FileExists("init2\\game.fxf"))
+        hasGameList_ = gameList_.LoadSetupFile("game", 256) != 0;
       held.Take();
     }
     CheckProjectList();
@@ -155,7 +156,9 @@ class Checker {
     CheckOpaqueChannels();
     CheckSpeakers();
     CheckUnsetVariables();
+    CheckNamePlaceholders();
     page_ = nullptr;
+    choice_.reset();
     layout_.reset();
     ResetPackVolumes();
     CWaveBuffer::ForgetPackIndexes();
@@ -201,6 +204,12 @@ class Checker {
     windowName_ = layout_->WindowName();
     windowPictureWidth_ = layout_->WindowPictureWidth();
     windowRight_ = layout_->WindowRight();
+    {
+      // The choice mode on its own list, laid out on the same screen.
+      ErrorLines held;
+      choice_ = std::make_unique<CCommonSelectMessage>(nullptr);
+      held.Take();
+    }
     if (!layout_->HasPrintMessageList()) return;
     page_ = &layout_->Page();
     // Which first lines the game takes for a speaker's name.
@@ -322,7 +331,11 @@ class Checker {
       const std::string string3 = Text(s, kHeaderStringTable, word(3));
       const std::string string4 = Text(s, kHeaderStringTable, word(4));
       NoteVariables(s, pc, len, cls, code);
-      if (cls == kClassCommand) {
+      if (cls == kClassFunction) {
+        CheckFunction(s, pc, code);
+      } else if (cls == kClassSystemCall) {
+        CheckSystemCall(s, pc, code);
+      } else if (cls == kClassCommand) {
         if (code == CommandCode("loaddwq") || code == CommandCode("preloaddwq")) {
           if (CheckPicture(s, pc, string4) && code == CommandCode("loaddwq")) NoteOpaqueLoad(s, pc, word(3), string4);
         }
@@ -342,6 +355,7 @@ class Checker {
           if (page_) page_->SetWaitTime(word(4));
         } else if (code == kTextChoice) {
           CheckChoice(s, pc, len, word, labelCount, labelBase);
+          CheckChoiceWidths(s, pc, len, word);
         } else if (code == kTextWindow || code == kTextFull || code == kTextAppend) {
           CheckPage(s, pc, code, Text(s, kHeaderMessageTable, word(3)), len >= 6 ? word(5) : 0);
           if (oneByte_) CheckOneBytePage(s, pc, Text(s, kHeaderMessageTable, word(3)));
@@ -412,10 +426,8 @@ class Checker {
 
   void CheckVoice(const Script& s, int at, const std::string& name) {
     if (name.empty()) return;
-    const std::string file = CWaveBuffer::VoiceFilePath(name.c_str());
-    if (VoiceInPack(name) || (platform::FileExists(file) && !platform::IsDirectory(file))) return;
-    Add(s, at, "voice " + Quoted(name) + " is not in the game (looked in " + Shown(CWaveBuffer::VoicePackPath(name.c_str())) +
-                   " and for " + Shown(file) + "); nothing plays");
+    const std::string looked = VoiceNotFound(name);
+    if (!looked.empty()) Add(s, at, "voice " + Quoted(name) + " is not in the game (" + looked + "); nothing plays");
   }
 
   void CheckSoundEffect(const Script& s, int at, int number) {
@@ -516,6 +528,37 @@ class Checker {
     }
   }
 
+  // `func N`: row N of spt/function, or the call does nothing (the game
+  // says so on stderr). Told once a function a script.
+  void CheckFunction(const Script& s, int at, int number) {
+    const int rows = functions_ ? functions_->GetCount() / 2 : 0;
+    if ((number >= 0 && number < rows) || !toldFunctions_.insert({s.file, number}).second) return;
+    Add(s, at, "function " + std::to_string(number) + " is not in spt/function (it lists " + std::to_string(rows) +
+                   (rows == 1 ? " function" : " functions") + ", numbered from 0); the call does nothing (the game "
+                   "says so on stderr)");
+  }
+
+  // `syscall N`: pair N of spt/command names the screen it opens; a screen
+  // the game switches off answers no call. Told once a call a script.
+  void CheckSystemCall(const Script& s, int at, int number) {
+    const int pairs = commands_ ? commands_->GetCount() / 2 : 0;
+    const std::string said = "system call " + std::to_string(number);
+    if (number < 0 || number >= pairs) {
+      if (toldSystemCalls_.insert({s.file, number}).second)
+        Add(s, at, said + " is not in spt/command (it lists " + std::to_string(pairs) +
+                       (pairs == 1 ? " call" : " calls") + ", numbered from 0); no screen opens");
+      return;
+    }
+    const CExtraModeList extras;
+    for (int i = 0; i < extras.GetCount(); ++i) {
+      const int token = commands_->Search(extras.GetName(i), -1);
+      if (token < 0 || token / 2 != number) continue;
+      const std::string why = modefactory::WhyNoScreen(extras.GetNumber(i), hasGameList_ ? &gameList_ : nullptr);
+      if (!why.empty() && toldSystemCalls_.insert({s.file, number}).second)
+        Add(s, at, said + " (" + Quoted(extras.GetName(i)) + " in spt/command) opens no screen: " + why);
+    }
+  }
+
   bool WipeExists(int n) {
     if (!wipes_) wipes_ = std::make_unique<CAllWipe>();
     return wipes_->GetWipe(n) != nullptr;
@@ -553,16 +596,58 @@ class Checker {
                    " counted from 0; write `.labelbase -1` and the answers' labels first)");
   }
 
+  // A choice record's texts (words 4 ..: the m question lines, each with
+  // the mark the game drops, then the n answers; m is the last word of the
+  // full form) measured as the choice mode lays them out: past the
+  // screen's right edge the game cuts the line (an error), past the choice
+  // window's it runs over the window's edge (a warning).
+  template <typename Word>
+  void CheckChoiceWidths(const Script& s, int at, int len, Word word) {
+    if (!choice_) return;
+    const int n = word(3);
+    const bool full = len != n + 5;
+    const int m = full ? word(len - 1) : 0;
+    if (n < 0 || m < 0 || static_cast<long long>(n) + m + 4 > len) return;
+    const bool timed = full && word(len - 2) != 0;
+    const int64_t screen = CScreenBuffer::GetWidth();
+    for (int i = 0; i < n + m; ++i) {
+      std::string text = Text(s, kHeaderStringTable, word(4 + i));
+      if (i < m && !text.empty()) text.erase(0, 1);
+      selectmessage::Rect window;
+      const int64_t reach = MeasureChoiceLine(*choice_, text.c_str(), timed, &window);
+      const int64_t windowRight = window.w > 0 ? int64_t{window.x} + window.w : screen;
+      if (reach <= std::min(screen, windowRight)) continue;
+      const std::string what = i < m ? "question line " + std::to_string(i + 1)
+                                     : "answer " + std::to_string(i - m + 1) + " (" + Quoted(text) + ")";
+      const std::string reaches = what + " reaches x " + std::to_string(reach);
+      if (reach > screen) {
+        Add(s, at, reaches + ", past the screen's right edge at " + std::to_string(screen) + ": the game cuts it there");
+        continue;
+      }
+      const auto found = s.lines.find(at);
+      Add(s.file, found != s.lines.end() ? found->second : 0,
+          reaches + ", past the " + (timed ? "time-limit window" : "choice window") +
+              " of init/SelectMessage, which ends at x " + std::to_string(windowRight) + " (\"" +
+              (timed ? "timeLimitWindowPrintX" : "windowPrintX") + "\" " + std::to_string(window.x) + " + \"" +
+              (timed ? "timeLimitWindowSizeX" : "windowSizeX") + "\" " + std::to_string(window.w) +
+              "): it runs over the window's edge",
+          Severity::kWarning, s.fromSource);
+    }
+  }
+
   // With "autoNameWindowFlag", a page's first line is a speaker's name only
   // when the name colour list holds it. A short first line over more lines
   // that begins several pages and is not listed reads as a forgotten
-  // speaker: the game draws it as narration.
+  // speaker: the game draws it as narration. Short is "nameLengthMax"
+  // cells of the name's font; a one-byte letter is half a cell, so a
+  // one-byte game's names may have twice as many letters.
   void NoteSpeaker(const Script& s, int at, const std::string& text) {
     if (!nameColors_) return;
     const size_t end = text.find("\r\n");
     if (end == std::string::npos || end == 0 || end + 2 >= text.size()) return;
     const std::string first = text.substr(0, end);
-    if (CTextPrint::GetTextLength(first.c_str()) > nameLengthMax_ || nameColors_->Find(first.c_str()) >= 0) return;
+    const int longest = oneByte_ ? 2 * nameLengthMax_ : nameLengthMax_;
+    if (CTextPrint::GetTextLength(first.c_str()) > longest || nameColors_->Find(first.c_str()) >= 0) return;
     Speaker& speaker = speakers_[first];
     if (speaker.pages++ == 0) {
       const auto found = s.lines.find(at);
@@ -684,9 +769,27 @@ class Checker {
     }
   }
 
+  // A one-byte page's name codes ("#L" the family name, "#F" the given
+  // name) show the game's stored names; before there are any, the names of
+  // "seiInitData" / "meiInitData" in init/game, else the engine's two-byte
+  // placeholders.
+  void CheckNamePlaceholders() {
+    static constexpr const char* kKeys[2] = {"seiInitData", "meiInitData"};
+    static constexpr const char* kShows[2] = {"a page's family name (\"#L\"), until the player enters one,",
+                                              "a page's given name (\"#F\"), until the player enters one,"};
+    for (int f = 0; f < 2; ++f) {
+      if (!usesName_[f]) continue;
+      const std::string problem = OneByteKeyProblem(gameList_, kKeys[f], NamePlaceholder(f == 0), kShows[f]);
+      const std::filesystem::path shown = SettingsListShown(input_, "game");
+      if (!problem.empty() && !shown.empty()) findings_.push_back({Severity::kError, shown.string(), 0, problem});
+    }
+  }
+
   // A page of a one-byte game ("codeByte,1"): every two-byte character
   // comes out wrong, with the one-byte text to write instead.
   void CheckOneBytePage(const Script& s, int at, const std::string& text) {
+    if (text.find("#L") != std::string::npos) usesName_[0] = true;
+    if (text.find("#F") != std::string::npos) usesName_[1] = true;
     const std::string found = TwoByteCharacters(text);
     if (found.empty()) return;
     Add(s, at,
@@ -717,7 +820,11 @@ class Checker {
 
   const CheckInput& input_;
   Findings& findings_;
-  std::unique_ptr<CNameList> projects_, bgms_, ses_;
+  std::unique_ptr<CNameList> projects_, bgms_, ses_, functions_, commands_;
+  CSetupList gameList_;
+  bool hasGameList_ = false;
+  // (script, number) of the functions and the system calls told.
+  std::set<std::pair<std::string, int>> toldFunctions_, toldSystemCalls_;
   struct VarRead {
     std::string file;
     int line;
@@ -729,6 +836,7 @@ class Checker {
   std::set<int> toldEffects_;  // the effects whose missing picture is told
   bool packsOn_ = false;
   std::unique_ptr<pagelayout::PageLayout> layout_;
+  std::unique_ptr<CCommonSelectMessage> choice_;  // the choice mode, with page_
   CCommonPrintMessage* page_ = nullptr;  // the layout's page mode, when the game has init/PrintMessage
   std::unique_ptr<CAllWipe> wipes_;
   struct Place {
@@ -744,6 +852,7 @@ class Checker {
   std::string nameColorFile_;
   int nameLengthMax_ = 5;
   bool oneByte_ = false;  // "codeByte,1": texts are read byte by byte
+  bool usesName_[2] = {false, false};  // a one-byte page shows the family, the given name
   std::map<std::string, Speaker> speakers_;
   std::string windowName_;
   int windowPictureWidth_ = 0, windowRight_ = 0;  // 0: no window picture

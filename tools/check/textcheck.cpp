@@ -5,7 +5,14 @@
 #include <string>
 #include <system_error>
 
+#include "game/modefactory.h"
+#include "game/variablepart.h"
 #include "mode/backlogtexts.h"
+#include "mode/listenbgm.h"
+#include "mode/nameinput.h"
+#include "modebase/modenumbers.h"
+#include "platform/files.h"
+#include "setup/systempictures.h"
 #include "platform/backend.h"
 #include "platform/codec.h"
 #include "platform/headless/headless.h"
@@ -59,7 +66,89 @@ bool OneByteGame() {
   return codeByte == 1;
 }
 
+constexpr const char* kOneByte =
+    ", which this one-byte game (\"codeByte,1\" of init/game) draws as wrong letters or not at all";
+
+// The screens' own texts that a settings key gives, each drawn where its
+// conditions hold (keys of the same list), in a screen the game makes.
+struct KeyedText {
+  int mode;
+  const char* list;
+  const char* key;
+  const char* defaultText;  // CP932
+  const char* shows;        // what draws it, for the finding
+  screenpictures::When when, also;
+};
+constexpr KeyedText kKeyedTexts[] = {
+    {modenumber::kNameInput, "nameInput", "seiFixData", CCommonNameInput::kFixFamily,
+     "the name entry, for a family name not entered,", {"seiFixFlag", 0, screenpictures::kNonZero}, {}},
+    {modenumber::kNameInput, "nameInput", "meiFixData", CCommonNameInput::kFixGiven,
+     "the name entry, for a given name not entered,", {"meiFixFlag", 0, screenpictures::kNonZero}, {}},
+    {modenumber::kListenBGM, "ListenBGM", "cannotMusicName", CCommonListenBGM::kCannotName,
+     "the music room, for a track not yet heard,", {"checklisten", 0, screenpictures::kNonZero},
+     {"useCannotByList", 0, 0}},
+};
+
+bool Holds(const CSetupList& list, const screenpictures::When& when) {
+  if (!when.key) return true;
+  int value = when.whenDefault;
+  list.GetSetupInt(&value, when.key);
+  return when.whenValue == screenpictures::kNonZero ? value != 0 : value == when.whenValue;
+}
+
 }  // namespace
+
+std::string OneByteKeyProblem(const CSetupList& list, const char* key, const char* defaultText,
+                              const std::string& shows) {
+  const char* value = nullptr;
+  const bool given = list.GetSetupText(&value, key) != 0;
+  const std::string found = TwoByteCharacters(given && value ? value : defaultText);
+  if (found.empty()) return "";
+  if (given) return Quoted(key) + " has two-byte characters" + kOneByte + ": " + found;
+  return Quoted(key) + " is not set, so " + shows + " draws its two-byte default " + Quoted(defaultText) + kOneByte +
+         "; give it a one-byte text";
+}
+
+// The keyed texts of the table and the default names of init/game that
+// the name entry takes for an empty field ("nullSeiIsDefault",
+// "nullMeiIsDefault", or both with "nullNameOk").
+static void CheckKeyedTexts(const CheckInput& input, Findings& findings, ErrorLines& lines) {
+  CSetupList game;
+  const bool hasGame = (platform::FileExists("init\\game.xtx") || platform::FileExists("init2\\game.fxf")) &&
+                       game.LoadSetupFile("game", 256);
+  lines.Take();
+  const auto makes = [&](int mode) { return modefactory::WhyNoScreen(mode, hasGame ? &game : nullptr).empty(); };
+  for (const KeyedText& t : kKeyedTexts) {
+    const fs::path shown = SettingsListShown(input, t.list);
+    if (shown.empty() || !makes(t.mode)) continue;
+    CSetupList list;
+    const bool loaded = list.LoadSetupFile(t.list, 256) != 0;
+    lines.Take();
+    if (!loaded || !Holds(list, t.when) || !Holds(list, t.also)) continue;
+    const std::string problem = OneByteKeyProblem(list, t.key, t.defaultText, t.shows);
+    if (!problem.empty()) findings.push_back({Severity::kError, shown.string(), 0, problem});
+  }
+  CSetupList names;
+  if (!makes(modenumber::kNameInput) || SettingsListShown(input, "nameInput").empty() ||
+      !names.LoadSetupFile("nameInput", 256) || !hasGame) {
+    lines.Take();
+    return;
+  }
+  int nullOk = 0, nullDefault[2] = {0, 0};
+  names.GetSetupInt(&nullOk, "nullNameOk");
+  names.GetSetupInt(&nullDefault[0], "nullSeiIsDefault");
+  names.GetSetupInt(&nullDefault[1], "nullMeiIsDefault");
+  lines.Take();
+  static constexpr const char* kKeys[2] = {"seiInitData", "meiInitData"};
+  static constexpr const char* kShows[2] = {"the name entry, for an empty family name,",
+                                            "the name entry, for an empty given name,"};
+  for (int f = 0; f < 2; ++f) {
+    if (!nullOk && !nullDefault[f]) continue;
+    const std::string problem = OneByteKeyProblem(game, kKeys[f], CVariablePart::kNoDefaultName, kShows[f]);
+    lines.Take();
+    if (!problem.empty()) findings.push_back({Severity::kError, SettingsListShown(input, "game").string(), 0, problem});
+  }
+}
 
 // The back log's heading over a choice, "backlogMessage" of
 // init/SelectMessage: its default is one-byte in a one-byte game, a text
@@ -93,6 +182,7 @@ void CheckOneByteTexts(const CheckInput& input, Findings& findings) {
   if (!OneByteGame()) return;
   lines.Take();
   CheckChoiceHeading(input, findings, lines);
+  CheckKeyedTexts(input, findings, lines);
   const fs::path game = input.game / "init" / (std::string(backlogtexts::kList) + ".xtx");
   if (!fs::is_regular_file(game, error)) return;
   CSetupList list;
@@ -101,27 +191,11 @@ void CheckOneByteTexts(const CheckInput& input, Findings& findings) {
   const fs::path source = input.source / "init" / (std::string(backlogtexts::kList) + ".txt");
   const std::string shown =
       !input.source.empty() && fs::is_regular_file(source, error) ? source.string() : game.string();
-  const std::string oneByte =
-      ", which this one-byte game (\"codeByte,1\" of init/game) draws as wrong letters or not at all";
+  const std::string oneByte = kOneByte;
   const auto check = [&](const char* key, const char* defaultText) {
-    const char* value = nullptr;
-    const bool given = list.GetSetupText(&value, key) != 0;
+    const std::string text = OneByteKeyProblem(list, key, defaultText, "the back log");
     lines.Take();
-    const std::string found = TwoByteCharacters(given && value ? value : defaultText);
-    if (found.empty()) return;
-    std::string text = Quoted(key);
-    if (given) {
-      text += " has two-byte characters";
-      text += oneByte;
-      text += ": ";
-      text += found;
-    } else {
-      text += " is not set, so the back log draws its two-byte default ";
-      text += Quoted(defaultText);
-      text += oneByte;
-      text += "; give it a one-byte text";
-    }
-    findings.push_back({Severity::kError, shown, 0, text});
+    if (!text.empty()) findings.push_back({Severity::kError, shown, 0, text});
   };
   for (const backlogtexts::Text& t : backlogtexts::kTexts) {
     int value = t.offDefault;
@@ -156,16 +230,12 @@ static void CheckChoiceHeading(const CheckInput& input, Findings& findings, Erro
   const fs::path game = input.game / "init" / "SelectMessage.xtx";
   if (!fs::is_regular_file(game, error)) return;
   CSetupList list;
-  const int loaded = list.LoadSetupFile("SelectMessage", 256);
-  const char* text = nullptr;
-  const bool given = loaded && list.GetSetupText(&text, "backlogMessage") != 0;
+  const bool loaded = list.LoadSetupFile("SelectMessage", 256) != 0;
+  // Its default is one-byte in such a game: only a text given is told.
+  const std::string message = loaded ? OneByteKeyProblem(list, "backlogMessage", "", "the back log") : "";
   lines.Take();
-  const std::string found = given && text ? TwoByteCharacters(text) : "";
-  if (found.empty()) return;
+  if (message.empty()) return;
   const fs::path source = input.source / "init" / "SelectMessage.txt";
-  std::string message = "\"backlogMessage\" has two-byte characters, which this one-byte game (\"codeByte,1\" of "
-                        "init/game) draws as wrong letters or not at all: ";
-  message += found;
   findings.push_back({Severity::kError,
                       !input.source.empty() && fs::is_regular_file(source, error) ? source.string() : game.string(), 0,
                       message});

@@ -7,6 +7,8 @@
 
 #include "tools/check/finding.h"
 
+class CSetupList;
+
 namespace gamecheck {
 
 // The two-byte characters of a CP932 text, each once in the order met,
@@ -19,5 +21,12 @@ std::string TwoByteCharacters(const std::string& cp932);
 // two-byte default, is an error on init/BackLog. The scripts' pages are
 // checked with the scripts (scriptcheck.h).
 void CheckOneByteTexts(const CheckInput& input, Findings& findings);
+
+// A text a screen draws from the settings key `key` of `list`, or its
+// two-byte default when the key is unset, in a one-byte game: "" when the
+// text is one-byte; else the finding's text. `shows` says what draws it
+// ("the back log").
+std::string OneByteKeyProblem(const CSetupList& list, const char* key, const char* defaultText,
+                              const std::string& shows);
 
 }  // namespace gamecheck

@@ -1,7 +1,8 @@
 // What `zor-effect --help N` prints: effect N's values in the order a script
-// gives them (`effect CH N V1 V2 ...`), each with what it does and the
-// default a value left out takes on an 800 x 600 screen, and what the
-// channel's picture should be.
+// gives them (`effect CH N V1 V2 ...`), each with what it does (its start
+// table's row says), the default a value left out takes on an 800 x 600
+// screen and the range the start holds it to, and what the channel's
+// picture should be.
 #pragma once
 
 #include <string>
@@ -14,8 +15,9 @@ namespace effecttool {
 // `w` x `h` is the screen the defaults are worked out for.
 std::string EffectHelp(const CEffectManager& manager, int number, int w, int h);
 
-// The numbers the help describes value by value (the others list their
-// defaults only).
-bool EffectHelpDescribes(int number);
+// Whether the help describes effect `number` whole: what it does, its
+// channel's picture and every value its start table keeps, each by the
+// table's own row.
+bool EffectHelpDescribes(const CEffectManager& manager, int number);
 
 }  // namespace effecttool

@@ -1,0 +1,63 @@
+// The settings keys a screen cannot do without: left unset (the list
+// emptied or cut short) the screen comes up on defaults that leave the
+// player a broken screen: a back button of 16 x 16 pixels in the top left
+// corner, a heroine circle with no heroine, an answer kept nowhere. Each is
+// a row here: the screen says so on stderr when the player first opens it
+// (CCommonGeneral::TellNeededKeys), and zor-check names each on the list
+// the game holds, with the same words.
+#pragma once
+
+#include <string>
+
+#include "modebase/modenumbers.h"
+#include "setup/systempictures.h"
+
+class CSetupList;
+
+namespace neededkeys {
+
+struct NeededKey {
+  int mode;          // the screen's mode number (0: not a screen's list)
+  const char* list;  // its settings list
+  const char* keys[2];  // the keys (the second may be null); each unset one is named
+  screenpictures::When when, also;  // the row holds only while these hold
+  const char* without;  // what the screen does without them
+};
+
+// A screen with its own back button (not the game's shared one).
+inline constexpr screenpictures::When kOwnBackButton{"backButtonType", 0, 0};
+inline constexpr screenpictures::When kOwnBackSetup{"useCommonBackSetup", 0, 0};
+inline constexpr const char* kNoBackButton =
+    "the back button takes its default size, 16 x 16 pixels, and shows a corner of its picture at "
+    "(\"backPrintX\", \"backPrintY\"), the top left corner unless they are set; the player finds no way back but "
+    "the right button";
+
+inline constexpr NeededKey kNeededKeys[] = {
+    // Mode 0: the program's own list, told when the window opens.
+    {0, "mainControl", {"windowTitle", nullptr}, {}, {},
+     "the window's title bar shows the engine's placeholder title, not the game's name"},
+    {modenumber::kSave, "save", {"backSizeX", "backSizeY"}, kOwnBackButton, kOwnBackSetup, kNoBackButton},
+    {modenumber::kLoad, "load", {"backSizeX", "backSizeY"}, kOwnBackButton, kOwnBackSetup, kNoBackButton},
+    {modenumber::kConfig, "Config", {"backSizeX", "backSizeY"}, kOwnBackButton, kOwnBackSetup, kNoBackButton},
+    {modenumber::kListenBGM, "ListenBGM", {"backSizeX", "backSizeY"}, kOwnBackButton, kOwnBackSetup, kNoBackButton},
+    {modenumber::kPrintResult, "printResult", {"backSizeX", "backSizeY"}, kOwnBackButton, kOwnBackSetup,
+     kNoBackButton},
+    {modenumber::kSelectHeroin, "SelectHeroin", {"heroinVarName1", nullptr}, {}, {},
+     "no position of the circle names the variable that puts a heroine there, so the circle stays empty"},
+    {modenumber::kSelectHeroin, "SelectHeroin", {"returnVarName", nullptr}, {}, {},
+     "the heroine chosen is kept in no variable, so the script never learns the answer"},
+    {modenumber::kSelectHeroin, "SelectHeroin", {"okSizeX", "okSizeY"}, {"okButtonFlag", 1, 1}, {},
+     "the OK button takes its default size, 16 x 16 pixels, at (\"okPrintX\", \"okPrintY\"), the top left corner "
+     "unless they are set"},
+};
+
+// Whether the row holds over the list: its conditions hold.
+bool Holds(const NeededKey& row, const CSetupList& list);
+
+// The row's keys the list leaves unset, as a finding's text:
+// "\"backSizeX\" and \"backSizeY\" are not set: WITHOUT"; "" when the list
+// sets them all or the row does not hold. With `empty` (the list has no
+// keys) the text begins "the list is empty, so ".
+std::string Missing(const NeededKey& row, const CSetupList& list, bool empty);
+
+}  // namespace neededkeys
