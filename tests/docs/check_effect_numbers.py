@@ -9,6 +9,8 @@ effect/effectregistry.cpp (or in the files given after the tree's root):
   effect class and N its number;
 - every line `MakeEffectEntry<CEffectName>(),` of the number table carries
   "// #N" after it, N the class's number;
+- every class that states `kNumber` has its line in the number table of
+  effect/effectregistry.cpp (when the whole tree is read);
 - every header's comments give "#N CEffectName" for each class it declares;
 - in effect/README.md, docs/architecture.md and docs/glossary.md (and in a
   given .md file), every effect number "#N" stands beside its class name:
@@ -49,6 +51,17 @@ def check_page(path, numbers, faults):
                                   (where, number, name, number, by_number.get(number, "no effect")))
 
 
+def check_registered(registry, declared, numbers, faults):
+    """Each numbered class has its line in the number table."""
+    with open(registry, encoding="utf-8") as f:
+        listed = {m.group(1) for m in map(ENTRY.match, f) if m}
+    for path, names in sorted(declared.items()):
+        for name in names:
+            if name not in listed:
+                faults.append("%s: %s states kNumber = %d but %s has no line "
+                              "MakeEffectEntry<%s>()" % (path, name, numbers[name], registry, name))
+
+
 def main():
     root = sys.argv[1]
     headers = sorted(glob.glob(os.path.join(root, "effect", "*.h")))
@@ -66,6 +79,8 @@ def main():
     pages = [p for p in files if p.endswith(".md")] if sys.argv[2:] else [os.path.join(root, d) for d in DOCS]
     files = [p for p in files if not p.endswith(".md")]
     faults = []
+    if not sys.argv[2:]:
+        check_registered(os.path.join(root, "effect", "effectregistry.cpp"), declared, numbers, faults)
     for path in pages:
         check_page(path, numbers, faults)
     for path in files:

@@ -1,0 +1,3 @@
+constexpr EffectEntry kEntries[] = {
+    MakeEffectEntry<CEffectListed>(),  // #1 listed
+};
