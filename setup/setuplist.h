@@ -5,6 +5,12 @@
 
 class CNameList;
 
+// The most entries numbered keys give one table ("autoExtDataMode1" to
+// "autoExtDataMode256", "renameTag1" to "renameTag256"), and the largest
+// count a key may set for such a table ("extSaveDataNumber",
+// "renameTagNumber").
+constexpr int kMaxKeyedEntries = 256;
+
 class CSetupList {
  public:
   CSetupList() = default;

@@ -44,7 +44,6 @@
 #include "effect/particleeffects.h"
 #include "game/extramodes.h"
 #include "game/modefactory.h"
-#include "game/settingkeys.h"
 #include "graphics/dwqformat.h"
 #include "graphics/packvolume.h"
 #include "graphics/picture.h"
