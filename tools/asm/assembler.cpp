@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/bytereader.h"
+#include "platform/bytes.h"
 #include "platform/codec.h"
 #include "script/commandtable.h"
 #include "script/script.h"
@@ -275,6 +277,9 @@ const std::set<std::string>& Keywords() {
   return words;
 }
 
+// A script word as the file holds it: XORed with the key, little-endian.
+void EncodeWord(uint32_t w, uint8_t* out) { platform::SetLE32(out, w ^ kFileKey); }
+
 // ---------------------------------------------------------------------------
 // The words made so far: in memory, or written to the script file as they
 // are made, a piece at a time (as the file holds them, XORed), where the
@@ -319,15 +324,15 @@ class WordStore {
       return;
     }
     if (at >= cacheStart_ && at < cacheStart_ + cache_.size()) cache_[at - cacheStart_] = w;
-    unsigned char bytes[4];
-    Encode(w, bytes);
+    uint8_t bytes[4];
+    EncodeWord(w, bytes);
     if (pwrite(fileno(file_), bytes, 4, static_cast<off_t>(at) * 4) != 4) failed_ = true;
   }
   // Writes what is pending; the file then holds every word kept.
   void Flush() {
     if (!file_ || pending_.empty()) return;
     std::string bytes(pending_.size() * 4, '\0');
-    for (size_t i = 0; i < pending_.size(); ++i) Encode(pending_[i], reinterpret_cast<unsigned char*>(&bytes[i * 4]));
+    for (size_t i = 0; i < pending_.size(); ++i) EncodeWord(pending_[i], reinterpret_cast<uint8_t*>(&bytes[i * 4]));
     if (pwrite(fileno(file_), bytes.data(), bytes.size(), static_cast<off_t>(flushed_) * 4) !=
         static_cast<ssize_t>(bytes.size()))
       failed_ = true;
@@ -353,10 +358,6 @@ class WordStore {
   static constexpr size_t kPiece = 16384;  // words: 64 KiB
   static constexpr size_t kKeptWords = static_cast<size_t>(CScript::kMaxFileBytes / 4);
 
-  static void Encode(uint32_t w, unsigned char* out) {
-    const uint32_t x = w ^ kFileKey;
-    for (int k = 0; k < 4; ++k) out[k] = static_cast<unsigned char>((x >> (8 * k)) & 0xFF);
-  }
   // Reads the words around `at` back from the file.
   void Fill(size_t at) const {
     cacheStart_ = at - std::min(at, kPiece / 4);
@@ -368,10 +369,10 @@ class WordStore {
       failed_ = true;
       return;
     }
-    for (size_t i = 0; i < n; ++i) {
-      uint32_t x = 0;
-      for (int k = 0; k < 4; ++k) x |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i * 4 + k])) << (8 * k);
-      cache_[i] = x ^ kFileKey;
+    platform::ByteReader reader(bytes);
+    for (uint32_t& word : cache_) {
+      reader.U32(&word);
+      word ^= kFileKey;
     }
   }
 
@@ -1825,23 +1826,17 @@ std::string Assembly::ErrorText() const {
 }
 
 std::string EncodeWords(const std::vector<uint32_t>& words) {
-  std::string bytes;
-  bytes.reserve(words.size() * 4);
-  for (uint32_t w : words) {
-    const uint32_t x = w ^ kFileKey;
-    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((x >> (8 * k)) & 0xFF));
-  }
+  std::string bytes(words.size() * 4, '\0');
+  for (size_t i = 0; i < words.size(); ++i) EncodeWord(words[i], reinterpret_cast<uint8_t*>(&bytes[i * 4]));
   return bytes;
 }
 
 std::vector<uint32_t> DecodeFile(std::string_view bytes) {
   std::vector<uint32_t> words(bytes.size() / 4);
-  for (size_t i = 0; i < words.size(); ++i) {
-    uint32_t x = 0;
-    for (int k = 0; k < 4; ++k) {
-      x |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i * 4 + k])) << (8 * k);
-    }
-    words[i] = x ^ kFileKey;
+  platform::ByteReader reader(bytes.data(), bytes.size());
+  for (uint32_t& word : words) {
+    reader.U32(&word);
+    word ^= kFileKey;
   }
   return words;
 }

@@ -5,6 +5,8 @@
 #include <queue>
 #include <string>
 
+#include "platform/bytes.h"
+
 namespace zasm {
 
 namespace {
@@ -12,7 +14,9 @@ namespace {
 // A note in the file: its line (4 bytes), 1 for an error, the text's
 // length (4 bytes) and the text; integers little-endian.
 void PutU32(std::string* out, uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<char>(v >> shift & 0xFF));
+  uint8_t bytes[4];
+  platform::SetLE32(bytes, v);
+  out->append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 // Reads one run back a piece at a time.
@@ -29,12 +33,9 @@ class RunReader {
       *failed = true;
       return false;
     }
-    const auto u32 = [&](int i) {
-      return uint32_t{head[i]} | uint32_t{head[i + 1]} << 8 | uint32_t{head[i + 2]} << 16 | uint32_t{head[i + 3]} << 24;
-    };
-    note->line = static_cast<int>(u32(0));
+    note->line = platform::GetLE32Signed(head);
     note->error = head[4] != 0;
-    note->text.resize(u32(5));
+    note->text.resize(platform::GetLE32(head + 5));
     if (!Take(note->text.data(), note->text.size())) {
       *failed = true;
       return false;
