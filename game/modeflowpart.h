@@ -169,10 +169,8 @@ class CModeFlowPart : public CModeFlowServices {
   void SetCurrentMode(int n);
   // Mode n current at `level`, whatever level is open.
   void SetModeAtLevel(int level, int n);
-  int GetLastMainMode() const { return lastMainMode_; }
   // Per level: whether it is drawn under the levels above it (1 shows and
   // goes on down, another non-zero value shows and stops, 0 stops).
-  int GetDrawThrough(int level) const { return drawThrough_[level]; }
   // A title that opens a level over the current one sets it here, with the
   // draw-through words of the levels below (held to 0..15).
   void SetModeLevel(int level);
@@ -221,13 +219,21 @@ class CModeFlowPart : public CModeFlowServices {
   // The reset words a game start and a restart clear.
   void SetResetWord(int value) { resetWord_ = value; }
   void SetResetWordB(int value) { resetWordB_ = value; }
-  int GetReservedWord() const { return reservedWord_; }
 
   // --- The common button setups a title makes (none here) ---
-  CCommonButtonSetup* GetCommonBackSetup() const { return commonBackSetup_.get(); }
-  CCommonButtonSetup* GetCommonUpDownSetup() const { return commonUpDownSetup_.get(); }
-  int GetCommonSetupSecond() const { return commonSetupSecond_; }
-  int GetCommonSetupThird() const { return commonSetupThird_; }
+  // The last main mode, the common button setups and the words kept for
+  // them, in one record (for tests that look inside).
+  struct Record {
+    int lastMainMode = 0;
+    const CCommonButtonSetup* commonBackSetup = nullptr;
+    const CCommonButtonSetup* commonUpDownSetup = nullptr;
+    int commonSetupSecond = 0, commonSetupThird = 0;
+    int reservedWord = 0;
+  };
+  Record State() const {
+    return {lastMainMode_,      commonBackSetup_.get(), commonUpDownSetup_.get(),
+            commonSetupSecond_, commonSetupThird_,      reservedWord_};
+  }
 
  private:
   const Links links_;

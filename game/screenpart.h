@@ -135,15 +135,23 @@ class CScreenPart : public CScreenServices {
   // A movie presents itself while updates are blocked.
   void SetScreenUpdateBlocked(int blocked) { screenUpdateBlocked_ = blocked; }
   int IsScreenUpdateBlocked() const { return screenUpdateBlocked_; }
-  int GetSurfaceRestoreFlag() const { return surfaceRestoreFlag_; }
   // A lost presentation target is recovered and the next frame drawn whole.
   void RecoverSurfaces();
   CDirectDrawScreen* GetPresentation() const { return presentation_.get(); }
   int HasScreenBuffer() const { return screenBuffer_ != nullptr; }
   uint32_t* GetPixelBuffer() { return pixelBuffer_.get(); }
-  CPicturePool* GetPicturePool() const { return picturePool_.get(); }
   CSystemPicture* GetSystemPictures() const { return systemPicture_.get(); }
-  CSurfaceConverter* GetSurfaceConverter() const { return surfaceConverter_.get(); }
+  // The wipe last set, the surface-restore flag, the window position and
+  // the surface converter, in one record (for tests that look inside).
+  struct Record {
+    int wipeType = 0, wipeLength = 0;
+    int surfaceRestoreFlag = 0;
+    int windowX = 0, windowY = 0;
+    const CSurfaceConverter* surfaceConverter = nullptr;
+  };
+  Record State() const {
+    return {wipeType_, wipeLength_, surfaceRestoreFlag_, windowX_, windowY_, surfaceConverter_.get()};
+  }
 
   // --- The window and full screen ---
   // A full screen whose display mode lost the game's size falls back to a
@@ -157,10 +165,6 @@ class CScreenPart : public CScreenServices {
   virtual void SetClipRightBottom(int right, int bottom);
   // The window's client position (remembered for the next start).
   void SetWindowPosition(int x, int y);
-  void GetWindowPosition(int* x, int* y) const {
-    *x = windowX_;
-    *y = windowY_;
-  }
 
   // --- Effects and wipes ---
   CAllEffect* GetEffect() const { return effect_.get(); }
@@ -172,8 +176,6 @@ class CScreenPart : public CScreenServices {
   // a layer outside 0..15 is ignored.
   void SwitchEffectLayer(int layer, int on);
   int GetLayerDisableMask() const;
-  int GetWipeType() const { return wipeType_; }
-  int GetWipeLength() const { return wipeLength_; }
   void SetWipe(int kind, int length) {
     wipeType_ = kind;
     wipeLength_ = length;

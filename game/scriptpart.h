@@ -134,9 +134,14 @@ class CScriptPart : public CBackScriptServices {
   int RegistSystemFunction(int mode, const char* name, int value);
   // Keeps up to 256 values.
   void SetCallParam(int count, const int* values);
-  int GetCallParamCount() const { return callParamCount_; }
-  int GetCallParam(int i) const {
-    return i >= 0 && i < callParamCount_ && i < kMaxCallParams ? callParams_[i] : 0;
+  // The parameters of the last call and the script number level 0 was
+  // entered with, in one record (for tests that look inside).
+  struct Record {
+    std::vector<int> callParams;
+    int levelZeroEntry = -1;
+  };
+  Record State() const {
+    return {std::vector<int>(callParams_, callParams_ + callParamCount_), levelZeroEntry_};
   }
   // The row of "adjustdate" in the function list (-1 none), and every
   // built-in's row (a title may give two built-ins one row).
@@ -169,7 +174,6 @@ class CScriptPart : public CBackScriptServices {
   // What level 0 holds: the control script (-1), or the project entry a
   // `jumpscript` at level 0 put in its place. A save keeps it, and a load
   // or a new game puts level 0 back to what it names.
-  int GetLevelZeroEntry() const { return levelZeroEntry_; }
   // Level 0 made to hold `entry` (-1 the control script), its file loaded
   // only when level 0 holds another; 0 when it has no name or does not load.
   int PutLevelZero(int entry);

@@ -322,7 +322,7 @@ int CCommonMiniGame::Init() {
   if (exitButton_) {
     exitButton_->SetPrintPos(exitX_, exitY_);
     CPicture* picture = exitButton_->GetPicture();
-    if (const char* name = exitButton_->GetFilename(); picture && name)
+    if (const char* name = exitButton_->GetFileName(); picture && name)
       picture->LoadDWQ(("sys\\" + std::string(name)).c_str());
     exitButton_->Init();
   }

@@ -173,10 +173,10 @@ int CCommonNameInput::Init() {
     box->Start();
     box->Clear();
   }
-  if (ok_ && ok_->GetPicture() && ok_->GetFilename())
-    ok_->GetPicture()->LoadDWQ(("sys\\" + std::string(ok_->GetFilename())).c_str());
-  if (cancel_ && cancel_->GetPicture() && cancel_->GetFilename())
-    cancel_->GetPicture()->LoadDWQ(("sys\\" + std::string(cancel_->GetFilename())).c_str());
+  if (ok_ && ok_->GetPicture() && ok_->GetFileName())
+    ok_->GetPicture()->LoadDWQ(("sys\\" + std::string(ok_->GetFileName())).c_str());
+  if (cancel_ && cancel_->GetPicture() && cancel_->GetFileName())
+    cancel_->GetPicture()->LoadDWQ(("sys\\" + std::string(cancel_->GetFileName())).c_str());
   if (box && fieldCount_ > 0) box->SetText(names_[order_[0]]);
   UpdateButtons(true);
   confirmed_ = 0;

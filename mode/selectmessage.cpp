@@ -180,6 +180,21 @@ void CCommonSelectMessage::SetSelectState(int word) { remaining_ = std::max(word
 
 void CCommonSelectMessage::SetSelectExtra(int word) { selector_ = word; }
 
+CCommonSelectMessage::Record CCommonSelectMessage::State() const {
+  return {count_,
+          hover_,
+          keyCursor_,
+          page_,
+          pageCount_,
+          result_,
+          deliver_,
+          selected_,
+          storyWindow_.IsHidden() ? 0 : 1,
+          appearCounter_,
+          special_ ? special_->GetNumber() : 0,
+          &timer_};
+}
+
 // --- Rows ---
 
 int CCommonSelectMessage::IsSpecial() const {

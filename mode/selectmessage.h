@@ -97,16 +97,19 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   std::vector<BackLogEntry> GetChoiceLog() const override;
 
   // --- Read by tests ---
-  int GetCount() const { return count_; }
-  int GetHover() const { return hover_; }
-  int GetKeyCursor() const { return keyCursor_; }
-  int GetPage() const { return page_; }
-  int GetPageCount() const { return pageCount_; }
-  int GetResult() const { return result_; }
-  int GetDeliver() const { return deliver_; }
-  int IsSelected() const { return selected_; }
-  int IsWindowShown() const { return storyWindow_.IsHidden() ? 0 : 1; }
-  int GetAppearCounter() const { return appearCounter_; }
+  // Where the choosing stands, in one record.
+  struct Record {
+    int count = 0;
+    int hover = -1, keyCursor = 0;
+    int page = 0, pageCount = 0;
+    int result = 0, deliver = 0;
+    int selected = 0;
+    int windowShown = 0;
+    int appearCounter = 0;
+    int specialNumber = 0;
+    const CSelectTimer* timer = nullptr;
+  };
+  Record State() const;
   // The special layout is in use for the current list.
   int IsSpecial() const;
   // Rows 0 .. GetRowCount() - 1 are hit-testable and drawn.
@@ -118,8 +121,6 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   selectmessage::Rect GetCursorRect(int row) const;
   // The cell of the special window picture that choice r shows.
   int GetSpecialCell(int row) const;
-  int GetSpecialNumber() const { return special_ ? special_->GetNumber() : 0; }
-  const CSelectTimer& GetTimer() const { return timer_; }
   // The lint's measure of a choice's lines reads this layout's keys
   // (selectmessage_fit.h).
   friend int64_t MeasureChoiceLine(const CCommonSelectMessage& mode, const char* text, bool timed,

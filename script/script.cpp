@@ -173,15 +173,28 @@ void CScript::Clear() {
   commandStart_ = -1;
 }
 
-void CScript::AddError(const char* message) {
-  CopyCut(errors_[errorIndex_], kErrorLength, message ? message : "");
-  if (errorCount_ < kErrorSlots - 1) ++errorCount_;
-  errorIndex_ = (errorIndex_ + 1) % kErrorSlots;
-  errorFlag_ = 1;
+void CScriptErrorRing::Add(const char* message) {
+  CopyCut(messages_[index_], kLength, message ? message : "");
+  if (count_ < kSlots - 1) ++count_;
+  index_ = (index_ + 1) % kSlots;
+  flag_ = 1;
+}
+
+const char* CScriptErrorRing::Get(int back) const {
+  if (back < 0 || back >= kSlots) return "";
+  return messages_[(index_ - 1 - back + 2 * kSlots) % kSlots];
+}
+
+CScript::StateRecord CScript::State() const {
+  StateRecord record;
+  record.errorFlag = errors_.Flag();
+  record.errorCount = errors_.Count();
+  std::copy(std::begin(temps_), std::end(temps_), record.temps);
+  return record;
 }
 
 void CScript::AddErrorf(const char* format, ...) {
-  char text[kErrorLength];
+  char text[CScriptErrorRing::kLength];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof(text), format, args);
@@ -189,10 +202,6 @@ void CScript::AddErrorf(const char* format, ...) {
   AddError(text);
 }
 
-const char* CScript::GetError(int back) const {
-  if (back < 0 || back >= kErrorSlots) return "";
-  return errors_[(errorIndex_ - 1 - back + 2 * kErrorSlots) % kErrorSlots];
-}
 
 // Reads up to capacity words and undoes the XOR; -1 when the file cannot be
 // opened or read.

@@ -14,6 +14,27 @@
 #include "script/commandtable.h"
 #include "script/scriptcallback.h"
 
+// The last 16 error messages of a script (CP932, each cut to 255 bytes), a
+// flag that each new message sets and the count of messages held (at most
+// 15).
+class CScriptErrorRing {
+ public:
+  static constexpr int kSlots = 16;
+  static constexpr int kLength = 256;
+  void Add(const char* message);
+  int Flag() const { return flag_; }
+  void ClearFlag() { flag_ = 0; }
+  int Count() const { return count_; }
+  // The message `back` entries before the latest (0 = the latest), or "".
+  const char* Get(int back) const;
+
+ private:
+  char messages_[kSlots][kLength] = {};
+  int count_ = 0;
+  int index_ = 0;
+  int flag_ = 0;
+};
+
 class CScript {
  public:
   static constexpr int kDefaultCapacity = 0x40000;
@@ -24,8 +45,6 @@ class CScript {
   static constexpr int kMaxCallDepth = 250;
   static constexpr int kStackSize = 256;
   static constexpr int kMaxArguments = 256;
-  static constexpr int kErrorSlots = 16;
-  static constexpr int kErrorLength = 256;
   static constexpr int kNameLength = 256;  // 255 characters and the NUL
   // Return-stack entries that hold the resume entry numbers.
   static constexpr int kStopEntrySlot = 253;
@@ -98,18 +117,15 @@ class CScript {
   void SetCallSite(int i, int value);
 
   // The error ring: the last 16 messages (CP932).
-  void AddError(const char* message);
-  int GetErrorFlag() const { return errorFlag_; }
-  void ClearErrorFlag() { errorFlag_ = 0; }
-  int GetErrorCount() const { return errorCount_; }
+  void AddError(const char* message) { errors_.Add(message); }
+  void ClearErrorFlag() { errors_.ClearFlag(); }
   // The message `back` entries before the latest (0 = the latest), or "".
-  const char* GetError(int back = 0) const;
+  const char* GetError(int back = 0) const { return errors_.Get(back); }
 
   bool IsLoaded() const { return loaded_ != 0; }
   int GetWordCount() const { return count_; }
   int GetCapacity() const { return capacity_; }
   const char* GetLoadedName() const { return name_; }
-  int GetTemporary(int i) const { return temps_[i & 0xFF]; }
 
   // Whether the last Run ended by running off the end of the code (rather
   // than on a broken record).
@@ -121,6 +137,15 @@ class CScript {
   // Test and fuzz aid: Run returns kResultStepLimit after this many records
   // (0: no limit); the program counter stays on the next record.
   void SetStepLimit(int records) { stepLimit_ = records < 0 ? 0 : records; }
+
+  // The error ring's flag and count and the expression temporaries, in one
+  // record (for tests that look inside).
+  struct StateRecord {
+    int errorFlag = 0;
+    int errorCount = 0;
+    int32_t temps[kStackSize] = {};
+  };
+  StateRecord State() const;
 
  private:
   // Zero words kept after the loaded ones, so a string that starts inside
@@ -206,10 +231,7 @@ class CScript {
   int loaded_ = 0;
   // The last Load refused the file and has told the player why.
   bool refusalShown_ = false;
-  int errorFlag_ = 0;
-  char errors_[kErrorSlots][kErrorLength] = {};
-  int errorCount_ = 0;
-  int errorIndex_ = 0;
+  CScriptErrorRing errors_;
   int capacity_ = 0;
   uint32_t stack_[kStackSize] = {};
   int32_t temps_[kStackSize] = {};

@@ -66,7 +66,7 @@ void CCommonButton::SetEnable(int flag) {
 }
 
 int32_t CCommonButton::SoundCode(int32_t kind, int sound) const {
-  return MakeButtonCode(kind, sound, -1, -1, volumeType_);
+  return MakeButtonCode(kind, sound, -1, -1, settings_.volumeType);
 }
 
 int32_t CCommonButton::Calcu(const CInputStatus* input) {
@@ -80,16 +80,16 @@ int32_t CCommonButton::Calcu(const CInputStatus* input) {
     state_ = kDisabled;
     ResetOthers();
     if (!CheckTrigger(input)) return buttoncode::kNothing;
-    if (blockWhenDisabled_) return MakeButtonCode(buttoncode::kBusy, -1, -1, -1, -1);
-    if (badSound_ > 0) return SoundCode(buttoncode::kSoundOnly, badSound_);
+    if (settings_.blockWhenDisabled) return MakeButtonCode(buttoncode::kBusy, -1, -1, -1, -1);
+    if (settings_.badSound > 0) return SoundCode(buttoncode::kSoundOnly, settings_.badSound);
     return buttoncode::kNothing;
   }
   if (state_ == kClicked) {
     counter_ = Increment(counter_);
     ResetOthers();
-    if (counter_ < clickTime_) return MakeButtonCode(buttoncode::kBusy, -1, -1, -1, -1);
+    if (counter_ < settings_.clickTime) return MakeButtonCode(buttoncode::kBusy, -1, -1, -1, -1);
     // Stays decided until the owner starts the button again.
-    return MakeButtonCode(buttoncode::kDecided, -1, -1, number_, -1);
+    return MakeButtonCode(buttoncode::kDecided, -1, -1, settings_.number, -1);
   }
   // Enabled again without Init: inert, clicks included, until Init or an
   // idle step, so a press taken before it was disabled cannot act again.
@@ -97,8 +97,8 @@ int32_t CCommonButton::Calcu(const CInputStatus* input) {
   if (CheckTrigger(input)) {
     StartClick();
     ResetOthers();
-    if (clickTime_ <= 0) return MakeButtonCode(buttoncode::kDecided, clickSound_, -1, number_, volumeType_);
-    return SoundCode(buttoncode::kPressed, clickSound_);
+    if (settings_.clickTime <= 0) return MakeButtonCode(buttoncode::kDecided, settings_.clickSound, -1, settings_.number, settings_.volumeType);
+    return SoundCode(buttoncode::kPressed, settings_.clickSound);
   }
   const bool hit = CheckHitMouse(input) != 0;
   counter_ = Increment(counter_);
@@ -115,8 +115,8 @@ int32_t CCommonButton::CalcuHover(bool hit) {
     int32_t kind;
     int to;
   };
-  const Edge enter{&entered_, enterWait_, enterSound_, buttoncode::kEntered, kHover};
-  const Edge leave{&left_, exitWait_, exitSound_, buttoncode::kLeft, kNormal};
+  const Edge enter{&entered_, settings_.enterWait, settings_.enterSound, buttoncode::kEntered, kHover};
+  const Edge leave{&left_, settings_.exitWait, settings_.exitSound, buttoncode::kLeft, kNormal};
   const bool normal = state_ == kNormal;
   const Edge& cross = normal ? enter : leave;
   const Edge& due = normal ? leave : enter;
@@ -138,15 +138,15 @@ int CCommonButton::CheckTrigger(const CInputStatus* input) const {
   if (!input) return 0;
   const CMouseStatus* mouse = input->GetMouseStatus();
   if (mouse) {
-    if (cancel_ && mouse->GetClick(1)) return 1;
+    if (settings_.cancel && mouse->GetClick(1)) return 1;
     int64_t wheel = mouse->GetWheel();
-    if (upDownReverse_) wheel = -wheel;
-    if (up_ && wheel > 0) return 1;
-    if (down_ && wheel < 0) return 1;
+    if (settings_.upDownReverse) wheel = -wheel;
+    if (settings_.up && wheel > 0) return 1;
+    if (settings_.down && wheel < 0) return 1;
     if (mouse->GetClick(0) && CheckHitMouse(input)) return 1;
   }
   if (const CMyKeyStatus* keys = input->GetKeyStatus()) {
-    for (int key : accelKey_)
+    for (int key : settings_.accelKey)
       if (key != -1 && key != 0 && keys->CheckKey(key, 0)) return 1;
   }
   return 0;
@@ -161,22 +161,22 @@ int CCommonButton::CheckHitMouse(const CInputStatus* input) const {
 }
 
 int CCommonButton::CheckHitPoint(int x, int y) const {
-  const int64_t rx = int64_t{x} - (int64_t{printX_} + checkDeltaX_);
-  const int64_t ry = int64_t{y} - (int64_t{printY_} + checkDeltaY_);
-  if (rx < 0 || ry < 0 || rx >= checkSizeX_ || ry >= checkSizeY_) return 0;
-  if (printMode_ == 0) return 1;
+  const int64_t rx = int64_t{x} - (int64_t{printX_} + settings_.checkDeltaX);
+  const int64_t ry = int64_t{y} - (int64_t{printY_} + settings_.checkDeltaY);
+  if (rx < 0 || ry < 0 || rx >= settings_.checkSizeX || ry >= settings_.checkSizeY) return 0;
+  if (settings_.printMode == 0) return 1;
   if (!picture_) return 0;
-  return picture_->HitCheck(Saturate(checkPicX_ + rx), Saturate(checkPicY_ + ry), 0, 0) ? 1 : 0;
+  return picture_->HitCheck(Saturate(settings_.checkPicX + rx), Saturate(settings_.checkPicY + ry), 0, 0) ? 1 : 0;
 }
 
 void CCommonButton::SetSize(int w, int h) {
   sizeX_ = w;
   sizeY_ = h;
-  checkSizeX_ = w;
-  checkSizeY_ = h;
+  settings_.checkSizeX = w;
+  settings_.checkSizeY = h;
   for (int s = 0; s < kStates; ++s) {
-    const int64_t step = tateYoko_ ? int64_t{h} * s : int64_t{w} * s;
-    picSrc_[s] = tateYoko_ ? platform::Point{0, Saturate(step)} : platform::Point{Saturate(step), 0};
+    const int64_t step = settings_.tateYoko ? int64_t{h} * s : int64_t{w} * s;
+    settings_.picSrc[s] = settings_.tateYoko ? platform::Point{0, Saturate(step)} : platform::Point{Saturate(step), 0};
   }
 }
 
@@ -187,51 +187,51 @@ platform::Point CCommonButton::GetSize(platform::Point* out) const {
 }
 
 void CCommonButton::SetAnimePattern(int state, int n) {
-  if (ValidState(state)) animePattern_[state] = n;
+  if (ValidState(state)) settings_.animePattern[state] = n;
 }
 void CCommonButton::SetAnimeSpeed(int state, int n) {
-  if (ValidState(state)) animeSpeed_[state] = n;
+  if (ValidState(state)) settings_.animeSpeed[state] = n;
 }
 void CCommonButton::SetAnimeType(int state, int n) {
-  if (ValidState(state)) animeType_[state] = n;
+  if (ValidState(state)) settings_.animeType[state] = n;
 }
 void CCommonButton::SetPicSrc(int state, int x, int y) {
-  if (ValidState(state)) picSrc_[state] = {x, y};
+  if (ValidState(state)) settings_.picSrc[state] = {x, y};
 }
 int CCommonButton::GetAnimeCounter(int state) const {
   return ValidState(state) ? animeCounter_[state] : 0;
 }
 
 void CCommonButton::SetAccelKey(int key, int i) {
-  if (i >= 0 && i < kAccelKeys) accelKey_[i] = key;
+  if (i >= 0 && i < kAccelKeys) settings_.accelKey[i] = key;
 }
 
 int CCommonButton::GetAccelKey(int i) const {
-  return i >= 0 && i < kAccelKeys ? accelKey_[i] : -1;
+  return i >= 0 && i < kAccelKeys ? settings_.accelKey[i] : -1;
 }
 
 void CCommonButton::CalcuAnime() {
   const int s = state_;
-  frame_ = anime::Calcu(animePattern_[s], animeSpeed_[s], animeType_[s], animeCounter_[s]);
+  frame_ = anime::Calcu(settings_.animePattern[s], settings_.animeSpeed[s], settings_.animeType[s], animeCounter_[s]);
 }
 
 void CCommonButton::AddAnime(int step) {
   const int s = state_;
   animeCounter_[s] =
-      Saturate(anime::Add(animeCounter_[s], step, animePattern_[s], animeSpeed_[s], animeType_[s]));
+      Saturate(anime::Add(animeCounter_[s], step, settings_.animePattern[s], settings_.animeSpeed[s], settings_.animeType[s]));
 }
 
 platform::Point CCommonButton::GetFrameSource(int state, int frame) const {
   if (!ValidState(state)) return {0, 0};
   // Frames run down the picture (right with TateYoko); those that would pass
   // its edge continue in the next columns (rows), from the top (left).
-  const bool across = tateYoko_ != 0;
+  const bool across = settings_.tateYoko != 0;
   const int64_t along = across ? std::max(sizeX_, 1) : std::max(sizeY_, 1);
   const int64_t side = across ? std::max(sizeY_, 1) : std::max(sizeX_, 1);
   int64_t extent = 1;
   if (picture_) extent = std::max(across ? picture_->GetWidth() : picture_->GetHeight(), 1);
-  const int64_t start = across ? picSrc_[state].x : picSrc_[state].y;
-  const int64_t base = across ? picSrc_[state].y : picSrc_[state].x;
+  const int64_t start = across ? settings_.picSrc[state].x : settings_.picSrc[state].y;
+  const int64_t base = across ? settings_.picSrc[state].y : settings_.picSrc[state].x;
   int64_t pos = start + int64_t{frame} * along;
   int64_t cross = base;
   if (pos + along > extent) {
@@ -255,7 +255,7 @@ void CCommonButton::Print(int) {
   if (backPicture_) backPicture_->Blt(printX_, printY_, printX_, printY_, sizeX_, sizeY_, 0);
   // Print mode 2 cross-fades; modes 0 and 1 show the current frame.
   anime::DrawFrame(picture_, printX_, printY_, current, next, sizeX_, sizeY_, frame_.percent,
-                   printMode_ != 0, printMode_ >= 2);
+                   settings_.printMode != 0, settings_.printMode >= 2);
   AddAnime(1);
 }
 
@@ -272,7 +272,7 @@ CCommonButton::Look CCommonButton::GetLook() {
   look.current = GetFrameSource(state_, frame_.current);
   look.next = GetFrameSource(state_, frame_.next);
   look.percent = frame_.percent;
-  look.mode = printMode_;
+  look.mode = settings_.printMode;
   return look;
 }
 

@@ -22,7 +22,39 @@ class CCommonButton {
  public:
   static constexpr int kStates = 4;
   static constexpr int kAccelKeys = 3;
-  enum State { kNormal = 0, kHover = 1, kClicked = 2, kDisabled = 3 };
+  enum : int { kNormal = 0, kHover = 1, kClicked = 2, kDisabled = 3 };
+
+  // What the button's settings give: its triggers, hit area, looks, sounds
+  // and number. The setters below fill it.
+  struct Settings {
+    int cancel = 0;
+    int up = 0, down = 0;
+    int upDownReverse = 0;
+    int checkPicX = 0, checkPicY = 0;
+    int checkDeltaX = 0, checkDeltaY = 0;
+    int checkSizeX = 1, checkSizeY = 1;
+    int blockWhenDisabled = 0;
+    int volumeType = 0;
+    int clickTime = 1;
+    int animePattern[kStates] = {1, 1, 1, 1};
+    int animeSpeed[kStates] = {1, 1, 1, 1};
+    int animeType[kStates] = {1, 1, 1, 1};
+    int clickSound = 0, badSound = 0, enterSound = 0, exitSound = 0;
+    int enterWait = 0, exitWait = 0;
+    int printMode = 2;
+    int accelKey[kAccelKeys] = {-1, -1, -1};
+    platform::Point picSrc[kStates] = {};
+    int tateYoko = 0;
+    int number = 0;
+  };
+  // The settings with the back picture and the frame the animation last
+  // showed, in one record (for tests and tools that look inside).
+  struct Record {
+    Settings settings;
+    CPicture* backPicture = nullptr;
+    anime::Frame frame;
+  };
+  Record State() const { return {settings_, backPicture_, frame_}; }
 
   // With a list, the button reads its settings under `name` and takes the
   // back picture; without one it keeps the defaults and ignores it.
@@ -98,69 +130,56 @@ class CCommonButton {
   platform::Point GetSize(platform::Point* out = nullptr) const;
   int GetSizeX() const { return sizeX_; }
   int GetSizeY() const { return sizeY_; }
-  void SetCancelButton(int flag) { cancel_ = flag; }
-  int IsCancelButton() const { return cancel_; }
-  void SetUpButton(int flag) { up_ = flag; }
-  int IsUpButton() const { return up_; }
-  void SetDownButton(int flag) { down_ = flag; }
-  int IsDownButton() const { return down_; }
-  void SetUpDownReverse(int flag) { upDownReverse_ = flag; }
-  int GetUpDownReverse() const { return upDownReverse_; }
+  void SetCancelButton(int flag) { settings_.cancel = flag; }
+  int IsCancelButton() const { return settings_.cancel; }
+  void SetUpButton(int flag) { settings_.up = flag; }
+  int IsUpButton() const { return settings_.up; }
+  void SetDownButton(int flag) { settings_.down = flag; }
+  int IsDownButton() const { return settings_.down; }
+  void SetUpDownReverse(int flag) { settings_.upDownReverse = flag; }
   void SetCheckPic(int x, int y) {
-    checkPicX_ = x;
-    checkPicY_ = y;
+    settings_.checkPicX = x;
+    settings_.checkPicY = y;
   }
   void SetCheckDelta(int x, int y) {
-    checkDeltaX_ = x;
-    checkDeltaY_ = y;
+    settings_.checkDeltaX = x;
+    settings_.checkDeltaY = y;
   }
   void SetCheckSize(int w, int h) {
-    checkSizeX_ = w;
-    checkSizeY_ = h;
+    settings_.checkSizeX = w;
+    settings_.checkSizeY = h;
   }
-  void SetBlockWhenDisabled(int flag) { blockWhenDisabled_ = flag; }
-  int GetBlockWhenDisabled() const { return blockWhenDisabled_; }
-  void SetVolumeType(int type) { volumeType_ = type; }
-  int GetVolumeType() const { return volumeType_; }
-  void SetClickTime(int frames) { clickTime_ = frames; }
-  int GetClickTime() const { return clickTime_; }
+  void SetBlockWhenDisabled(int flag) { settings_.blockWhenDisabled = flag; }
+  void SetVolumeType(int type) { settings_.volumeType = type; }
+  int GetVolumeType() const { return settings_.volumeType; }
+  void SetClickTime(int frames) { settings_.clickTime = frames; }
+  int GetClickTime() const { return settings_.clickTime; }
   // Look outside 0..3: nothing.
   void SetAnimePattern(int state, int n);
   void SetAnimeSpeed(int state, int n);
   void SetAnimeType(int state, int n);
   void SetPicSrc(int state, int x, int y);
-  // (0, 0) for a look outside 0..3.
-  platform::Point GetPicSrc(int state) const {
-    return ValidState(state) ? picSrc_[state] : platform::Point{0, 0};
-  }
-  void SetClickSound(int n) { clickSound_ = n; }
-  void SetBadSound(int n) { badSound_ = n; }
-  void SetEnterSound(int n) { enterSound_ = n; }
-  void SetExitSound(int n) { exitSound_ = n; }
-  int GetClickSound() const { return clickSound_; }
-  int GetBadSound() const { return badSound_; }
-  int GetEnterSound() const { return enterSound_; }
-  int GetExitSound() const { return exitSound_; }
-  void SetEnterWait(int frames) { enterWait_ = frames; }
-  void SetExitWait(int frames) { exitWait_ = frames; }
-  int GetEnterWait() const { return enterWait_; }
-  int GetExitWait() const { return exitWait_; }
-  void SetPrintMode(int mode) { printMode_ = mode; }
-  int GetPrintMode() const { return printMode_; }
+  void SetClickSound(int n) { settings_.clickSound = n; }
+  void SetBadSound(int n) { settings_.badSound = n; }
+  void SetEnterSound(int n) { settings_.enterSound = n; }
+  void SetExitSound(int n) { settings_.exitSound = n; }
+  int GetClickSound() const { return settings_.clickSound; }
+  int GetBadSound() const { return settings_.badSound; }
+  int GetEnterSound() const { return settings_.enterSound; }
+  int GetExitSound() const { return settings_.exitSound; }
+  void SetEnterWait(int frames) { settings_.enterWait = frames; }
+  void SetExitWait(int frames) { settings_.exitWait = frames; }
+  void SetPrintMode(int mode) { settings_.printMode = mode; }
   // i outside 0..2: nothing, and -1 (no key) back.
   void SetAccelKey(int key, int i);
   int GetAccelKey(int i) const;
   void SetPicture(CPicture* picture) { picture_ = picture; }
   CPicture* GetPicture() const { return picture_; }
   void SetBackPicture(CPicture* picture) { backPicture_ = picture; }
-  CPicture* GetBackPicture() const { return backPicture_; }
-  void SetTateYoko(int flag) { tateYoko_ = flag; }
-  int GetTateYoko() const { return tateYoko_; }
-  void SetButtonNumber(int n) { number_ = n; }
-  int GetButtonNumber() const { return number_; }
+  void SetTateYoko(int flag) { settings_.tateYoko = flag; }
+  void SetButtonNumber(int n) { settings_.number = n; }
   void SetFilename(const char* name) { fileName_ = name; }
   const char* GetFileName() const { return fileName_; }
-  const char* GetFilename() const { return fileName_; }
   CNameList* GetList() const { return list_; }
   CCommonButtonSetup* GetSetup() const { return setup_.get(); }
 
@@ -168,7 +187,6 @@ class CCommonButton {
   int GetState() const { return state_; }
   int GetCounter() const { return counter_; }
   int GetAnimeCounter(int state) const;
-  const anime::Frame& GetAnimeFrame() const { return frame_; }
 
  private:
   static bool ValidState(int s) { return s >= 0 && s < kStates; }
@@ -186,32 +204,14 @@ class CCommonButton {
   int enable_ = 1;
   int printX_ = 0, printY_ = 0;
   int sizeX_ = 1, sizeY_ = 1;
-  int cancel_ = 0;
-  int up_ = 0, down_ = 0;
-  int checkPicX_ = 0, checkPicY_ = 0;
-  int checkDeltaX_ = 0, checkDeltaY_ = 0;
-  int checkSizeX_ = 1, checkSizeY_ = 1;
-  int blockWhenDisabled_ = 0;
-  int volumeType_ = 0;
-  int clickTime_ = 1;
-  int animePattern_[kStates] = {1, 1, 1, 1};
-  int animeSpeed_[kStates] = {1, 1, 1, 1};
-  int animeType_[kStates] = {1, 1, 1, 1};
-  int clickSound_ = 0, badSound_ = 0, enterSound_ = 0, exitSound_ = 0;
-  int enterWait_ = 0, exitWait_ = 0;
-  int printMode_ = 2;
-  int accelKey_[kAccelKeys] = {-1, -1, -1};
+  Settings settings_;
   CPicture* picture_ = nullptr;
   CPicture* backPicture_ = nullptr;
-  platform::Point picSrc_[kStates] = {};
-  int tateYoko_ = 0;
   int state_ = kNormal;
   int counter_ = 0;
   int entered_ = 0, left_ = 0;
   int animeCounter_[kStates] = {};
   anime::Frame frame_;
-  int upDownReverse_ = 0;
-  int number_ = 0;
   const char* fileName_ = nullptr;
   CNameList* list_ = nullptr;
   std::unique_ptr<CCommonButtonSetup> setup_;

@@ -123,7 +123,7 @@ void CheckSlots(const CCommonSelectMessage* mode) {
   }
   fuzzsupport::Check(mode->GetSelectState() >= 0, "no negative time");
   fuzzsupport::Check(mode->GetTimeLimit() >= 0, "no negative limit");
-  fuzzsupport::Check(mode->GetHover() >= -1 && mode->GetHover() < 64,
+  fuzzsupport::Check(mode->State().hover >= -1 && mode->State().hover < 64,
                      "hover is a row");
 }
 

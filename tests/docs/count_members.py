@@ -1,11 +1,14 @@
-"""Usage: count_members.py LIMIT FOLDER...
+"""Usage: count_members.py LIMIT [CLASS=CEILING...] FOLDER...
 
 Counts each class's member declarations in the headers and sources of
 the folders given: every declaration at the class body's own level (data
 members, member functions, constructors, operators, static constants,
 nested types and aliases), one per declared name; access labels, friends
 and static_asserts are not members.
-Prints each class over LIMIT (or the SHOW largest) and fails if any is."""
+Prints each class over LIMIT (or the SHOW largest) and fails if any is.
+A class given as CLASS=CEILING is one still over LIMIT, to be split: it
+fails only above its ceiling, and fails too once it fits LIMIT (so that
+its line is removed). A folder that does not exist fails."""
 import os, re, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cppscan import strip_cpp, without_template_arguments, ACCESS
@@ -60,8 +63,13 @@ def classes(code):
 
 if __name__ == "__main__":
     limit = int(sys.argv[1])
+    ceilings = dict((a.split("=")[0], int(a.split("=")[1])) for a in sys.argv[2:] if "=" in a)
+    folders = [a for a in sys.argv[2:] if "=" not in a]
+    missing = [f for f in folders if not os.path.isdir(f)]
+    for f in missing:
+        print("%s: no such folder" % f)
     rows = []
-    for folder in sys.argv[2:]:
+    for folder in folders:
         for root, _, files in os.walk(folder):
             for f in sorted(files):
                 if f.endswith((".h", ".cpp")):
@@ -70,7 +78,11 @@ if __name__ == "__main__":
                     for name, body in classes(code):
                         n = sum(count(s) for s in declarations(body))
                         rows.append((n, name, p))
-    over = [r for r in rows if r[0] > limit]
+    over = [r for r in rows if r[0] > ceilings.get(r[1], limit)]
     for n, name, p in sorted(rows, reverse=True)[:int(os.environ.get("SHOW", "0"))] or sorted(over, reverse=True):
-        print("%s: %s has %d member declarations (at most %d)" % (p, name, n, limit) if n > limit else "%d %s %s" % (n, name, p))
-    sys.exit(1 if over else 0)
+        print("%s: %s has %d member declarations (at most %d)" % (p, name, n, ceilings.get(name, limit))
+              if n > ceilings.get(name, limit) else "%d %s %s" % (n, name, p))
+    fitting = sorted(name for name in ceilings if not any(r[1] == name and r[0] > limit for r in rows))
+    for name in fitting:
+        print("%s has no more than %d member declarations: its ceiling can go" % (name, limit))
+    sys.exit(1 if over or missing or fitting else 0)

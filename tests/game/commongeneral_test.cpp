@@ -815,7 +815,7 @@ TEST_F(CommonGeneralTest, UpDownPairAndCombinedControl) {
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->GetPicture(0), CPicturePool::GetPicture(1));
   EXPECT_EQ(pair->GetPicture(1), CPicturePool::GetPicture(2));
-  EXPECT_EQ(pair->GetButton(0)->GetBackPicture(), game_->Screen().GetScreenPicture());
+  EXPECT_EQ(pair->GetButton(0)->State().backPicture, game_->Screen().GetScreenPicture());
   EXPECT_EQ(pair->GetButton(0)->GetPrintXY(), (platform::Point{30, 40}));
   EXPECT_EQ(pair->GetButton(1)->GetPrintXY(), (platform::Point{50, 60}));
   EXPECT_EQ(pair->GetButton(1)->GetSizeX(), 24) << "down inherits from up";
@@ -843,7 +843,7 @@ TEST_F(CommonGeneralTest, UpDownPairAndCombinedControl) {
   common.SetUpDownButtonPos();
   ASSERT_NE(common.GetUpDownButtons(), nullptr);
   EXPECT_EQ(common.GetUpDownButtons()->GetButton(0)->GetPrintXY(), (platform::Point{5, 70}));
-  EXPECT_EQ(common.GetUpDownButtons()->GetButton(0)->GetBackPicture(), nullptr)
+  EXPECT_EQ(common.GetUpDownButtons()->GetButton(0)->State().backPicture, nullptr)
       << "a back script draws behind";
   EXPECT_STREQ(common.GetUpDownButtons()->GetFilename(0), "ta_commonUp");
 

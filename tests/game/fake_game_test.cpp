@@ -33,12 +33,12 @@ TEST_F(GameTest, FakeGameRecordsModeRequests) {
   for (int r : results) game.RunFrame([r] { return r; });
   EXPECT_EQ(game.ModeRequests(), (std::vector<int>{12, 0x10C, 10}));
   EXPECT_EQ(game.Modes().GetCurrentMode(), 10);
-  EXPECT_EQ(game.Modes().GetLastMainMode(), 10);
+  EXPECT_EQ(game.Modes().State().lastMainMode, 10);
   // The title's hook before drawing answers the current mode.
   EXPECT_EQ(game.OnAfterPrint(), 10);
   game.RunFrame([] { return 0x10C; });
   EXPECT_EQ(game.Modes().GetCurrentMode(), 12);
-  EXPECT_EQ(game.Modes().GetLastMainMode(), 10);  // a system mode is no main mode
+  EXPECT_EQ(game.Modes().State().lastMainMode, 10);  // a system mode is no main mode
 }
 
 TEST_F(GameTest, FakeGameRecordsSounds) {

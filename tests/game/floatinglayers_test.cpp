@@ -272,10 +272,10 @@ TEST_F(LayersTest, FloatingButtonsFollowTheirFlags) {
     EXPECT_EQ(button->GetFirstSlot(), slots[i]) << i;
   }
   CSceneOptionButton* quickLoad = game_->Floating().GetFloatingButton(4);
-  EXPECT_EQ(quickLoad->GetButton()->GetBlockWhenDisabled(), 1);
+  EXPECT_EQ(quickLoad->GetButton()->State().settings.blockWhenDisabled, 1);
   EXPECT_EQ(quickLoad->GetButton()->GetPrintX(), 30);
   EXPECT_EQ(quickLoad->GetPartsNumber(), 0) << "slot 16 belongs to the quick-config button";
-  EXPECT_EQ(game_->Floating().GetFloatingButton(1)->GetButton()->GetBlockWhenDisabled(), 0);
+  EXPECT_EQ(game_->Floating().GetFloatingButton(1)->GetButton()->State().settings.blockWhenDisabled, 0);
   EXPECT_EQ(game_->Floating().GetFloatingButton(7), nullptr);
 
   WriteList("game", {});

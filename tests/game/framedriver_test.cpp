@@ -255,7 +255,10 @@ class TraceGame : private TraceHolder, public testsupport::FakeGame {
   CFrameSkip* FrameSkip() const { return Frames().GetFrameSkip(); }
   int SkipFilmStarted() const { return MessageWindow().GetSkipFilmFlag(); }
   void SetMessageKey(int key) { MessageWindow().Words().messageKey = key; }
-  void WindowPosition(int* x, int* y) const { Screen().GetWindowPosition(x, y); }
+  void WindowPosition(int* x, int* y) const {
+    *x = Screen().State().windowX;
+    *y = Screen().State().windowY;
+  }
 
   // Noted hooks.
   void OnFrameStart(int elapsed) override { trace.Step("OnFrameStart " + std::to_string(elapsed)); }

@@ -90,10 +90,10 @@ TEST_F(FrameServicesTest, TheLastMainModeFollowsTheStoryModesAtLevelZeroOnly) {
                {49, false}, {100, false}, {0, false}, {-1, false}};
   for (const Case& c : cases) {
     game_->Modes().SetCurrentMode(1);
-    const int before = game_->Modes().GetLastMainMode();
+    const int before = game_->Modes().State().lastMainMode;
     game_->Modes().SetCurrentMode(c.mode);
     EXPECT_EQ(game_->Modes().GetCurrentMode(), c.mode);
-    EXPECT_EQ(game_->Modes().GetLastMainMode(), c.story ? c.mode : before) << c.mode;
+    EXPECT_EQ(game_->Modes().State().lastMainMode, c.story ? c.mode : before) << c.mode;
   }
 
   // A raised level keeps its own current mode and request; the story modes
@@ -108,7 +108,7 @@ TEST_F(FrameServicesTest, TheLastMainModeFollowsTheStoryModesAtLevelZeroOnly) {
   EXPECT_EQ(modes.GetNextMode(), 7);
   EXPECT_EQ(modes.GetModeAtLevel(0), 10);
   EXPECT_EQ(modes.GetModeAtLevel(1), 22);
-  EXPECT_EQ(modes.GetLastMainMode(), 10);
+  EXPECT_EQ(modes.State().lastMainMode, 10);
   for (int level : {-1, 16, 1 << 20}) EXPECT_EQ(modes.GetModeAtLevel(level), 0) << level;
   modes.SetModeLevel(0);
   EXPECT_EQ(modes.GetCurrentMode(), 10);
@@ -157,9 +157,9 @@ TEST_F(FrameServicesTest, TheScreenIsPresentedAtOnceUnlessBlocked) {
   EXPECT_EQ(host_->GetWindow()->PresentCount(), before + 2);
 
   game_->Screen().RestoreSurfaces(0);
-  EXPECT_EQ(game_->Screen().GetSurfaceRestoreFlag(), 0);
+  EXPECT_EQ(game_->Screen().State().surfaceRestoreFlag, 0);
   game_->Screen().RestoreSurfaces(1);
-  EXPECT_EQ(game_->Screen().GetSurfaceRestoreFlag(), 1);
+  EXPECT_EQ(game_->Screen().State().surfaceRestoreFlag, 1);
 }
 
 TEST_F(FrameServicesTest, WaitCountsComeFromTheFrameSkipController) {

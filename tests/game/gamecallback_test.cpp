@@ -53,7 +53,7 @@ TEST_F(GameTest, AFreshGameObjectHasTheDefaults) {
       {"mode level", game.Modes().GetModeLevel(), 0},
       {"current mode", game.Modes().GetCurrentMode(), 1},
       {"pending request", game.Modes().GetNextMode(), -1},
-      {"surface-restore flag", game.Screen().GetSurfaceRestoreFlag(), 1},
+      {"surface-restore flag", game.Screen().State().surfaceRestoreFlag, 1},
       {"voice wait time", game.Sound().GetVoiceWaitTime(), 7000},
       {"voice flag", game.Sound().GetVoiceFlag(), 0},
       {"frame time", game.GetFrameTime(), 50},
@@ -84,8 +84,8 @@ TEST_F(GameTest, AFreshGameObjectHasTheDefaults) {
       {"movie player", game.Sound().GetMoviePlayer()},
       {"music player", game.Sound().GetBgmPlayer()},
       {"save-slot layout", game.Saves().GetSaveSlotLayout()},
-      {"common back setup", game.Modes().GetCommonBackSetup()},
-      {"common up/down setup", game.Modes().GetCommonUpDownSetup()},
+      {"common back setup", game.Modes().State().commonBackSetup},
+      {"common up/down setup", game.Modes().State().commonUpDownSetup},
       {"character names", game.Lists().GetCharaNameList()},
       {"project list", game.Lists().GetProjectList()},
       {"keyed flag table", game.Modes().GetKeyFlagTable()},
@@ -242,17 +242,17 @@ TEST_F(GameTest, TheTitlesScriptCallHooksKeepWhatTheyGet) {
   for (int i = 0; i < 300; ++i) values[static_cast<size_t>(i)] = i + 1;
   game.OnSystemCall(17, 300, values.data());
   EXPECT_EQ(game.GetSystemCallKey(), 17);
-  EXPECT_EQ(game.Scripts().GetCallParamCount(), 256);
-  EXPECT_EQ(game.Scripts().GetCallParam(255), 256);
-  EXPECT_EQ(game.Scripts().GetCallParam(256), 0);
+  const std::vector<int> kept = game.Scripts().State().callParams;
+  ASSERT_EQ(kept.size(), 256u);
+  EXPECT_EQ(kept[255], 256);
 
   EXPECT_EQ(game.OnSystemFunction(23, 2, values.data()), 23);
   EXPECT_EQ(game.GetSystemFunctionNumber(), 23);
-  EXPECT_EQ(game.Scripts().GetCallParamCount(), 2);
+  EXPECT_EQ(game.Scripts().State().callParams, (std::vector<int>{1, 2}));
   game.Scripts().SetCallParam(-5, values.data());
-  EXPECT_EQ(game.Scripts().GetCallParamCount(), 0);
+  EXPECT_TRUE(game.Scripts().State().callParams.empty());
   game.Scripts().SetCallParam(3, nullptr);
-  EXPECT_EQ(game.Scripts().GetCallParamCount(), 0);
+  EXPECT_TRUE(game.Scripts().State().callParams.empty());
 }
 
 TEST_F(GameTest, DebugSwitchFiles) {

@@ -376,9 +376,9 @@ TEST_F(GameCallsTest, CallParametersKeepAtMost256Values) {
   std::vector<int> values(300);
   for (int i = 0; i < 300; ++i) values[static_cast<size_t>(i)] = i + 1;
   game->Scripts().SetCallParam(300, values.data());
-  EXPECT_EQ(game->Scripts().GetCallParamCount(), 256);
-  EXPECT_EQ(game->Scripts().GetCallParam(255), 256);
-  EXPECT_EQ(game->Scripts().GetCallParam(256), 0);
+  const std::vector<int> kept = game->Scripts().State().callParams;
+  ASSERT_EQ(kept.size(), 256u);
+  EXPECT_EQ(kept[255], 256);
 }
 
 TEST_F(GameCallsTest, ScriptLabelsMoveTheRunningScript) {

@@ -90,7 +90,7 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
   // A missing system script goes to the script's error ring, not to a box.
   ASSERT_NE(game.Script(0), nullptr);
   EXPECT_FALSE(game.Script(0)->IsLoaded());
-  EXPECT_GT(game.Script(0)->GetErrorCount(), 0);
+  EXPECT_GT(game.Script(0)->State().errorCount, 0);
 
   // Every owned object the game can make here exists.
   const std::vector<std::pair<const char*, const void*>> owned = {
@@ -516,7 +516,7 @@ TEST_F(GameTest, InitMakesTheEffectsTheGlyphRendererAndTheChannelPictures) {
   ASSERT_NE(effects, nullptr);
   ASSERT_NE(effects->GetManager(), nullptr);
   EXPECT_NE(game.Text().GetFont(), nullptr);
-  EXPECT_NE(game.Screen().GetSurfaceConverter(), nullptr);
+  EXPECT_NE(game.Screen().State().surfaceConverter, nullptr);
   EXPECT_EQ(GetRenderSettings().fontWeight, 400);
   CEffectManager* manager = effects->GetManager();
   EXPECT_EQ(manager->GetPicture(1)->GetWidth(), 64);

@@ -868,7 +868,7 @@ TEST_F(SaveSlotTest, ScriptStateResumes) {
   ASSERT_EQ(slot.Load(1), 10);
   EXPECT_EQ(script->GetPC(), pc);
   EXPECT_EQ(script->GetCallDepth(), 2);
-  EXPECT_EQ(script->GetErrorFlag(), 0);
+  EXPECT_EQ(script->State().errorFlag, 0);
   // On: the two returns, then the text after the call.
   game.Variables()->SetVar(100, 0);
   script->Run();

@@ -167,8 +167,8 @@ class ScriptGame : public CGame {
   }
   int FastForward(int i) const { return Scripts().GetFastForward(i); }
   void SetFastForward(int i, int v) { Scripts().SetFastForward(i, v); }
-  int WipeType() const { return Screen().GetWipeType(); }
-  int WipeLength() const { return Screen().GetWipeLength(); }
+  int WipeType() const { return Screen().State().wipeType; }
+  int WipeLength() const { return Screen().State().wipeLength; }
   int CostumeMaskValue() const { return Scripts().Pictures().costumeMask; }
   int VariantVar(int ch) const { return Scripts().Pictures().variantVars[ch]; }
   int VoiceFade() const { return Sound().GetScriptSounds().voiceFadeTime; }

@@ -157,12 +157,12 @@ TEST_F(SelectMessageTest, TheSecondOfThreeRowsReturnsTwoAfterTheClickingTime) {
   for (int i = 0; i < kClickDelay; ++i) {
     Click(x, y);
     EXPECT_EQ(Frame(), -1);
-    EXPECT_EQ(mode_->IsSelected(), 0) << i;
+    EXPECT_EQ(mode_->State().selected, 0) << i;
   }
   Click(x, y);
   EXPECT_EQ(Frame(), -1);
-  EXPECT_EQ(mode_->IsSelected(), 1);
-  EXPECT_EQ(mode_->GetResult(), 2);
+  EXPECT_EQ(mode_->State().selected, 1);
+  EXPECT_EQ(mode_->State().result, 2);
   // The pick: its sound (selectSound 0 asks for -1), the choice's line two
   // back recoloured, three dot lines.
   const std::string dots = "AddBackLog 　　　　　　　　　　　　・ 128,128,128";
@@ -219,16 +219,16 @@ TEST_F(SelectMessageTest, KeysMoveTheCursorAndThePointerAndReturnPicksTheRow) {
   Frames(kClickDelay);
   Key(VK_DOWN);
   Frame();
-  EXPECT_EQ(mode_->GetKeyCursor(), 0);
+  EXPECT_EQ(mode_->State().keyCursor, 0);
   Key(VK_DOWN);
   Frame();
-  EXPECT_EQ(mode_->GetKeyCursor(), 1);
+  EXPECT_EQ(mode_->State().keyCursor, 1);
   // The pointer went to the row's centre; the next frame's hover follows.
   Frame();
-  EXPECT_EQ(mode_->GetHover(), 1);
+  EXPECT_EQ(mode_->State().hover, 1);
   Key(VK_RETURN);
   Frame();
-  EXPECT_EQ(mode_->GetResult(), 2);
+  EXPECT_EQ(mode_->State().result, 2);
   // Up on the first row stays there; Down on the last row of a list
   // without scrolling stays too.
   Make({});
@@ -238,15 +238,15 @@ TEST_F(SelectMessageTest, KeysMoveTheCursorAndThePointerAndReturnPicksTheRow) {
     Key(vk);
     Frame();
   }
-  EXPECT_EQ(mode_->GetKeyCursor(), 1);
-  EXPECT_EQ(mode_->GetPage(), 0);
+  EXPECT_EQ(mode_->State().keyCursor, 1);
+  EXPECT_EQ(mode_->State().page, 0);
 }
 
 TEST_F(SelectMessageTest, ScrollingSixChoicesGivesThreePages) {
   Make({{"useScrollFlag", "1"}});
   Fill({}, {"1", "2", "3", "4", "5", "6"});
   Enter();
-  EXPECT_EQ(mode_->GetPageCount(), 3);
+  EXPECT_EQ(mode_->State().pageCount, 3);
   EXPECT_EQ(mode_->GetRowCount(), 4);
   const struct {
     int vk, cursor, page;
@@ -256,8 +256,8 @@ TEST_F(SelectMessageTest, ScrollingSixChoicesGivesThreePages) {
   for (const auto& s : steps) {
     Key(s.vk);
     Frame();
-    EXPECT_EQ(mode_->GetKeyCursor(), s.cursor);
-    EXPECT_EQ(mode_->GetPage(), s.page);
+    EXPECT_EQ(mode_->State().keyCursor, s.cursor);
+    EXPECT_EQ(mode_->State().page, s.page);
   }
   // Row 3 on page 1 is the fifth choice.
   Frame();
@@ -268,10 +268,10 @@ TEST_F(SelectMessageTest, ScrollingSixChoicesGivesThreePages) {
   Key(VK_DOWN);
   Frame();
   Frame();
-  ASSERT_EQ(mode_->GetHover(), 3);
+  ASSERT_EQ(mode_->State().hover, 3);
   Key(VK_RETURN);
   Frame();
-  EXPECT_EQ(mode_->GetResult(), 5);
+  EXPECT_EQ(mode_->State().result, 5);
   EXPECT_EQ(Game().Lines("SetBackLogColor"),
             (std::vector<std::string>{"SetBackLogColor 2 192,232,255"}));
 }
@@ -292,12 +292,12 @@ TEST_F(SelectMessageTest, ThePagePairTurnsThePageOfALongList) {
   Frames(4);
   Click(725, 15);
   Frames(2);
-  EXPECT_EQ(mode_->GetPage(), 1);
+  EXPECT_EQ(mode_->State().page, 1);
   EXPECT_EQ(pair->GetPage(), 1);
-  EXPECT_EQ(mode_->GetResult(), 0);
+  EXPECT_EQ(mode_->State().result, 0);
   Click(705, 15);
   Frames(2);
-  EXPECT_EQ(mode_->GetPage(), 0);
+  EXPECT_EQ(mode_->State().page, 0);
 }
 
 TEST_F(SelectMessageTest, ATimeLimitFromAVariableRunsOutToTheTimeoutChoice) {
@@ -346,17 +346,17 @@ TEST_F(SelectMessageTest, SpaceHidesOnlyWhereOptionsAreAllowedAndTimeStopsWhileH
     Frames(kClickDelay);
     Key(VK_SPACE);
     Frame();
-    EXPECT_EQ(mode_->IsWindowShown(), 0);
+    EXPECT_EQ(mode_->State().windowShown, 0);
     Key(VK_SPACE);
     Frame();
-    EXPECT_EQ(mode_->IsWindowShown(), 1);
+    EXPECT_EQ(mode_->State().windowShown, 1);
 
     Fill({}, {"a", "b"}, 5000, 1);
     Enter();
     Frames(kClickDelay);
     Key(VK_SPACE);
     Frame();
-    EXPECT_EQ(mode_->IsWindowShown(), 1 - optionOk);
+    EXPECT_EQ(mode_->State().windowShown, 1 - optionOk);
     const int left = mode_->GetSelectState();
     Frames(5);
     EXPECT_EQ(mode_->GetSelectState(), optionOk ? left : left - 5 * Game().Step());
@@ -365,7 +365,7 @@ TEST_F(SelectMessageTest, SpaceHidesOnlyWhereOptionsAreAllowedAndTimeStopsWhileH
     // on the frame it would have without the pause.
     Key(VK_SPACE);
     Frame();
-    EXPECT_EQ(mode_->IsWindowShown(), 1);
+    EXPECT_EQ(mode_->State().windowShown, 1);
     for (int i = 0; i < 3; ++i) {
       const int before = mode_->GetSelectState();
       Frame();
@@ -411,7 +411,7 @@ TEST_F(SelectMessageTest, LeavingForOtherModesDeliversNothing) {
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes[0], "NotifyMode " + std::to_string(c.mode) + " 9");
     Game().floating_ = -1;
-    EXPECT_EQ(mode_->GetDeliver(), 0);
+    EXPECT_EQ(mode_->State().deliver, 0);
   }
   // A short cut.
   Make({{"optionOk", "1"}});
@@ -499,7 +499,7 @@ TEST_F(SelectMessageTest, TheAppearTypesDrawTheirRowBands) {
     Fill({}, {"ABCD"});
     Enter();
     Frames(2);
-    EXPECT_EQ(mode_->GetAppearCounter(), 2);
+    EXPECT_EQ(mode_->State().appearCounter, 2);
     int x = 0, y = 0;
     mode_->GetRowPos(0, &x, &y);
     const std::vector<int> rows = InkedRows(x, y - 10, 4 * 24, 60);
@@ -533,7 +533,7 @@ TEST_F(SelectMessageTest, TheWindowAndTheCursorUnderThePointer) {
   RowCentre(1, &x, &y);
   host_->InjectMouseMove(x, y);
   Frames(2);
-  ASSERT_EQ(mode_->GetHover(), 1);
+  ASSERT_EQ(mode_->State().hover, 1);
   EXPECT_EQ(Pixel(500, 20), 0x654321u);
   EXPECT_EQ(Pixel(539, 39), 0x654321u);
   const Rect on = mode_->GetCursorRect(1), off = mode_->GetCursorRect(0);
@@ -737,19 +737,19 @@ TEST(SelectMessageAnime, CursorPatternsRunForwardAndBack) {
 TEST_F(SelectMessageTest, TheSecondsAndTheFractionPrinters) {
   for (int flag : {3, 4, 5}) {
     Make({{"timerTimePrintFlag", std::to_string(flag)}, {"timerTimeFontSizeX", "10"}});
-    ASSERT_NE(mode_->GetTimer().GetSecondsPrinter(), nullptr);
-    ASSERT_NE(mode_->GetTimer().GetFractionPrinter(), nullptr);
-    EXPECT_EQ(mode_->GetTimer().GetFractionPrinter()->GetKeta(), flag - 2);
+    ASSERT_NE(mode_->State().timer->GetSecondsPrinter(), nullptr);
+    ASSERT_NE(mode_->State().timer->GetFractionPrinter(), nullptr);
+    EXPECT_EQ(mode_->State().timer->GetFractionPrinter()->GetKeta(), flag - 2);
     mode_->SetTimeLimit(10000, 1);
     mode_->SetSelectState(7654);
-    EXPECT_EQ(mode_->GetTimer().GetFractionValue(mode_->GetSelectState()),
+    EXPECT_EQ(mode_->State().timer->GetFractionValue(mode_->GetSelectState()),
               flag == 3 ? 654 : flag == 4 ? 65 : 6);
   }
   Make({{"timerTimePrintFlag", "2"}});
-  EXPECT_NE(mode_->GetTimer().GetSecondsPrinter(), nullptr);
-  EXPECT_EQ(mode_->GetTimer().GetFractionPrinter(), nullptr);
+  EXPECT_NE(mode_->State().timer->GetSecondsPrinter(), nullptr);
+  EXPECT_EQ(mode_->State().timer->GetFractionPrinter(), nullptr);
   Make({});
-  EXPECT_EQ(mode_->GetTimer().GetSecondsPrinter(), nullptr);
+  EXPECT_EQ(mode_->State().timer->GetSecondsPrinter(), nullptr);
 }
 
 // --- Special layouts ---

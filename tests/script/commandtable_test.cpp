@@ -118,7 +118,7 @@ TEST_F(ScriptTest, EveryCommandReachesTheGameWithTheArgumentsItWasWrittenWith) {
       EXPECT_EQ(got.words, w.words);
       EXPECT_EQ(got.text, w.text);
       EXPECT_EQ(got.extra, w.extra);
-      EXPECT_EQ(script_->GetErrorCount(), 0) << script_->GetError();
+      EXPECT_EQ(script_->State().errorCount, 0) << script_->GetError();
     }
   }
 }

@@ -83,7 +83,7 @@ TEST_F(ExpressionTest, ArithmeticIsTwosComplementWithoutTraps) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Value(c.expr), c.value) << c.expr;
-    EXPECT_EQ(script_->GetErrorCount(), 0) << c.expr << ": " << testsupport::Utf8(script_->GetError());
+    EXPECT_EQ(script_->State().errorCount, 0) << c.expr << ": " << testsupport::Utf8(script_->GetError());
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(ExpressionTest, TheOneQuotientPastTheRangeWrapsWithoutATrap) {
     int value;
   } cases[] = {{"-2147483648 / -1", INT_MIN}, {"-2147483648 % -1", 0}};
   for (const auto& c : cases) {
-    EXPECT_EXIT(_exit(Value(c.expr) == c.value && script_->GetErrorCount() == 0 ? 0 : 1),
+    EXPECT_EXIT(_exit(Value(c.expr) == c.value && script_->State().errorCount == 0 ? 0 : 1),
                 testing::ExitedWithCode(0), "")
         << c.expr;
   }
@@ -163,13 +163,13 @@ TEST_F(ExpressionTest, ResultsOutsideTheLiteralRangeUseTemporaries) {
   EXPECT_EQ(game_.calls[3].words[0], -32768);
   // The first result went into temporary 0; -32767 was a literal and left it;
   // -32768 in position 1 used temporary 1, then position 0 held it.
-  EXPECT_EQ(script_->GetTemporary(1), -32768);
-  EXPECT_EQ(script_->GetTemporary(0), -32768);
+  EXPECT_EQ(script_->State().temps[1], -32768);
+  EXPECT_EQ(script_->State().temps[0], -32768);
 
   Load("func 1 ([" + Lit(30000) + " " + Lit(30000) + " " + add + "])\nfunc 1 ([" + Lit(0) + " " +
        Lit(32767) + " " + sub + "])\nendgame\n");
   EXPECT_EQ(script_->Run(), kStopAfterB);
-  EXPECT_EQ(script_->GetTemporary(0), 60000);
+  EXPECT_EQ(script_->State().temps[0], 60000);
 }
 
 TEST_F(ExpressionTest, AssignmentsWriteThroughTheGame) {
@@ -200,7 +200,7 @@ TEST_F(ExpressionTest, AssignmentsWriteThroughTheGame) {
     game_.vars.SetVar(100, c.before);
     EXPECT_EQ(Value(c.expr), c.value) << c.expr;
     EXPECT_EQ(game_.vars.GetVar(100), c.after) << c.expr;
-    EXPECT_EQ(script_->GetErrorCount(), 0) << c.expr;
+    EXPECT_EQ(script_->State().errorCount, 0) << c.expr;
   }
   EXPECT_EQ(game_.vars.GetVar(101), 7);
 
@@ -261,7 +261,7 @@ TEST_F(ExpressionTest, TheStackHolds255Operands) {
     return text + "]";
   };
   EXPECT_EQ(Value(list(255)), 255);
-  EXPECT_EQ(script_->GetErrorCount(), 0);
+  EXPECT_EQ(script_->State().errorCount, 0);
   EXPECT_EQ(Value(list(256)), 0);
   EXPECT_EQ(script_->GetError(), Sjis("計算式が複雑すぎますにゃ"));
 }

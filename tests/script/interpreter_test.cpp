@@ -202,7 +202,7 @@ var n 102
     EXPECT_EQ(game_.vars.GetVar(101), c.r);
     EXPECT_EQ(game_.vars.GetVar(102), c.n);
   }
-  EXPECT_EQ(script_->GetErrorCount(), 0);
+  EXPECT_EQ(script_->State().errorCount, 0);
 }
 
 TEST_F(ScriptTest, OnlyPositiveConditionsAreTrue) {
@@ -260,7 +260,7 @@ down:
   EXPECT_EQ(script_->GetCallSite(0), 0);
   EXPECT_EQ(script_->GetCallSite(248), 1);
   EXPECT_EQ(script_->GetReturnStack(0), Label("down") - 3);  // the endgame after the call
-  EXPECT_EQ(script_->GetErrorCount(), 1);
+  EXPECT_EQ(script_->State().errorCount, 1);
 }
 
 TEST_F(ScriptTest, ReturnGoesBackAfterTheCallAndNeedsACall) {
@@ -436,7 +436,7 @@ TEST_F(ScriptTest, EveryRecordKindReachesTheGameInItsShape) {
     EXPECT_EQ(got.extra, c.call.extra);
     EXPECT_EQ(got.words, c.call.words);
     EXPECT_EQ(testsupport::Utf8(got.text), testsupport::Utf8(c.call.text));
-    EXPECT_EQ(script_->GetErrorCount(), 0) << script_->GetError();
+    EXPECT_EQ(script_->State().errorCount, 0) << script_->GetError();
   }
 }
 
@@ -454,7 +454,7 @@ endgame
 )");
   EXPECT_EQ(script_->Run(), kStopAfterB);
   EXPECT_TRUE(game_.calls.empty());
-  EXPECT_EQ(script_->GetErrorCount(), 0);
+  EXPECT_EQ(script_->State().errorCount, 0);
 }
 
 TEST_F(ScriptTest, AVoiceNameReachesTheGameAsANoticeBeforeItsCommand) {
@@ -470,7 +470,7 @@ TEST_F(ScriptTest, AVoiceNameReachesTheGameAsANoticeBeforeItsCommand) {
   EXPECT_EQ(game_.calls[2].op, "notice");
   EXPECT_EQ(game_.calls[2].param, 5);
   EXPECT_EQ(game_.calls[2].text, "");
-  EXPECT_EQ(script_->GetErrorCount(), 0) << script_->GetError();
+  EXPECT_EQ(script_->State().errorCount, 0) << script_->GetError();
   // Two strings on a command of numbers are refused.
   EXPECT_FALSE(zasm::Assemble("voice \"a\" \"b\" 1 0\n").errors.empty());
 }
@@ -773,8 +773,8 @@ TEST_F(ScriptTest, BadTableIndexesGiveEmptyValuesAndAnError) {
 TEST_F(ScriptTest, TheErrorRingKeepsTheLast16Messages) {
   CScript& script = Load("endgame\n");
   for (int i = 0; i < 20; ++i) script.AddError(testsupport::Numbered("e", i).c_str());
-  EXPECT_EQ(script.GetErrorCount(), 15);
-  EXPECT_EQ(script.GetErrorFlag(), 1);
+  EXPECT_EQ(script.State().errorCount, 15);
+  EXPECT_EQ(script.State().errorFlag, 1);
   EXPECT_STREQ(script.GetError(0), "e19");
   EXPECT_STREQ(script.GetError(15), "e4");
   EXPECT_STREQ(script.GetError(16), "");
@@ -783,7 +783,7 @@ TEST_F(ScriptTest, TheErrorRingKeepsTheLast16Messages) {
   script.AddError(longText.c_str());
   EXPECT_EQ(std::string(script.GetError()), std::string(254, 'x'));
   script.ClearErrorFlag();
-  EXPECT_EQ(script.GetErrorFlag(), 0);
+  EXPECT_EQ(script.State().errorFlag, 0);
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ TEST_F(KindTest, ScreenBackButtonOverEitherList) {
     Clear(0x10);
     back.Print();
     EXPECT_EQ(At(c.x + 1, 1), c.colour) << c.what;
-    EXPECT_EQ(back.GetBackPicture(), c.background) << c.what;
+    EXPECT_EQ(back.State().backPicture, c.background) << c.what;
     back.Release();
   }
   CCommonBackButton bare(modeList.get(), "back", nullptr);

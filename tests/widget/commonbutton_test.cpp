@@ -327,7 +327,7 @@ TEST_F(ButtonDrawTest, DrawChosenByPercentAndPrintMode) {
   b->SetPrintMode(2);
   Clear(kBack);
   b->Print();
-  EXPECT_EQ(b->GetAnimeFrame().percent, 50);
+  EXPECT_EQ(b->State().frame.percent, 50);
   const uint32_t blended = At(12, 9);
   EXPECT_NE(blended, Colour(2, 1));
   EXPECT_NE(blended, Colour(2, 7));

@@ -124,14 +124,15 @@ TEST_F(SetupTest, SetToButtonCopiesEverySetting) {
   EXPECT_EQ(button.GetPrintXY(), (platform::Point{3, 4}));
   EXPECT_EQ(button.GetSize(), (platform::Point{8, 6}));
   EXPECT_EQ(button.GetClickTime(), 2);
-  EXPECT_EQ(button.GetPrintMode(), 1);
+  const CCommonButton::Settings settings = button.State().settings;
+  EXPECT_EQ(settings.printMode, 1);
   EXPECT_EQ(button.IsDownButton(), 1);
   EXPECT_EQ(button.GetAccelKey(2), 'B');
   EXPECT_EQ(button.GetExitSound(), 9);
-  EXPECT_EQ(button.GetExitWait(), 4);
+  EXPECT_EQ(settings.exitWait, 4);
   EXPECT_STREQ(button.GetFileName(), "ta_b");
-  EXPECT_EQ(button.GetButtonNumber(), 7);
-  EXPECT_EQ(button.GetPicSrc(1), (platform::Point{40, 0}));
+  EXPECT_EQ(settings.number, 7);
+  EXPECT_EQ(settings.picSrc[1], (platform::Point{40, 0}));
 }
 
 }  // namespace
