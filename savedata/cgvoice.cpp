@@ -38,7 +38,10 @@ std::vector<CCGVoiceList::Problem> CCGVoiceList::FindProblems(const CNameList& l
   for (int first = 0; first < count; first += 3) {
     const int words = std::min(3, count - first);
     std::string entry = "entry " + std::to_string(first / 3 + 1) + " (\"";
-    for (int k = 0; k < words; ++k) entry += (k ? " " : "") + std::string(list.GetName(first + k));
+    for (int k = 0; k < words; ++k) {
+      if (k) entry += ' ';
+      entry += list.GetName(first + k);
+    }
     entry += "\"): ";
     if (words < 3) {
       problems.push_back({first, entry + "it has " + std::to_string(words) + " of its three words (character, picture, "
