@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace platform {
 
@@ -14,6 +15,15 @@ namespace {
 
 void* g_spare = nullptr;
 size_t g_spareBytes = 0;
+
+// The room of the unchecked libraries: its holder's lock, and the
+// addresses kept between two holders (guarded by the lock).
+std::mutex g_roomLock;
+// Kept beyond the largest room: a block of the room's size needs the
+// allocator's header and padding beside it.
+constexpr size_t kRoomSlack = size_t{256} << 10;
+void* g_room = nullptr;
+size_t g_roomBytes = 0;
 
 }  // namespace
 
@@ -46,16 +56,32 @@ std::string AddressSpaceNote() {
   return "the address space is limited to " + std::to_string(limit >> 20) + " MB (ulimit -v)";
 }
 
-bool RoomForUncheckedLibrary(size_t bytes) {
-  if (AddressSpaceLimit() == 0) return true;
+UncheckedLibraryRoom::UncheckedLibraryRoom(size_t bytes) : hold_(g_roomLock) {
+  if (AddressSpaceLimit() == 0) {
+    ok_ = true;
+    return;
+  }
+  // The addresses kept since the last holder go to the library.
+  if (g_room) ::munmap(g_room, g_roomBytes);
+  g_room = nullptr;
+  if (bytes + kRoomSlack > g_roomBytes) g_roomBytes = bytes + kRoomSlack;
   // Not a look at what is mapped: the allocator's free memory serves too,
   // and the block must come whole.
   void* probe = std::malloc(bytes);
-  if (!probe) return false;
+  if (!probe) return;
   // Kept from the optimiser, which may drop a block nobody uses.
   asm volatile("" : : "r"(probe) : "memory");
   std::free(probe);
-  return true;
+  ok_ = true;
+}
+
+void UncheckedLibraryRoom::Release() {
+  if (!hold_.owns_lock()) return;
+  if (g_roomBytes > 0 && AddressSpaceLimit() != 0) {
+    void* at = ::mmap(nullptr, g_roomBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (at != MAP_FAILED) g_room = at;
+  }
+  hold_.unlock();
 }
 
 void KeepSpareAddressSpace(size_t bytes) {
