@@ -28,13 +28,10 @@ std::string AddressSpaceNote();
 // that said yes for more than it takes is held, and not called otherwise.
 // One room is held at a time in the program: a second one (the music's
 // decoder opened again as it loops, while a voice's decoder is being set
-// up on the game's thread) waits until the first is released. Under a
-// limit, the room's addresses are kept between two holders (a mapping with
-// no memory, as large as the largest room asked for and 256 KB), so that the game's
-// own blocks, which check theirs, run out before them; a holder gives them
-// to the library and finds whether a block of `bytes` can be had (one is
-// taken and freed at once); Release keeps them again where they can still
-// be had. Without a limit it always says yes and keeps nothing.
+// up on the game's thread) waits until the first is released, so that two
+// libraries never take one room. Under a limit a holder finds whether a
+// block of `bytes` can be had (one is taken and freed at once); without a
+// limit it always says yes.
 class UncheckedLibraryRoom {
  public:
   explicit UncheckedLibraryRoom(size_t bytes);

@@ -150,6 +150,17 @@ void TellPerf(const char* command) {
   }
 }
 
+// Enters the screen and runs the next frame, as the frame loop does after
+// a change of mode: the mode's step, then its drawing (during an enter
+// fade, the fade's first blend).
+void EnterAndDraw(CGame& game, CCommonGeneral* screen, int mode) {
+  game.Modes().SetNextMode(mode);
+  game.Modes().ChangeMode();
+  screen->GeneralCalcu();
+  screen->GeneralPrint();
+  benchmark::ClobberMemory();
+}
+
 Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   Entry out;
   CCommonSystemFile systemFile;
@@ -179,13 +190,7 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   const bool profiled = entered++ > 0 || !decode;
   if (profiled) TellPerf("enable\n");
   const double a = ThreadSeconds();
-  game->Modes().SetNextMode(mode);
-  game->Modes().ChangeMode();
-  // The next frame, as the frame loop runs it: the mode's step, then its
-  // drawing (during an enter fade, the fade's first blend).
-  screen->GeneralCalcu();
-  screen->GeneralPrint();
-  benchmark::ClobberMemory();
+  EnterAndDraw(*game, screen, mode);
   const double b = ThreadSeconds();
   if (profiled) TellPerf("disable\n");
   out.faults = Faults() - faults;
@@ -350,9 +355,12 @@ BENCHMARK(ScreenEntry)
 // drawn for a few frames more. kFreshRuns new processes run it with the
 // reserve (ZOR_BENCH_RESERVE=on) and as many without it (off: its shares
 // freed untouched, the allocator's settings kept), the reference.
-// "peak_rss_on_mb" and "peak_rss_off_mb" are the processes' peak resident
-// memory (VmHWM at the end, the medians), "reserve_addition_mb" their
-// difference: what the reserve adds to the program's peak;
+// "title_peak_on_mb" and "title_peak_off_mb" are the processes' peak
+// resident memory from the start to the title (VmHWM once the title has
+// been drawn, the medians), "title_addition_mb" their difference;
+// "peak_rss_on_mb" and "peak_rss_off_mb" the peak after the first entries
+// (VmHWM at the end), "reserve_addition_mb" their difference: what the
+// reserve adds to the program's peak;
 // "end_rss_on_mb" and "end_rss_off_mb" the resident memory after the path
 // (the reserve's pages given back by then); "reserve_mb" the shares'
 // size. "slowest_first_on_ms" and "slowest_first_off_ms" are the slowest
@@ -378,7 +386,7 @@ double StatusKb(const char* key) {
 // One process's path: the slowest entry (s), the faults of all entries,
 // the peak and the final resident memory (kB).
 struct PathRun {
-  double slowest = 0, faults = 0, peakKb = 0, endKb = 0;
+  double slowest = 0, faults = 0, titlePeakKb = 0, peakKb = 0, endKb = 0;
 };
 
 // Walks the path in this process (started by ServedScreensPath) and prints
@@ -399,11 +407,7 @@ void WalkServedPath(platform::Window* window) {
     if (!screen) return;
     const double faults = Faults();
     const double a = ThreadSeconds();
-    game->Modes().SetNextMode(mode);
-    game->Modes().ChangeMode();
-    screen->GeneralCalcu();
-    screen->GeneralPrint();
-    benchmark::ClobberMemory();
+    EnterAndDraw(*game, screen, mode);
     run.slowest = std::max(run.slowest, ThreadSeconds() - a);
     run.faults += Faults() - faults;
     if (std::getenv("ZOR_BENCH_TRACE"))
@@ -413,9 +417,10 @@ void WalkServedPath(platform::Window* window) {
       screen->GeneralCalcu();
       screen->GeneralPrint();
     }
+    if (mode == modenumber::kTitle) run.titlePeakKb = StatusKb("VmHWM:");
   }
-  std::printf("%s%.9f %.0f %.0f %.0f\n", kPathTag, run.slowest, run.faults, StatusKb("VmHWM:"),
-              StatusKb("VmRSS:"));
+  std::printf("%s%.9f %.0f %.0f %.0f %.0f\n", kPathTag, run.slowest, run.faults, run.titlePeakKb,
+              StatusKb("VmHWM:"), StatusKb("VmRSS:"));
   std::fflush(stdout);
 }
 
@@ -432,11 +437,11 @@ std::vector<PathRun> PathRuns(const char* reserve) {
     FILE* child = ::popen(command.c_str(), "r");
     if (!child) return {};
     char line[256];
-    PathRun r{-1, 0, 0, 0};
+    PathRun r{-1, 0, 0, 0, 0};
     while (std::fgets(line, sizeof line, child))
       if (std::strncmp(line, kPathTag, std::strlen(kPathTag)) == 0 &&
-          std::sscanf(line + std::strlen(kPathTag), "%lf %lf %lf %lf", &r.slowest, &r.faults,
-                      &r.peakKb, &r.endKb) != 4)
+          std::sscanf(line + std::strlen(kPathTag), "%lf %lf %lf %lf %lf", &r.slowest, &r.faults,
+                      &r.titlePeakKb, &r.peakKb, &r.endKb) != 5)
         r.slowest = -1;
     if (::pclose(child) != 0 || r.slowest < 0) return {};
     out.push_back(r);
@@ -473,6 +478,10 @@ void ServedScreensPath(benchmark::State& state) {
         return Median(v);
       };
       const double mb = 1.0 / 1024;
+      state.counters["title_peak_on_mb"] = median(on, &PathRun::titlePeakKb) * mb;
+      state.counters["title_peak_off_mb"] = median(off, &PathRun::titlePeakKb) * mb;
+      state.counters["title_addition_mb"] =
+          (median(on, &PathRun::titlePeakKb) - median(off, &PathRun::titlePeakKb)) * mb;
       state.counters["peak_rss_on_mb"] = median(on, &PathRun::peakKb) * mb;
       state.counters["peak_rss_off_mb"] = median(off, &PathRun::peakKb) * mb;
       state.counters["reserve_addition_mb"] =

@@ -16,14 +16,8 @@ namespace {
 void* g_spare = nullptr;
 size_t g_spareBytes = 0;
 
-// The room of the unchecked libraries: its holder's lock, and the
-// addresses kept between two holders (guarded by the lock).
+// The room of the unchecked libraries: its holder's lock.
 std::mutex g_roomLock;
-// Kept beyond the largest room: a block of the room's size needs the
-// allocator's header and padding beside it.
-constexpr size_t kRoomSlack = size_t{256} << 10;
-void* g_room = nullptr;
-size_t g_roomBytes = 0;
 
 }  // namespace
 
@@ -61,10 +55,6 @@ UncheckedLibraryRoom::UncheckedLibraryRoom(size_t bytes) : hold_(g_roomLock) {
     ok_ = true;
     return;
   }
-  // The addresses kept since the last holder go to the library.
-  if (g_room) ::munmap(g_room, g_roomBytes);
-  g_room = nullptr;
-  if (bytes + kRoomSlack > g_roomBytes) g_roomBytes = bytes + kRoomSlack;
   // Not a look at what is mapped: the allocator's free memory serves too,
   // and the block must come whole.
   void* probe = std::malloc(bytes);
@@ -76,12 +66,7 @@ UncheckedLibraryRoom::UncheckedLibraryRoom(size_t bytes) : hold_(g_roomLock) {
 }
 
 void UncheckedLibraryRoom::Release() {
-  if (!hold_.owns_lock()) return;
-  if (g_roomBytes > 0 && AddressSpaceLimit() != 0) {
-    void* at = ::mmap(nullptr, g_roomBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (at != MAP_FAILED) g_room = at;
-  }
-  hold_.unlock();
+  if (hold_.owns_lock()) hold_.unlock();
 }
 
 void KeepSpareAddressSpace(size_t bytes) {

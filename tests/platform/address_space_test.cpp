@@ -44,12 +44,10 @@ TEST(UncheckedLibraryRoom, HasOneHolderAtATime) {
 #endif
 #endif
 
-// Under an address-space limit the room is kept between two holders: the
-// program's own blocks, taken until none is left, leave it to the next
-// holder, whose library gets its block; once the library holds it and it
-// cannot be kept again, the holder after says no. Run in a child process
-// of its own limit.
-TEST(UncheckedLibraryRoom, KeepsItsRoomUnderALimit) {
+// Under an address-space limit a holder says no where the program's own
+// blocks have taken what is left, and yes again once they are freed. Run
+// in a child process of its own limit.
+TEST(UncheckedLibraryRoom, SaysNoWhereNoBlockCanBeHadUnderALimit) {
 #ifdef ZOR_ASAN
   GTEST_SKIP() << "the sanitizers' allocator aborts where memory runs out";
 #else
@@ -58,28 +56,26 @@ TEST(UncheckedLibraryRoom, KeepsItsRoomUnderALimit) {
   if (child == 0) {
     const rlimit limit{platform::AddressSpaceMapped() + (size_t{64} << 20), RLIM_INFINITY};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(9);
-    { if (!platform::UncheckedLibraryRoom(kRoom)) _exit(10); }
+    if (!platform::UncheckedLibraryRoom(kRoom)) _exit(10);
     // The program's blocks, each holding the one before, until none is left.
     void* last = nullptr;
     while (void* block = std::malloc(64 << 10)) {
       *static_cast<void**>(block) = last;
       last = block;
     }
-    {
-      platform::UncheckedLibraryRoom room(kRoom);
-      if (!room) _exit(11);
-      void* library = std::malloc(kRoom - (64 << 10));
-      if (!library) _exit(12);
-      asm volatile("" : : "r"(library) : "memory");
+    if (platform::UncheckedLibraryRoom(kRoom)) _exit(11);
+    while (last) {
+      void* before = *static_cast<void**>(last);
+      std::free(last);
+      last = before;
     }
-    if (platform::UncheckedLibraryRoom(kRoom)) _exit(13);
+    if (!platform::UncheckedLibraryRoom(kRoom)) _exit(12);
     _exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "9 no limit, 10 no first room, 11 the room was not kept, "
-                                       "12 the library found no block, 13 a room was found that is gone";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "9 no limit, 10 no room at first, 11 a room with nothing left, 12 no room once freed";
 #endif
 }
 
