@@ -160,9 +160,10 @@ TEST_F(GameTextTest, MessageWindowThroughTheGame) {
   EXPECT_EQ(game_->MessageWindow().CheckMessageWindowHit(0, 0), 1);
   EXPECT_EQ(game_->MessageWindow().CheckMessageWindowHit(100, 0), 0);
   std::fill_n(CScreenBuffer::GetBuffer(), 320 * 240, 0u);
-  EXPECT_EQ(game_->MessageWindow().PrintMessageWindowIfShown(1, 0, nullptr), 0);  // not shown yet
+  EXPECT_EQ(game_->MessageWindow().GetStoryWindowState().autoModeFlag, 0);  // not shown yet
   game_->MessageWindow().SetMessageWindowOn(1);
-  EXPECT_EQ(game_->MessageWindow().PrintMessageWindowIfShown(1, 0, nullptr), 1);
+  EXPECT_EQ(game_->MessageWindow().GetStoryWindowState().autoModeFlag, 1);
+  EXPECT_EQ(game_->MessageWindow().PrintMessageWindow(1, 0, nullptr), 1);
   EXPECT_EQ(Screen(20, 110), 0x00FF0000u);
   // The configured design is kept in the system data and held to its count.
   game_->MessageWindow().SetWindowNumberConfig(1);

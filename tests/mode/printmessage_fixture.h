@@ -45,8 +45,12 @@ class MessageGame : public testsupport::FakeServices {
     if (value == 1) ++released;
     FakeServices::SetSkipFilmFlag(value);
   }
-  int GetMessageSpeed() const override { return windowMode; }
-  int GetMessageSkipFlag() const override { return storedOption; }
+  StoryWindowState GetStoryWindowState() const override {
+    StoryWindowState state = FakeServices::GetStoryWindowState();
+    state.messageSpeed = windowMode;
+    state.messageSkipFlag = storedOption;
+    return state;
+  }
   void AddBackLog(const char* text, int r, int g, int b) override {
     log.push_back({text ? text : "(null)", static_cast<uint32_t>(r << 16 | g << 8 | b)});
   }
