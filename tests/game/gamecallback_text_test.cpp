@@ -223,6 +223,31 @@ TEST_F(GameTextTest, NamesAndTheWindowRoundTripThroughTheGame) {
   EXPECT_EQ(std::string(game_->SystemFile()->GetFamilyName()), family);
 }
 
+// The record the message and choice modes read carries each word of the
+// window as the script, the keys, a save and the settings left it.
+TEST_F(GameTextTest, TheStoryWindowStateCarriesEachWordOfTheWindow) {
+  WriteList("game", {{"windowOffMouseButton", "2"}});
+  Make();
+  CMessageWindowPart& window = game_->MessageWindow();
+  window.SetMessageModeFlagWord(9);
+  window.SetShiftSkipState(8);
+  window.SetProhibitWords(3, 4, 5);
+  window.SetWindowWords(6, 1);
+  window.Words().displayKind = 2;
+  window.SetStoredOption(7);
+  const CMessageWindowServices::StoryWindowState s = window.GetStoryWindowState();
+  EXPECT_EQ(s.messageModeFlag, 9);
+  EXPECT_EQ(s.shiftSkipState, 8);
+  EXPECT_EQ(s.autoMessageCheckFlag, 3);
+  EXPECT_EQ(s.messageSwitch, 4);
+  EXPECT_EQ(s.cannotSkipFlag, 5);
+  EXPECT_EQ(s.autoModeFlag, 6);
+  EXPECT_EQ(s.messageSpeed, 1);
+  EXPECT_EQ(s.autoModeType, 2);
+  EXPECT_EQ(s.messageSkipFlag, 7);
+  EXPECT_EQ(s.windowOffMouseButton, 2);
+}
+
 TEST_F(GameTextTest, NoMessageWindowFlag) {
   WriteList("game", {{"noMessageWindowFlag", "1"}});
   Make();

@@ -56,7 +56,13 @@ class MessageGame : public testsupport::FakeServices {
   }
   int GetVoiceFlag() override { return voiceFlag; }
   int GetVoiceWaitTime() override { return voiceTime; }
-  int CheckFloatingButtons() override { return floatingAnswer; }
+  // The buttons' check sets the stored option to this (-1: leaves it), as a
+  // quick load through them brings the loaded game's words.
+  int storedOptionOnButtons = -1;
+  int CheckFloatingButtons() override {
+    if (storedOptionOnButtons >= 0) storedOption = storedOptionOnButtons;
+    return floatingAnswer;
+  }
   // The enable table's answers the mode hands to the short-cut check;
   // mode `enableOff` is disabled.
   int CheckShortCut(int, const ModeEnables& enabled) override {
