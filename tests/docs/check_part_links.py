@@ -348,10 +348,10 @@ def operation_faults(root):
             faults.append("%s: `%s::%s` is called by %s alone, and %s gives no reason to keep it in the role" % (
                 header, role, op, one, OPERATIONS_PAGE))
         elif entry and not one:
-            faults.append("%s:%d: `%s::%s` is listed as %s's alone, but %s calls it" % (
+            faults.append("%s:%d: `%s::%s` is listed as %s's alone, but it is called by %s" % (
                 OPERATIONS_PAGE, entry[1], role, op, entry[0], ", ".join(sorted(served) + others)))
         elif entry and entry[0] != one:
-            faults.append("%s:%d: `%s::%s` is listed as %s's, but %s calls it" % (
+            faults.append("%s:%d: `%s::%s` is listed as %s's, but it is called by %s" % (
                 OPERATIONS_PAGE, entry[1], role, op, entry[0], one))
     for (role, op), (_, number, _) in sorted(listed.items(), key=lambda item: item[1][1]):
         if (role, op) not in operations:
