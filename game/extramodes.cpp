@@ -1,7 +1,6 @@
 #include "game/extramodes.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "game/modefactory.h"
@@ -10,25 +9,15 @@
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
 
-namespace {
-
-// Each is registered under its name in the mode-name table.
-constexpr int kExtraModes[] = {
-    modenumber::kSelectPlace,   modenumber::kSelectHeroin, modenumber::kPrintMovie,
-    modenumber::kPrintCalendar, modenumber::kPrintResult,  modenumber::kSelectChart,
-    modenumber::kNameInput,     modenumber::kSelectPlace2, modenumber::kSelectZukan,
-    modenumber::kCardSystem,
-};
-
-}  // namespace
-
 CExtraModeList::CExtraModeList()
-    : count_(std::min(static_cast<int>(std::size(kExtraModes)), kMaxEntries)) {}
+    : count_(std::min(static_cast<int>(modenumber::kExtraModes.size()), kMaxEntries)) {}
 
-int CExtraModeList::GetNumber(int i) const { return i >= 0 && i < count_ ? kExtraModes[i] : 0; }
+int CExtraModeList::GetNumber(int i) const {
+  return i >= 0 && i < count_ ? modenumber::kExtraModes[static_cast<size_t>(i)] : 0;
+}
 
 const char* CExtraModeList::GetName(int i) const {
-  return i >= 0 && i < count_ ? modenames::GetModeName(kExtraModes[i]) : nullptr;
+  return i >= 0 && i < count_ ? modenames::GetModeName(GetNumber(i)) : nullptr;
 }
 
 // --- Which screens the game makes ---

@@ -1,12 +1,16 @@
 // CExtraModeList: the modes a title may leave out ("selectplace",
-// "printmovie", ...). The game's initialisation disables each one unless the
-// key "<name>IsDefault" of its settings list "game" is non-zero, and
-// registers each one left on as a script system call under its name.
+// "printmovie", ...): the mode rows with a place in the extra-mode list
+// (`extra`, modebase/modenumbers.h), in its order. The game's
+// initialisation disables each one unless the key "<name>IsDefault" of its
+// settings list "game" is non-zero, and registers each one left on as a
+// script system call under its name.
 #pragma once
+
+#include "modebase/modenumbers.h"
 
 class CExtraModeList {
  public:
-  static constexpr int kMaxEntries = 50;
+  static constexpr int kMaxEntries = modenumber::kMaxExtraModes;
 
   // Counts the table's entries.
   CExtraModeList();

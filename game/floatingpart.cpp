@@ -138,7 +138,6 @@ void CFloatingPart::ReadSettings() {
 
 void CFloatingPart::Init(CPicture* capture) {
   capture_ = capture;
-  std::fill(std::begin(optionButtonOff_), std::end(optionButtonOff_), 0);
   const Settings& s = settings_;
   floatingLayers_ = std::make_unique<CFloatingLayerTable>();
   if (s.gameMouseCreateFlag) {
@@ -376,10 +375,6 @@ void CFloatingPart::UpdateQuickLoadButton() {
   }
 }
 
-void CFloatingPart::SetOptionButtonOff(int index, int flag) {
-  if (index >= 0 && index < static_cast<int>(std::size(optionButtonOff_))) optionButtonOff_[index] = flag;
-}
-
 // --- Quick load and save ---
 
 void CFloatingPart::TellNoQuickSave() {
@@ -397,7 +392,6 @@ int CFloatingPart::QuickLoadSave(int type) {
   CQuickLoadMode* load = type == kQuickLoad && s.quickLoadEnable ? links_.modes->GetQuickLoadMode() : nullptr;
   CQuickSaveMode* save = type == kQuickSave && s.quickSaveEnable ? links_.modes->GetQuickSaveMode() : nullptr;
   if (load) {
-    std::fill(std::begin(optionButtonOff_), std::end(optionButtonOff_), 0);
     if (s.quickLoadGetScreen) PrintFloatingLayers();
     if (!load->QuickLoad()) return -1;
     if (s.quickLoadPrint && s.noticeFlag) SetNotice(s.loadNoticeNumber - 1);

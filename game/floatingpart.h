@@ -127,7 +127,6 @@ class CFloatingPart : public CFloatingServices {
   void ShowFloatingButtons() override;
   int GetFloatingButtonOffFlag() override { return floatingButtonOffFlag_; }
   void GetGameMousePos(int* x, int* y) const override;
-  void SetOptionButtonOff(int index, int flag) override;
   int CheckShortCut(int mode, const ModeEnables& enabled) override;
   int QuickLoadSave(int type) override;
   int IsQuickLoadEnable() const override { return settings_.quickLoadEnable; }
@@ -169,9 +168,6 @@ class CFloatingPart : public CFloatingServices {
   // load, 5 quick config, 6 quick back log); null when not made.
   CSceneOptionButton* GetFloatingButton(int i) const {
     return i >= 0 && i < 7 ? floatingButtons_[i].get() : nullptr;
-  }
-  int GetOptionButtonOff(int index) const {
-    return index >= 0 && index < 16 ? optionButtonOff_[index] : 0;
   }
   void SetFloatingButtonOffFlag(int flag) { floatingButtonOffFlag_ = flag; }
   // The skip-film button's enable word (1 while a film skip may start).
@@ -261,7 +257,6 @@ class CFloatingPart : public CFloatingServices {
   // skip-film button, carried out near the end of the frame that made them.
   int showRequests_[3] = {};
   // The 16 option-button off flags.
-  int optionButtonOff_[16] = {};
   int floatingButtonOffFlag_ = 0;
   int skipFilmButtonEnable_ = 0;
   // Short-cut rows: the first system-menu option they cover (the menu's

@@ -7,6 +7,7 @@
 #include "game/scriptpart.h"
 #include "game/variablepart.h"
 #include "modebase/commongeneral.h"
+#include "modebase/modenumbers.h"
 #include "graphics/pictureloader.h"
 #include "platform/files.h"
 
@@ -51,11 +52,9 @@ void CGame::CreateModes() {
   if (CCommonGeneral* mode = modes.GetMode(modes.GetCurrentMode())) mode->Enter();
 }
 
+// The mode rows in their start-up order (`created`, modebase/modenumbers.h).
 void CGame::CreateModeSet() {
-  // Mode 27 stands twice: the second call finds the slot filled.
-  static constexpr int kOrder[] = {1,  2,  4,  3,  12, 10, 22, 35, 7,  14, 9,  13, 32, 27, 31, 30,
-                                   27, 29, 33, 34, 24, 45, 15, 16, 17, 20, 18, 8,  23, 5,  6,  40};
-  for (int n : kOrder) Modes().CreateMode(n);
+  for (int n : modenumber::kCreationOrder) Modes().CreateMode(n);
 }
 
 int CGame::IsDebugMode() {

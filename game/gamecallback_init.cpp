@@ -116,7 +116,6 @@ void CGameCallBack::MakeObjects() {
   p.vars->InitVariables();
   const int noScript = p.scripts->GetSettings().noScriptFlag;
   p.lists->Load(noScript);
-  if (!noScript) p.saves->MakeSceneVoiceList();
   p.messageWindow->InitFaceControl(p.lists->GetFaceList());
   if (CFaceControl* face = p.messageWindow->GetFaceControl())
     p.saves->SetExtSaveObject(CExtDataNameTable().SearchName("face"), face);

@@ -1,5 +1,6 @@
 // CGameCallBack: the mode factory, the one place that names the mode
-// classes. Each mode joins with one line of the table.
+// classes: the maker of each mode row (modebase/modenumbers.h) that has a
+// screen, one line each, held to the rows when this compiles.
 #include <memory>
 
 #include "modebase/commongeneral.h"
@@ -32,12 +33,13 @@
 #include "mode/nameinput.h"
 #include "mode/systemmenu.h"
 #include "mode/title.h"
+#include "modebase/modenumbers.h"
 
 namespace {
 
-// The mode factory: one line per mode class, number and constructor. Each
-// mode's work adds its line here ({4, &Make<CCommonTitle>}, ...); a number
-// without a line has no class and creates nothing.
+// The mode factory: one line per mode class, number and constructor
+// ({CCommonTitle::kModeNumber, &Make<CCommonTitle>}, ...); a number without
+// a line has no class and creates nothing.
 using ModeMaker = std::unique_ptr<CCommonGeneral> (*)(CGameCallBack* game);
 
 struct ModeFactoryEntry {
@@ -56,38 +58,57 @@ std::unique_ptr<CCommonGeneral> MakeSelectPlace2(CGameCallBack* game) {
 }
 
 constexpr ModeFactoryEntry kModeFactory[] = {
-    {CCommonBackLog::kModeNumber, &Make<CCommonBackLog>},
-    {CCommonPrintMessage::kModeNumber, &Make<CCommonPrintMessage>},
-    {CCommonCardSystem::kModeNumber, &Make<CCommonCardSystem>},
-    {CCommonSelectMessage::kModeNumber, &Make<CCommonSelectMessage>},
     {CCommonNothing::kModeNumber, &Make<CCommonNothing>},
     {CCommonLogo::kModeNumber, &Make<CCommonLogo>},
     {CCommonOpening::kModeNumber, &Make<CCommonOpening>},
     {CCommonTitle::kModeNumber, &Make<CCommonTitle>},
-    {CCommonCodecError::kModeNumber, &Make<CCommonCodecError>},
-    {CCommonSelectPlace::kModeNumber, &Make<CCommonSelectPlace>},
-    {CCommonSelectPlace::kSecondModeNumber, &MakeSelectPlace2},
-    {CCommonPrintResult::kModeNumber, &Make<CCommonPrintResult>},
-    {CCommonSelectHeroin::kModeNumber, &Make<CCommonSelectHeroin>},
+    {CCommonLoad::kModeNumber, &Make<CCommonLoad>},
+    {CCommonSave::kModeNumber, &Make<CCommonSave>},
+    {CCommonBackLog::kModeNumber, &Make<CCommonBackLog>},
+    {CCommonListenBGM::kModeNumber, &Make<CCommonListenBGM>},
+    {CCommonSelectMessage::kModeNumber, &Make<CCommonSelectMessage>},
+    {CCommonPrintMessage::kModeNumber, &Make<CCommonPrintMessage>},
+    {CCommonConfig::kModeNumber, &Make<CCommonConfig>},
+    {CCommonSystemMenu::kModeNumber, &Make<CCommonSystemMenu>},
     {CCommonOmake::kModeNumber, &Make<CCommonOmake>},
+    {CCommonSelectCGChara::kModeNumber, &Make<CCommonSelectCGChara>},
     {CCommonSelectCG::kModeNumber, &Make<CCommonSelectCG>},
     {CCommonSelectScene::kModeNumber, &Make<CCommonSelectScene>},
-    {CCommonSelectCGChara::kModeNumber, &Make<CCommonSelectCGChara>},
     {CCommonSelectSceneChara::kModeNumber, &Make<CCommonSelectSceneChara>},
+    {CCommonSelectPlace::kModeNumber, &Make<CCommonSelectPlace>},
     {CCommonPrintCG::kModeNumber, &Make<CCommonPrintCG>},
-    {CCommonConfig::kModeNumber, &Make<CCommonConfig>},
+    {CCommonSelectZukan::kModeNumber, &Make<CCommonSelectZukan>},
     {CCommonSelectMovieChara::kModeNumber, &Make<CCommonSelectMovieChara>},
     {CCommonSelectMovie::kModeNumber, &Make<CCommonSelectMovie>},
     {CCommonPrintMovie::kModeNumber, &Make<CCommonPrintMovie>},
-    {CCommonChartMenu::kModeNumber, &Make<CCommonChartMenu>},
-    {CCommonMiniGame::kModeNumber, &Make<CCommonMiniGame>},
-    {CCommonLoad::kModeNumber, &Make<CCommonLoad>},
-    {CCommonSave::kModeNumber, &Make<CCommonSave>},
-    {CCommonSystemMenu::kModeNumber, &Make<CCommonSystemMenu>},
     {CCommonNameInput::kModeNumber, &Make<CCommonNameInput>},
-    {CCommonListenBGM::kModeNumber, &Make<CCommonListenBGM>},
-    {CCommonSelectZukan::kModeNumber, &Make<CCommonSelectZukan>},
+    {CCommonSelectHeroin::kModeNumber, &Make<CCommonSelectHeroin>},
+    {CCommonCodecError::kModeNumber, &Make<CCommonCodecError>},
+    {CCommonPrintResult::kModeNumber, &Make<CCommonPrintResult>},
+    {CCommonChartMenu::kModeNumber, &Make<CCommonChartMenu>},
+    {CCommonSelectPlace::kSecondModeNumber, &MakeSelectPlace2},
+    {CCommonMiniGame::kModeNumber, &Make<CCommonMiniGame>},
+    {CCommonCardSystem::kModeNumber, &Make<CCommonCardSystem>},
 };
+
+// Every row whose maker is the factory has one line here, and every line
+// has such a row.
+constexpr bool LinesMatchTheRows() {
+  for (const modenumber::ModeRow& row : modenumber::kModeRows) {
+    int lines = 0;
+    for (const ModeFactoryEntry& e : kModeFactory)
+      if (e.number == row.number) ++lines;
+    if (lines != (row.maker == modenumber::Maker::kFactory ? 1 : 0)) return false;
+  }
+  for (const ModeFactoryEntry& e : kModeFactory) {
+    int rows = 0;
+    for (const modenumber::ModeRow& row : modenumber::kModeRows)
+      if (row.number == e.number) ++rows;
+    if (rows != 1) return false;
+  }
+  return true;
+}
+static_assert(LinesMatchTheRows(), "each mode row with a screen has one factory line, each line its row");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "game/gamememory.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace gamememory {
 
@@ -16,14 +17,13 @@ size_t ScreenPictureBytes(int width, int height) {
 
 }  // namespace
 
-size_t ReserveBytes(int width, int height) {
-  return ScreenPictureBytes(width, height) * kScreenPictures;
-}
-
 platform::ReservePlan PlanFor(int width, int height) {
   platform::ReservePlan plan;
-  plan.bytes = ReserveBytes(width, height);
-  plan.largestEntry = ScreenPictureBytes(width, height) * kLargestEntryPictures;
+  const size_t quarter = ScreenPictureBytes(width, height) / 4;
+  for (const ServedScreen& served : kServedScreens) {
+    plan.shares.push_back(quarter * static_cast<size_t>(served.quarterPictures));
+    plan.largestEntry = std::max(plan.largestEntry, plan.shares.back());
+  }
   plan.worthMs = kWorthMs;
   return plan;
 }
@@ -36,21 +36,33 @@ Reserve::~Reserve() {
   if (g_reserve == this) g_reserve = nullptr;
 }
 
-void Reserve::ScreenEntered(int mode) {
-  if (memory_.GivenBack() || mode < 0 || mode >= modenumber::kModeCount) return;
+void Reserve::ScreenEntering(int mode) {
+  if (memory_.GivenBack() || mode < 0 || mode >= modenumber::kModeCount ||
+      entered_.test(static_cast<size_t>(mode)))
+    return;
   // The logos are over: whatever the worker has not written by now, the
   // first entries fault themselves, and the title's frames have the
   // processor to themselves.
-  if (mode == modenumber::kTitle && !memory_.Stopped()) memory_.Stop();
+  if (mode == modenumber::kTitle) memory_.Stop();
+  for (size_t i = 0; i < std::size(kServedScreens); ++i)
+    if (kServedScreens[i].mode == mode) memory_.HandOver(i);
+}
+
+void Reserve::ScreenEntered(int mode) {
+  if (memory_.GivenBack() || mode < 0 || mode >= modenumber::kModeCount) return;
   entered_.set(static_cast<size_t>(mode));
   const bool all = std::all_of(std::begin(kServedScreens), std::end(kServedScreens),
-                               [&](int served) { return entered_.test(static_cast<size_t>(served)); });
+                               [&](const ServedScreen& served) { return entered_.test(static_cast<size_t>(served.mode)); });
   if (all) memory_.GiveBack(keep_);
 }
 
 std::unique_ptr<Reserve> Start(int width, int height) {
-  const platform::ReservePlan plan = PlanFor(width, height);
+  platform::ReservePlan plan = PlanFor(width, height);
   return std::make_unique<Reserve>(plan, plan.largestEntry);
+}
+
+void ScreenEntering(int mode) {
+  if (g_reserve) g_reserve->ScreenEntering(mode);
 }
 
 void ScreenEntered(int mode) {

@@ -1,7 +1,8 @@
 // The memory the game's first screens take, its pages written before the
 // player's first input where that pays (platform/memory_reserve.h). The
-// program makes it before the game object; its free pages go back to the
-// system once the screens it serves have been entered.
+// program makes it before the game object; each screen it serves gets its
+// share when first entered, and the heap's free pages go back to the
+// system once all of them have been entered.
 #pragma once
 
 #include <bitset>
@@ -13,38 +14,37 @@
 
 namespace gamememory {
 
-// Screen-size pictures of 32-bit pixels the reserve holds (61 MB at
-// 800x600, written once at start). Without a reserve the sample's first
-// entries write 500-2,900 pages of new memory (the heroine circle the
-// most, six screen pictures), but the reserve is freed among the game's own
-// blocks and shared out in pieces: with sixteen the map, circle and chart
-// still took new pages; with 32 no screen did.
-constexpr int kScreenPictures = 32;
-// The new memory of the largest first entry, in screen pictures (the
-// heroine circle's six).
-constexpr int kLargestEntryPictures = 6;
+// A screen the reserve serves: one whose first entry took new pages
+// without it in the sample (screenentry_bench), with its share in quarters
+// of a screen-size picture of 32-bit pixels (1.9 MB at 800x600). A share
+// holds the blocks the screen's first entry takes in a new game (the
+// circle 7.6 MB, the chart 6.1, the map 4.8, the configuration 1.6, save
+// 1.0, the gallery 0.7, load 0.6), rounded up to leave room for the small
+// blocks among them; the title's fit in the memory the game holds after
+// the logos.
+struct ServedScreen {
+  int mode;
+  int quarterPictures;
+};
+inline constexpr ServedScreen kServedScreens[] = {
+    {modenumber::kTitle, 0},        {modenumber::kSelectHeroin, 17},
+    {modenumber::kSelectChart, 14}, {modenumber::kSelectPlace, 11},
+    {modenumber::kConfig, 4},       {modenumber::kSave, 3},
+    {modenumber::kLoad, 2},         {modenumber::kSelectCG, 2}};
 // The reserve is made where the first touches of the largest first entry
 // would take at least this long: a fifth of the default frame (50 ms).
 // Where a page costs under 1.5 us (a machine of its own) the entry loses
-// a few milliseconds, not worth 60 MB held and the worker's CPU; on the
-// virtual machines measured, 30-200 us a page, hundreds.
+// a few milliseconds, not worth the memory held and the worker's CPU; on
+// the virtual machines measured, 30-200 us a page, hundreds.
 constexpr double kWorthMs = 10;
-// The screens the reserve serves: those whose first entry took new pages
-// without it in the sample (screenentry_bench). Once each has been
-// entered, later entries find the memory earlier ones freed.
-inline constexpr int kServedScreens[] = {
-    modenumber::kTitle,  modenumber::kSelectHeroin, modenumber::kSelectChart,
-    modenumber::kSelectCG, modenumber::kSave,       modenumber::kLoad,
-    modenumber::kConfig, modenumber::kSelectPlace};
 
-// Bytes of the reserve for a game of that screen size.
-size_t ReserveBytes(int width, int height);
-// The reserve of a game of that screen size: its size, the largest first
-// entry and the worth above.
+// The reserve of a game of that screen size: the shares of the served
+// screens in their order, the largest of them as the largest first entry,
+// and the worth above.
 platform::ReservePlan PlanFor(int width, int height);
 
 // The run's reserve: made by Start, told of each screen entered through
-// ScreenEntered while it lives.
+// ScreenEntering and ScreenEntered while it lives.
 class Reserve {
  public:
   Reserve(const platform::ReservePlan& plan, size_t keep);
@@ -54,9 +54,12 @@ class Reserve {
 
   platform::MemoryReserve& Memory() { return memory_; }
   void Wait() { memory_.Wait(); }
-  // Notes a screen entered. The title stops the reserve's worker
-  // (MemoryReserve::Stop); once every served screen has been entered, the
-  // reserve's free pages go back (MemoryReserve::GiveBack, keeping the
+  // A screen is about to be entered. The title stops the reserve's worker
+  // (MemoryReserve::Stop); a served screen entered for the first time has
+  // its share handed over (MemoryReserve::HandOver) for its blocks.
+  void ScreenEntering(int mode);
+  // Notes a screen entered. Once every served screen has been entered, the
+  // free pages of the heap go back (MemoryReserve::GiveBack, keeping the
   // largest first entry's worth at the heap's end).
   void ScreenEntered(int mode);
 
@@ -71,7 +74,9 @@ class Reserve {
 // pays.
 std::unique_ptr<Reserve> Start(int width, int height);
 
-// Tells the run's reserve, if one lives, that a screen was entered.
+// Tell the run's reserve, if one lives, that a screen is about to be
+// entered and that it was.
+void ScreenEntering(int mode);
 void ScreenEntered(int mode);
 
 }  // namespace gamememory

@@ -75,10 +75,6 @@ int CMessageWindowPart::PrintMessageWindow(int show, int showName, const platfor
   return MessageWindowPrint(show, showName, offset);
 }
 
-int CMessageWindowPart::PrintMessageWindowIfShown(int show, int showName, const platform::Point* offset) {
-  return messageWindowOn_ ? MessageWindowPrint(show, showName, offset) : 0;
-}
-
 int CMessageWindowPart::CheckMessageWindow(int show, int showName, const platform::Point& position) {
   if (!messageWindow_) return 0;
   messageWindow_->PrintAt(show, showName, position);
@@ -126,6 +122,21 @@ void CMessageWindowPart::ShowMessageWindow(int flag) {
 }
 
 // --- Words of the message modes ---
+
+CMessageWindowServices::StoryWindowState CMessageWindowPart::GetStoryWindowState() const {
+  StoryWindowState state;
+  state.messageModeFlag = messageModeFlag_;
+  state.shiftSkipState = shiftSkipState_;
+  state.autoMessageCheckFlag = autoMessageCheckFlag_;
+  state.messageSwitch = messageSwitch_;
+  state.cannotSkipFlag = cannotSkipFlag_;
+  state.autoModeFlag = messageWindowOn_;
+  state.autoModeType = words_.displayKind;
+  state.messageSpeed = messageWindowMode_;
+  state.messageSkipFlag = storedOption_;
+  state.windowOffMouseButton = settings_.windowOffMouseButton;
+  return state;
+}
 
 void CMessageWindowPart::SetMessageModeFlag(int flag) {
   messageModeFlag_ = flag;

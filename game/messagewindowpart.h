@@ -79,40 +79,41 @@ class CMessageWindowPart : public CMessageWindowServices {
   void InitMessageWindow();
 
   // --- CMessageWindowServices ---
+  StoryWindowState GetStoryWindowState() const override;
   void EndSkipFilm() override { skipFilm_[2] = 0; }
   void SetSkipFilmFlag(int value) override { skipFilmStarted_ = value; }
   void SetMessageModeFlag(int flag) override;
-  int GetShiftSkipState() override { return shiftSkipState_; }
   void SetShiftSkipState(int state) override { shiftSkipState_ = state; }
   void OnMessageClick() override;
   void AddBackLog(const char* text, int r, int g, int b) override;
   void SetMessageReadFlag(int message, int script) override;
   int CheckMessageReadFlag(int message, int script) override;
   void SetBackLogColor(int linesBack, int r, int g, int b) override;
-  int GetMessageModeFlag() override { return messageModeFlag_; }
   int PrintMessageWindow(int show, int showName, const platform::Point* offset) override;
   int CheckMessageWindow(int show, int showName, const platform::Point& position) override;
-  int PrintMessageWindowIfShown(int show, int showName, const platform::Point* offset) override;
   void OnMessageCursor(int a) override;
   void ShowMessageWindow(int flag) override;
-  int GetAutoMessageCheckFlag() override { return autoMessageCheckFlag_; }
-  int GetMessageSwitch() override { return messageSwitch_; }
-  int GetCannotSkipFlag() override { return cannotSkipFlag_; }
   void ClearBackLog() override;
-  int GetWindowOffMouseButton() const override { return settings_.windowOffMouseButton; }
   int CheckMessageWindowHit(int x, int y) override;
   bool GetMessageWindowPlace(int* x, int* y, int* w, int* h) override;
   void SetWindowNumberConfig(int n) override;
   int GetWindowNumberConfig() const override;
   void SetMessageWindowOn(int value) override { messageWindowOn_ = value; }
-  int GetAutoModeFlag() const override { return messageWindowOn_; }
-  // The display kind the window-display command stores (0 or 3 the window,
-  // 1 or 2 the full-page background).
-  int GetAutoModeType() const override { return words_.displayKind; }
-  int GetMessageSpeed() const override { return messageWindowMode_; }
-  int GetMessageSkipFlag() const override { return storedOption_; }
   void ChangeFace(int n, const char* name) override;
   int GetConfigHelperValue() override;
+
+  // --- The window's words (GetStoryWindowState hands them out whole) ---
+  int GetMessageModeFlag() const { return messageModeFlag_; }
+  int GetShiftSkipState() const { return shiftSkipState_; }
+  int GetAutoMessageCheckFlag() const { return autoMessageCheckFlag_; }
+  int GetMessageSwitch() const { return messageSwitch_; }
+  int GetCannotSkipFlag() const { return cannotSkipFlag_; }
+  int GetAutoModeFlag() const { return messageWindowOn_; }
+  // The display kind the window-display command stores (0 or 3 the window,
+  // 1 or 2 the full-page background).
+  int GetAutoModeType() const { return words_.displayKind; }
+  int GetMessageSpeed() const { return messageWindowMode_; }
+  int GetMessageSkipFlag() const { return storedOption_; }
 
   // --- The window ---
   CCommonMessageWindow* GetMessageWindow() const { return messageWindow_.get(); }

@@ -207,6 +207,7 @@ void CModeFlowPart::ChangeMode() {
   const int next = GetNextMode() & 0xFF;
   SetCurrentMode(next);
   ReleaseModeResources(old, next);
+  gamememory::ScreenEntering(next);
   // A number without a mode object (100..255 included) becomes current
   // without entering anything.
   if (CCommonGeneral* mode = GetMode(next)) mode->Enter();

@@ -19,7 +19,6 @@
 #include "platform/system.h"
 #include "platform/types.h"
 #include "savedata/cglist.h"
-#include "savedata/cgvoice.h"
 #include "savedata/datafilesetup.h"
 #include "savedata/extnametable.h"
 #include "savedata/gamestatus.h"
@@ -28,7 +27,6 @@
 #include "savedata/savechunk.h"
 #include "savedata/savedatafile.h"
 #include "savedata/scenedata.h"
-#include "savedata/scenevoice.h"
 #include "savedata/systemfile.h"
 #include "script/script.h"
 #include "setup/namelist.h"
@@ -158,10 +156,7 @@ void CSavePart::MakeLists() {
     sceneList_ = std::make_unique<CSceneList>(links_.systemFile, sceneDataFile_.get());
   }
   cgList_ = std::make_unique<CCGList>(links_.systemFile);
-  cgVoiceList_ = std::make_unique<CCGVoiceList>();
 }
-
-void CSavePart::MakeSceneVoiceList() { sceneVoiceList_ = std::make_unique<CSceneVoiceList>(); }
 
 void CSavePart::MakeResultTable(int resultVar) {
   if (!settings_.resultFlag) return;

@@ -79,8 +79,6 @@ class CSavePart : public CSaveServices {
   void InitMiniCGSize();
   // The scene and picture lists.
   void MakeLists();
-  // The scene voices (with scripts only).
-  void MakeSceneVoiceList();
   // The persistent result table and the number of the variable
   // "getResultVarName" names, -1 none ("resultFlag").
   void MakeResultTable(int resultVar);
@@ -116,9 +114,7 @@ class CSavePart : public CSaveServices {
   CSceneDataFile* GetSceneDataFile() const override { return sceneDataFile_.get(); }
   CSceneList* GetSceneList() const override { return sceneList_.get(); }
   CCGList* GetCGList() const override { return cgList_.get(); }
-  CSceneVoiceList* GetSceneVoiceList() const override { return sceneVoiceList_.get(); }
   CCommonSystemFile* GetSystemFile() const override;
-  CCGVoiceList* GetCGVoiceList() const override { return cgVoiceList_.get(); }
   CIntTableFile* GetResultTable() const override { return resultTable_.get(); }
 
   // --- The chunks one by one (`chunk` a whole chunk of `size` bytes) ---
@@ -184,8 +180,6 @@ class CSavePart : public CSaveServices {
   std::unique_ptr<CSceneDataFile> sceneDataFile_;
   std::unique_ptr<CSceneList> sceneList_;
   std::unique_ptr<CCGList> cgList_;
-  std::unique_ptr<CCGVoiceList> cgVoiceList_;
-  std::unique_ptr<CSceneVoiceList> sceneVoiceList_;
   std::unique_ptr<CIntTableFile> resultTable_;
   int version_ = 0;
   int loadedVersion_ = 0;

@@ -122,7 +122,6 @@ int CentreOffset(int width, int nameMax, int fontSize, int codeByte) {
 namespace {
 
 constexpr const char* kButtonNames[CCommonListenBGM::kButtons] = {"rew", "play", "ff", "pause", "stop"};
-constexpr const char* kCannotName = CCommonListenBGM::kCannotName;
 
 }  // namespace
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kFixFamily = CCommonNameInput::kFixFamily;
-constexpr const char* kFixGiven = CCommonNameInput::kFixGiven;
 constexpr const char* kPrefixes[2] = {"sei", "mei"};
 // Each field's dialog picture key ("<prefix>DialogFileName").
 constexpr const char* kDialogKeys[2] = {screenpictures::kNameFamilyDialog.key, screenpictures::kNameGivenDialog.key};

@@ -31,10 +31,8 @@ CCommonPrintCG::CCommonPrintCG(const ModeLinks<Roles>& game) : CCommonGeneral(ga
   screenPicture_ = ScreenPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("PrintCG", 64);
-  if (game_) {
-    cgList_ = game_.saves->GetCGList();
-    voiceList_ = game_.saves->GetCGVoiceList();
-  }
+  if (game_) cgList_ = game_.saves->GetCGList();
+  voiceList_ = std::make_unique<CCGVoiceList>();
   GetSetupInt(&x_.setting, "scrollDirectionX");
   GetSetupInt(&y_.setting, "scrollDirectionY");
   GetSetupInt(&scrollTimeX_, "scrollTimeX");

@@ -7,6 +7,7 @@
 // right click returns to the mode held in the parameter.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "modebase/commongeneral.h"
@@ -73,7 +74,8 @@ class CCommonPrintCG : public CCommonGeneral {
   CPicture* Tile(int k) const;
 
   CCGList* cgList_ = nullptr;
-  CCGVoiceList* voiceList_ = nullptr;
+  // "spt\\cgVoice.xtx", read when the viewer is made.
+  std::unique_ptr<CCGVoiceList> voiceList_;
   int chara_ = 0, cg_ = 0;
   Axis x_, y_;
   int scrollTimeX_ = 30, scrollTimeY_ = 30, scrollWaitX_ = 10, scrollWaitY_ = 10;

@@ -57,7 +57,6 @@ CCommonPrintMessage::CCommonPrintMessage(const ModeLinks<Roles>& game) : CCommon
   LoadMustAllPrintFlag();
   cur_ = s_.base;
   name_.ApplyType(s_, 0);
-  if (game_) storyWindow_.SetOffMouseButton(game_.messageWindow->GetWindowOffMouseButton());
 
   if (game_ && game_.text->GetFont()) text_ = std::make_unique<CTextPrint>(game_.text->GetFont());
   for (int i = 0; i < kTextSlots; ++i) ClearLine(i);

@@ -38,7 +38,7 @@ int CCommonPrintMessage::Init() {
 
 // --- Terms ---
 
-int CCommonPrintMessage::InAutoCheck() { return game_.messageWindow->GetAutoMessageCheckFlag() > 0 ? 1 : 0; }
+int CCommonPrintMessage::InAutoCheck() { return storyWindow_.GetWords().autoMessageCheckFlag > 0 ? 1 : 0; }
 
 int CCommonPrintMessage::FloatingAllowed() {
   return !InAutoCheck() && game_.floating->GetFloatingButtonOffFlag() == 0 ? 1 : 0;
@@ -63,6 +63,7 @@ void CCommonPrintMessage::ReleaseScript() { game_.messageWindow->SetSkipFilmFlag
 
 int CCommonPrintMessage::Calcu() {
   if (!game_) return -1;
+  storyWindow_.Read(game_.messageWindow);
   // The frames that waits and effects advance.
   int n;
   if (pageCode_ == kCodeWait) {
@@ -78,14 +79,13 @@ int CCommonPrintMessage::Calcu() {
   effectFrames_ = n;
 
   // Cells this frame at the message speed (characters per second).
-  const int check = game_.messageWindow->GetAutoMessageCheckFlag();
+  const int check = storyWindow_.GetWords().autoMessageCheckFlag;
   const int index = check > 0 ? std::clamp(check - 1, 0, printmessage::kSpeeds - 1) : pace_.GetSpeedIndex();
   pace_.Type(game_.screen->GetMessageWaitTime(), s_.speeds[index]);
 
   game_.screen->CalcuEffect();
   // Skip, unless locked.
-  pace_.StepSkip(InAutoCheck() || game_.messageWindow->GetCannotSkipFlag() ? 0
-                                                                           : game_.messageWindow->GetShiftSkipState());
+  pace_.StepSkip(InAutoCheck() || storyWindow_.GetWords().cannotSkipFlag ? 0 : storyWindow_.GetWords().shiftSkipState);
   // A demonstration from the title only watches for a button.
   if (game_.modeFlow->GetScriptStartFlag()) return CalcuDemo();
   // The skip-film button ends waits and lets the script go on.
@@ -98,8 +98,11 @@ int CCommonPrintMessage::Calcu() {
   // The floating buttons of a complete, shown text page.
   int button = -1;
   if (FloatingAllowed() && pageCode_ != kCodeWait && pageCode_ != kCodeScreenWait && !typing_ &&
-      !storyWindow_.IsHidden())
+      !storyWindow_.IsHidden()) {
     button = game_.floating->CheckFloatingButtons();
+    // A quick load through the buttons has put the loaded game's words in.
+    storyWindow_.Read(game_.messageWindow);
+  }
   // Any click, a right button or the wheel up stop auto mode and skip.
   const int right = s_.rightSkipOffIsClick ? GetClick(1) : (mouse_ ? mouse_->GetTrig(1) : 0);
   if (GetClick(0) || right || (mouse_ && mouse_->GetWheel() > 0)) {
@@ -148,7 +151,7 @@ int CCommonPrintMessage::CalcuText(int button) {
       CScreenBuffer::SetFullRedraw(0);
     }
   } else if ((storyWindow_.OffButtonClicked(mouse_) || game_.input->CheckKeyTrig(kKeySpace)) &&
-             game_.messageWindow->GetMessageSkipFlag() == 0 && FloatingAllowed()) {
+             storyWindow_.GetWords().messageSkipFlag == 0 && FloatingAllowed()) {
     // Space or the window button hides the window.
     SetWindowPrint(0);
     CScreenBuffer::SetFullRedraw(0);
@@ -184,7 +187,8 @@ int CCommonPrintMessage::CalcuText(int button) {
         const int m = game_.floating->CheckShortCut(kModeNumber, CFloatingServices::EnabledModes(game_.variables));
         if (m != -1) {
           game_.variables->SetSystemSetting(kOptionAuto, 0);
-          if (m == modenumber::kSystemMenu && game_.messageWindow->GetMessageModeFlag()) game_.modeFlow->SetSystemMenuSceneMode(1);
+          if (m == modenumber::kSystemMenu && storyWindow_.GetWords().messageModeFlag)
+            game_.modeFlow->SetSystemMenuSceneMode(1);
           return ExitToMode(m);
         }
       }
@@ -199,7 +203,7 @@ void CCommonPrintMessage::TypingInput() {
     ReleaseScript();
     MarkRead();
     typing_ = 0;
-  } else if (!InAutoCheck() && !game_.messageWindow->GetMessageSwitch() && AdvanceInput()) {
+  } else if (!InAutoCheck() && !storyWindow_.GetWords().messageSwitch && AdvanceInput()) {
     game_.variables->SetSystemSetting(kOptionAuto, 0);
     pace_.TypeAll();
     typing_ = 0;
@@ -213,13 +217,13 @@ int CCommonPrintMessage::AutoStep() {
 }
 
 int CCommonPrintMessage::CalcuWait(int) {
-  if (pace_.IsSkipping() || (!InAutoCheck() && !game_.messageWindow->GetMessageSwitch() && AdvanceInput())) waitFrames_ = 0;
+  if (pace_.IsSkipping() || (!InAutoCheck() && !storyWindow_.GetWords().messageSwitch && AdvanceInput())) waitFrames_ = 0;
   if (waitFrames_ < 1) ReleaseScript();
   return -1;
 }
 
 int CCommonPrintMessage::CalcuScreenWait(int) {
-  if (pace_.IsSkipping() || (!InAutoCheck() && !game_.messageWindow->GetMessageSwitch() && AdvanceInput()))
+  if (pace_.IsSkipping() || (!InAutoCheck() && !storyWindow_.GetWords().messageSwitch && AdvanceInput()))
     screenWait_.counter = screenWait_.length;
   if (IsScreenWaitDone()) ReleaseScript();
   return -1;

@@ -7,10 +7,11 @@
 std::string TextPlaceProblem(int textX, int textY, int x, int y, int w, int h, bool empty) {
   if (int64_t{textX} >= x && int64_t{textX} < int64_t{x} + w && int64_t{textY} >= y && int64_t{textY} < int64_t{y} + h)
     return "";
-  // Appended piece by piece: GCC 12 at -O3 takes "(" + std::to_string()
-  // for an overlapping copy and warns.
   std::string place = "(";
-  place += std::to_string(textX) + ", " + std::to_string(textY) + ")";
+  place += std::to_string(textX);
+  place += ", ";
+  place += std::to_string(textY);
+  place += ")";
   return (empty ? "the list is empty, so the text's first line starts at its default place " + place
                 : "the text's first line starts at " + place + " (\"printX\", \"printY\")") +
          ", outside the message window picture, which init/messageWindow draws from (" + std::to_string(x) + ", " +

@@ -29,13 +29,14 @@ constexpr int kOptionWindowPercent = 106;
 
 void CCommonPrintMessage::ApplyFontSizeType() {
   if (s_.fontSizeTypeNumber <= 0 || s_.layouts.empty()) return;
-  const int t = std::clamp(game_.messageWindow->GetMessageSpeed(), 0, s_.fontSizeTypeNumber);
+  const int t = std::clamp(storyWindow_.GetWords().messageSpeed, 0, s_.fontSizeTypeNumber);
   cur_ = s_.layouts[t];
   name_.ApplyType(s_, t);
 }
 
 int CCommonPrintMessage::Print() {
   if (!game_) return -1;
+  storyWindow_.Read(game_.messageWindow);
   // The font size of the current page.
   ApplyFontSizeType();
   // Cut-in boxes are drawn whole every frame.
@@ -193,12 +194,13 @@ void CCommonPrintMessage::PlaceCursor(int code) {
 
 int CCommonPrintMessage::PrintWait() {
   if (game_.modeFlow->GetScriptStartFlag()) return -1;
-  const int type = game_.messageWindow->GetAutoModeType();
+  const int type = storyWindow_.GetWords().autoModeType;
+  const int shown = storyWindow_.GetWords().autoModeFlag;
   if (type == 0 || type == 3) {
-    if (s_.drawWindowWithMessageFlag && game_.messageWindow->GetAutoModeFlag())
+    if (s_.drawWindowWithMessageFlag && shown)
       PrintText(1);
-    else
-      game_.messageWindow->PrintMessageWindowIfShown(CScreenBuffer::CheckFullRedraw(), 0, nullptr);
+    else if (shown)
+      game_.messageWindow->PrintMessageWindow(CScreenBuffer::CheckFullRedraw(), 0, nullptr);
   } else if (type == 1 || type == 2) {
     if (s_.lPrintBGMode && !storyWindow_.IsHidden()) PrintLprintBG();
   }

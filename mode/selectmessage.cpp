@@ -55,7 +55,6 @@ CCommonSelectMessage::CCommonSelectMessage(const ModeLinks<Roles>& game) : CComm
   timer_.Load(*this);
   special_ = CSelectSpecialLayout::Load(*this, kMaxSpecialNumber, cursor_, fontSize_,
                                         game_ ? game_.variables : nullptr);
-  if (game_) storyWindow_.SetOffMouseButton(game_.messageWindow->GetWindowOffMouseButton());
 }
 
 CCommonSelectMessage::~CCommonSelectMessage() { Release(); }
@@ -408,6 +407,7 @@ void CCommonSelectMessage::ShowWindowAgain() {
 
 int CCommonSelectMessage::Calcu() {
   if (!game_) return -1;
+  storyWindow_.Read(game_.messageWindow);
   // The appear animation.
   if (firstAppearType_ && appearCounter_ < firstAppearTime_) {
     ++appearCounter_;

@@ -184,8 +184,6 @@ int CCommonSelectPlace::Init() {
   hovered_ = -1;
   lastAutoPic_ = -1;
   if (autoPicLoad_ && game_) {
-    for (int layer = 0; layer < kAutoPicLayers; ++layer)
-      if (autoPicTags_[layer]) game_.floating->SetOptionButtonOff(layer, 1);
     if (onButtonVar_ != -1) game_.variables->SetVar(onButtonVar_, 0);
     LoadAutoPictures(0, 0);
   } else if (onButtonVar_ != -1 && game_) {
@@ -426,12 +424,6 @@ void CCommonSelectPlace::PrintCharas() {
                                     bx, by);
     }
   }
-}
-
-void CCommonSelectPlace::BeforeExit() {
-  if (!autoPicLoad_ || !game_) return;
-  for (int layer = 0; layer < kAutoPicLayers; ++layer)
-    if (autoPicTags_[layer]) game_.floating->SetOptionButtonOff(layer, 0);
 }
 
 void CCommonSelectPlace::AtExit() {

@@ -50,7 +50,6 @@ class CCommonSelectPlace : public CCommonGeneral {
   int Init() override;
   int Leave() override;
   void AtExit() override;
-  void BeforeExit() override;
   // Frees the button group, the tables and the pictures.
   virtual void Release();
   // Called before and after the places are drawn; empty here.

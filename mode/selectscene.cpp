@@ -63,10 +63,8 @@ CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGe
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadSetupFile("SelectScene", 32);
-  if (game_) {
-    sceneList_ = game_.saves->GetSceneList();
-    voiceList_ = game_.saves->GetSceneVoiceList();
-  }
+  if (game_) sceneList_ = game_.saves->GetSceneList();
+  voiceList_ = std::make_unique<CSceneVoiceList>();
   LoadBackScriptSetup();
   LoadBackButtonSetup();
   LoadUpDownButtonSetup();
@@ -76,7 +74,7 @@ CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGe
   LoadEnterExitVoiceSetup();
   int listCheckFlag = 1;
   GetSetupInt(&listCheckFlag, "listCheckFlag");
-  if (listCheckFlag && game_) CheckData(game_.saves->GetSceneDataFile(), voiceList_);
+  if (listCheckFlag && game_) CheckData(game_.saves->GetSceneDataFile(), voiceList_.get());
   GetSetupInt(&scenePianoSoundFlag_, "scenePianoSoundFlag");
   background_.ReadFileName(*this, screenpictures::kSceneBackground);
   GetSetupInt(&selectSound_, "selectSound");

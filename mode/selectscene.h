@@ -65,7 +65,9 @@ class CCommonSelectScene : public CCommonGeneral {
   void StepVoice();
 
   CSceneList* sceneList_ = nullptr;
-  CSceneVoiceList* voiceList_ = nullptr;
+  // "mok\\sceneVoice.xtx", read when the gallery is made: the pictures,
+  // voices, texts and flags of the scenes.
+  std::unique_ptr<CSceneVoiceList> voiceList_;
   std::unique_ptr<CGalleryGrid> grid_;
   int seen_[kMaxScenes] = {};
   int chara_ = 0, sceneCount_ = 0;

@@ -19,7 +19,8 @@ void CStoryWindow::SetHidden(int hidden) {
 }
 
 int CStoryWindow::OffButtonClicked(const CMouseStatus* mouse) const {
-  return offMouseButton_ != -1 && mouse && mouse->GetClick(offMouseButton_) ? 1 : 0;
+  const int button = words_.windowOffMouseButton;
+  return button != -1 && mouse && mouse->GetClick(button) ? 1 : 0;
 }
 
 void CStoryWindow::OpenBackLog(CSaveServices* saves, CSoundServices* sound, CModeFlowServices* flow,

@@ -54,10 +54,9 @@ std::vector<std::string> OptionPictureProblems(const CMenuButtonSetup& setup, in
   std::vector<std::string> lines;
   for (int c = 0; c < options && c < setup.GetColumns(); ++c) {
     if (!setup.GetExist(c, 0) || setup.NamesPicture(c, 0)) continue;
-    // Appended piece by piece: GCC 12 at -O3 takes "\"" + a made string for
-    // an overlapping copy and warns.
     std::string line = "\"";
-    line += CMenuButtonSetup::PictureKey(c, 0) + "\" is not set, so option " + std::to_string(c + 1);
+    line += CMenuButtonSetup::PictureKey(c, 0);
+    line += "\" is not set, so option " + std::to_string(c + 1);
     if (c < kBuiltIn) line += std::string(" (") + kOptions[c] + ")";
     const CCommonButtonSetup* own = setup.GetSetup(c, 0);
     if (c > 0 && own && own->fileName && *own->fileName)

@@ -94,8 +94,12 @@ void CCommonGeneral::LoadDialogVoiceSetup() {
   Made(voices_).LoadDialog(*this, flag);
 }
 
+// The music helper only for a mode whose settings start a music or stop
+// the one playing; without it the entry leaves the music alone.
 void CCommonGeneral::LoadBgmSetup() {
-  Made(music_).Load(*this, game_ ? game_.sound->GetDefaultMusicFadeInTime() : 0);
+  CModeMusic music;
+  music.Load(*this, game_ ? game_.sound->GetDefaultMusicFadeInTime() : 0);
+  music_ = music.IsOn() ? std::make_unique<CModeMusic>(music) : nullptr;
 }
 
 void CCommonGeneral::LoadBackScriptSetup(int loopDefault) {
@@ -159,8 +163,12 @@ int CCommonGeneral::LoadMiniGameSetup() {
   return flag;
 }
 
+// The table only for a mode whose settings disable a quick button;
+// without it every button answers 0.
 void CCommonGeneral::LoadQuickButtonSetup() {
-  Made(quickButtons_).Load(*this);
+  CQuickButtonTable table;
+  table.Load(*this);
+  quickButtons_ = table.IsEmpty() ? nullptr : std::make_unique<CQuickButtonTable>(table);
 }
 
 // Each layer "animeLayer%d" (1-based, at most CModeLayers::kMaxAnimeLayers)

@@ -1,7 +1,8 @@
 // The mode-name table: the settings name of every mode number ("title" is
-// 4, "config" 12, ...), and the names of the quick buttons, each of which is
-// also the name of the mode it leads to. Process-wide and constant; the game
-// object and every mode read the same table.
+// 4, "config" 12, ...: the names of the mode rows, modebase/modenumbers.h),
+// and the names of the quick buttons, each of which is also the name of the
+// mode it leads to. Process-wide and constant; the game object and every
+// mode read the same table.
 #pragma once
 
 #include "modebase/modenumbers.h"
@@ -9,7 +10,6 @@
 namespace modenames {
 
 constexpr int kModeCount = modenumber::kModeCount;
-constexpr int kNameSize = 32;
 constexpr int kQuickButtonCount = 4;
 
 // Entry n for 0 <= n < 100 (empty for a number without a name); the empty

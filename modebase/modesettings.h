@@ -32,6 +32,8 @@ class CModeSettings {
   int GetSetupMode(const char* key, int* out) const;
   // The loaded list (for the widgets read from it); null before a load.
   CNameList* GetSetupList() const;
+  // The name of the settings list LoadSetupFile read last ("" before).
+  const std::string& GetSetupName() const { return setupName_; }
   // Three colour components "<prefix>R", "<prefix>G", "<prefix>B" (0 when
   // missing), held to 0..255.
   void ReadColor(const char* prefix, int* r, int* g, int* b) const;

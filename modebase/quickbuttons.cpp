@@ -19,3 +19,7 @@ void CQuickButtonTable::Load(const CModeSettings& s) {
     if (mode > 0 && mode < kSize) table_[mode] = value;
   }
 }
+
+bool CQuickButtonTable::IsEmpty() const {
+  return std::all_of(table_, table_ + kSize, [](int value) { return value == 0; });
+}

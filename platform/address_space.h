@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -22,12 +23,31 @@ size_t AddressSpaceLeft();
 // empty without a limit.
 std::string AddressSpaceNote();
 
-// Under a limit, true when a block of `bytes` can be had from the
-// allocator now (one is taken and freed at once); true without a limit.
-// Some libraries (libvorbis, fontconfig) do not check their allocations
-// and crash where one fails: they are called only after this said yes for
-// more than they take, and are not called otherwise.
-bool RoomForUncheckedLibrary(size_t bytes);
+// Room for a library that does not check its allocations and crashes
+// where one fails (libvorbis, fontconfig): it is called only while a room
+// that said yes for more than it takes is held, and not called otherwise.
+// One room is held at a time in the program: a second one (the music's
+// decoder opened again as it loops, while a voice's decoder is being set
+// up on the game's thread) waits until the first is released, so that two
+// libraries never take one room. Under a limit a holder finds whether a
+// block of `bytes` can be had (one is taken and freed at once); without a
+// limit it always says yes.
+class UncheckedLibraryRoom {
+ public:
+  explicit UncheckedLibraryRoom(size_t bytes);
+  ~UncheckedLibraryRoom() { Release(); }
+  UncheckedLibraryRoom(UncheckedLibraryRoom&&) = default;
+  UncheckedLibraryRoom& operator=(UncheckedLibraryRoom&&) = delete;
+
+  // True when the library may be called.
+  explicit operator bool() const { return ok_; }
+  // The library has made what it needs: the room goes to the next holder.
+  void Release();
+
+ private:
+  std::unique_lock<std::mutex> hold_;
+  bool ok_ = false;
+};
 
 // Under a limit, keeps `bytes` of addresses mapped (no memory, only
 // addresses) until ReleaseSpareAddressSpace: when memory has run out, the

@@ -7,14 +7,18 @@
 // moment without player input where it pays: it makes the allocator keep
 // freed memory and serve large blocks from its heap instead of new
 // mappings, and has a worker thread measure what a first touch costs and,
-// when the largest first entry would lose enough time to it, take a block
-// of the reserve's size from the heap, write each of its pages and free it.
-// Allocations made after that which fit inside take pages already in place.
+// when the largest first entry would lose enough time to it, write each
+// page of the reserve's shares: blocks taken from the heap, one for each
+// screen the reserve serves, held until that screen is entered. A share
+// handed over then (HandOver) is free memory of the heap in place, and the
+// screen's blocks that fit inside take its pages; what the screen leaves
+// of it serves the game's next blocks.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/huge_pages.h"
 #include "platform/sync.h"
@@ -51,8 +55,8 @@ double MeasureFirstTouchNs();
 
 // What a reserve is for and what decides whether it is made.
 struct ReservePlan {
-  // The reserve's size.
-  size_t bytes = 0;
+  // The reserve's shares in bytes, each a block of its own (none for 0).
+  std::vector<size_t> shares;
   // The new memory the largest first entry into a screen takes.
   size_t largestEntry = 0;
   // The reserve is made when the first touches of largestEntry cost at
@@ -77,29 +81,29 @@ class MemoryReserve {
                  // space or a thread refused it
   };
 
-  // Sets the allocator's settings and starts the worker, which asks for
-  // huge pages for a block of that size, writes each of its pages as
-  // WritePagesForReads does (the program's write, then the system's zeros)
-  // and frees it; with 0 bytes only the settings. A refusal (an allocator
-  // without these settings, no block of that size, no huge pages) is one
-  // debug-output line; the game then runs as before.
+  // Sets the allocator's settings and takes one share of that size, which
+  // the worker asks huge pages for and writes as WritePagesForReads does
+  // (the program's write, then the system's zeros), whatever a page costs;
+  // with 0 bytes only the settings. A refusal (an allocator without these
+  // settings, no block of that size, no huge pages) is one debug-output
+  // line; the game then runs as before.
   explicit MemoryReserve(size_t bytes);
-  // The same, where the worker first finds the cost of a first touch and
-  // makes the reserve only when the plan's largest entry would take at
-  // least its worth; otherwise the block is freed untouched.
+  // The same for the plan's shares, where the worker first finds the cost
+  // of a first touch and writes them only when the plan's largest entry
+  // would take at least its worth; otherwise they are freed untouched.
   explicit MemoryReserve(const ReservePlan& plan);
   // Writes each page of a region the caller keeps mapped and gives the
   // worker alone until Wait or the destructor; no allocator settings.
   MemoryReserve(void* region, size_t bytes);
-  // Stops the worker between two steps and joins it.
+  // Stops the worker between two steps, joins it and frees the shares
+  // still held.
   ~MemoryReserve();
   MemoryReserve(const MemoryReserve&) = delete;
   MemoryReserve& operator=(const MemoryReserve&) = delete;
 
-  // Waits until the worker has decided and written the whole reserve (and
-  // freed it).
+  // Waits until the worker has decided and written every share.
   void Wait();
-  // Bytes of the reserve written so far.
+  // Bytes of the shares written so far.
   size_t WrittenBytes() const { return written_.load(std::memory_order_acquire); }
   // True when the allocator took the settings.
   bool SettingsTaken() const { return settingsTaken_; }
@@ -111,30 +115,45 @@ class MemoryReserve {
   const std::string& Verdict() const { return verdict_; }
 
   // The screens are about to be entered (the game's title shows): the
-  // worker stops between two steps and is joined; the part of the block it
-  // has not written is freed untouched, and the first entries fault those
-  // pages themselves. The worker's CPU never competes with the still title.
+  // worker stops between two steps and is joined; the pages it has not
+  // written, the first entries fault themselves. The worker's CPU never
+  // competes with the still title.
   void Stop();
   bool Stopped() const { return stopped_; }
 
-  // The screens the reserve serves have been entered: the worker stops,
-  // and the allocator gives the pages of its free memory back to the
-  // system, the unused rest of the reserve among them, all but `keep`
-  // bytes at its heap's end. A screen entered again takes new pages for
-  // what it finds no longer in memory, once.
+  // The screen a share serves is entered: the worker stops (Stop), and the
+  // share's block is freed, its pages kept, for the screen's blocks to take
+  // and, after them, the game's. Nothing for a share handed over already,
+  // freed untouched or unknown.
+  void HandOver(size_t share);
+  // Bytes of the shares still held (after Wait or Stop).
+  size_t HeldBytes() const;
+
+  // The screens the reserve serves have been entered: every share is
+  // handed over, and the allocator gives the pages of its free memory back
+  // to the system, all but `keep` bytes at its heap's end. A screen
+  // entered again takes new pages for what it finds no longer in memory,
+  // once.
   void GiveBack(size_t keep);
   bool GivenBack() const { return givenBack_; }
 
  private:
-  // Takes the allocator's settings and a block of `bytes` for the worker;
-  // null (with the state and verdict set) when there is to be no reserve.
-  unsigned char* Prepare(size_t bytes);
-  // Starts the worker on the block; without a thread the block is freed.
-  void StartWorker(unsigned char* block, const ReservePlan& plan);
+  struct Share {
+    unsigned char* block = nullptr;
+    size_t bytes = 0;
+  };
+  // Takes the allocator's settings and the plan's shares for the worker;
+  // false (with the state and verdict set) when there is to be no reserve.
+  bool Prepare(const std::vector<size_t>& shares);
+  // Starts the worker on the shares; without a thread they are freed.
+  void StartWorker(const ReservePlan& plan);
+  // Frees the block of every share still held.
+  void FreeShares();
   // Writes the pages of [begin, begin + bytes) a step at a time until done
-  // or stopped; with systemToo the system writes zeros over each step too
-  // (the block the reserve owns; a caller's region keeps its contents).
-  void Fault(unsigned char* begin, size_t bytes, bool systemToo);
+  // or stopped; given /dev/zero open as `zero` (a share; not a caller's
+  // region, which keeps its contents), the system writes zeros over each
+  // step too.
+  void Fault(unsigned char* begin, size_t bytes, int zero);
   void Decide(State state, std::string verdict);
 
   bool settingsTaken_ = false;
@@ -145,6 +164,9 @@ class MemoryReserve {
   std::atomic<State> state_{State::kMeasuring};
   std::atomic<double> pageCostNs_{0};
   std::string verdict_;
+  // The worker frees them only when it finds the reserve does not pay;
+  // read and changed here only once it is joined.
+  std::vector<Share> shares_;
   Thread worker_;
 };
 

@@ -38,8 +38,6 @@ std::vector<CCGVoiceList::Problem> CCGVoiceList::FindProblems(const CNameList& l
   for (int first = 0; first < count; first += 3) {
     const int words = std::min(3, count - first);
     std::string entry = "entry " + std::to_string(first / 3 + 1) + " (\"";
-    // Appended piece by piece: GCC 12 at -O3 takes ("" + name) for an
-    // overlapping copy and warns.
     for (int k = 0; k < words; ++k) {
       if (k) entry += ' ';
       entry += list.GetName(first + k);

@@ -38,8 +38,6 @@ class CFloatingServices {
   virtual int GetFloatingButtonOffFlag() = 0;
   // The game-mouse layer's offset ((0, 0) without the layer).
   virtual void GetGameMousePos(int* x, int* y) const = 0;
-  // The 16 option-button off flags; an index outside 0..15 is ignored (0).
-  virtual void SetOptionButtonOff(int index, int flag) = 0;
   // The short-cut keys from mode `mode`: the mode they open (-1 none);
   // a row opens its target only where `enabled` allows it.
   virtual int CheckShortCut(int mode, const ModeEnables& enabled) = 0;

@@ -7,13 +7,11 @@
 #include <cstdint>
 
 class CCGList;
-class CCGVoiceList;
 class CCommonSystemFile;
 class CDataFileSetup;
 class CIntTableFile;
 class CSceneDataFile;
 class CSceneList;
-class CSceneVoiceList;
 
 class CSaveServices {
  public:
@@ -60,9 +58,7 @@ class CSaveServices {
   virtual CSceneDataFile* GetSceneDataFile() const = 0;
   virtual CSceneList* GetSceneList() const = 0;
   virtual CCGList* GetCGList() const = 0;
-  virtual CSceneVoiceList* GetSceneVoiceList() const = 0;
   virtual CCommonSystemFile* GetSystemFile() const = 0;
-  virtual CCGVoiceList* GetCGVoiceList() const = 0;
   // The persistent result table; null unless "resultFlag" is set. It has
   // kResultRows rows: result r is at row r + 1.
   static constexpr int kResultRows = 1024;

@@ -65,7 +65,8 @@ int COggStreamDecoder::Open(FILE* file) {
     problem_ = "no file";
     return 0;
   }
-  if (!sound::RoomToDecode()) {
+  platform::UncheckedLibraryRoom room = sound::RoomToDecode();
+  if (!room) {
     problem_ = sound::kNoRoomToDecode;
     return 0;
   }
@@ -131,6 +132,7 @@ int COggStreamDecoder::Open(FILE* file) {
   if (vorbis_block_init(&s.dsp, &s.block) != 0)
     return fail("Corrupt secondary header.  Exiting.\n", kBrokenHeaders);
   s.blockInit = true;
+  room.Release();
   channels_ = channels;
   samplesPerSec_ = static_cast<int>(s.info.rate);
   framesPerBatch_ = kReadSize / channels;

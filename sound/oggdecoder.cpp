@@ -58,7 +58,10 @@ int COggDecoder::Decode(const uint8_t* source, int length, uint8_t* destination,
   channels_ = 0;
   samplesPerSec_ = 0;
   if (!source || length <= 0 || !destination || capacity <= 0) return 0;
-  if (!sound::RoomToDecode()) {
+  noRoom_ = false;
+  platform::UncheckedLibraryRoom room = sound::RoomToDecode();
+  if (!room) {
+    noRoom_ = true;
     platform::DebugOutput("Not enough memory is left to decode Vorbis data");
     return 0;
   }
@@ -133,6 +136,7 @@ int COggDecoder::Decode(const uint8_t* source, int length, uint8_t* destination,
   s.dspInit = true;
   vorbis_block_init(&s.dsp, &s.block);
   s.blockInit = true;
+  room.Release();
 
   const int frameBytes = channels * 2;
   bool eos = false, full = false;

@@ -26,6 +26,8 @@ class COggDecoder {
   // The stream's format, valid after a Decode that got past the headers.
   int GetChannels() const { return channels_; }
   int GetSamplesPerSec() const { return samplesPerSec_; }
+  // True when the last Decode found no room to set up the decoder.
+  bool NoRoom() const { return noRoom_; }
 
  private:
   struct State;
@@ -37,4 +39,5 @@ class COggDecoder {
   int remaining_ = 0;
   int channels_ = 0;
   int samplesPerSec_ = 0;
+  bool noRoom_ = false;
 };

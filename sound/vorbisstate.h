@@ -13,10 +13,11 @@
 namespace sound {
 
 // libvorbis does not check its allocations and crashes where one fails: a
-// stream is set up only where a block this large can be had (its codebooks
-// and decoder state take a few hundred kilobytes; the sample's music 0.2 MB).
+// stream is set up only while a room this large is held (its codebooks and
+// decoder state take a few hundred kilobytes; the sample's music 0.2 MB),
+// released once its decoder state is made.
 constexpr size_t kVorbisRoom = size_t{2} << 20;
-inline bool RoomToDecode() { return platform::RoomForUncheckedLibrary(kVorbisRoom); }
+inline platform::UncheckedLibraryRoom RoomToDecode() { return platform::UncheckedLibraryRoom(kVorbisRoom); }
 // Why a stream is not set up when RoomToDecode says no.
 constexpr char kNoRoomToDecode[] = "not enough memory is left to decode it";
 

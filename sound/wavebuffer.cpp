@@ -313,11 +313,11 @@ int CWaveBuffer::ReadWave(FILE* file, int size) {
     if (!reader.Read(s.decode.get(), got)) return Fail("its stream cannot be read");
     if (!CreateBuffer(imageSize)) return Fail("no memory for its samples");
     if (!s.decoder) s.decoder = std::make_unique<COggDecoder>();
-    if (!sound::RoomToDecode()) return Fail(sound::kNoRoomToDecode);
     const int decoded = s.decoder->Decode(s.decode.get(), static_cast<int>(got),
                                           image_.get() + 28 + f, imageSize - 28 - f);
     // Nothing decoded is a failed load: the image still holds the last sound.
-    if (decoded <= 0) return Fail("its Ogg Vorbis stream does not decode");
+    if (decoded <= 0)
+      return Fail(s.decoder->NoRoom() ? sound::kNoRoomToDecode : "its Ogg Vorbis stream does not decode");
     // A stream that ends early is as long as what it gave.
     if (decoded < length) length = decoded;
     // The samples are what the stream says they are.

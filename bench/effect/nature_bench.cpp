@@ -312,11 +312,11 @@ BENCHMARK(ShatterDensestCoverBlend)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
-// The same after the reserve the program makes at start at 800 x 600 (32
-// screen pictures, its pages written before the game's first frame; see
-// game/gamememory.h), as the game meets the effect, for every frame of the
-// densest triangles and the first frames of the densest jittered grids,
-// which make their spans. Run one row alone in a process (for example
+// The same after a reserve of 32 screen pictures at 800 x 600, written and
+// then handed to the allocator whole (platform::MemoryReserve; the game
+// hands each screen its share when first entered, game/gamememory.h), for
+// every frame of the densest triangles and the first frames of the densest
+// jittered grids, which make their spans. Run one row alone in a process (for example
 // --benchmark_filter='ShatterDensestFramesReserved/shape:0/density:299/frame:2/')
 // for "process_first_ms".
 void DensestFramesReserved(benchmark::State& state, int startOpacity) {
@@ -325,6 +325,7 @@ void DensestFramesReserved(benchmark::State& state, int startOpacity) {
   platform::InstallHeadless().SetBoxEcho(false);
   static platform::MemoryReserve reserve(size_t{800} * 600 * 4 * 32);
   reserve.Wait();
+  reserve.HandOver(0);
   DensestFrames(state, startOpacity);
 }
 void ReservedFrameArgs(benchmark::internal::Benchmark* b) {

@@ -14,6 +14,11 @@
 // frame of the run (the first after the title settled), "first_fresh_us"
 // the median of that first still frame in kFreshRuns new processes of this
 // binary.
+//
+// StoryFrame: a frame of the sample game's first scene once its page stands
+// typed and waits for the player (the message mode reads the window's
+// state and draws its window and cursor every frame). "first_us" is the
+// first frame timed in the run.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -35,6 +40,7 @@
 #include "graphics/screenbuffer.h"
 #include "platform/system.h"
 #include "modebase/modenumbers.h"
+#include "savedata/systemfile.h"
 #include "game/modeflowpart.h"
 
 namespace {
@@ -160,5 +166,60 @@ void StillTitle(benchmark::State& state) {
   if (fresh) std::_Exit(0);
 }
 BENCHMARK(StillTitle)->ArgName("kept")->Arg(1)->Arg(0);
+
+// The name entry's OK button in the sample game, which the first scene
+// opens before its first page.
+constexpr int kNameOkX = 320, kNameOkY = 356;
+
+void StoryFrame(benchmark::State& state) {
+  benchsupport::GameFolder folder(state);
+  if (!folder.Ok()) return;
+  if (!folder.CopyGame(state, ZOR_DEMO_GAME)) return;
+  // The host that takes the clicks is the one the window is made on.
+  platform::HeadlessBackend& host = platform::InstallHeadless();
+  platform::WindowDesc desc;
+  desc.clientWidth = kWidth;
+  desc.clientHeight = kHeight;
+  platform::Window* window = platform::CreateWindow(desc);
+  // The name entry keeps the names in the system data.
+  CCommonSystemFile systemFile;
+  CGame game(window, &systemFile, kWidth, kHeight, 32);
+  game.Init();
+  game.CreateModes();
+  // What the start-up mode does for "New game"; OK on the name entry while
+  // it stands (family, then given name), then the page types itself out.
+  game.Modes().StartNewGame(0, 0, -1, 0);
+  for (int i = 0; i < 200; ++i) {
+    if (i % 10 == 9 && game.Modes().GetCurrentMode() == modenumber::kNameInput) {
+      host.InjectMouseMove(kNameOkX, kNameOkY);
+      host.InjectButton(0, true);
+      host.InjectButton(0, false);
+    }
+    host.AdvanceClock(50);
+    platform::Message m;
+    while (platform::PeekMessage(&m, true))
+      if (m.message != WM_QUIT) game.WindowProc(m.window ? m.window : window, m.message, m.wParam, m.lParam);
+    game.Frame(50);
+  }
+  if (game.Modes().GetCurrentMode() != modenumber::kPrintMessage) {
+    state.SkipWithError("the first scene did not reach its page");
+    return;
+  }
+  const double a = ThreadSeconds();
+  game.Frame(50);
+  state.counters["first_us"] = (ThreadSeconds() - a) * 1e6;
+  for (auto _ : state) {
+    game.Frame(50);
+    benchmark::ClobberMemory();
+  }
+  if (game.Modes().GetCurrentMode() != modenumber::kPrintMessage) {
+    state.SkipWithError("the page did not stay");
+    return;
+  }
+  state.counters["frame_percent"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) / 2000.0,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StoryFrame);
 
 }  // namespace

@@ -150,6 +150,17 @@ void TellPerf(const char* command) {
   }
 }
 
+// Enters the screen and runs the next frame, as the frame loop does after
+// a change of mode: the mode's step, then its drawing (during an enter
+// fade, the fade's first blend).
+void EnterAndDraw(CGame& game, CCommonGeneral* screen, int mode) {
+  game.Modes().SetNextMode(mode);
+  game.Modes().ChangeMode();
+  screen->GeneralCalcu();
+  screen->GeneralPrint();
+  benchmark::ClobberMemory();
+}
+
 Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   Entry out;
   CCommonSystemFile systemFile;
@@ -179,13 +190,7 @@ Entry EnterOnce(platform::Window* window, int mode, bool decode) {
   const bool profiled = entered++ > 0 || !decode;
   if (profiled) TellPerf("enable\n");
   const double a = ThreadSeconds();
-  game->Modes().SetNextMode(mode);
-  game->Modes().ChangeMode();
-  // The next frame, as the frame loop runs it: the mode's step, then its
-  // drawing (during an enter fade, the fade's first blend).
-  screen->GeneralCalcu();
-  screen->GeneralPrint();
-  benchmark::ClobberMemory();
+  EnterAndDraw(*game, screen, mode);
   const double b = ThreadSeconds();
   if (profiled) TellPerf("disable\n");
   out.faults = Faults() - faults;
@@ -343,6 +348,159 @@ BENCHMARK(ScreenEntry)
     ->UseManualTime()
     ->Iterations(15);
 
+// The program's path through its screens in one process: the logos, the
+// title, then each screen the reserve serves in the order of its table
+// (gamememory::kServedScreens), each entered once as the frame loop does
+// (the mode's step and drawing of the next frame, as in ScreenEntry) and
+// drawn for a few frames more. kFreshRuns new processes run it with the
+// reserve (ZOR_BENCH_RESERVE=on) and as many without it (off: its shares
+// freed untouched, the allocator's settings kept), the reference.
+// "title_peak_on_mb" and "title_peak_off_mb" are the processes' peak
+// resident memory from the start to the title (VmHWM once the title has
+// been drawn, the medians), "title_addition_mb" their difference;
+// "peak_rss_on_mb" and "peak_rss_off_mb" the peak after the first entries
+// (VmHWM at the end), "reserve_addition_mb" their difference: what the
+// reserve adds to the program's peak;
+// "end_rss_on_mb" and "end_rss_off_mb" the resident memory after the path
+// (the reserve's pages given back by then); "reserve_mb" the shares'
+// size. "slowest_first_on_ms" and "slowest_first_off_ms" are the slowest
+// first entry of the path (medians over the processes),
+// "first_faults_on" and "first_faults_off" the page faults of all its
+// first entries (medians).
+constexpr const char* kPathEnv = "ZOR_SERVED_PATH";
+constexpr const char* kPathTag = "served_path ";
+
+// A field of /proc/self/status in kB ("VmHWM:", "VmRSS:"); 0 when missing.
+double StatusKb(const char* key) {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double kb = 0;
+  const size_t length = std::strlen(key);
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, key, length) == 0) kb = std::atof(line + length);
+  std::fclose(status);
+  return kb;
+}
+
+// One process's path: the slowest entry (s), the faults of all entries,
+// the peak and the final resident memory (kB).
+struct PathRun {
+  double slowest = 0, faults = 0, titlePeakKb = 0, peakKb = 0, endKb = 0;
+};
+
+// Walks the path in this process (started by ServedScreensPath) and prints
+// what it measured on stdout.
+void WalkServedPath(platform::Window* window) {
+  CCommonSystemFile systemFile;
+  auto game = std::make_unique<CGame>(window, &systemFile, kW, kH, 32);
+  game->Init();
+  game->CreateModes();
+  for (int v = 125; v <= 127; ++v) game->SetVar(v, 1);
+  Reserve()->Wait();
+  CAllGeo::BoxFill(0, 0, kW, kH, 0, 0, 0);
+  std::vector<int> path = {modenumber::kLogo};
+  for (const gamememory::ServedScreen& served : gamememory::kServedScreens) path.push_back(served.mode);
+  PathRun run;
+  for (int mode : path) {
+    CCommonGeneral* screen = game->Modes().GetMode(mode);
+    if (!screen) return;
+    const double faults = Faults();
+    const double a = ThreadSeconds();
+    EnterAndDraw(*game, screen, mode);
+    run.slowest = std::max(run.slowest, ThreadSeconds() - a);
+    run.faults += Faults() - faults;
+    if (std::getenv("ZOR_BENCH_TRACE"))
+      std::fprintf(stderr, "path mode %d entry %.2f ms faults %.0f rss %.0f kB\n", mode,
+                   (ThreadSeconds() - a) * 1e3, Faults() - faults, StatusKb("VmRSS:"));
+    for (int frame = 0; frame < 5; ++frame) {
+      screen->GeneralCalcu();
+      screen->GeneralPrint();
+    }
+    if (mode == modenumber::kTitle) run.titlePeakKb = StatusKb("VmHWM:");
+  }
+  std::printf("%s%.9f %.0f %.0f %.0f %.0f\n", kPathTag, run.slowest, run.faults, run.titlePeakKb,
+              StatusKb("VmHWM:"), StatusKb("VmRSS:"));
+  std::fflush(stdout);
+}
+
+// The path in kFreshRuns new processes with the reserve on or off; empty
+// when they cannot be run.
+std::vector<PathRun> PathRuns(const char* reserve) {
+  std::vector<PathRun> out;
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) return {};
+  for (int run = 0; run < kFreshRuns; ++run) {
+    const std::string command = std::string(kPathEnv) + "=1 ZOR_BENCH_RESERVE=" + reserve + " '" +
+                                self + "' --benchmark_filter='^ServedScreensPath' 2>/dev/null";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return {};
+    char line[256];
+    PathRun r{-1, 0, 0, 0, 0};
+    while (std::fgets(line, sizeof line, child))
+      if (std::strncmp(line, kPathTag, std::strlen(kPathTag)) == 0 &&
+          std::sscanf(line + std::strlen(kPathTag), "%lf %lf %lf %lf %lf", &r.slowest, &r.faults,
+                      &r.titlePeakKb, &r.peakKb, &r.endKb) != 5)
+        r.slowest = -1;
+    if (::pclose(child) != 0 || r.slowest < 0) return {};
+    out.push_back(r);
+  }
+  return out;
+}
+
+void ServedScreensPath(benchmark::State& state) {
+  const bool walk = std::getenv(kPathEnv) != nullptr;
+  {
+    benchsupport::GameFolder folder(state);
+    if (!folder.Ok()) return;
+    if (!folder.CopyGame(state, ZOR_DEMO_GAME)) return;
+    platform::Window* window = benchsupport::HeadlessWindow(kW, kH);
+    if (walk) {
+      StartAsTheProgramDoes();
+      WalkServedPath(window);
+    } else {
+      std::vector<PathRun> on, off;
+      for (auto _ : state) {
+        on = PathRuns("on");
+        off = PathRuns("off");
+        if (on.empty() || off.empty()) {
+          state.SkipWithError("the paths in new processes could not be run");
+          return;
+        }
+        std::vector<double> slowest;
+        for (const PathRun& r : on) slowest.push_back(r.slowest);
+        state.SetIterationTime(Median(slowest));
+      }
+      auto median = [](const std::vector<PathRun>& runs, double PathRun::*field) {
+        std::vector<double> v;
+        for (const PathRun& r : runs) v.push_back(r.*field);
+        return Median(v);
+      };
+      const double mb = 1.0 / 1024;
+      state.counters["title_peak_on_mb"] = median(on, &PathRun::titlePeakKb) * mb;
+      state.counters["title_peak_off_mb"] = median(off, &PathRun::titlePeakKb) * mb;
+      state.counters["title_addition_mb"] =
+          (median(on, &PathRun::titlePeakKb) - median(off, &PathRun::titlePeakKb)) * mb;
+      state.counters["peak_rss_on_mb"] = median(on, &PathRun::peakKb) * mb;
+      state.counters["peak_rss_off_mb"] = median(off, &PathRun::peakKb) * mb;
+      state.counters["reserve_addition_mb"] =
+          (median(on, &PathRun::peakKb) - median(off, &PathRun::peakKb)) * mb;
+      state.counters["end_rss_on_mb"] = median(on, &PathRun::endKb) * mb;
+      state.counters["end_rss_off_mb"] = median(off, &PathRun::endKb) * mb;
+      state.counters["slowest_first_on_ms"] = median(on, &PathRun::slowest) * 1e3;
+      state.counters["slowest_first_off_ms"] = median(off, &PathRun::slowest) * 1e3;
+      state.counters["first_faults_on"] = median(on, &PathRun::faults);
+      state.counters["first_faults_off"] = median(off, &PathRun::faults);
+      size_t bytes = 0;
+      for (size_t share : gamememory::PlanFor(kW, kH).shares) bytes += share;
+      state.counters["reserve_mb"] = static_cast<double>(bytes) / double(1 << 20);
+    }
+  }
+  if (walk) std::_Exit(0);
+}
+BENCHMARK(ServedScreensPath)->UseManualTime()->Iterations(1);
+
 // The reserve's decision as the program makes it at start, at the sample's
 // screen size: its label is the verdict (on or off, and why);
 // "page_cost_us" what a page's first touches cost here (the worker's
@@ -379,7 +537,9 @@ void MemoryReserveDecision(benchmark::State& state) {
   state.counters["worth_ms"] = plan.worthMs;
   state.counters["reserve_on"] = on ? 1 : 0;
   state.counters["worker_cpu_ms"] = cpu * 1e3;
-  state.counters["reserve_mb"] = on ? static_cast<double>(plan.bytes) / double(1 << 20) : 0;
+  size_t bytes = 0;
+  for (size_t share : plan.shares) bytes += share;
+  state.counters["reserve_mb"] = on ? static_cast<double>(bytes) / double(1 << 20) : 0;
 }
 BENCHMARK(MemoryReserveDecision)->UseManualTime()->Iterations(3);
 

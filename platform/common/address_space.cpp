@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace platform {
 
@@ -14,6 +15,9 @@ namespace {
 
 void* g_spare = nullptr;
 size_t g_spareBytes = 0;
+
+// The room of the unchecked libraries: its holder's lock.
+std::mutex g_roomLock;
 
 }  // namespace
 
@@ -46,16 +50,23 @@ std::string AddressSpaceNote() {
   return "the address space is limited to " + std::to_string(limit >> 20) + " MB (ulimit -v)";
 }
 
-bool RoomForUncheckedLibrary(size_t bytes) {
-  if (AddressSpaceLimit() == 0) return true;
+UncheckedLibraryRoom::UncheckedLibraryRoom(size_t bytes) : hold_(g_roomLock) {
+  if (AddressSpaceLimit() == 0) {
+    ok_ = true;
+    return;
+  }
   // Not a look at what is mapped: the allocator's free memory serves too,
   // and the block must come whole.
   void* probe = std::malloc(bytes);
-  if (!probe) return false;
+  if (!probe) return;
   // Kept from the optimiser, which may drop a block nobody uses.
   asm volatile("" : : "r"(probe) : "memory");
   std::free(probe);
-  return true;
+  ok_ = true;
+}
+
+void UncheckedLibraryRoom::Release() {
+  if (hold_.owns_lock()) hold_.unlock();
 }
 
 void KeepSpareAddressSpace(size_t bytes) {

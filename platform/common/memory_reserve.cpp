@@ -32,8 +32,15 @@ constexpr int kTrimThreshold = 512 << 20;
 // stop request between two steps.
 constexpr size_t kStep = size_t{1} << 20;
 // Under an address-space limit a reserve takes at most this share of what
-// is left (1 / share).
-constexpr size_t kAddressSpaceShare = 4;
+// is left (1 / share), and leaves at least kAddressSpaceKept beside it: the
+// shares are held until their screens are entered, and the game's start
+// and story need the rest. In a window the sample needs about 80 MB beyond
+// what is mapped when the reserve is made, and each thread that takes
+// memory maps an allocator arena of its own (64 MB of addresses, twice
+// that while it is made); with 210-240 MB left a reserve of 26 MB
+// sometimes left the game too little.
+constexpr size_t kAddressSpaceShare = 8;
+constexpr size_t kAddressSpaceKept = size_t{256} << 20;
 
 }  // namespace
 
@@ -85,45 +92,57 @@ int OpenZeros() {
 
 MemoryReserve::MemoryReserve(size_t bytes) {
   ReservePlan plan;
-  plan.bytes = bytes;
+  if (bytes > 0) plan.shares.push_back(bytes);
   // Made whatever a page costs.
   plan.worthMs = 0;
-  if (unsigned char* block = Prepare(bytes)) StartWorker(block, plan);
+  if (Prepare(plan.shares)) StartWorker(plan);
 }
 
 MemoryReserve::MemoryReserve(const ReservePlan& plan) {
-  if (unsigned char* block = Prepare(plan.bytes)) StartWorker(block, plan);
+  if (Prepare(plan.shares)) StartWorker(plan);
 }
 
-unsigned char* MemoryReserve::Prepare(size_t bytes) {
+bool MemoryReserve::Prepare(const std::vector<size_t>& shares) {
   settingsTaken_ = ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 &&
                    ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
   if (!settingsTaken_) {
     Decide(State::kNone, "the allocator refused its settings; none is made");
-    return nullptr;
+    return false;
   }
+  size_t bytes = 0;
+  for (size_t share : shares) bytes += share;
   if (bytes == 0) {
     Decide(State::kNone, "no size; the allocator's settings only");
-    return nullptr;
+    return false;
   }
   // Under an address-space limit the reserve must leave the game the most
   // of what is left: every thread and library maps its own.
-  if (AddressSpaceLimit() != 0 && bytes > AddressSpaceLeft() / kAddressSpaceShare) {
+  const size_t left = AddressSpaceLeft();
+  if (AddressSpaceLimit() != 0 && (bytes > left / kAddressSpaceShare || left - bytes < kAddressSpaceKept)) {
     Decide(State::kNone, AddressSpaceNote() + "; none is made");
     ErrorOutput(("memory reserve: " + verdict_).c_str());
-    return nullptr;
+    return false;
   }
-  // The worker's own block until every page is written, then freed: it
-  // stays in the heap as free memory (the trim threshold is above its size)
-  // for the game's next blocks.
-  auto* block = static_cast<unsigned char*>(std::malloc(bytes));
-  if (!block) Decide(State::kNone, "no block of " + std::to_string(bytes) + " bytes; none is made");
-  return block;
+  // Taken here, on the thread that makes the game's blocks, so that a
+  // share freed lies in the heap those blocks come from. Each is held until
+  // its screen is entered: the game's blocks made before that (during the
+  // logos, the story) cannot split it.
+  for (size_t share : shares) {
+    Share taken;
+    taken.bytes = share;
+    if (share > 0 && !(taken.block = static_cast<unsigned char*>(std::malloc(share)))) {
+      FreeShares();
+      Decide(State::kNone, "no block of " + std::to_string(share) + " bytes; none is made");
+      return false;
+    }
+    shares_.push_back(taken);
+  }
+  return true;
 }
 
-void MemoryReserve::StartWorker(unsigned char* block, const ReservePlan& plan) {
+void MemoryReserve::StartWorker(const ReservePlan& plan) {
   std::string why;
-  const bool started = worker_.Start([this, block, plan] {
+  const bool started = worker_.Start([this, plan] {
     if (plan.worthMs > 0) {
       const double cost = plan.pageCostNs >= 0 ? plan.pageCostNs : MeasureFirstTouchNs();
       pageCostNs_.store(cost, std::memory_order_release);
@@ -133,8 +152,9 @@ void MemoryReserve::StartWorker(unsigned char* block, const ReservePlan& plan) {
                     "a page's first touch costs %.2f us, %.1f ms for the largest first entry", cost * 1e-3,
                     ms);
       if (ms < plan.worthMs) {
-        // Never touched: the block takes no memory, only its addresses.
-        std::free(block);
+        // Never touched: the shares took no memory, only their addresses,
+        // and the game's blocks may have them at once.
+        FreeShares();
         char worth[40];
         std::snprintf(worth, sizeof worth, " (less than %.0f ms)", plan.worthMs);
         Decide(State::kOff, std::string("off: ") + costs + worth);
@@ -144,14 +164,25 @@ void MemoryReserve::StartWorker(unsigned char* block, const ReservePlan& plan) {
     } else {
       Decide(State::kOn, "on: made whatever a page costs");
     }
-    AskForHugePages(block, plan.bytes);
-    Fault(block, plan.bytes, true);
-    std::free(block);
+    const int zero = OpenZeros();
+    for (const Share& share : shares_) {
+      if (!share.block) continue;
+      AskForHugePages(share.block, share.bytes);
+      Fault(share.block, share.bytes, zero);
+    }
+    if (zero >= 0) ::close(zero);
   }, &why);
   if (!started) {
-    std::free(block);
+    FreeShares();
     Decide(State::kNone, "no thread (" + why + "); none is made");
     ErrorOutput(("memory reserve: " + verdict_).c_str());
+  }
+}
+
+void MemoryReserve::FreeShares() {
+  for (Share& share : shares_) {
+    std::free(share.block);
+    share.block = nullptr;
   }
 }
 
@@ -165,13 +196,14 @@ MemoryReserve::MemoryReserve(void* region, size_t bytes) {
   auto* block = static_cast<unsigned char*>(region);
   Decide(State::kOn, "on: a region of the caller's");
   std::string why;
-  if (!worker_.Start([this, block, bytes] { Fault(block, bytes, false); }, &why))
+  if (!worker_.Start([this, block, bytes] { Fault(block, bytes, -1); }, &why))
     Decide(State::kNone, "no thread (" + why + ")");
 }
 
 MemoryReserve::~MemoryReserve() {
   stop_.store(true, std::memory_order_release);
   worker_.Join();
+  FreeShares();
 }
 
 void MemoryReserve::Wait() { worker_.Join(); }
@@ -182,13 +214,27 @@ void MemoryReserve::Stop() {
   stopped_ = true;
 }
 
+void MemoryReserve::HandOver(size_t share) {
+  Stop();
+  if (share >= shares_.size()) return;
+  std::free(shares_[share].block);
+  shares_[share].block = nullptr;
+}
+
+size_t MemoryReserve::HeldBytes() const {
+  size_t bytes = 0;
+  for (const Share& share : shares_)
+    if (share.block) bytes += share.bytes;
+  return bytes;
+}
+
 void MemoryReserve::GiveBack(size_t keep) {
-  stop_.store(true, std::memory_order_release);
-  worker_.Join();
+  Stop();
+  FreeShares();
   givenBack_ = true;
-  // The reserve was freed below blocks taken after it (the game's own, the
-  // worker's start): its pages lie among the heap's free memory, not only
-  // at its end, and go back wherever they lie.
+  // The shares were freed among blocks taken after them (the game's own):
+  // their pages lie among the heap's free memory, not only at its end, and
+  // go back wherever they lie.
   if (settingsTaken_) ::malloc_trim(keep);
 }
 
@@ -240,22 +286,20 @@ void WritePagesForReads(void* begin, size_t bytes) {
   ::close(zero);
 }
 
-void MemoryReserve::Fault(unsigned char* begin, size_t bytes, bool systemToo) {
-  // With systemToo each step is written from both sides, as
-  // WritePagesForReads does: the game's blocks in the reserve are also what
+void MemoryReserve::Fault(unsigned char* begin, size_t bytes, int zero) {
+  // With /dev/zero each step is written from both sides, as
+  // WritePagesForReads does: the game's blocks in a share are also what
   // the system reads from (file names, data written to files) and writes
   // into (file reads), and the first access from each side of a page costs
   // the host a fault.
-  const int zero = systemToo ? OpenZeros() : -1;
   size_t done = 0;
   while (done < bytes && !stop_.load(std::memory_order_acquire)) {
     const size_t step = bytes - done < kStep ? bytes - done : kStep;
     WritePages(begin + done, step);
     if (zero >= 0) ReadZeros(zero, begin + done, step);
     done += step;
-    written_.store(done, std::memory_order_release);
+    written_.fetch_add(step, std::memory_order_acq_rel);
   }
-  if (zero >= 0) ::close(zero);
 }
 
 }  // namespace platform

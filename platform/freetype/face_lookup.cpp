@@ -128,7 +128,7 @@ class Fonts {
 };
 
 // fontconfig does not check its allocations and crashes where one fails:
-// it is called only where a block this large can be had (its list of
+// it is called only while a room this large is held (its list of
 // fonts and a match take well under a megabyte on a usual machine).
 constexpr size_t kFontconfigRoom = size_t{4} << 20;
 
@@ -176,7 +176,8 @@ bool FindFontFile(const std::string& cp932Face, int weight, FontFile* out,
     *out = known->second.second;
     return known->second.first;
   }
-  if (!RoomForUncheckedLibrary(kFontconfigRoom)) {
+  const UncheckedLibraryRoom room(kFontconfigRoom);
+  if (!room) {
     *out = FontFile{};
     out->noRoom = true;
     return false;

@@ -6,13 +6,16 @@
 # in that band plays the story's start (story.input), where the music opens
 # and loops on its own thread; the others and the window's runs the first 40
 # frames. Every run either plays
-# its frames (status 0; below a quarter of what is left for the memory reserve
-# a line says that none is made, and in a window, below 4 GB left, that it
-# draws with SDL's software renderer) or ends with a line on stderr and a
-# box that name what was being made when memory ran out (status 4); none
-# aborts, crashes or hangs. Under Xvfb (window; skipped without xvfb-run
-# and xdotool) each box is a window named "Error" on the screen, answered
-# with Return.
+# its frames (status 0; where the memory reserve would take more than an
+# eighth of what is left or leave less than 256 MB a line says that none is
+# made, and in a window, below 4 GB left,
+# that it draws with SDL's software renderer) or ends with a line on stderr
+# and a box that name what was being made when memory ran out (status 4);
+# none aborts, crashes or hangs. More room never ends a run that less room
+# played: from 20 MB above the lowest limit that plays, every run plays
+# (in a window, through the limits where the reserve is first made).
+# Under Xvfb (window; skipped without xvfb-run and xdotool) each box is a
+# window named "Error" on the screen, answered with Return.
 # The sanitizers' runtimes map terabytes up front, so their builds do not
 # run this.
 set -euo pipefail
@@ -29,7 +32,7 @@ case $mode in
   window)
     command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
       { echo "xvfb-run or xdotool is not installed"; exit 77; }
-    limits="40 60 80 90 $(seq 100 2 140) 150 300 1200 2000" ;;
+    limits="40 60 80 90 $(seq 100 2 140) 150 $(seq 160 10 200) 300 1200 2000" ;;
 esac
 # The first start writes the system file; its "not found" box would wait
 # in a window.
@@ -90,10 +93,13 @@ else
   timeout 600 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$work/runs.sh" "$program" "$work" "$limits"
 fi
 
-ran=0 ended=0 no_reserve=0 software=0
+ran=0 ended=0 no_reserve=0 software=0 lowest=
 for mb in $limits; do
   out=$work/$mb.out status=$(cat "$work/$mb.status")
+  [ -n "$lowest" ] && [ "$mb" -ge $((lowest + 20)) ] &&
+    check "$mb MB: plays, as $lowest MB did" test "$status" = 0
   if [ "$status" = 0 ]; then
+    [ -n "$lowest" ] || lowest=$mb
     ran=$((ran + 1))
     grep -q '^memory reserve: the address space is limited to '"$mb"' MB (ulimit -v); none is made$' "$out" &&
       no_reserve=$((no_reserve + 1))

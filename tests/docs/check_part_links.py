@@ -29,6 +29,17 @@ names a role none of its member functions calls (nor those of the modes
 over it that name no set of their own) is named, and so is a mode that
 holds the game's whole set (a `GameRoles` member).
 
+It reads the roles' operations (the virtual functions of services/) and
+the calls of them below the game: through a slot of a role set
+(`game_.sound->PlaySystemSe(`) or a name declared as a role
+(`CSoundServices* sound`), in mode/, modebase/, savedata/, minigame/ and
+the headers of services/. A mode's calls are those of its files (the name
+before the first '_'), of the modes over it and of the helpers only it
+includes. An operation one mode alone calls stands in
+services/one-mode-operations.md with that mode and its reason, or is
+named; so is a line there for an operation that is no longer one mode's
+alone or no operation at all, and an operation nothing calls.
+
 Prints each fault with the file and exits 1; 0 otherwise.
 """
 import glob
@@ -192,6 +203,162 @@ def mode_faults(root):
     return faults
 
 
+ROLE_CLASS = re.compile(r"\bclass\s+(C\w+Services)\b[^;{]*\{")
+ROLE_OPERATION = re.compile(r"\bvirtual\s[^;{}()]*?\b(\w+)\s*\(")
+ROLE_SLOT = re.compile(r"\bZOR_ROLE_SLOT\(\s*\w+\s*,\s*(C\w+Services)\s*,\s*(\w+)\s*\)")
+ROLE_NAME = re.compile(r"\b(C\w+Services)\s*(?:\*\s*(?:const\s+)?|&\s*)(\w+)")
+CALL = re.compile(r"\b(\w+)\s*(->|\.)\s*(\w+)\s*\(")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"mode/(\w+)[^"]*"', re.M)
+# The folders below the game whose code calls the roles, besides the modes
+# (services/ for the inline helpers of its headers).
+CALLER_FOLDERS = ("modebase", "savedata", "minigame", "services")
+OPERATIONS_PAGE = os.path.join("services", "one-mode-operations.md")
+LISTED = re.compile(r"^- `(C\w+Services)::(\w+)` \((\w+)\): (\S.*)$")
+
+
+def class_body(code, start):
+    """The text of the braces that open at code[start - 1]."""
+    depth, i = 1, start
+    while depth and i < len(code):
+        depth += {"{": 1, "}": -1}.get(code[i], 0)
+        i += 1
+    return code[start:i]
+
+
+def read_operations(root):
+    """Each role's operations (its virtual member functions) with the
+    header that declares them, and the role each slot of a role set names
+    (`game_.sound` is a CSoundServices)."""
+    operations, slots = {}, {}
+    for path in sorted(glob.glob(os.path.join(root, "services", "*.h"))):
+        with open(path, encoding="utf-8") as f:
+            code = cppscan.strip_cpp(f.read())
+        for m in ROLE_CLASS.finditer(code):
+            for op in ROLE_OPERATION.findall(class_body(code, m.end())):
+                operations[(m.group(1), op)] = os.path.relpath(path, root)
+        slots.update({member: role for role, member in ROLE_SLOT.findall(code)})
+    return operations, slots
+
+
+def file_group(root, path):
+    """The caller a file counts as: a mode's files by the name before the
+    first '_' (mode/printmessage for printmessage_calcu.cpp), any other
+    folder whole."""
+    folder, name = os.path.relpath(path, root).split(os.sep, 1)
+    if folder != "mode":
+        return folder + "/"
+    return "mode/" + os.path.basename(name).split(".")[0].split("_")[0]
+
+
+def operation_callers(root, operations, slots):
+    """For each operation, the callers (file groups) whose code calls it
+    through a role: a slot of a role set (`game_.sound->PlaySystemSe(`) or
+    a name the file or its group's headers declare as a role
+    (`CSoundServices* sound` ... `sound->PlaySystemSe(`)."""
+    files = {}
+    for folder in ("mode",) + CALLER_FOLDERS:
+        for path in sorted(glob.glob(os.path.join(root, folder, "*.h")) + glob.glob(os.path.join(root, folder, "*.cpp"))):
+            with open(path, encoding="utf-8") as f:
+                files[path] = cppscan.strip_cpp(f.read())
+    names_of = {}
+    for path, code in files.items():
+        key = (os.path.dirname(path), file_group(root, path))
+        names_of.setdefault(key, {}).update({n: r for r, n in ROLE_NAME.findall(code)})
+    callers = {}
+    for path, code in files.items():
+        names = names_of[(os.path.dirname(path), file_group(root, path))]
+        for target, arrow, op in CALL.findall(code):
+            role = slots.get(target) if arrow == "->" and target in slots else names.get(target)
+            if (role, op) in operations:
+                callers.setdefault((role, op), set()).add(file_group(root, path))
+    return callers
+
+
+def mode_families(root):
+    """The modes each group of mode/ serves: a mode's group itself and the
+    groups of the modes over it (the load and save screens for loadsave);
+    a helper's group the modes of the groups that include its headers."""
+    classes = {}
+    for path in sorted(glob.glob(os.path.join(root, "mode", "*.h"))):
+        with open(path, encoding="utf-8") as f:
+            for m in CLASS.finditer(cppscan.strip_cpp(f.read())):
+                classes[m.group(1)] = (file_group(root, path), re.findall(r"\b(C\w+)", m.group(2) or ""))
+
+    def is_mode(name, seen=()):
+        return name == MODE_BASE or (name in classes and name not in seen and
+                                     any(is_mode(b, seen + (name,)) for b in classes[name][1]))
+
+    mode_groups = {group for name, (group, _) in classes.items() if is_mode(name)}
+    over = {}
+    for name, (group, bases) in classes.items():
+        for base in bases:
+            if base in classes and classes[base][0] != group and is_mode(name):
+                over.setdefault(classes[base][0], set()).add(group)
+    includers = {}
+    for path in sorted(glob.glob(os.path.join(root, "mode", "*.h")) + glob.glob(os.path.join(root, "mode", "*.cpp"))):
+        with open(path, encoding="utf-8") as f:
+            for included in INCLUDE.findall(cppscan.strip_cpp(f.read(), comments_only=True)):
+                stem = included.split("_")[0]
+                if "mode/" + stem != file_group(root, path):
+                    includers.setdefault("mode/" + stem, set()).add(file_group(root, path))
+
+    def modes(group, seen=()):
+        if group in mode_groups:
+            found = {group}
+            for higher in over.get(group, ()):
+                found |= modes(higher, seen + (group,))
+            return found
+        found = set()
+        for user in includers.get(group, ()):
+            if user not in seen:
+                found |= modes(user, seen + (group,))
+        return found or {group}
+
+    return modes
+
+
+def operation_faults(root):
+    """The role operations one mode alone calls: each must stand in
+    services/one-mode-operations.md with that mode and its reason; a line
+    there for an operation that is not (or no longer) one mode's alone is
+    named too, and so is an operation no code below the game calls."""
+    operations, slots = read_operations(root)
+    if not operations:
+        return []
+    callers = operation_callers(root, operations, slots)
+    modes = mode_families(root)
+    page = os.path.join(root, OPERATIONS_PAGE)
+    listed = {}
+    if os.path.exists(page):
+        with open(page, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                m = LISTED.match(line.rstrip("\n"))
+                if m:
+                    listed[(m.group(1), m.group(2))] = ("mode/" + m.group(3), number, m.group(4).strip())
+    faults = []
+    for (role, op), header in sorted(operations.items(), key=lambda item: (item[1], item[0])):
+        found = callers.get((role, op), set())
+        served = set().union(*(modes(c) for c in found if c.startswith("mode/")))
+        others = sorted(c for c in found if not c.startswith("mode/"))
+        one = sorted(served)[0] if len(served) == 1 and not others else None
+        entry = listed.get((role, op))
+        if not found:
+            faults.append("%s: `%s::%s` is called by no code below the game" % (header, role, op))
+        elif one and not entry:
+            faults.append("%s: `%s::%s` is called by %s alone, and %s gives no reason to keep it in the role" % (
+                header, role, op, one, OPERATIONS_PAGE))
+        elif entry and not one:
+            faults.append("%s:%d: `%s::%s` is listed as %s's alone, but it is called by %s" % (
+                OPERATIONS_PAGE, entry[1], role, op, entry[0], ", ".join(sorted(served) + others)))
+        elif entry and entry[0] != one:
+            faults.append("%s:%d: `%s::%s` is listed as %s's, but it is called by %s" % (
+                OPERATIONS_PAGE, entry[1], role, op, entry[0], one))
+    for (role, op), (_, number, _) in sorted(listed.items(), key=lambda item: item[1][1]):
+        if (role, op) not in operations:
+            faults.append("%s:%d: `%s::%s` is no operation of a role" % (OPERATIONS_PAGE, number, role, op))
+    return faults
+
+
 def main():
     root = sys.argv[1]
     page = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "game", "README.md")
@@ -251,6 +418,7 @@ def main():
         elif line not in lines:
             faults.append("%s: %s is over the limit and the page lacks its line \"%s\"" % (page, part, line))
     faults += mode_faults(root)
+    faults += operation_faults(root)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

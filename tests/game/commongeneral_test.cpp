@@ -104,6 +104,8 @@ class TestMode : public CCommonGeneral {
     if (backScript_) out += " backScript";
     if (layers_) out += " layers";
     if (pageButtons_) out += " pageButtons";
+    if (music_) out += " music";
+    if (quickButtons_) out += " quickButtons";
     return out;
   }
 
@@ -641,6 +643,10 @@ TEST_F(CommonGeneralTest, AModeOwnsOnlyTheHelpersItsSettingsTurnOn) {
        " voices backScript layers"},
       {"a dialog voice alone", {{"dialogVoiceFlag", "1"}}, " voices"},
       {"the date layer alone", {{"gameDateLayerPrintFlag", "1"}}, " layers"},
+      {"no music and no quick button disabled", {{"bgmNumber", "0"}, {"disableQuicksaveButton", "0"}}, ""},
+      {"a music to start", {{"bgmNumber", "2"}}, " music"},
+      {"the music stopped", {{"bgmRestartFlag", "1"}}, " music"},
+      {"a quick button disabled", {{"disableQuickloadButton", "1"}}, " quickButtons"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -651,6 +657,8 @@ TEST_F(CommonGeneralTest, AModeOwnsOnlyTheHelpersItsSettingsTurnOn) {
     mode.LoadBackScriptSetup();
     mode.LoadAnimeLayerSetup();
     mode.LoadGameDateLayerSetup();
+    mode.LoadBgmSetup();
+    mode.LoadQuickButtonSetup();
     EXPECT_EQ(mode.Owned(), c.owned);
     // A mode without them enters, runs and draws as one with them off.
     mode.Enter();

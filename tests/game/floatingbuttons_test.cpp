@@ -619,16 +619,5 @@ TEST_F(FloatingButtonsTest, MiniGameStartAsksTheMiniGameMode) {
   EXPECT_EQ(game_->Modes().GetMiniGameResult(), 0);
 }
 
-TEST_F(FloatingButtonsTest, OptionButtonOffFlagsAreBoundedAndClearedByAQuickLoad) {
-  Make();
-  game_->Floating().SetOptionButtonOff(3, 1);
-  game_->Floating().SetOptionButtonOff(16, 1);
-  game_->Floating().SetOptionButtonOff(-1, 1);
-  EXPECT_EQ(game_->Floating().GetOptionButtonOff(3), 1);
-  EXPECT_EQ(game_->Floating().GetOptionButtonOff(16), 0);
-  game_->Floating().QuickLoadSave(5);
-  EXPECT_EQ(game_->Floating().GetOptionButtonOff(3), 0);
-}
-
 }  // namespace
 }  // namespace game_test

@@ -250,7 +250,6 @@ TEST_F(FrameServicesTest, WithoutAMessageWindowNothingIsDrawnOrHit) {
   ASSERT_EQ(game_->MessageWindow().GetMessageWindow(), nullptr);
   game_->MessageWindow().SetMessageWindowOn(1);
   EXPECT_EQ(game_->MessageWindow().PrintMessageWindow(1, 1, nullptr), 0);
-  EXPECT_EQ(game_->MessageWindow().PrintMessageWindowIfShown(1, 1, nullptr), 0);
   EXPECT_EQ(game_->MessageWindow().CheckMessageWindow(1, 1, platform::Point{}), 0);
   EXPECT_EQ(game_->MessageWindow().CheckMessageWindowHit(0, 0), 0);
   EXPECT_EQ(game_->MessageWindow().GetConfigHelperValue(), 1);

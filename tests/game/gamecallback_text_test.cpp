@@ -160,9 +160,10 @@ TEST_F(GameTextTest, MessageWindowThroughTheGame) {
   EXPECT_EQ(game_->MessageWindow().CheckMessageWindowHit(0, 0), 1);
   EXPECT_EQ(game_->MessageWindow().CheckMessageWindowHit(100, 0), 0);
   std::fill_n(CScreenBuffer::GetBuffer(), 320 * 240, 0u);
-  EXPECT_EQ(game_->MessageWindow().PrintMessageWindowIfShown(1, 0, nullptr), 0);  // not shown yet
+  EXPECT_EQ(game_->MessageWindow().GetStoryWindowState().autoModeFlag, 0);  // not shown yet
   game_->MessageWindow().SetMessageWindowOn(1);
-  EXPECT_EQ(game_->MessageWindow().PrintMessageWindowIfShown(1, 0, nullptr), 1);
+  EXPECT_EQ(game_->MessageWindow().GetStoryWindowState().autoModeFlag, 1);
+  EXPECT_EQ(game_->MessageWindow().PrintMessageWindow(1, 0, nullptr), 1);
   EXPECT_EQ(Screen(20, 110), 0x00FF0000u);
   // The configured design is kept in the system data and held to its count.
   game_->MessageWindow().SetWindowNumberConfig(1);
@@ -220,6 +221,31 @@ TEST_F(GameTextTest, NamesAndTheWindowRoundTripThroughTheGame) {
   game_->SystemFile()->SetFamilyName("");
   game_->Vars().SaveNames();
   EXPECT_EQ(std::string(game_->SystemFile()->GetFamilyName()), family);
+}
+
+// The record the message and choice modes read carries each word of the
+// window as the script, the keys, a save and the settings left it.
+TEST_F(GameTextTest, TheStoryWindowStateCarriesEachWordOfTheWindow) {
+  WriteList("game", {{"windowOffMouseButton", "2"}});
+  Make();
+  CMessageWindowPart& window = game_->MessageWindow();
+  window.SetMessageModeFlagWord(9);
+  window.SetShiftSkipState(8);
+  window.SetProhibitWords(3, 4, 5);
+  window.SetWindowWords(6, 1);
+  window.Words().displayKind = 2;
+  window.SetStoredOption(7);
+  const CMessageWindowServices::StoryWindowState s = window.GetStoryWindowState();
+  EXPECT_EQ(s.messageModeFlag, 9);
+  EXPECT_EQ(s.shiftSkipState, 8);
+  EXPECT_EQ(s.autoMessageCheckFlag, 3);
+  EXPECT_EQ(s.messageSwitch, 4);
+  EXPECT_EQ(s.cannotSkipFlag, 5);
+  EXPECT_EQ(s.autoModeFlag, 6);
+  EXPECT_EQ(s.messageSpeed, 1);
+  EXPECT_EQ(s.autoModeType, 2);
+  EXPECT_EQ(s.messageSkipFlag, 7);
+  EXPECT_EQ(s.windowOffMouseButton, 2);
 }
 
 TEST_F(GameTextTest, NoMessageWindowFlag) {

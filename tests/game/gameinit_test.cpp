@@ -104,8 +104,6 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
       {"scene data", game.Saves().GetSceneDataFile()},
       {"scene list", game.Saves().GetSceneList()},
       {"picture list", game.Saves().GetCGList()},
-      {"picture voices", game.Saves().GetCGVoiceList()},
-      {"scene voices", game.Saves().GetSceneVoiceList()},
       {"keyed flag table", game.Modes().GetKeyFlagTable()},
       {"ext data names", game.Saves().GetExtDataNameTable()},
       {"character names", game.Lists().GetCharaNameList()},

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "game/extramodes.h"
 #include "game/game.h"
 #include "game/keyflagtable.h"
 #include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
 #include "game/scriptpart.h"
 #include "modebase/modenames.h"
+#include "modebase/modenumbers.h"
 #include "mode/backlog.h"
 #include "mode/printmessage.h"
 #include "mode/selectmessage.h"
@@ -62,6 +64,7 @@ class ModeGame : public CGame {
   ~ModeGame() override { ReleaseAll(); }
 
   std::unique_ptr<CCommonGeneral> MakeMode(int n) override {
+    if (onMakeMode) onMakeMode(n);
     return classes_.count(n) ? std::make_unique<RecordingMode>(Roles(), n, &log) : nullptr;
   }
   void OnResetGame() override { log.push_back("OnResetGame"); }
@@ -78,6 +81,7 @@ class ModeGame : public CGame {
   }
 
   Log log;
+  std::function<void(int)> onMakeMode;
 
  private:
   std::set<int> classes_;
@@ -97,15 +101,41 @@ TEST_F(GameTest, TheFactoryCreatesEachNumberOnce) {
   EXPECT_EQ(game.Modes().CreateMode(14), 0);  // no class
   EXPECT_EQ(game.Modes().GetMode(14), nullptr);
   for (int n : {-1, 100, 255}) EXPECT_EQ(game.Modes().CreateMode(n), 0) << n;
-  // The real factory by default: the modes with a class, and nothing for a
-  // number without one.
+  // The real factory by default: the rows with a class and a place in the
+  // start-up set, of the extra modes only the one the list turns on, and
+  // nothing for a number without a row or a class.
   CGame plain(window_, nullptr, 800, 600, 32);
   plain.Init();
   plain.CreateModes();
-  const std::set<int> made = {1, 2, 3, 4, CCommonBackLog::kModeNumber, CCommonSelectMessage::kModeNumber, CCommonPrintMessage::kModeNumber, 32, 12, 15, 16, 17, 18, 20, 23, 27, 40, 5, 6, 13, 8};
+  std::set<int> made;
+  for (const modenumber::ModeRow& row : modenumber::kModeRows)
+    if (row.maker == modenumber::Maker::kFactory && row.created.first > 0 &&
+        (row.extra == 0 || row.number == modenumber::kPrintMovie))
+      made.insert(row.number);
   for (int n = 0; n < CGameCallBack::kModeCount; ++n)
     EXPECT_EQ(plain.Modes().GetMode(n) != nullptr, made.count(n) == 1) << n;
   EXPECT_EQ(static_cast<CCommonBackLog*>(plain.Modes().GetBackLog()), plain.Modes().GetMode(7));
+}
+
+// The start-up set asks for the modes in its fixed order (what a mode's
+// constructor loads and reports follows it), 27 twice, and 14 and 30, which
+// have no class; the movie selections are not asked for. A screen added
+// later takes a place after these.
+TEST_F(GameTest, TheStartUpSetMakesTheModesInItsOrder) {
+  Pairs list;
+  for (int i = 0; i < CExtraModeList().GetCount(); ++i)
+    list.push_back({std::string(CExtraModeList().GetName(i)) + "IsDefault", "1"});
+  WriteList("game", list);
+  std::vector<int> asked;
+  ModeGame game(window_, {});  // no class: each try reaches the factory
+  game.onMakeMode = [&](int n) { asked.push_back(n); };
+  game.Init();
+  game.CreateModes();
+  EXPECT_EQ(asked, std::vector<int>(modenumber::kCreationOrder.begin(), modenumber::kCreationOrder.end()));
+  const std::vector<int> order = {1,  2,  4,  3,  12, 10, 22, 35, 7,  14, 9,  13, 32, 27, 31, 30,
+                                  27, 29, 33, 34, 24, 45, 15, 16, 17, 20, 18, 8,  23, 5,  6,  40};
+  ASSERT_GE(asked.size(), order.size());
+  EXPECT_EQ(std::vector<int>(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(order.size())), order);
 }
 
 TEST_F(GameTest, ClassSwitchesAndExtraModes) {

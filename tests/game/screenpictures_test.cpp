@@ -1,7 +1,8 @@
 // The screen-picture table (modebase/screenpictures.h, setup/
 // systempictures.h) is complete from both sides: the game is made with
-// every mode switched on and every list empty, each mode is entered, and
-// the system pictures the loader is asked for are compared with the table.
+// every mode switched on and every list empty, each mode row's screen is
+// made (the rows the start-up set leaves out by hand) and entered, and the
+// system pictures the loader is asked for are compared with the table.
 // Every name asked for is a row's default (or a default with its number),
 // and every row a screen asks for whenever it is set up is asked for on
 // entry. A screen that loads a picture past the table fails here.
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,25 +37,12 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The list each mode reads its pictures' keys from (0: the mode has none).
-const std::map<int, const char*> kModeLists = {
-    {modenumber::kNothing, nullptr},          {modenumber::kLogo, "logo"},
-    {modenumber::kOpening, nullptr},          {modenumber::kTitle, "title"},
-    {modenumber::kLoad, "load"},              {modenumber::kSave, "save"},
-    {modenumber::kBackLog, "BackLog"},        {modenumber::kListenBGM, "ListenBGM"},
-    {modenumber::kSelectMessage, "SelectMessage"}, {modenumber::kPrintMessage, "PrintMessage"},
-    {modenumber::kConfig, "Config"},          {modenumber::kSystemMenu, "SystemMenu"},
-    {modenumber::kOmake, "omake"},            {modenumber::kSelectCGChara, "selectcgchara"},
-    {modenumber::kSelectCG, "SelectCG"},      {modenumber::kSelectScene, "SelectScene"},
-    {modenumber::kSelectSceneChara, "SelectSceneChara"}, {modenumber::kSelectPlace, "SelectPlace"},
-    {modenumber::kPrintCG, "PrintCG"},        {modenumber::kSelectZukan, "selectzukan"},
-    {modenumber::kPrintMovie, "PrintMovie"},  {modenumber::kNameInput, "nameInput"},
-    {modenumber::kSelectHeroin, "SelectHeroin"}, {modenumber::kCodecError, "CodecError"},
-    {modenumber::kPrintResult, "printResult"}, {modenumber::kSelectChart, "selectchart"},
-    // The second place selection reads "SelectPlace2" by the first's rows.
-    {modenumber::kSelectPlace2, "SelectPlace"}, {modenumber::kMiniGame, "miniGame"},
-    {modenumber::kCardSystem, "cardSystem"},
-};
+// The list whose picture rows a mode reads: its row's list, but the second
+// place selection reads "SelectPlace2" by the first's rows.
+std::string PictureList(const modenumber::ModeRow& row) {
+  if (row.number == modenumber::kSelectPlace2) return modenumber::FindRow(modenumber::kSelectPlace)->list;
+  return row.list;
+}
 
 // Whether a row stands for `name` (without "sys\"): its default, or its
 // default with one of its numbers.
@@ -149,12 +136,11 @@ bool AskedLater(const PictureKey& row) {
 
 TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
   Pairs game;
-  for (int n = 1; n < modenumber::kModeCount; ++n)
-    if (*modenames::GetModeName(n)) game.push_back({std::string(modenames::GetModeName(n)) + "IsDefault", "1"});
+  for (const modenumber::ModeRow& row : modenumber::kModeRows) {
+    game.push_back({std::string(row.name) + "IsDefault", "1"});
+    if (row.list) WriteList(row.list, {});
+  }
   WriteList("game", game);
-  for (const auto& [mode, list] : kModeLists)
-    if (list) WriteList(list, {});
-  WriteList("SelectPlace2", {});
   for (const char* part : PartLists()) WriteList(part, {});
 
   // What the game and its modes ask for while they are made: a screen that
@@ -162,37 +148,40 @@ TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
   Heard made;
   Listen(&made);
   PicturesGame g(*host_);
+  // The rows the start-up set leaves out, made by hand.
+  for (const modenumber::ModeRow& row : modenumber::kModeRows) {
+    if (row.maker == modenumber::Maker::kFactory && row.created.first == 0) {
+      EXPECT_EQ(g.Modes().CreateMode(row.number), 1);
+    }
+  }
   Listen(nullptr);
   for (const std::string& name : made.names)
     EXPECT_TRUE(InTable(name, nullptr)) << "asked for sys\\" << name << " past the table while the game is made";
 
   std::set<std::string> asked = made.names;
-  int entered = 0;
-  for (int n = 1; n < modenumber::kModeCount; ++n) {
-    if (!g.Modes().GetMode(n)) continue;
-    SCOPED_TRACE(std::to_string(n) + " " + modenames::GetModeName(n));
-    const auto list = kModeLists.find(n);
-    ASSERT_NE(list, kModeLists.end()) << "a mode the table test does not know";
+  for (const modenumber::ModeRow& row : modenumber::kModeRows) {
+    if (row.maker != modenumber::Maker::kFactory) continue;
+    const int n = row.number;
+    SCOPED_TRACE(std::to_string(n) + " " + row.name);
+    ASSERT_NE(g.Modes().GetMode(n), nullptr) << "a row with a screen the game did not make";
+    const std::string list = PictureList(row);
     Heard heard;
     Listen(&heard);
     g.Modes().SetNextMode(n);
     g.Modes().ChangeMode();
     Listen(nullptr);
     ASSERT_EQ(g.Modes().GetCurrentMode(), n);
-    ++entered;
     asked.insert(heard.names.begin(), heard.names.end());
     for (const std::string& name : heard.names)
-      EXPECT_TRUE(list->second && InTable(name, list->second)) << "asked for sys\\" << name << " past the table";
-    if (!list->second) continue;
-    for (const PictureKey& row : screenpictures::kPictureKeys) {
-      if (Lower(row.list) != Lower(list->second)) continue;
-      const std::string first = FirstNameByDefault(row);
-      if (first.empty() || AskedLater(row)) continue;
+      EXPECT_TRUE(InTable(name, list.c_str())) << "asked for sys\\" << name << " past the table";
+    for (const PictureKey& key : screenpictures::kPictureKeys) {
+      if (Lower(key.list) != Lower(list)) continue;
+      const std::string first = FirstNameByDefault(key);
+      if (first.empty() || AskedLater(key)) continue;
       EXPECT_TRUE(heard.names.count(first) || made.names.count(first))
-          << row.key << ": sys\\" << first << " not asked for";
+          << key.key << ": sys\\" << first << " not asked for";
     }
   }
-  EXPECT_EQ(entered, static_cast<int>(kModeLists.size()));
   // The parts' rows asked for whenever their part is made (the notice only
   // when the game's floating buttons ask for one, "noticeFlag").
   for (const PictureKey& row : screenpictures::kPartPictureKeys) {

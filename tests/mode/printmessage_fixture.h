@@ -45,14 +45,24 @@ class MessageGame : public testsupport::FakeServices {
     if (value == 1) ++released;
     FakeServices::SetSkipFilmFlag(value);
   }
-  int GetMessageSpeed() const override { return windowMode; }
-  int GetMessageSkipFlag() const override { return storedOption; }
+  StoryWindowState GetStoryWindowState() const override {
+    StoryWindowState state = FakeServices::GetStoryWindowState();
+    state.messageSpeed = windowMode;
+    state.messageSkipFlag = storedOption;
+    return state;
+  }
   void AddBackLog(const char* text, int r, int g, int b) override {
     log.push_back({text ? text : "(null)", static_cast<uint32_t>(r << 16 | g << 8 | b)});
   }
   int GetVoiceFlag() override { return voiceFlag; }
   int GetVoiceWaitTime() override { return voiceTime; }
-  int CheckFloatingButtons() override { return floatingAnswer; }
+  // The buttons' check sets the stored option to this (-1: leaves it), as a
+  // quick load through them brings the loaded game's words.
+  int storedOptionOnButtons = -1;
+  int CheckFloatingButtons() override {
+    if (storedOptionOnButtons >= 0) storedOption = storedOptionOnButtons;
+    return floatingAnswer;
+  }
   // The enable table's answers the mode hands to the short-cut check;
   // mode `enableOff` is disabled.
   int CheckShortCut(int, const ModeEnables& enabled) override {

@@ -146,6 +146,12 @@ TEST_F(PrintMessageTest, SpaceHidesTheWindowAndAClickShowsItWithoutTurning) {
   Run();
   Key(VK_SPACE);
   EXPECT_EQ(mode.IsWindowHidden(), 0);
+  // A quick load through the floating buttons brings the loaded game's
+  // words into the frame it happens in.
+  Game().storedOption = 0;
+  Game().storedOptionOnButtons = 1;
+  Key(VK_SPACE);
+  EXPECT_EQ(mode.IsWindowHidden(), 0);
 }
 
 // The menu's hide reaches this mode while a question is on screen; a game

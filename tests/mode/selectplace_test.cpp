@@ -317,9 +317,6 @@ TEST_F(SelectPlaceTest, HoverVariableAndAutoPictures) {
   // Layers 0..2: channels 3 and up hold the buttons' pictures.
   CPicture* layer = Game().GetEffectPicture(1);
   ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(Game().GetOptionButtonOff(1), 1);
-  EXPECT_EQ(Game().GetOptionButtonOff(2), 1);
-  EXPECT_EQ(Game().GetOptionButtonOff(0), 0);
   EXPECT_EQ(mode_->GetLastAutoPicture(), 0);
   EXPECT_EQ(std::string(layer->GetName()).find("ta_map0") != std::string::npos, true)
       << layer->GetName();
@@ -337,8 +334,6 @@ TEST_F(SelectPlaceTest, HoverVariableAndAutoPictures) {
   CPicture* shortTag = Game().GetEffectPicture(2);
   ASSERT_NE(shortTag, nullptr);
   EXPECT_EQ(shortTag->IsLoaded(), 0);
-  mode_->BeforeExit();
-  EXPECT_EQ(Game().GetOptionButtonOff(1), 0);
 }
 
 TEST_F(SelectPlaceTest, ButtonHolders) {

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -162,8 +163,9 @@ TEST(MemoryReserve, WritePagesForReadsHasTheSystemWriteTheWholeBuffer) {
 constexpr size_t kPicture = 800 * 600 * 4;
 
 // The blocks of a screen entry's pictures (eight of 1.9 MB), taken after a
-// reserve of that many bytes is written; none where the allocator keeps no
-// reserve (the sanitizers' allocators refuse its settings).
+// reserve of one share of that many bytes is written and handed over; none
+// where the allocator keeps no reserve (the sanitizers' allocators refuse
+// its settings).
 class PicturesAfterReserve {
  public:
   explicit PicturesAfterReserve(size_t bytes) {
@@ -171,6 +173,7 @@ class PicturesAfterReserve {
     platform::MemoryReserve reserve(bytes);
     reserve.Wait();
     if (!reserve.SettingsTaken()) return;
+    reserve.HandOver(0);
     for (int i = 0; i < 8; ++i) {
       blocks_.push_back(std::malloc(kPicture));
       if (!blocks_.back()) ADD_FAILURE() << "no block of " << kPicture << " bytes";
@@ -262,7 +265,7 @@ TEST(MemoryReserve, IsMadeOnlyWhereAFirstTouchCostsEnough) {
   };
   for (const auto& c : cases) {
     platform::ReservePlan plan;
-    plan.bytes = 24u << 20;
+    plan.shares = {16u << 20, 0, 8u << 20};
     plan.largestEntry = 8u << 20;
     plan.worthMs = 10;
     plan.pageCostNs = c.pageCostNs;
@@ -272,7 +275,9 @@ TEST(MemoryReserve, IsMadeOnlyWhereAFirstTouchCostsEnough) {
     EXPECT_EQ(reserve.GetState(), c.state);
     EXPECT_EQ(reserve.Verdict(), c.verdict);
     EXPECT_DOUBLE_EQ(reserve.PageCostNs(), c.pageCostNs);
-    EXPECT_EQ(reserve.WrittenBytes(), c.state == State::kOn ? plan.bytes : 0u);
+    EXPECT_EQ(reserve.WrittenBytes(), c.state == State::kOn ? 24u << 20 : 0u);
+    // Shares freed untouched where the reserve does not pay.
+    EXPECT_EQ(reserve.HeldBytes(), c.state == State::kOn ? 24u << 20 : 0u);
   }
   // Measured, a first touch costs something.
   EXPECT_GT(platform::MeasureFirstTouchNs(), 0.0);
@@ -284,6 +289,33 @@ size_t ResidentBytes() {
   size_t pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * PageSize();
+}
+
+// Each share is held, written, until it is handed over, once: its pages
+// stay in memory for the blocks that follow, while the other share is
+// still held; a share out of range is nothing.
+TEST(MemoryReserve, HandsEachShareOverOnce) {
+  platform::InstallHeadless();
+  UntouchedBlocks untouched;
+  constexpr size_t kShare = 8u << 20;
+  platform::ReservePlan plan;
+  plan.shares = {kShare, kShare};
+  platform::MemoryReserve reserve(plan);
+  reserve.Wait();
+  if (!reserve.SettingsTaken()) GTEST_SKIP() << "this allocator keeps no reserve";
+  ASSERT_EQ(reserve.WrittenBytes(), 2 * kShare);
+  EXPECT_EQ(reserve.HeldBytes(), 2 * kShare);
+  const size_t before = ResidentBytes();
+  for (size_t share : {size_t{0}, size_t{0}, size_t{2}}) {
+    reserve.HandOver(share);
+    EXPECT_EQ(reserve.HeldBytes(), kShare);
+  }
+  EXPECT_TRUE(reserve.Stopped());
+  EXPECT_LE(before - std::min(before, ResidentBytes()), size_t{1} << 20);
+  void* block = std::malloc(kShare - (1u << 20));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(PagesNotInMemory(block, kShare - (1u << 20)), 0u);
+  std::free(block);
 }
 
 // Once the screens it serves have been entered, the reserve's pages go back

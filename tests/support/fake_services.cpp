@@ -18,13 +18,11 @@
 #include "platform/system.h"
 #include "platform/types.h"
 #include "savedata/cglist.h"
-#include "savedata/cgvoice.h"
 #include "savedata/datafilesetup.h"
 #include "savedata/inttablefile.h"
 #include "savedata/savechunk.h"
 #include "savedata/savedatafile.h"
 #include "savedata/scenedata.h"
-#include "savedata/scenevoice.h"
 #include "savedata/systemfile.h"
 #include "script/gamevars.h"
 #include "setup/setuplist.h"
@@ -79,8 +77,6 @@ FakeServices::FakeServices(platform::HeadlessBackend& host, int width, int heigh
   sceneDataFile_ = std::make_unique<CSceneDataFile>();
   sceneList_ = std::make_unique<CSceneList>(systemFile_.get(), sceneDataFile_.get());
   cgList_ = std::make_unique<CCGList>(systemFile_.get());
-  cgVoiceList_ = std::make_unique<CCGVoiceList>();
-  sceneVoiceList_ = std::make_unique<CSceneVoiceList>();
   saveSlotLayout_ = std::make_unique<CDataFileSetup>();
   soundDevice_ = std::make_unique<CDirectSound>(window_);
   soundDevice_->Create(0);
@@ -236,10 +232,6 @@ CIntTableFile* FakeServices::MakeResultTable() {
   return resultTable_.get();
 }
 
-int FakeServices::GetOptionButtonOff(int index) const {
-  return index >= 0 && index < 16 ? optionButtonOff_[index] : 0;
-}
-
 const std::string& FakeServices::GetSaveComment(int line) const {
   static const std::string kNone;
   return line >= 0 && line < 4 ? saveComments_[line] : kNone;
@@ -346,10 +338,6 @@ void FakeServices::GetGameMousePos(int* x, int* y) const {
 
 CPicture* FakeServices::GetEffectPicture(int n) {
   return n >= 0 && n < kEffectChannels ? effectPictures_[n].get() : nullptr;
-}
-
-void FakeServices::SetOptionButtonOff(int index, int flag) {
-  if (index >= 0 && index < 16) optionButtonOff_[index] = flag;
 }
 
 // --- The message window ---

@@ -68,7 +68,6 @@
 
 class CBgmPlayer;
 class CCGList;
-class CCGVoiceList;
 class CCommonSystemFile;
 class CDataFileSetup;
 class CDirectSound;
@@ -83,7 +82,6 @@ class CPicture;
 class CPicturePool;
 class CSceneDataFile;
 class CSceneList;
-class CSceneVoiceList;
 class CScreenBuffer;
 class CSetupList;
 class CSystemPicture;
@@ -187,7 +185,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int GetLayerDisableMask() const { return layerDisableMask_; }
   int GetSystemMenuSceneMode() const { return systemMenuSceneMode_; }
   int GetMessageWindowOn() const { return messageWindowOn_; }
-  int GetOptionButtonOff(int index) const;
   const std::string& GetSaveComment(int line) const;
   int Closes() const { return closes_; }
   // The script functions the modes registered, in order.
@@ -230,9 +227,7 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   CSceneDataFile* GetSceneDataFile() const override { return sceneDataFile_.get(); }
   CSceneList* GetSceneList() const override { return sceneList_.get(); }
   CCGList* GetCGList() const override { return cgList_.get(); }
-  CSceneVoiceList* GetSceneVoiceList() const override { return sceneVoiceList_.get(); }
   CCommonSystemFile* GetSystemFile() const override { return systemFile_.get(); }
-  CCGVoiceList* GetCGVoiceList() const override { return cgVoiceList_.get(); }
   CIntTableFile* GetResultTable() const override { return resultTable_.get(); }
 
   // --- CSoundServices (the sounds are recorded) ---
@@ -303,30 +298,33 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   CPicture* GetEffectScreenPicture() const override { return nullptr; }
   int GetMessageWaitTime() const override { return step_; }
   CPicture* GetEffectPicture(int n) override;
-  void SetOptionButtonOff(int index, int flag) override;
 
   // --- CMessageWindowServices ---
+  // The words the fake keeps; the script's words 0, the display kind 0.
+  StoryWindowState GetStoryWindowState() const override {
+    StoryWindowState state;
+    state.messageModeFlag = messageModeFlag_;
+    state.shiftSkipState = shiftSkipState_;
+    state.autoModeFlag = messageWindowOn_;
+    state.autoModeType = 0;
+    state.windowOffMouseButton = settings_.windowOffMouseButton;
+    return state;
+  }
+  int GetShiftSkipState() const { return shiftSkipState_; }
   void EndSkipFilm() override {}
   void SetSkipFilmFlag(int value) override { skipFilmFlag_ = value; }
   void SetMessageModeFlag(int flag) override { messageModeFlag_ = flag; }
-  int GetShiftSkipState() override { return shiftSkipState_; }
   void SetShiftSkipState(int state) override { shiftSkipState_ = state; }
   void OnMessageClick() override {}
   void AddBackLog(const char*, int, int, int) override {}
   void SetMessageReadFlag(int message, int script) override;
   int CheckMessageReadFlag(int message, int script) override;
   void SetBackLogColor(int, int, int, int) override {}
-  int GetMessageModeFlag() override { return messageModeFlag_; }
   int PrintMessageWindow(int, int, const platform::Point*) override { return 0; }
   int CheckMessageWindow(int, int, const platform::Point&) override { return 0; }
-  int PrintMessageWindowIfShown(int, int, const platform::Point*) override { return 0; }
   void OnMessageCursor(int) override {}
   void ShowMessageWindow(int) override {}
-  int GetAutoMessageCheckFlag() override { return 0; }
-  int GetMessageSwitch() override { return 0; }
-  int GetCannotSkipFlag() override { return 0; }
   void ClearBackLog() override {}
-  int GetWindowOffMouseButton() const override { return settings_.windowOffMouseButton; }
   int CheckMessageWindowHit(int, int) override { return 0; }
   // A test places the window with SetMessageWindowPlace; none at first.
   bool GetMessageWindowPlace(int* x, int* y, int* w, int* h) override {
@@ -338,10 +336,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   void SetWindowNumberConfig(int n) override { windowNumberConfig_ = n; }
   int GetWindowNumberConfig() const override { return windowNumberConfig_; }
   void SetMessageWindowOn(int value) override { messageWindowOn_ = value; }
-  int GetAutoModeFlag() const override { return messageWindowOn_; }
-  int GetAutoModeType() const override { return 0; }
-  int GetMessageSpeed() const override { return 0; }
-  int GetMessageSkipFlag() const override { return 0; }
   void ChangeFace(int, const char*) override {}
   int GetConfigHelperValue() override { return 1; }
 
@@ -433,8 +427,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   std::unique_ptr<CSceneDataFile> sceneDataFile_;
   std::unique_ptr<CSceneList> sceneList_;
   std::unique_ptr<CCGList> cgList_;
-  std::unique_ptr<CCGVoiceList> cgVoiceList_;
-  std::unique_ptr<CSceneVoiceList> sceneVoiceList_;
   std::unique_ptr<CDataFileSetup> saveSlotLayout_;
   std::unique_ptr<CIntTableFile> resultTable_;
   std::unique_ptr<CDirectSound> soundDevice_;
@@ -464,7 +456,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   std::vector<std::string> movieList_;
   std::vector<Function> functions_;
   std::string saveComments_[4];
-  int optionButtonOff_[16] = {};
   const char* gameStatusRefusal_ = nullptr;
   int lastSaveSlot_ = 0;
   int miniCGWidth_, miniCGHeight_;

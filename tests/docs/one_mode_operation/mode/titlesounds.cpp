@@ -1,0 +1,4 @@
+void CTitleSounds::Play(CSoundServices* sound) const {
+  sound->PlayShared();
+  sound->PlayStale();
+}

@@ -1,0 +1,5 @@
+// The title's helper: its calls are the title's.
+class CTitleSounds {
+ public:
+  void Play(CSoundServices* sound) const;
+};

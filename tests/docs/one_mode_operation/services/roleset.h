@@ -1,0 +1,1 @@
+ZOR_ROLE_SLOT(Sound, CSoundServices, sound);

@@ -1,0 +1,82 @@
+// The room of the libraries that do not check their allocations.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "platform/address_space.h"
+
+namespace {
+
+constexpr size_t kRoom = size_t{2} << 20;
+
+// One holder at a time: a second one (another thread's decoder opened as
+// the first is set up) waits until the first releases the room.
+TEST(UncheckedLibraryRoom, HasOneHolderAtATime) {
+  std::atomic<bool> second{false};
+  auto first = std::make_unique<platform::UncheckedLibraryRoom>(kRoom);
+  ASSERT_TRUE(*first);
+  std::thread other([&] {
+    platform::UncheckedLibraryRoom room(kRoom);
+    second = static_cast<bool>(room);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(second);
+  first->Release();
+  other.join();
+  EXPECT_TRUE(second);
+  // Released once only: the destructor leaves the next holder's room alone.
+  first.reset();
+  EXPECT_TRUE(platform::UncheckedLibraryRoom(kRoom));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOR_ASAN 1
+#endif
+#endif
+
+// Under an address-space limit a holder says no where the program's own
+// blocks have taken what is left, and yes again once they are freed. Run
+// in a child process of its own limit.
+TEST(UncheckedLibraryRoom, SaysNoWhereNoBlockCanBeHadUnderALimit) {
+#ifdef ZOR_ASAN
+  GTEST_SKIP() << "the sanitizers' allocator aborts where memory runs out";
+#else
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{platform::AddressSpaceMapped() + (size_t{64} << 20), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(9);
+    if (!platform::UncheckedLibraryRoom(kRoom)) _exit(10);
+    // The program's blocks, each holding the one before, until none is left.
+    void* last = nullptr;
+    while (void* block = std::malloc(64 << 10)) {
+      *static_cast<void**>(block) = last;
+      last = block;
+    }
+    if (platform::UncheckedLibraryRoom(kRoom)) _exit(11);
+    while (last) {
+      void* before = *static_cast<void**>(last);
+      std::free(last);
+      last = before;
+    }
+    if (!platform::UncheckedLibraryRoom(kRoom)) _exit(12);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "9 no limit, 10 no room at first, 11 a room with nothing left, 12 no room once freed";
+#endif
+}
+
+}  // namespace
