@@ -338,7 +338,7 @@ CEffectKira::CEffectKira(CEffectManager* manager)
     : CTableStartEffect(manager, kTable), picture_(std::make_unique<CPicture>()) {
   {
     const CQuietPictureLoads quiet;
-    loaded_ = picture_->LoadDWQ(screenpictures::LoaderName(screenpictures::kSparklePicture).c_str(), 0) ? 1 : 0;
+    loaded_ = picture_->LoadDWQ(picturekeys::LoaderName(picturekeys::kSparklePicture).c_str(), 0) ? 1 : 0;
   }
   const uint32_t* pixels = picture_->GetPixelBuffer();
   if (!loaded_ || !pixels || picture_->Get256Flag() || picture_->GetWidth() < kSpot ||

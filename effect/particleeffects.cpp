@@ -66,15 +66,15 @@ bool ClassDrawn(int sizeClass, int low, int high) { return sizeClass >= low && s
 }  // namespace
 
 CParticleSheetEffect::CParticleSheetEffect(CEffectManager* manager, const StartTable& table,
-                                           const screenpictures::PictureKey& first,
-                                           const screenpictures::PictureKey& second, const char* missing)
+                                           const picturekeys::PictureKey& first,
+                                           const picturekeys::PictureKey& second, const char* missing)
     : CTableStartEffect(manager, table), sheet_(std::make_unique<CPicture>()), missing_(missing) {
   int report = 0;
   {
     const CQuietPictureLoads quiet;
     report = quiet.WasOn();
-    loaded_ = sheet_->LoadDWQ(screenpictures::LoaderName(first).c_str(), 0);
-    if (!loaded_) loaded_ = sheet_->LoadDWQ(screenpictures::LoaderName(second).c_str(), 1);
+    loaded_ = sheet_->LoadDWQ(picturekeys::LoaderName(first).c_str(), 0);
+    if (!loaded_) loaded_ = sheet_->LoadDWQ(picturekeys::LoaderName(second).c_str(), 1);
     loaded_ = loaded_ ? 1 : 0;
   }
   if (!loaded_ && report) platform::MessageBox(nullptr, missing, "Error", MB_OK);
@@ -109,7 +109,7 @@ constexpr StartTable CEffectSnow::kTable{kNumber, 3, -1, kAfter, kDefaults};
 constexpr StartTable CEffectSnow2::kTable{kNumber, 3, -1, kAfter, kDefaults};
 
 CEffectSnowCommon::CEffectSnowCommon(CEffectManager* manager, const StartTable& table)
-    : CParticleSheetEffect(manager, table, screenpictures::kSnowPicture, screenpictures::kSnowPicture2, kSnowMissing) {
+    : CParticleSheetEffect(manager, table, picturekeys::kSnowPicture, picturekeys::kSnowPicture2, kSnowMissing) {
   Init(kMaxFlakes, 0);
   BuildTables();
 }
@@ -190,7 +190,7 @@ constexpr ParamClamp CEffectFlower::kClamps[] = {AtMost(kDrawn, Fixed(kPetals))}
 constexpr StartTable CEffectFlower::kTable{kNumber, 4, 99999, kAfter, kDefaults, kClamps};
 
 CEffectFlower::CEffectFlower(CEffectManager* manager)
-    : CParticleSheetEffect(manager, kTable, screenpictures::kPetalPicture, screenpictures::kPetalPicture2,
+    : CParticleSheetEffect(manager, kTable, picturekeys::kPetalPicture, picturekeys::kPetalPicture2,
                            kPetalMissing) {}
 
 void CEffectFlower::Init(int, int) {

@@ -25,7 +25,7 @@ class CPicture;
 class CParticleSheetEffect : public CTableStartEffect {
  public:
   CParticleSheetEffect(CEffectManager* manager, const effectstart::StartTable& table,
-                       const screenpictures::PictureKey& first, const screenpictures::PictureKey& second,
+                       const picturekeys::PictureKey& first, const picturekeys::PictureKey& second,
                        const char* missing);
   ~CParticleSheetEffect() override;
   void Tick(EffectChannel* record, int channel) override;

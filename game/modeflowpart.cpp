@@ -20,7 +20,7 @@
 #include "game/scriptpart.h"
 #include "game/settingkeys.h"
 #include "graphics/screenbuffer.h"
-#include "graphics/screenpictures.h"
+#include "graphics/entrydecodecache.h"
 #include "input/inputstatus.h"
 #include "modebase/commongeneral.h"
 #include "modebase/minigamehost.h"
@@ -197,7 +197,7 @@ void CModeFlowPart::SetModeAtLevel(int level, int n) {
 
 void CModeFlowPart::ChangeMode() {
   // A file the entry reads for several pictures is decoded once.
-  CScreenPictures screenPictures;
+  CEntryDecodeCache decodeCache;
   const int old = GetCurrentMode();
   // The logo's start-up record is the start-up chain's (mode 2's work).
   CCommonGeneral* left = GetMode(old);

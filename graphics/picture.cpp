@@ -14,7 +14,7 @@
 #include "graphics/bltrows.h"
 #include "graphics/loadblocks.h"
 #include "graphics/screenbuffer.h"
-#include "graphics/screenpictures.h"
+#include "graphics/entrydecodecache.h"
 #include "platform/system.h"
 
 namespace {
@@ -209,7 +209,7 @@ CPicture::CPicture(int width, int height, int withMask) {
 }
 
 CPicture::~CPicture() {
-  CScreenPictures::Forget(this);
+  CEntryDecodeCache::Forget(this);
   Release();
 }
 

@@ -168,7 +168,7 @@ class CPicture : public CPixelTargetOwner {
   // A hash of the pixels, the mask and the palette as they stand.
   uint64_t ContentHash() const;
   // This picture made a copy of from, a picture loaded from the file at
-  // path (graphics/screenpictures.h); 0 when memory is short.
+  // path (graphics/entrydecodecache.h); 0 when memory is short.
   int CopyLoaded(const CPicture& from);
 
   void InitMembers();

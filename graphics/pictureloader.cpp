@@ -29,7 +29,7 @@
 #include "graphics/picture.h"
 #include "graphics/pngreader.h"
 #include "graphics/rowops.h"
-#include "graphics/screenpictures.h"
+#include "graphics/entrydecodecache.h"
 #include "platform/bytereader.h"
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -267,7 +267,7 @@ bool IsOptionalSystemPicture(const char* name) {
   if (!name) return false;
   std::string_view rest = name;
   if (rest.size() > 4 && platform::EqualNoCase(rest.substr(0, 4), "sys\\")) rest.remove_prefix(4);
-  for (const char* optional : screenpictures::kQuietPictures)
+  for (const char* optional : picturekeys::kQuietPictures)
     if (platform::EqualNoCase(rest, optional)) return true;
   return false;
 }
@@ -654,7 +654,7 @@ const char* CPicture::LoadBody(platform::ByteReader& in, LoadPlan* plan, int kee
 
 namespace {
 
-CScreenPictures* g_screenPictures = nullptr;
+CEntryDecodeCache* g_decodeCache = nullptr;
 
 constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
 constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
@@ -684,12 +684,12 @@ uint64_t HashBytes(uint64_t hash, const unsigned char* bytes, size_t count) {
 
 }  // namespace
 
-CScreenPictures::CScreenPictures() : outer_(g_screenPictures) { g_screenPictures = this; }
-CScreenPictures::~CScreenPictures() { g_screenPictures = outer_; }
+CEntryDecodeCache::CEntryDecodeCache() : outer_(g_decodeCache) { g_decodeCache = this; }
+CEntryDecodeCache::~CEntryDecodeCache() { g_decodeCache = outer_; }
 
-CScreenPictures* CScreenPictures::Current() { return g_screenPictures; }
+CEntryDecodeCache* CEntryDecodeCache::Current() { return g_decodeCache; }
 
-void CScreenPictures::Noted(const std::string& path, int keep256, const CPicture* picture,
+void CEntryDecodeCache::Noted(const std::string& path, int keep256, const CPicture* picture,
                             uint64_t hash) {
   for (Note& note : notes_)
     if (note.keep256 == keep256 && note.path == path) {
@@ -700,14 +700,14 @@ void CScreenPictures::Noted(const std::string& path, int keep256, const CPicture
   notes_.push_back({path, keep256, picture, hash});
 }
 
-const CScreenPictures::Note* CScreenPictures::Find(const std::string& path, int keep256) const {
+const CEntryDecodeCache::Note* CEntryDecodeCache::Find(const std::string& path, int keep256) const {
   for (const Note& note : notes_)
     if (note.picture && note.keep256 == keep256 && note.path == path) return &note;
   return nullptr;
 }
 
-void CScreenPictures::Forget(const CPicture* picture) {
-  for (CScreenPictures* at = g_screenPictures; at; at = at->outer_)
+void CEntryDecodeCache::Forget(const CPicture* picture) {
+  for (CEntryDecodeCache* at = g_decodeCache; at; at = at->outer_)
     for (Note& note : at->notes_)
       if (note.picture == picture) note.picture = nullptr;
 }
@@ -779,9 +779,9 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
 
   // A file this screen decoded already is copied from its picture while
   // that picture is as the decode left it.
-  CScreenPictures* screen = CScreenPictures::Current();
+  CEntryDecodeCache* screen = CEntryDecodeCache::Current();
   if (screen)
-    if (const CScreenPictures::Note* note = screen->Find(path_, keep256)) {
+    if (const CEntryDecodeCache::Note* note = screen->Find(path_, keep256)) {
       const CPicture& from = *note->picture;
       const int64_t area = int64_t{from.width_} * from.height_;
       const bool whole = from.pixels_ && from.pixelCapacity_ >= area * (from.is256_ ? 1 : 4) &&
@@ -898,7 +898,7 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
       CalcuBoundingBox();
     }
   }
-  if (screen && CScreenPictures::Shares(int64_t{width_} * height_ * (is256_ ? 1 : 4)))
+  if (screen && CEntryDecodeCache::Shares(int64_t{width_} * height_ * (is256_ ? 1 : 4)))
     screen->Noted(path_, keep256, this, ContentHash());
   if (Loader().observer) Loader().observer(Loader().observerData, name, folder, keep256);
   return 1;

@@ -56,7 +56,7 @@ class CNeededPictures {
 };
 
 // Whether `name` is one of the system pictures a game may go without
-// (screenpictures::kQuietPictures, setup/systempictures.h): the part draws
+// (picturekeys::kQuietPictures, setup/systempictures.h): the part draws
 // without one; a missing one is not told (a damaged one is). name: "NAME"
 // or "sys\\NAME", any letter case.
 bool IsOptionalSystemPicture(const char* name);

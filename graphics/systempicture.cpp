@@ -34,7 +34,7 @@ CSystemPicture::CSystemPicture() {
   // without "sys\error" gets an empty one, without a word.
   {
     const CQuietMissingPictures quiet;
-    pictures_[0] = new (std::nothrow) CPicture(screenpictures::LoaderName(screenpictures::kStandInPicture).c_str());
+    pictures_[0] = new (std::nothrow) CPicture(picturekeys::LoaderName(picturekeys::kStandInPicture).c_str());
   }
   used_ = 1;
   g_current = this;

@@ -36,7 +36,7 @@ int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MI
 // --- CCutinWindow ---
 
 CCutinWindow::CCutinWindow(const char* base, int slots) {
-  base_ = base ? base : screenpictures::kCutinPicture.defaultName;
+  base_ = base ? base : picturekeys::kCutinPicture.defaultName;
   if (base_.size() > 255) base_.resize(255);
   if (slots < 1 || slots > kMaxSlots) slots = 1;
   slots_.resize(static_cast<size_t>(slots));

@@ -27,7 +27,7 @@ int DrawPauseLength(const CFaceControl::AnimeRecord& r) {
 }  // namespace
 
 CFaceControl::CFaceControl(CNameList* faceList) : faceList_(faceList) {
-  settings_.LoadSetupFile(screenpictures::kFacePicture.list, 256);
+  settings_.LoadSetupFile(picturekeys::kFacePicture.list, 256);
   faceCount_ = faceList_ ? faceList_->GetCount() / 2 : 0;
   types_.assign(static_cast<size_t>(faceCount_) + 1, 0);
   Reset();
@@ -38,7 +38,7 @@ CFaceControl::CFaceControl(CNameList* faceList) : faceList_(faceList) {
   settings_.GetSetupInt(&sizeX_, "sizeX");
   settings_.GetSetupInt(&sizeY_, "sizeY");
   const char* tag = nullptr;
-  if (settings_.GetSetupString(&tag, screenpictures::kFacePicture.key) && tag) tag_ = tag;
+  if (settings_.GetSetupString(&tag, picturekeys::kFacePicture.key) && tag) tag_ = tag;
   settings_.GetSetupInt(&customFaceNameFlag_, "customFaceNameFlag");
   customNames_.assign(static_cast<size_t>(faceCount_) + 1, std::string());
   if (customFaceNameFlag_) {

@@ -66,7 +66,7 @@ class CFaceControl : public CAutoSaveSubData {
   std::vector<std::string> customNames_;
   int customFaceNameFlag_ = 0;
   int printX_ = 10, printY_ = 400, sizeX_ = 160, sizeY_ = 160;
-  std::string tag_ = screenpictures::kFacePicture.defaultName;
+  std::string tag_ = picturekeys::kFacePicture.defaultName;
   std::vector<int> typeCounts_;
   std::vector<std::vector<AnimeRecord>> records_;
   int forcedFace_ = 0;

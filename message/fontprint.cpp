@@ -47,7 +47,7 @@ CFontPrint::CFontPrint(const char* face) {
   outlineCanvas_.Clear(screenWidth_, kWorkHeight, screenWidth_, kWorkHeight, false);
   faceCanvas_.Clear(screenWidth_, kWorkHeight, screenWidth_, kWorkHeight, false);
   special_ = std::make_unique<CPicture>();
-  special_->LoadDWQ(screenpictures::LoaderName(screenpictures::kSpecialGlyphPicture).c_str());
+  special_->LoadDWQ(picturekeys::LoaderName(picturekeys::kSpecialGlyphPicture).c_str());
   // Each size's font is opened when text of that size is first drawn; its
   // faces are looked for now, while the game starts.
   glyphs_ = platform::Glyphs();

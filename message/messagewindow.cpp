@@ -15,7 +15,7 @@ const std::string kNone;
 }  // namespace
 
 CCommonMessageWindow::CCommonMessageWindow() {
-  LoadSetupFile(screenpictures::kWindowList, 64);
+  LoadSetupFile(picturekeys::kWindowList, 64);
   GetSetupInt(&counts_[0], "windowNumberConfig");
   GetSetupInt(&counts_[1], "windowNumberScript");
   GetSetupInt(&counts_[2], "windowNumberFontSizeType");
@@ -23,21 +23,21 @@ CCommonMessageWindow::CCommonMessageWindow() {
   const int64_t entries = static_cast<int64_t>(counts_[0]) * counts_[1] * counts_[2];
   if (entries > kMaxEntries) counts_[0] = counts_[1] = counts_[2] = 1;
 
-  FillNames(&windowFace_, screenpictures::kWindowPicture.key, screenpictures::kWindowPicture.defaultName,
-            screenpictures::kWindowPicture.key);
+  FillNames(&windowFace_, picturekeys::kWindowPicture.key, picturekeys::kWindowPicture.defaultName,
+            picturekeys::kWindowPicture.key);
   Reload(&windowFace_);
   GetSetupInt(&printX_, "printX");
   GetSetupInt(&printY_, "printY");
   GetSetupInt(&sizeX_, "sizeX");
   GetSetupInt(&sizeY_, "sizeY");
-  GetSetupInt(&nameWindowFlag_, screenpictures::kNameWindowPicture.when.key);
+  GetSetupInt(&nameWindowFlag_, picturekeys::kNameWindowPicture.when.key);
   if (nameWindowFlag_) {
     GetSetupInt(&namePrintX_, "namePrintX");
     GetSetupInt(&namePrintY_, "namePrintY");
     GetSetupInt(&nameSizeX_, "nameSizeX");
     GetSetupInt(&nameSizeY_, "nameSizeY");
-    FillNames(&nameFace_, screenpictures::kNameWindowPicture.key, screenpictures::kNameWindowPicture.defaultName,
-              screenpictures::kNameWindowPicture.key);
+    FillNames(&nameFace_, picturekeys::kNameWindowPicture.key, picturekeys::kNameWindowPicture.defaultName,
+              picturekeys::kNameWindowPicture.key);
     Reload(&nameFace_);
   }
 }

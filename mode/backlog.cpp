@@ -69,13 +69,13 @@ CCommonBackLog::~CCommonBackLog() { Release(); }
 void CCommonBackLog::LoadSettings() {
   const int width = game_ ? game_.screen->GetScreenWidth() : CScreenBuffer::GetWidth();
 
-  GetSetupIntDefault(&bgMode_, screenpictures::kLogBackground.when.key, screenpictures::kLogBackground.when.whenDefault);
+  GetSetupIntDefault(&bgMode_, picturekeys::kLogBackground.when.key, picturekeys::kLogBackground.when.whenDefault);
   if (GetBackScriptFlag()) bgMode_ = kBgBackScript;
   GetSetupIntDefault(&backR_, "backColorR", 0);
   GetSetupIntDefault(&backG_, "backColorG", 0);
   GetSetupIntDefault(&backB_, "backColorB", 0);
   GetSetupIntDefault(&returnSoundNumber_, "returnSoundNumber", -1);
-  GetSetupString(&bgFileName_, screenpictures::kLogBackground.key);
+  GetSetupString(&bgFileName_, picturekeys::kLogBackground.key);
   filter_.Read(*this, "back");
 
   GetSetupIntDefault(&fontSize_, "fontSize", 24);
@@ -97,24 +97,24 @@ void CCommonBackLog::LoadSettings() {
   GetSetupIntDefault(&titlePrintFlag_, "titlePrintFlag", 1);
   titleMessage_ = backlogtexts::kTitleDefault;
   GetSetupText(&titleMessage_, backlogtexts::kTitle);
-  GetSetupIntDefault(&titlePicFlag_, screenpictures::kLogTitle.when.key, screenpictures::kLogTitle.when.whenDefault);
-  GetSetupString(&titlePicFileName_, screenpictures::kLogTitle.key);
+  GetSetupIntDefault(&titlePicFlag_, picturekeys::kLogTitle.when.key, picturekeys::kLogTitle.when.whenDefault);
+  GetSetupString(&titlePicFileName_, picturekeys::kLogTitle.key);
   GetSetupIntDefault(&titlePicX_, "titlePicPrintX", 0);
   GetSetupIntDefault(&titlePicY_, "titlePicPrintY", 0);
   GetSetupIntDefault(&titlePicUpper_, "titlePicUpperFlag", 0);
 
   GetSetupIntDefault(&arrowPicFlag_, "updownArrowPicFlag", 0);
   GetSetupIntDefault(&arrowAnimeFlag_, "updownArrowAnimeFlag", 0);
-  GetSetupString(&arrowFileName_, screenpictures::kLogArrows.key);
-  GetSetupString(&upArrowFileName_, screenpictures::kLogUpArrow.key);
-  GetSetupString(&downArrowFileName_, screenpictures::kLogDownArrow.key);
+  GetSetupString(&arrowFileName_, picturekeys::kLogArrows.key);
+  GetSetupString(&upArrowFileName_, picturekeys::kLogUpArrow.key);
+  GetSetupString(&downArrowFileName_, picturekeys::kLogDownArrow.key);
   upMessage_ = backlogtexts::kUpArrowDefault;
   downMessage_ = backlogtexts::kDownArrowDefault;
   GetSetupText(&upMessage_, backlogtexts::kUpArrow);
   GetSetupText(&downMessage_, backlogtexts::kDownArrow);
 
   GetSetupIntDefault(&voicePicFlag_, "voicePicFlag", 0);
-  GetSetupString(&voiceFileName_, screenpictures::kLogVoice.key);
+  GetSetupString(&voiceFileName_, picturekeys::kLogVoice.key);
   GetSetupIntDefault(&voiceAnimeFlag_, "voicePicAnimeFlag", 0);
   voiceMessage_ = backlogtexts::kVoiceDefault;
   GetSetupText(&voiceMessage_, backlogtexts::kVoice);

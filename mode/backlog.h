@@ -26,7 +26,7 @@
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "mode/screenfilter.h"
 #include "widget/animecounter.h"
 
@@ -157,7 +157,7 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   int bgMode_ = kBgColor;
   int backR_ = 0, backG_ = 0, backB_ = 0;
   int returnSoundNumber_ = -1;
-  const char* bgFileName_ = screenpictures::kLogBackground.defaultName;
+  const char* bgFileName_ = picturekeys::kLogBackground.defaultName;
   ScreenFilter filter_;  // over the scene of bgMode 2
   int fontSize_ = 24;
   int printLines_ = 15;
@@ -169,14 +169,14 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   int titlePrintFlag_ = 1;
   const char* titleMessage_ = nullptr;
   int titlePicFlag_ = 0;
-  const char* titlePicFileName_ = screenpictures::kLogTitle.defaultName;
+  const char* titlePicFileName_ = picturekeys::kLogTitle.defaultName;
   int titlePicX_ = 0, titlePicY_ = 0;
   int titlePicUpper_ = 0;
   int arrowPicFlag_ = 0;
   int arrowAnimeFlag_ = 0;
-  const char* arrowFileName_ = screenpictures::kLogArrows.defaultName;
-  const char* upArrowFileName_ = screenpictures::kLogUpArrow.defaultName;
-  const char* downArrowFileName_ = screenpictures::kLogDownArrow.defaultName;
+  const char* arrowFileName_ = picturekeys::kLogArrows.defaultName;
+  const char* upArrowFileName_ = picturekeys::kLogUpArrow.defaultName;
+  const char* downArrowFileName_ = picturekeys::kLogDownArrow.defaultName;
   const char* upMessage_ = nullptr;
   const char* downMessage_ = nullptr;
   int voicePicFlag_ = 0;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graphics/picture.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "setup/setuplist.h"
 
 namespace {
@@ -133,7 +133,7 @@ void CCardPicture::Load(int level) {
   if (level == -1 && tried_) return;
   // The same level again: its file was read (or failed) already.
   if (tried_ && level == loadedLevel_) return;
-  const std::string name = levelMinus1_ != 0 ? screenpictures::LevelName(base_, static_cast<long long>(level) + 1) : base_;
+  const std::string name = levelMinus1_ != 0 ? picturekeys::LevelName(base_, static_cast<long long>(level) + 1) : base_;
   picture_->LoadDWQ(("sys\\" + name).c_str());
   loadedLevel_ = level;
   tried_ = true;
@@ -180,7 +180,7 @@ CCardPowerPrint::CCardPowerPrint(CNameList* list) {
   sizeY_ = CardKeyInt(list, "cardPowerSizeY", 16);
   nextX_ = CardKeyInt(list, "cardPowerNextX", sizeX_);
   nextY_ = CardKeyInt(list, "cardPowerNextY", 0);
-  picture_ = LoadSysPicture(list, screenpictures::kCardPower.key, screenpictures::kCardPower.defaultName);
+  picture_ = LoadSysPicture(list, picturekeys::kCardPower.key, picturekeys::kCardPower.defaultName);
 }
 
 CCardPowerPrint::~CCardPowerPrint() = default;
@@ -211,7 +211,7 @@ void CCardPowerPrint::Print(int x, int y, int count, int status, int level, int 
 
 CCardBarPrint::CCardBarPrint(CNameList* list) {
   tate_ = CardKeyInt(list, "cardBarTate", 0);
-  picture_ = LoadSysPicture(list, screenpictures::kCardBar.key, screenpictures::kCardBar.defaultName);
+  picture_ = LoadSysPicture(list, picturekeys::kCardBar.key, picturekeys::kCardBar.defaultName);
   typeNumber_ = std::clamp(CardKeyInt(list, "cardBarTypeNumber", 1), 1, kMaxTypes);
   Type before{CardKeyInt(list, "cardBarSizeX", 100), CardKeyInt(list, "cardBarSizeY", 30),
               CardKeyInt(list, "cardBarPrintX", 0), CardKeyInt(list, "cardBarPrintY", 0)};

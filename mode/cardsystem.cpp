@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/modeflowservices.h"
 #include "services/variableservices.h"
 #include "graphics/allgeo.h"
@@ -104,11 +104,11 @@ CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGene
 
   LoadStyleTable();
 
-  const char* tag = screenpictures::kCardSeat.defaultName;
-  GetSetupString(&tag, screenpictures::kCardSeat.key);
+  const char* tag = picturekeys::kCardSeat.defaultName;
+  GetSetupString(&tag, picturekeys::kCardSeat.key);
   for (int n = 1; n <= cardNumber_; ++n)
     cards_[n - 1].picture = std::make_unique<CCardPicture>(
-        screenpictures::SuffixedName(tag, screenpictures::kCardSeat.suffix, n).c_str(), cardSizeX_, cardSizeY_, levelMax_ - 1);
+        picturekeys::SuffixedName(tag, picturekeys::kCardSeat.suffix, n).c_str(), cardSizeX_, cardSizeY_, levelMax_ - 1);
 
   // The marks take their defaults from the style table just written.
   power_ = std::make_unique<CCardPowerPrint>(GetSetupList());
@@ -119,7 +119,7 @@ CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGene
   parameter_ = modenumber::kOmake;
   okButton_->SetPicture(CPicturePool::GetPicture(0));
   // A background picture ("filenameBG") replaces the bands once it loads.
-  background_.ReadFileName(*this, screenpictures::kCardBackground);
+  background_.ReadFileName(*this, picturekeys::kCardBackground);
 }
 
 CCommonCardSystem::~CCommonCardSystem() { Release(); }

@@ -5,7 +5,7 @@
 
 #include "graphics/picture.h"
 #include "mode/chartdraw.h"
-#include "mode/chartmenu_settings.h"
+#include "mode/chartmenusettings.h"
 #include "mode/chartscroll.h"
 #include "services/screenservices.h"
 

@@ -2,7 +2,7 @@
 
 #include "graphics/picture.h"
 #include "mode/chartdraw.h"
-#include "mode/chartmenu_settings.h"
+#include "mode/chartmenusettings.h"
 #include "widget/buttongroup.h"
 #include "widget/floatinglayer.h"
 

@@ -15,7 +15,7 @@
 // functions, the jump back into the story) and the player's input.
 //
 // This file holds the entry and the parts; chartmenu_input.cpp the story
-// and the input; chartmenu_print.cpp the drawing; chartmenu_settings.cpp
+// and the input; chartmenu_print.cpp the drawing; chartmenusettings.cpp
 // the keys. Every divisor the settings give counts as at least 1, and a
 // slot variable outside the node range writes and reads no slot file.
 #pragma once
@@ -42,7 +42,7 @@ class CPicture;
 class CCommonChartMenu : public CCommonGeneral {
  public:
   static constexpr int kModeNumber = modenumber::kSelectChart;
-  // The settings read from the list (mode/chartmenu_settings.h).
+  // The settings read from the list (mode/chartmenusettings.h).
   using Settings = ChartMenuSettings;
 
   // The roles this mode's own code calls.
@@ -96,7 +96,7 @@ class CCommonChartMenu : public CCommonGeneral {
   void LoadChartSlot(int n);
 
  private:
-  // chartmenu_settings.cpp.
+  // chartmenusettings.cpp.
   void LoadSettings();
   // Defaults that are picture sizes.
   void LoadPictureSizes();

@@ -12,7 +12,7 @@
 #include "mode/chartdialog.h"
 #include "mode/charteditor.h"
 #include "mode/chartmenu.h"
-#include "mode/chartmenu_settings.h"
+#include "mode/chartmenusettings.h"
 #include "mode/chartnodes.h"
 #include "mode/chartpanels.h"
 #include "mode/chartscroll.h"

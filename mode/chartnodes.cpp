@@ -9,7 +9,7 @@
 #include "graphics/picture.h"
 #include "mode/chartbacklayers.h"
 #include "mode/chartdraw.h"
-#include "mode/chartmenu_settings.h"
+#include "mode/chartmenusettings.h"
 #include "mode/chartmodel.h"
 #include "mode/chartscroll.h"
 #include "savedata/chartfile.h"

@@ -6,7 +6,7 @@
 #include "input/inputstatus.h"
 #include "message/textprint.h"
 #include "mode/chartdraw.h"
-#include "mode/chartmenu_settings.h"
+#include "mode/chartmenusettings.h"
 #include "mode/chartmodel.h"
 #include "savedata/chartfile.h"
 #include "widget/floatinglayer.h"

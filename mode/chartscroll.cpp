@@ -5,7 +5,7 @@
 
 #include "graphics/picture.h"
 #include "mode/chartdraw.h"
-#include "mode/chartmenu_settings.h"
+#include "mode/chartmenusettings.h"
 #include "mode/chartmodel.h"
 #include "savedata/chartfile.h"
 #include "services/screenservices.h"

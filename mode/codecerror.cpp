@@ -29,9 +29,9 @@ CCommonCodecError::CCommonCodecError(const ModeLinks<Roles>& game) : CCommonGene
   LoadEnterExitVoiceSetup();
   LoadDialogVoiceSetup();
   GetSetupMode("nextMode", &nextMode_);
-  background_.ReadFileName(*this, screenpictures::kCodecBackground);
-  GetSetupString(&dialogName_, screenpictures::kCodecDialog.key);
-  GetSetupInt(&dialogFlag_, screenpictures::kCodecDialog.when.key);
+  background_.ReadFileName(*this, picturekeys::kCodecBackground);
+  GetSetupString(&dialogName_, picturekeys::kCodecDialog.key);
+  GetSetupInt(&dialogFlag_, picturekeys::kCodecDialog.when.key);
   GetSetupInt(&dialogPrintX_, "dialogPrintX");
   GetSetupInt(&dialogPrintY_, "dialogPrintY");
   buttons_ = std::make_unique<CCommonButtonGroup>(GetSetupList(), kButtons,

@@ -10,7 +10,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 class CCommonButtonGroup;
 class CPicture;
@@ -51,8 +51,8 @@ class CCommonCodecError : public CCommonGeneral {
 
   std::unique_ptr<CCommonButtonGroup> buttons_;
   int nextMode_ = modenumber::kLogo;
-  const char* dialogName_ = screenpictures::kCodecDialog.defaultName;
-  int dialogFlag_ = screenpictures::kCodecDialog.when.whenDefault;
+  const char* dialogName_ = picturekeys::kCodecDialog.defaultName;
+  int dialogFlag_ = picturekeys::kCodecDialog.when.whenDefault;
   int dialogPrintX_ = kCentred, dialogPrintY_ = kCentred;
   int dialogX_ = 0, dialogY_ = 0;
   int codecLevel_ = 0;

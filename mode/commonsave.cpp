@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/saveservices.h"
 #include "services/screenservices.h"
 #include "services/soundservices.h"
@@ -67,8 +67,8 @@ void CModeVoices::Play(CSoundServices* sound, CVariableServices* variables, int 
 CCommonLoadSave::Dialog& CCommonSave::MakeDialog(int dialog, const char* suffix, int firstPicture) {
   Dialog& d = dialogs_[dialog];
   auto key = [suffix](const char* name) { return std::string(name) + suffix; };
-  const screenpictures::PictureKey& picture =
-      dialog == 0 ? screenpictures::kSaveDialog : screenpictures::kSaveCommentDialog;
+  const picturekeys::PictureKey& picture =
+      dialog == 0 ? picturekeys::kSaveDialog : picturekeys::kSaveCommentDialog;
   d.fileName = picture.defaultName;
   GetSetupString(&d.fileName, picture.key);
   GetSetupIntDefault(&d.x, key("dialogX").c_str(), 236);
@@ -156,7 +156,7 @@ CCommonSave::CCommonSave(const ModeLinks<Roles>& game) : CCommonLoadSave(game, "
   GetSetupInt(&ex_.dateY, "textBoxDatePrintY");
   int upZero = 1;
   GetSetupInt(&upZero, "textBoxDateUpZeroFlag");
-  date4_ = printer("textBoxDate", screenpictures::kSlotDateFont.key, 4, 1, &ex_.dateNextX);
+  date4_ = printer("textBoxDate", picturekeys::kSlotDateFont.key, 4, 1, &ex_.dateNextX);
   date2_ = std::make_unique<CNumberPrint>(date4_->GetFont(), date4_->GetFontWidth(),
                                           date4_->GetFontHeight(), 2, ex_.dateNextX, upZero, 1, 0);
 
@@ -164,9 +164,9 @@ CCommonSave::CCommonSave(const ModeLinks<Roles>& game) : CCommonLoadSave(game, "
   GetSetupInt(&ex_.yearX, "textBoxGameYearPrintX");
   GetSetupInt(&ex_.yearY, "textBoxGameYearPrintY");
   const char* yearFont = nullptr;
-  GetSetupString(&yearFont, screenpictures::kSlotYearFont.key);
+  GetSetupString(&yearFont, picturekeys::kSlotYearFont.key);
   // The key of the year's advance is spelled with a small "y".
-  year4_ = printer("textBoxGameYear", screenpictures::kSlotYearFont.key, 4, 1, &ex_.yearNextX);
+  year4_ = printer("textBoxGameYear", picturekeys::kSlotYearFont.key, 4, 1, &ex_.yearNextX);
   GetSetupInt(&ex_.yearNextX, "textBoxGameyearFontNextX");
   GetSetupInt(&ex_.gameDate, "textBoxGameDatePrintFlag");
   ex_.gameDateX = ex_.yearNextX * 5 + ex_.yearX;
@@ -179,7 +179,7 @@ CCommonSave::CCommonSave(const ModeLinks<Roles>& game) : CCommonLoadSave(game, "
   int dayZero = monthZero, dayLeft = monthLeft;
   GetSetupInt(&dayZero, "textBoxGameDateUpZeroFlag2");
   GetSetupInt(&dayLeft, "textBoxGameDateLeftFlag2");
-  month_ = printer("textBoxGameDate", screenpictures::kSlotGameDateFont.key, 2, monthZero, &ex_.gameDateNextX,
+  month_ = printer("textBoxGameDate", picturekeys::kSlotGameDateFont.key, 2, monthZero, &ex_.gameDateNextX,
                    yearFont, year4_->GetFontWidth(), year4_->GetFontHeight(), monthLeft);
   day_ = std::make_unique<CNumberPrint>(month_->GetFont(), month_->GetFontWidth(),
                                         month_->GetFontHeight(), 2, ex_.gameDateNextX, dayZero, 1,
@@ -195,7 +195,7 @@ CCommonSave::CCommonSave(const ModeLinks<Roles>& game) : CCommonLoadSave(game, "
   GetSetupInt(&ex_.addPicPerRow, "textBoxAddPicMultiNumberX");
   if (ex_.addPicPerRow <= 0) ex_.addPicPerRow = 1;
   const char* addName = nullptr;
-  if (ex_.addPic && GetSetupString(&addName, screenpictures::kSlotAddPicture.key) && addName && game_)
+  if (ex_.addPic && GetSetupString(&addName, picturekeys::kSlotAddPicture.key) && addName && game_)
     addPicture_ = game_.screen->LoadSystemPicture(addName, 0);
 
   GetSetupInt(&ex_.special, "textBoxSpecialNumberPrintFlag");

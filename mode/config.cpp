@@ -8,7 +8,7 @@
 #include <string>
 
 #include "mode/screensetvars.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/screenservices.h"
@@ -164,12 +164,12 @@ void CCommonConfig::LoadPages() {
     GetSetupString(&name, screensetvars::kConfigPage);
     pageVar_ = game_.variables->GetVarNumber(name);
   }
-  const char* common = screenpictures::kConfigBackground.defaultName;
-  GetSetupString(&common, screenpictures::kConfigBackground.key);
+  const char* common = picturekeys::kConfigBackground.defaultName;
+  GetSetupString(&common, picturekeys::kConfigBackground.key);
   pageBackground_.assign(pageMax_, common);
   for (int p = 0; p < pageMax_; ++p) {
     if (p > 0) pageBackground_[p] = pageBackground_[p - 1];
-    GetSetupString(&pageBackground_[p], (screenpictures::kConfigBackground.key + std::to_string(p + 1)).c_str());
+    GetSetupString(&pageBackground_[p], (picturekeys::kConfigBackground.key + std::to_string(p + 1)).c_str());
   }
   effectCounter_.assign(pageMax_, backScriptFlag_ ? kEffectPictures : 0);
   poolCounter_.assign(pageMax_, kFirstPoolPicture);
@@ -227,8 +227,8 @@ void CCommonConfig::LoadBars() {
     int x = 0, y = k * sizeY;
     GetSetupInt(&x, Key("%sVolumePrintX", name).c_str());
     GetSetupInt(&y, Key("%sVolumePrintY", name).c_str());
-    const char* file = screenpictures::kConfigBarPicture.defaultName;
-    GetSetupString(&file, screenpictures::FilledKey(screenpictures::kConfigBarPicture, name).c_str());
+    const char* file = picturekeys::kConfigBarPicture.defaultName;
+    GetSetupString(&file, picturekeys::FilledKey(picturekeys::kConfigBarPicture, name).c_str());
     int trans = 1;
     GetSetupInt(&trans, Key("%sVolumeTransFlag", name).c_str());
     CPicture* picture = game_ ? game_.screen->LoadSystemPicture(file, 0) : nullptr;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "services/screenservices.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/soundservices.h"
 #include "services/variableservices.h"
 #include "input/inputstatus.h"
@@ -72,7 +72,7 @@ void CCommonConfig::LoadVoiceButtons() {
   GetSetupInt(&numberX, "voiceAutoLineNumberX");
   GetSetupInt(&numberY, "voiceAutoLineNumberY");
   const char* barFile = nullptr;
-  GetSetupString(&barFile, screenpictures::kConfigVoiceBar.key);
+  GetSetupString(&barFile, picturekeys::kConfigVoiceBar.key);
   CPicture* barPicture = barFile && game_ ? game_.screen->LoadSystemPicture(barFile, 0) : nullptr;
   int barX = 0, barY = 30, barW = 200, barH = 20;
   GetSetupInt(&barX, "charaVolumePrintX");

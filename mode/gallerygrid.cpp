@@ -6,7 +6,7 @@
 #include <string>
 
 #include "modebase/commongeneral.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/soundservices.h"
 #include "graphics/allgeo.h"
 #include "graphics/picture.h"
@@ -75,8 +75,8 @@ CGalleryGrid::CGalleryGrid(const CCommonGeneral& mode) {
   mode.GetSetupInt(&picMustPrintPercent_, "picMustPrintPercent");
   mode.GetSetupInt(&miniPicTransFlag_, "miniPicTransFlag");
 
-  const char* name = screenpictures::kGridCover.defaultName;
-  mode.GetSetupString(&name, screenpictures::kGridCover.key);
+  const char* name = picturekeys::kGridCover.defaultName;
+  mode.GetSetupString(&name, picturekeys::kGridCover.key);
   mode.GetSetupInt(&futaPrintFlag_, "futaPrintFlag");
   if (futaPrintFlag_) coverName_ = name;
 
@@ -87,8 +87,8 @@ CGalleryGrid::CGalleryGrid(const CCommonGeneral& mode) {
     mode.GetSetupInt(&cursorG_, "cursorColorG");
     mode.GetSetupInt(&cursorB_, "cursorColorB");
   } else if (selectPrintMode_ == 2) {
-    name = screenpictures::kGridCursor.defaultName;
-    mode.GetSetupString(&name, screenpictures::kGridCursor.key);
+    name = picturekeys::kGridCursor.defaultName;
+    mode.GetSetupString(&name, picturekeys::kGridCursor.key);
     mode.GetSetupInt(&cursorPrintType_, "cursorPrintType");
     cursorName_ = name;
   }
@@ -101,8 +101,8 @@ CGalleryGrid::CGalleryGrid(const CCommonGeneral& mode) {
   differencePrintX_ = font.printX;
   differencePrintY_ = font.printY;
   if (differencePrintFlag_ & 1) {
-    name = screenpictures::kGridDifferenceFont.defaultName;
-    mode.GetSetupString(&name, screenpictures::kGridDifferenceFont.key);
+    name = picturekeys::kGridDifferenceFont.defaultName;
+    mode.GetSetupString(&name, picturekeys::kGridDifferenceFont.key);
     differenceFontName_ = name;
     differenceFont_ = std::make_unique<CPicture>();
     differencePrinter_ = std::make_unique<CNumberPrint>(differenceFont_.get(), font.sizeX, font.sizeY, kCountKeta,
@@ -237,12 +237,12 @@ bool CGalleryGrid::CursorShown(int k, int hover, int selected, int countdown) {
   return selected < 0 || countdown % 2 == 1;
 }
 
-CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const screenpictures::PictureKey& add) {
+CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const picturekeys::PictureKey& add) {
   int flag = 1;
   mode.GetSetupInt(&flag, "totalPercentPrintFlag");
   if (flag) {
-    const char* name = screenpictures::kGridTotalFont.defaultName;
-    mode.GetSetupString(&name, screenpictures::kGridTotalFont.key);
+    const char* name = picturekeys::kGridTotalFont.defaultName;
+    mode.GetSetupString(&name, picturekeys::kGridTotalFont.key);
     FontKeys font{16, 22, 0, totalX_, totalY_};
     ReadFontKeys(mode, "totalPercent", &font);
     totalNextX_ = font.nextX;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/gameroles.h"
 
 class CCommonGeneral;
@@ -107,7 +107,7 @@ class CGalleryGrid {
 class CGalleryHeader {
  public:
   // `add`: the gallery's added picture's row (its key, default and flag).
-  CGalleryHeader(const CCommonGeneral& mode, const screenpictures::PictureKey& add);
+  CGalleryHeader(const CCommonGeneral& mode, const picturekeys::PictureKey& add);
   ~CGalleryHeader();
   CGalleryHeader(const CGalleryHeader&) = delete;
   CGalleryHeader& operator=(const CGalleryHeader&) = delete;

@@ -15,7 +15,7 @@
 #include "widget/updownbutton.h"
 
 CGalleryPages::CGalleryPages(CCommonGeneral& mode, const CGalleryGrid& grid, std::function<void()> build,
-                             const screenpictures::PictureKey& add, CPicture* pageScreen)
+                             const picturekeys::PictureKey& add, CPicture* pageScreen)
     : mode_(mode),
       grid_(grid),
       build_(std::move(build)),

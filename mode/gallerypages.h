@@ -36,7 +36,7 @@ class CGalleryPages {
   // `add` is the row of the header's added picture; the page number is
   // drawn into `pageScreen` (none when null).
   CGalleryPages(CCommonGeneral& mode, const CGalleryGrid& grid, std::function<void()> build,
-                const screenpictures::PictureKey& add, CPicture* pageScreen);
+                const picturekeys::PictureKey& add, CPicture* pageScreen);
   ~CGalleryPages();
   CGalleryPages(const CGalleryPages&) = delete;
   CGalleryPages& operator=(const CGalleryPages&) = delete;

@@ -135,7 +135,7 @@ CCommonListenBGM::CCommonListenBGM(const ModeLinks<Roles>& game) : CCommonGenera
   CreateUpdownBack();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
-  background_.ReadFileName(*this, screenpictures::kMusicBackground);
+  background_.ReadFileName(*this, picturekeys::kMusicBackground);
   ReadSettings();
   ReadTracks();
 
@@ -207,9 +207,9 @@ void CCommonListenBGM::ReadSettings() {
   ReadColorKeys(*this, "cannotColor", "", &cannotColor_);
   cannotName_ = kCannotName;
   GetSetupString(&cannotName_, "cannotMusicName");
-  GetSetupString(&volumeFile_, screenpictures::kMusicVolume.key);
-  GetSetupString(&numberFile_, screenpictures::kMusicNumber.key);
-  GetSetupString(&cursorFile_, screenpictures::kMusicCursor.key);
+  GetSetupString(&volumeFile_, picturekeys::kMusicVolume.key);
+  GetSetupString(&numberFile_, picturekeys::kMusicNumber.key);
+  GetSetupString(&cursorFile_, picturekeys::kMusicCursor.key);
   // Counts and sizes that divide or count rows are at least 1.
   k_.rows = std::max(k_.rows, 1);
   k_.cursorW = std::max(k_.cursorW, 1);

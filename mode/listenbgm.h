@@ -18,7 +18,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 class CBgmPlayer;
 class CCommonCheckButton;
@@ -170,9 +170,9 @@ class CCommonListenBGM : public CCommonGeneral {
   Keys k_;
   Rgb color_{255, 255, 255}, cannotColor_{128, 128, 128};
   const char* cannotName_ = nullptr;
-  const char* volumeFile_ = screenpictures::kMusicVolume.defaultName;
-  const char* numberFile_ = screenpictures::kMusicNumber.defaultName;
-  const char* cursorFile_ = screenpictures::kMusicCursor.defaultName;
+  const char* volumeFile_ = picturekeys::kMusicVolume.defaultName;
+  const char* numberFile_ = picturekeys::kMusicNumber.defaultName;
+  const char* cursorFile_ = picturekeys::kMusicCursor.defaultName;
   int codeByte_ = 2;
 
   std::unique_ptr<CNameList> list_;

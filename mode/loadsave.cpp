@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/floatingservices.h"
 #include "services/modeflowservices.h"
 #include "services/saveservices.h"
@@ -46,10 +46,10 @@ CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, const char* listN
   LoadSetupFile(name, kListPairs);
 
   char bg[64];
-  std::snprintf(bg, sizeof bg, "%.50s%s", name, screenpictures::kSaveScreenBackgroundSuffix);
+  std::snprintf(bg, sizeof bg, "%.50s%s", name, picturekeys::kSaveScreenBackgroundSuffix);
   backgroundName_ = bg;
   const char* bgKey = nullptr;
-  const screenpictures::PictureKey& bgRow = saveScreen_ ? screenpictures::kSaveBackground : screenpictures::kLoadBackground;
+  const picturekeys::PictureKey& bgRow = saveScreen_ ? picturekeys::kSaveBackground : picturekeys::kLoadBackground;
   if (GetSetupString(&bgKey, bgRow.key) && bgKey) backgroundName_ = bgKey;
   background_.SetFileName(backgroundName_.c_str());
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/modeflowservices.h"
 #include "services/soundservices.h"
 #include "graphics/allgraphics.h"
@@ -27,18 +27,18 @@ CCommonLogo::CCommonLogo(const ModeLinks<Roles>& game) : CCommonGeneral(game), g
   ReadColorKeys(*this, "defaultFadeOutColor", "", &def.fadeOutColor);
   int customBG = 0, customFile = 0, customSkip = 0, customTime = 0, customColor = 0;
   GetSetupInt(&customBG, "useCustomBGColorFlag");
-  GetSetupInt(&customFile, screenpictures::kLogo.when.key);
+  GetSetupInt(&customFile, picturekeys::kLogo.when.key);
   GetSetupInt(&customSkip, "useCustomSkipFlag");
   GetSetupInt(&customTime, "useCustomTimeFlag");
   GetSetupInt(&customColor, "useCustomColorFlag");
 
-  logos_.assign(ReadCount(*this, screenpictures::kLogo.count.key, screenpictures::kLogo.count.def, kMaxCount), def);
+  logos_.assign(ReadCount(*this, picturekeys::kLogo.count.key, picturekeys::kLogo.count.def, kMaxCount), def);
   for (int n = 1; n <= GetLogoCount(); ++n) {
     Logo& logo = logos_[n - 1];
     const std::string s = std::to_string(n);
     if (customFile) {
       const char* name = nullptr;
-      if (GetSetupString(&name, Numbered(screenpictures::kLogo.key, n).c_str())) logo.fileName = name;
+      if (GetSetupString(&name, Numbered(picturekeys::kLogo.key, n).c_str())) logo.fileName = name;
     }
     if (customTime) {
       GetSetupInt(&logo.fadeInTime, Numbered("fadeInTime", n).c_str());
@@ -86,7 +86,7 @@ void CCommonLogo::LoadLogoPicture() {
   const std::string& name = logos_[current_].fileName;
   std::string path;
   if (name.empty()) {
-    path = "sys\\" + screenpictures::SuffixedName(screenpictures::kLogo.defaultName, screenpictures::kLogo.suffix, current_ + 1);
+    path = "sys\\" + picturekeys::SuffixedName(picturekeys::kLogo.defaultName, picturekeys::kLogo.suffix, current_ + 1);
   } else {
     // A name with its own folder ("xx\\name" or "xxx\\name") is used as it
     // is; the length is looked at first, so a short name is never read past

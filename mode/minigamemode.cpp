@@ -61,8 +61,8 @@ CCommonMiniGame::CCommonMiniGame(const ModeLinks<Roles>& game, std::span<const M
   GetSetupInt(&sabunOkFlag_, "sabunOkFlag");
   GetSetupInt(&allOkFlag_, "allOkFlag");
   GetSetupInt(&areaButtonMode_, "areaButtonMode");
-  GetSetupString(&noCGFileName_, screenpictures::kMiniGameNoCG.key);
-  GetSetupString(&congraFileName_, screenpictures::kMiniGameCongra.key);
+  GetSetupString(&noCGFileName_, picturekeys::kMiniGameNoCG.key);
+  GetSetupString(&congraFileName_, picturekeys::kMiniGameCongra.key);
   congra_ = std::make_unique<CPicture>();
   if (!congra_->LoadDWQ(("sys\\" + std::string(congraFileName_)).c_str()))
     congra_ = std::make_unique<CPicture>(kCongraW, kCongraH, 0);
@@ -100,7 +100,7 @@ void CCommonMiniGame::ReadPictureSets() {
   for (int i = 0; i < holder_->GetPictureSetCount(); ++i) {
     const std::string set = CAllMiniGame::GetPictureSetName(i);
     const char* file = nullptr;
-    if (!GetSetupString(&file, screenpictures::FilledKey(screenpictures::kMiniGameSetPicture, set).c_str()) || !file)
+    if (!GetSetupString(&file, picturekeys::FilledKey(picturekeys::kMiniGameSetPicture, set).c_str()) || !file)
       continue;
     CPicture* picture = game_ ? game_.screen->LoadSystemPicture(file, 0) : nullptr;
     holder_->SetSetPicture(i, picture);
@@ -299,10 +299,10 @@ void CCommonMiniGame::LoadVisitPictures() {
 
 void CCommonMiniGame::ShowPage(int page) {
   const Area* a = CurrentArea();
-  const auto& row = screenpictures::kMiniGameDescPicture;
+  const auto& row = picturekeys::kMiniGameDescPicture;
   const char* name = row.defaultName;
   if (a)
-    GetSetupString(&name, screenpictures::FilledKey(row, std::to_string(gameNumber_ + 1) + "_" + std::to_string(page + 1))
+    GetSetupString(&name, picturekeys::FilledKey(row, std::to_string(gameNumber_ + 1) + "_" + std::to_string(page + 1))
                               .c_str());
   if (screenPicture_ && name) screenPicture_->LoadDWQ(("sys\\" + std::string(name)).c_str());
   CScreenBuffer::SetFullRedraw(0);

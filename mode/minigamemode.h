@@ -19,7 +19,7 @@
 #include "modebase/minigamehost.h"
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 class CCommonButton;
 class CCommonButtonGroup;
@@ -124,8 +124,8 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
   int sabunOkFlag_ = 0;
   int allOkFlag_ = 1;
   int areaButtonMode_ = 0;
-  const char* noCGFileName_ = screenpictures::kMiniGameNoCG.defaultName;
-  const char* congraFileName_ = screenpictures::kMiniGameCongra.defaultName;
+  const char* noCGFileName_ = picturekeys::kMiniGameNoCG.defaultName;
+  const char* congraFileName_ = picturekeys::kMiniGameCongra.defaultName;
   std::unique_ptr<CPicture> congra_;
   int congraX_ = 0, congraY_ = 0, congraVX_ = 4, congraVY_ = 0;
   std::vector<int> eligible_;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "mode/screensetvars.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/messagewindowservices.h"
 #include "services/textservices.h"
 #include "services/variableservices.h"
@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kPrefixes[2] = {"sei", "mei"};
 // Each field's dialog picture key ("<prefix>DialogFileName").
-constexpr const char* kDialogKeys[2] = {screenpictures::kNameFamilyDialog.key, screenpictures::kNameGivenDialog.key};
+constexpr const char* kDialogKeys[2] = {picturekeys::kNameFamilyDialog.key, picturekeys::kNameGivenDialog.key};
 
 std::string Key(const char* prefix, const char* suffix) { return std::string(prefix) + suffix; }
 
@@ -40,11 +40,11 @@ CCommonNameInput::CCommonNameInput(const ModeLinks<Roles>& game) : CCommonGenera
 
   Field family;
   family.fixData = kFixFamily;
-  family.dialog = screenpictures::kNameFamilyDialog.defaultName;
+  family.dialog = picturekeys::kNameFamilyDialog.defaultName;
   ReadField(0, "sei", family);
   Field given = fields_[0];
   given.fixData = kFixGiven;
-  given.dialog = screenpictures::kNameGivenDialog.defaultName;
+  given.dialog = picturekeys::kNameGivenDialog.defaultName;
   given.dontPrint = 1;
   given.entered = 1;
   given.fix = 0;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -44,7 +44,7 @@ CCommonOmake::CCommonOmake(const ModeLinks<Roles>& game) : CCommonGeneral(game),
   GetSetupInt(&menuStartDeltaY_, "menuStartDeltaY");
   GetSetupInt(&cgCharaAuto_, "autoCGCharaFlag");
   GetSetupInt(&sceneCharaAuto_, "autoSceneCharaFlag");
-  background_.ReadFileName(*this, screenpictures::kOmakeBackground);
+  background_.ReadFileName(*this, picturekeys::kOmakeBackground);
   LoadBgmSetup();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();

@@ -45,7 +45,7 @@ CCommonPrintCG::CCommonPrintCG(const ModeLinks<Roles>& game) : CCommonGeneral(ga
   GetSetupInt(&taBGR_, "taBGColorR");
   GetSetupInt(&taBGG_, "taBGColorG");
   GetSetupInt(&taBGB_, "taBGColorB");
-  GetSetupString(&taBGFileName_, screenpictures::kViewerBackPicture.key);
+  GetSetupString(&taBGFileName_, picturekeys::kViewerBackPicture.key);
   GetSetupInt(&nextSound_, "nextSound");
   GetSetupInt(&prevSound_, "prevSound");
   GetSetupInt(&backSound_, "backSound");
@@ -128,11 +128,11 @@ void CCommonPrintCG::LoadPicture() {
   if (taBGFlag_ != 0 && AnyTransparent() && screenPicture_) {
     const char* bg = taBGFileName_;
     if (taBGFlag_ != 1) {
-      const auto& row = screenpictures::kViewerCharaBackPicture;
+      const auto& row = picturekeys::kViewerCharaBackPicture;
       bg = row.defaultName;
-      GetSetupString(&bg, screenpictures::FilledKey(row, std::to_string(chara_ + 1)).c_str());
+      GetSetupString(&bg, picturekeys::FilledKey(row, std::to_string(chara_ + 1)).c_str());
     }
-    screenPicture_->LoadDWQ(screenpictures::LoaderName(screenpictures::kViewerBackPicture, bg).c_str());
+    screenPicture_->LoadDWQ(picturekeys::LoaderName(picturekeys::kViewerBackPicture, bg).c_str());
   }
 }
 

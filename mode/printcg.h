@@ -13,7 +13,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 class CCGList;
 class CCGVoiceList;
@@ -83,7 +83,7 @@ class CCommonPrintCG : public CCommonGeneral {
   int tileLoaded_[kMaxTiles] = {};
   int dragFlag_ = 0, dragging_ = 0, lastX_ = 0, lastY_ = 0;
   int taBGFlag_ = 0, taBGR_ = 0, taBGG_ = 0, taBGB_ = 0;
-  const char* taBGFileName_ = screenpictures::kViewerBackPicture.defaultName;
+  const char* taBGFileName_ = picturekeys::kViewerBackPicture.defaultName;
   int nextSound_ = 3, prevSound_ = 3, backSound_ = 2;
   int voiceWaitTime_ = 10;
   std::string voiceName_;

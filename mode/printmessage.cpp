@@ -18,7 +18,7 @@
 #include "message/cutin.h"
 #include "message/rendersettings.h"
 #include "message/textprint.h"
-#include "mode/printmessage_cutins.h"
+#include "mode/messagecutins.h"
 #include "platform/system.h"
 #include "setup/namelist.h"
 #include "setup/text.h"

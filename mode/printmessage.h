@@ -11,9 +11,9 @@
 // The mode owns its helpers: the settings as read
 // (printmessage_settings.h), the window's hiding and the way to the back
 // log, shared with the choice mode (storywindow.h), the speaker's name
-// (printmessage_name.h), the pace of typing, auto mode and skip
-// (printmessage_pace.h), the page-fit check (printmessage_pagefit.h) and,
-// while the game uses cut-ins, the cut-ins (printmessage_cutins.h).
+// (speakername.h), the pace of typing, auto mode and skip
+// (messagepace.h), the page-fit check (messagepagefit.h) and,
+// while the game uses cut-ins, the cut-ins (messagecutins.h).
 //
 // Text commands (script/commandtable.h): "text" a new window page (first
 // line the speaker's name), "fulltext" a new full-screen page, "moretext"
@@ -28,9 +28,9 @@
 #include "modebase/commongeneral.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
-#include "mode/printmessage_name.h"
-#include "mode/printmessage_pace.h"
-#include "mode/printmessage_pagefit.h"
+#include "mode/speakername.h"
+#include "mode/messagepace.h"
+#include "mode/messagepagefit.h"
 #include "mode/printmessage_settings.h"
 #include "mode/storywindow.h"
 #include "script/commandtable.h"
@@ -172,7 +172,7 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   // the lines from `firstNew` on measured against the screen's width.
   void CheckPageFits(int held, int firstNew);
   // The first line's place outside the message window picture: said once
-  // a run on stderr, naming the list (printmessage_pagefit.h).
+  // a run on stderr, naming the list (messagepagefit.h).
   void TellTextPlace();
   void MarkRead();
   int IsRead();

@@ -19,7 +19,7 @@
 #include "message/rendersettings.h"
 #include "message/textprint.h"
 #include "mode/printmessage.h"
-#include "mode/printmessage_cutins.h"
+#include "mode/messagecutins.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "message/cutin.h"
 #include "message/fontprint.h"
 #include "mode/printmessage.h"
-#include "mode/printmessage_cutins.h"
+#include "mode/messagecutins.h"
 #include "setup/gamelistnames.h"
 #include "setup/systempictures.h"
 #include "setup/wrap.h"
@@ -105,15 +105,15 @@ void ReadSettings(const CCommonGeneral& list, int width, int height, int maxLine
 
   list.GetSetupIntDefault(&s.nameColorChangeFlag, "nameColorChangeFlag", 1);
   list.GetSetupIntDefault(&s.autoNameWindowFlag, "autoNameWindowFlag", 0);
-  list.GetSetupIntDefault(&s.namePicFlag, screenpictures::kSpeakerPicture.when.key,
-                     screenpictures::kSpeakerPicture.when.whenDefault);
+  list.GetSetupIntDefault(&s.namePicFlag, picturekeys::kSpeakerPicture.when.key,
+                     picturekeys::kSpeakerPicture.when.whenDefault);
   list.GetSetupIntDefault(&s.namePicSizeX, "namePicSizeX", 64);
   list.GetSetupIntDefault(&s.namePicSizeY, "namePicSizeY", 16);
   list.GetSetupIntDefault(&s.namePicDeltaX, "namePicDeltaX", 0);
   list.GetSetupIntDefault(&s.namePicDeltaY, "namePicDeltaY", 0);
 
   // The full-screen background.
-  list.GetSetupIntDefault(&s.lPrintBGMode, screenpictures::kFullPageMode, 0);
+  list.GetSetupIntDefault(&s.lPrintBGMode, picturekeys::kFullPageMode, 0);
   list.GetSetupIntDefault(&s.lPrintBGPrintX, "LPrintBGPrintX", 0);
   list.GetSetupIntDefault(&s.lPrintBGPrintY, "LPrintBGPrintY", 0);
   s.filter.Read(list, "lprintBG");
@@ -178,13 +178,13 @@ void CCommonPrintMessage::LoadSettings() {
   // The name picture and the full-screen background, only where they are
   // drawn.
   if (s.namePicFlag && game_) {
-    const char* name = screenpictures::kSpeakerPicture.defaultName;
-    GetSetupString(&name, screenpictures::kSpeakerPicture.key);
+    const char* name = picturekeys::kSpeakerPicture.defaultName;
+    GetSetupString(&name, picturekeys::kSpeakerPicture.key);
     name_.SetPicture(game_.screen->LoadSystemPicture(name, 0));
   }
   if ((s.lPrintBGMode & 1) && game_) {
-    const char* name = screenpictures::kFullPagePicture.defaultName;
-    GetSetupString(&name, screenpictures::kFullPagePicture.key);
+    const char* name = picturekeys::kFullPagePicture.defaultName;
+    GetSetupString(&name, picturekeys::kFullPagePicture.key);
     lPrintBGPicture_ = game_.screen->LoadSystemPicture(name, 0);
   }
 }

@@ -23,7 +23,7 @@ CCommonPrintMovie::CCommonPrintMovie(const ModeLinks<Roles>& game) : CCommonGene
   SetModeNumber(kModeNumber);
   LoadSetupFile("PrintMovie", 64);
   LoadFadeSetup();
-  GetSetupString(&bgName_, screenpictures::kMovieBackground.key);
+  GetSetupString(&bgName_, picturekeys::kMovieBackground.key);
   GetSetupMode("nextMode", &nextMode_);
   GetSetupString(&movieFileName_, "movieFileName");
   GetSetupString(&codecCheckFileName_, "codecCheckFileName");

@@ -13,7 +13,7 @@
 #include "modebase/modebackground.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 class CPicture;
 
@@ -50,7 +50,7 @@ class CCommonPrintMovie : public CCommonGeneral, public CMoviePlayback {
   // skip-film state and stays one more frame; -1 then.
   int LeaveMovie(int fillBlack);
 
-  const char* bgName_ = screenpictures::kMovieBackground.defaultName;
+  const char* bgName_ = picturekeys::kMovieBackground.defaultName;
   int nextMode_ = modenumber::kTitle;
   const char* movieFileName_ = "default.wmv";
   const char* codecCheckFileName_ = nullptr;  // "movieFileName" when unset

@@ -125,9 +125,9 @@ CCommonPrintResult::CCommonPrintResult(const ModeLinks<Roles>& game) : CCommonGe
   HoldCoordinates({&messageX_, &messageY_, &messageNextY_, &printX_, &printY_, &sizeX_, &sizeY_,
                    &nextX_, &nextY_, &sukima_});
   fontSize_ = std::clamp(fontSize_, 1, 256);
-  GetSetupString(&plateTag_, screenpictures::kResultPlate.key);
+  GetSetupString(&plateTag_, picturekeys::kResultPlate.key);
   GetSetupInt(&dialogFlag_, "dialogFlag");
-  GetSetupString(&dialogTag_, screenpictures::kResultDialog.key);
+  GetSetupString(&dialogTag_, picturekeys::kResultDialog.key);
   GetSetupInt(&dialogX_, "dialogPrintX");
   GetSetupInt(&dialogY_, "dialogPrintY");
   GetSetupInt(&dialogSizeX_, "dialogSizeX");
@@ -219,7 +219,7 @@ int CCommonPrintResult::AnnounceNext() {
     // The result's number, two digits at least.
     const int n = r + 1;
     if (workPicture_)
-      workPicture_->LoadDWQ(SysName(screenpictures::SuffixedName(dialogTag_, screenpictures::kResultDialog.suffix, n)).c_str());
+      workPicture_->LoadDWQ(SysName(picturekeys::SuffixedName(dialogTag_, picturekeys::kResultDialog.suffix, n)).c_str());
     SetPage(printresult::CellOf(r, numberX_, numberY_).page);
     announced_ = r;
     return r;
@@ -233,7 +233,7 @@ int CCommonPrintResult::Init() {
   announced_ = -1;
   for (int k = 0; k < pages_; ++k)
     if (CPicture* plate = Plate(k))
-      plate->LoadDWQ(SysName(screenpictures::SuffixedName(plateTag_, screenpictures::kResultPlate.suffix, k + 1)).c_str());
+      plate->LoadDWQ(SysName(picturekeys::SuffixedName(plateTag_, picturekeys::kResultPlate.suffix, k + 1)).c_str());
   if (pages_ > 1 && upDownButtons_) {
     SetUpDownButtonPos();
     if (updownBack_) {

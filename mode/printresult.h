@@ -14,7 +14,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 class CCommonButton;
 class CNameList;
@@ -106,9 +106,9 @@ class CCommonPrintResult : public CCommonGeneral {
   int sukima_ = 1, messageLength_ = 33, messageNextY_ = 33, blockMax_ = 4;
   int printX_ = 25, printY_ = 70, sizeX_ = 150, sizeY_ = 200, nextX_ = 150, nextY_ = 200;
   int numberX_ = 5, numberY_ = 2;
-  const char* plateTag_ = screenpictures::kResultPlate.defaultName;
+  const char* plateTag_ = picturekeys::kResultPlate.defaultName;
   int dialogFlag_ = 1;
-  const char* dialogTag_ = screenpictures::kResultDialog.defaultName;
+  const char* dialogTag_ = picturekeys::kResultDialog.defaultName;
   int dialogX_ = 170, dialogY_ = 130, dialogSizeX_ = 460, dialogSizeY_ = 260;
   int voiceFlag_ = 0, voiceStartWait_ = 25, scrollStartWait_ = 150, scrollSpeed_ = 3;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/saveservices.h"
 #include "services/screenservices.h"
 #include "services/soundservices.h"
@@ -26,10 +26,10 @@ CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
   GetSetupInt(&cgPianoSoundFlag_, "cgPianoSoundFlag");
-  background_.ReadFileName(*this, screenpictures::kCGBackground);
+  background_.ReadFileName(*this, picturekeys::kCGBackground);
   GetSetupInt(&selectSound_, "selectSound");
   grid_ = std::make_unique<CGalleryGrid>(*this);
-  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); }, screenpictures::kCGAdd,
+  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); }, picturekeys::kCGAdd,
                                            backScriptFlag_ ? nullptr : background_.Picture());
 
   // Entries: a name not beginning with '@' starts one.

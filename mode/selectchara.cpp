@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -32,10 +32,10 @@ constexpr int kHeartCells[] = {2, 0, 1, 3};  // by heart state
 // pictures, which live in "sys" already: they carry no folder.
 constexpr CharaPageKind kCGPage = {CCommonSelectCGChara::kModeNumber,
                                    modenumber::kSelectCG,
-                                   screenpictures::kCharaCGBackground.list,
+                                   picturekeys::kCharaCGBackground.list,
                                    256,
-                                   &screenpictures::kCharaCGBackground,
-                                   &screenpictures::kCharaCGPicture,
+                                   &picturekeys::kCharaCGBackground,
+                                   &picturekeys::kCharaCGPicture,
                                    32,
                                    1,
                                    true,
@@ -43,10 +43,10 @@ constexpr CharaPageKind kCGPage = {CCommonSelectCGChara::kModeNumber,
                                    false};
 constexpr CharaPageKind kScenePage = {CCommonSelectSceneChara::kModeNumber,
                                       modenumber::kSelectScene,
-                                      screenpictures::kCharaSceneBackground.list,
+                                      picturekeys::kCharaSceneBackground.list,
                                       256,
-                                      &screenpictures::kCharaSceneBackground,
-                                      &screenpictures::kCharaScenePicture,
+                                      &picturekeys::kCharaSceneBackground,
+                                      &picturekeys::kCharaScenePicture,
                                       127,
                                       0,
                                       false,
@@ -106,8 +106,8 @@ void CGalleryCharaPage::ReadSettings() {
     GetSetupString(&charaName_, kind_.chara->key);
   }
   if (cursorMode_ > 1) {
-    cursorName_ = screenpictures::kCharaCursor.defaultName;
-    GetSetupString(&cursorName_, screenpictures::kCharaCursor.key);
+    cursorName_ = picturekeys::kCharaCursor.defaultName;
+    GetSetupString(&cursorName_, picturekeys::kCharaCursor.key);
   }
   picNumberX_ = charas_;
   GetSetupInt(&picNumberX_, "picNumberX");
@@ -126,10 +126,10 @@ void CGalleryCharaPage::ReadSettings() {
   totalPercentGlyph_ = percentGlyph_ = kind_.percentGlyphDefault;
   GetSetupInt(&totalPercentGlyph_, "totalPercentPercentFlag");
   GetSetupInt(&percentGlyph_, "percentPercentFlag");
-  const char* font = screenpictures::kCharaFont.defaultName;
+  const char* font = picturekeys::kCharaFont.defaultName;
   int fontX = 0, fontY = 0;
   if (totalPercentPrintFlag_) {
-    GetSetupString(&font, screenpictures::kCharaTotalFont.key);
+    GetSetupString(&font, picturekeys::kCharaTotalFont.key);
     GetSetupInt(&totalX_, "totalPercentPrintX");
     GetSetupInt(&totalY_, "totalPercentPrintY");
     GetSetupInt(&fontX, "totalPercentSizeX");
@@ -139,8 +139,8 @@ void CGalleryCharaPage::ReadSettings() {
     totalFont_ = {font, fontX, fontY};
   }
   if (charaPercentPrintFlag_) {
-    font = screenpictures::kCharaFont.defaultName;
-    GetSetupString(&font, screenpictures::kCharaFont.key);
+    font = picturekeys::kCharaFont.defaultName;
+    GetSetupString(&font, picturekeys::kCharaFont.key);
     GetSetupInt(&percentX_, "percentPrintX");
     GetSetupInt(&percentY_, "percentPrintY");
     fontX = fontY = 0;
@@ -167,8 +167,8 @@ void CGalleryCharaPage::ReadSettings() {
     GetSetupInt(&heartY_, "heartPrintY");
     GetSetupInt(&heartSizeX_, "heartSizeX");
     GetSetupInt(&heartSizeY_, "heartSizeY");
-    heartName_ = screenpictures::kCharaHeart.defaultName;
-    GetSetupString(&heartName_, screenpictures::kCharaHeart.key);
+    heartName_ = picturekeys::kCharaHeart.defaultName;
+    GetSetupString(&heartName_, picturekeys::kCharaHeart.key);
   }
   enabled_.assign(n, 1);
   heart_.assign(n, kNoMarked);

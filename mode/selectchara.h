@@ -19,7 +19,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 class CNumberPrint;
 class CPicture;
@@ -30,8 +30,8 @@ struct CharaPageKind {
   int gallery;                  // the gallery a choice opens
   const char* list;             // settings list
   int listPairs;                // its capacity
-  const screenpictures::PictureKey* background;  // the background's row
-  const screenpictures::PictureKey* chara;       // the character picture's row
+  const picturekeys::PictureKey* background;  // the background's row
+  const picturekeys::PictureKey* chara;       // the character picture's row
   int size;                     // "sizeX" and "sizeY" default
   int percentGlyphDefault;      // "totalPercentPercentFlag"/"percentPercentFlag"
   bool anyBackResultLeaves;     // mode 16: any result >= 0; mode 20: 0 only

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mode/screensetvars.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/floatingservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -103,8 +103,8 @@ CCommonSelectHeroin::CCommonSelectHeroin(const ModeLinks<Roles>& game) : CCommon
   GetSetupInt(&circle_.circleX, "circleX");
   GetSetupInt(&circle_.circleY, "circleY");
   HoldCoordinates({&circle_.circleX, &circle_.circleY});
-  background_.ReadFileName(*this, screenpictures::kHeroinBackground);
-  GetSetupString(&plateName_, screenpictures::kHeroinPlate.key);
+  background_.ReadFileName(*this, picturekeys::kHeroinBackground);
+  GetSetupString(&plateName_, picturekeys::kHeroinPlate.key);
   GetSetupInt(&plateX_, "plateX");
   GetSetupInt(&plateY_, "plateY");
   HoldCoordinates({&plateX_, &plateY_});

@@ -66,18 +66,18 @@ void CCommonSelectMessage::LoadSettings() {
   if (backLogOk_ && game_) game_.variables->SetModeFlag(kModeNumber, 1);
 
   // The time-limit window's keys default to the window's.
-  ReadWindowKeys("window", screenpictures::kSelectWindow.when.key, screenpictures::kSelectWindow.key, &window_);
+  ReadWindowKeys("window", picturekeys::kSelectWindow.when.key, picturekeys::kSelectWindow.key, &window_);
   timeLimitWindow_ = window_;
-  ReadWindowKeys("timeLimitWindow", "timeLimitWindowPrintFlag", screenpictures::kSelectTimeLimitWindow.key,
+  ReadWindowKeys("timeLimitWindow", "timeLimitWindowPrintFlag", picturekeys::kSelectTimeLimitWindow.key,
                  &timeLimitWindow_);
 
   GetSetupIntDefault(&firstAppearType_, "firstAppearType", 0);
   GetSetupIntDefault(&firstAppearTime_, "firstAppearTime", 10);
   GetSetupIntDefault(&clickingTime_, "clickingTime", 5);
 
-  GetSetupIntDefault(&backPrintMode_, screenpictures::kSelectBack.when.key, screenpictures::kSelectBack.when.whenDefault);
+  GetSetupIntDefault(&backPrintMode_, picturekeys::kSelectBack.when.key, picturekeys::kSelectBack.when.whenDefault);
   ReadColorKeys(*this, "backColor", "", &backColor_);
-  background_.ReadFileName(*this, screenpictures::kSelectBack);
+  background_.ReadFileName(*this, picturekeys::kSelectBack);
   GetSetupIntDefault(&messagePrintX_, "messagePrintX", 66);
   GetSetupIntDefault(&messagePrintY_, "messagePrintY", 383);
   GetSetupIntDefault(&messageNextY_, "messageNextY", 30);

@@ -10,10 +10,10 @@
 // frame's calculation), selectmessage_print.cpp (drawing). The mode owns its
 // helpers: the window's hiding and the way to the back log, shared with the
 // message mode (storywindow.h), the lines it writes to the back log
-// (selectmessage_backlog.h), the cursor (selectmessage_cursor.h), the
-// timer and its number printers (selectmessage_timer.h) and, where the list
+// (choicebacklog.h), the cursor (selectcursor.h), the
+// timer and its number printers (selecttimer.h) and, where the list
 // asks for them, the special layouts: one picture window and one place per
-// choice, chosen by the number of choices (selectmessage_layouts.h).
+// choice, chosen by the number of choices (selectspeciallayout.h).
 #pragma once
 
 #include <cstdint>
@@ -25,13 +25,13 @@
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
-#include "modebase/screenpictures.h"
-#include "mode/selectmessage_backlog.h"
-#include "mode/selectmessage_cursor.h"
-#include "mode/selectmessage_layouts.h"
+#include "modebase/picturekeys.h"
+#include "mode/choicebacklog.h"
+#include "mode/selectcursor.h"
+#include "mode/selectspeciallayout.h"
 #include "mode/modekeys.h"
 #include "mode/selectmessage_parts.h"
-#include "mode/selectmessage_timer.h"
+#include "mode/selecttimer.h"
 #include "mode/storywindow.h"
 
 class CPicture;
@@ -131,8 +131,8 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   // question lines of a special layout out of it).
   bool LogsSlot(int index) const;
   struct WindowKeys {
-    int print = screenpictures::kSelectWindow.when.whenDefault;
-    const char* file = screenpictures::kSelectWindow.defaultName;
+    int print = picturekeys::kSelectWindow.when.whenDefault;
+    const char* file = picturekeys::kSelectWindow.defaultName;
     int x = 0, y = 400, w = 800, h = 200;
   };
   // selectmessage.cpp

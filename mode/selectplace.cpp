@@ -8,7 +8,7 @@
 #include "mode/screensetvars.h"
 #include "modebase/modekeymove.h"
 #include "modebase/modelayers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/backscriptservices.h"
 #include "services/floatingservices.h"
 #include "services/inputservices.h"
@@ -100,8 +100,8 @@ CCommonSelectPlace::CCommonSelectPlace(const ModeLinks<Roles>& game, int variant
   GetSetupInt(&charaOnlyFlag_, "charaOnlyFlag");
   GetSetupInt(&charaPrintUpper_, "charaPrintUpper");
   GetSetupInt(&allCharaFlag_, "allCharaFlag");
-  GetSetupString(&allCharaName_, screenpictures::kPlaceAllChara.key);
-  GetSetupString(&charaBase_, screenpictures::kPlaceCharaBase.key);
+  GetSetupString(&allCharaName_, picturekeys::kPlaceAllChara.key);
+  GetSetupString(&charaBase_, picturekeys::kPlaceCharaBase.key);
   int charaX = 0, charaY = 0, custom = 0;
   GetSetupInt(&charaX, "charaX");
   GetSetupInt(&charaY, "charaY");
@@ -114,7 +114,7 @@ CCommonSelectPlace::CCommonSelectPlace(const ModeLinks<Roles>& game, int variant
   GetSetupInt(&animePattern_, "charaAnimePattern");
   GetSetupInt(&animeSpeed_, "charaAnimeSpeed");
   GetSetupInt(&animeType_, "charaAnimeType");
-  background_.ReadFileName(*this, screenpictures::kPlaceBackground);
+  background_.ReadFileName(*this, picturekeys::kPlaceBackground);
   GetSetupInt(&onButtonRestart_, "onButtonChangeToRestartBackScript");
   GetSetupInt(&backLogOk_, "backLogOk");
   if (backLogOk_ && game_) game_.variables->SetModeFlag(modeNumber_, 1);
@@ -212,7 +212,7 @@ int CCommonSelectPlace::Init() {
     p.picture.reset();
     if (charaFlag_ && !allCharaFlag_ && p.chara > 0) {
       p.picture = std::make_unique<CPicture>();
-      const std::string name = screenpictures::SuffixedName(charaBase_, screenpictures::kPlaceCharaBase.suffix, p.chara);
+      const std::string name = picturekeys::SuffixedName(charaBase_, picturekeys::kPlaceCharaBase.suffix, p.chara);
       p.picture->LoadDWQ(SysName(name.c_str()).c_str());
     }
     // Character-only places need a character where a variable names one.

@@ -13,7 +13,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 class CCommonButtonGroup;
 class CPicture;
@@ -99,8 +99,8 @@ class CCommonSelectPlace : public CCommonGeneral {
   int selectedVar_ = -1, onButtonVar_ = -1;
   int placeAppearFlag_ = 0, selectFlag_ = 0, charaFlag_ = 0, charaOnlyFlag_ = 1;
   int charaPrintUpper_ = 1, allCharaFlag_ = 0;
-  const char* charaBase_ = screenpictures::kPlaceCharaBase.defaultName;
-  const char* allCharaName_ = screenpictures::kPlaceAllChara.defaultName;
+  const char* charaBase_ = picturekeys::kPlaceCharaBase.defaultName;
+  const char* allCharaName_ = picturekeys::kPlaceAllChara.defaultName;
   int charaSizeX_ = 32, charaSizeY_ = 32;
   int animePattern_ = 1, animeSpeed_ = 1, animeType_ = 1;
   int onButtonRestart_ = 0, backLogOk_ = 0;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -76,7 +76,7 @@ CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGe
   GetSetupInt(&listCheckFlag, "listCheckFlag");
   if (listCheckFlag && game_) CheckData(game_.saves->GetSceneDataFile(), voiceList_.get());
   GetSetupInt(&scenePianoSoundFlag_, "scenePianoSoundFlag");
-  background_.ReadFileName(*this, screenpictures::kSceneBackground);
+  background_.ReadFileName(*this, picturekeys::kSceneBackground);
   GetSetupInt(&selectSound_, "selectSound");
   GetSetupInt(&exitStopVoiceFlag_, "exitStopVoiceFlag");
   GetSetupInt(&exitStopVoiceFadeOutTime_, "exitStopVoiceFadeOutTime");
@@ -84,7 +84,7 @@ CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGe
   grid_->SetThumbnailPrefix("sys\\sc\\");
   grid_->HideCounts();
   grid_->KeepCoverTransparent();
-  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); }, screenpictures::kSceneAdd,
+  pages_ = std::make_unique<CGalleryPages>(*this, *grid_, [this] { BuildPage(); }, picturekeys::kSceneAdd,
                                            backScriptFlag_ ? nullptr : background_.Picture());
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "mode/screensetvars.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/backscriptservices.h"
 #include "services/floatingservices.h"
 #include "services/modeflowservices.h"
@@ -38,7 +38,7 @@ CCommonSelectZukan::CCommonSelectZukan(const ModeLinks<Roles>& game) : CCommonGe
   // extras menu, never to a mode that does not exist.
   parameter_ = modenumber::kOmake;
 
-  GetSetupString(&seatName_, screenpictures::kZukanSeat.key);
+  GetSetupString(&seatName_, picturekeys::kZukanSeat.key);
   GetSetupInt(&printX_, "zukanPrintX");
   GetSetupInt(&printY_, "zukanPrintY");
   GetSetupInt(&sizeX_, "zukanSizeX");

@@ -102,12 +102,12 @@ CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGene
     GetSetupInt(&expMode_[n - 1], ("expOptionMode" + std::to_string(n)).c_str());
     GetSetupInt(&expCommand_[n - 1], ("expOptionCommand" + std::to_string(n)).c_str());
   }
-  GetSetupString(&sceneBackName_, screenpictures::kMenuSceneBack.key);
-  GetSetupString(&sceneEndName_, screenpictures::kMenuSceneEnd.key);
+  GetSetupString(&sceneBackName_, picturekeys::kMenuSceneBack.key);
+  GetSetupString(&sceneEndName_, picturekeys::kMenuSceneEnd.key);
   GetSetupInt(&setDefaultShortCut_, "setDefaultShortCutFlag");
   GetSetupInt(&menuPrintType_, "menuPrintType");
   GetSetupInt(&menuPrintTime_, "menuPrintTime");
-  GetSetupString(&baseName_, screenpictures::kMenuBase.key);
+  GetSetupString(&baseName_, picturekeys::kMenuBase.key);
   GetSetupInt(&baseX_, "basePrintX");
   GetSetupInt(&baseY_, "basePrintY");
   GetSetupInt(&baseW_, "baseSizeX");
@@ -116,14 +116,14 @@ CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGene
   GetSetupInt(&warningPrint_, "warningPrintFlag");
   GetSetupInt(&warningMenuPrint_, "warningMenuPrintFlag");
   GetSetupInt(&exitWarningSound_, "exitWarningSound");
-  GetSetupString(&dialogName_, screenpictures::kMenuDialog.key);
+  GetSetupString(&dialogName_, picturekeys::kMenuDialog.key);
   GetSetupInt(&dialogX_, "dialogX");
   GetSetupInt(&dialogY_, "dialogY");
   GetSetupInt(&dialogW_, "dialogSizeX");
   GetSetupInt(&dialogH_, "dialogSizeY");
-  backScreenType_ = backScriptFlag_ ? 3 : screenpictures::kMenuBackScreen.when.whenDefault;
-  GetSetupInt(&backScreenType_, screenpictures::kMenuBackScreen.when.key);
-  GetSetupString(&backScreenName_, screenpictures::kMenuBackScreen.key);
+  backScreenType_ = backScriptFlag_ ? 3 : picturekeys::kMenuBackScreen.when.whenDefault;
+  GetSetupInt(&backScreenType_, picturekeys::kMenuBackScreen.when.key);
+  GetSetupString(&backScreenName_, picturekeys::kMenuBackScreen.key);
   GetSetupInt(&nega_, "backScreenEffectNega");
   GetSetupInt(&grey_, "backScreenEffectGrey");
   GetSetupInt(&multi_, "backScreenEffectMulti");

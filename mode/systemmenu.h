@@ -14,7 +14,7 @@
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 class CCommonButtonGroup;
 class CMenuButtonPanel;
@@ -103,13 +103,13 @@ class CCommonSystemMenu : public CCommonGeneral, public CSystemMenuOptions {
   const char* sceneBackName_ = nullptr;
   const char* sceneEndName_ = nullptr;
   int setDefaultShortCut_ = 1, menuPrintType_ = 1, menuPrintTime_ = 20;
-  const char* baseName_ = screenpictures::kMenuBase.defaultName;
+  const char* baseName_ = picturekeys::kMenuBase.defaultName;
   int baseX_ = 536, baseY_ = 10, baseW_ = 205, baseH_ = 300;
   int outClickReturn_ = 0, warningPrint_ = 1, warningMenuPrint_ = 1, exitWarningSound_ = -1;
-  const char* dialogName_ = screenpictures::kMenuDialog.defaultName;
+  const char* dialogName_ = picturekeys::kMenuDialog.defaultName;
   int dialogX_ = 236, dialogY_ = 160, dialogW_ = 340, dialogH_ = 145;
   int backScreenType_ = 2;
-  const char* backScreenName_ = screenpictures::kMenuBackScreen.defaultName;
+  const char* backScreenName_ = picturekeys::kMenuBackScreen.defaultName;
   int nega_ = 0, grey_ = 0, multi_ = 0, addSub_ = 0;
   int multiRGB_[3] = {100, 100, 100}, addRGB_[3] = {0, 0, 0};
   int screenToGetPut_ = 0, getWithMessage_ = 1;

@@ -42,7 +42,7 @@ CCommonTitle::CCommonTitle(const ModeLinks<Roles>& game) : CCommonGeneral(game),
   GetSetupInt(&menuStartDeltaX_, "menuStartDeltaX");
   GetSetupInt(&menuStartDeltaY_, "menuStartDeltaY");
   GetSetupInt(&autoRestartTime_, "autoRestartTime");
-  background_.ReadFileName(*this, screenpictures::kTitleBackground);
+  background_.ReadFileName(*this, picturekeys::kTitleBackground);
   GetSetupInt(&scriptEndIsModeEnd_, "scriptEndIsModeEnd");
   GetSetupMode("restartNextMode", &restartNextMode_);
 

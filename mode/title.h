@@ -14,7 +14,7 @@
 #include "modebase/commongeneral.h"
 #include "modebase/modebackground.h"
 #include "modebase/modenumbers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "widget/commonbutton.h"
 
 class CMenuButtonPanel;

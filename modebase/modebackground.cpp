@@ -12,7 +12,7 @@ CPicture* ScreenPictureOf(CScreenServices* screen) { return screen ? screen->Get
 
 CPicture* WorkPictureOf(CScreenServices* screen) { return screen ? screen->GetWorkPicture() : nullptr; }
 
-void CModeBackground::ReadFileName(const CModeSettings& settings, const screenpictures::PictureKey& row) {
+void CModeBackground::ReadFileName(const CModeSettings& settings, const picturekeys::PictureKey& row) {
   fileName_ = row.defaultName;
   settings.GetSetupString(&fileName_, row.key);
 }

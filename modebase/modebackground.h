@@ -33,7 +33,7 @@ class CModeBackground {
   void SetFileName(const char* name) { fileName_ = name; }
   // The file the settings name under the row's key; the row's default when
   // the key is missing.
-  void ReadFileName(const CModeSettings& settings, const screenpictures::PictureKey& row);
+  void ReadFileName(const CModeSettings& settings, const picturekeys::PictureKey& row);
 
   // sys\<file> into the screen picture, unless a back script draws behind
   // `mode` or there is no file or no picture: non-zero when it loaded.

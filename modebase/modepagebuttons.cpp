@@ -4,7 +4,7 @@
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
 #include "modebase/modesettings.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "services/variableservices.h"
 #include "setup/setuplist.h"
 #include "widget/backbutton.h"
@@ -32,16 +32,16 @@ CModePageButtons::~CModePageButtons() {
 // Other types: none.
 void CModePageButtons::LoadBack(const CModeSettings& s, CVariableServices* variables,
                                 CPicture* screen, int backScript) {
-  s.GetSetupIntDefault(&backType_, screenpictures::kBackButton.when.key,
-                       screenpictures::kBackButton.when.whenDefault);
+  s.GetSetupIntDefault(&backType_, picturekeys::kBackButton.when.key,
+                       picturekeys::kBackButton.when.whenDefault);
   s.GetSetupIntDefault(&backX_, "backPrintX", 0);
   s.GetSetupIntDefault(&backY_, "backPrintY", 0);
-  backFileName_ = screenpictures::kBackButton.defaultName;
-  s.GetSetupString(&backFileName_, screenpictures::kBackButton.key);
+  backFileName_ = picturekeys::kBackButton.defaultName;
+  s.GetSetupString(&backFileName_, picturekeys::kBackButton.key);
   int useBackground = 1, useCommon = 0;
   s.GetSetupIntDefault(&useBackground, "backButtonBGUse", 1);
-  s.GetSetupIntDefault(&useCommon, screenpictures::kBackButton.also.key,
-                       screenpictures::kBackButton.also.whenDefault);
+  s.GetSetupIntDefault(&useCommon, picturekeys::kBackButton.also.key,
+                       picturekeys::kBackButton.also.whenDefault);
   if (backType_ != 0 || back_) return;
 
   CPicture* background = (backScript || !useBackground) ? nullptr : screen;
@@ -55,7 +55,7 @@ void CModePageButtons::LoadBack(const CModeSettings& s, CVariableServices* varia
     }
     s.GetSetupInt(&backX_, "backPrintX");
     s.GetSetupInt(&backY_, "backPrintY");
-    if (common) common->GetSetupString(&backFileName_, screenpictures::kBackButton.key);
+    if (common) common->GetSetupString(&backFileName_, picturekeys::kBackButton.key);
   }
   back_.reset(new CCommonBackButton(list, "back", background));
   back_->SetPicture(CPicturePool::GetPicture(0));
@@ -68,19 +68,19 @@ void CModePageButtons::LoadBack(const CModeSettings& s, CVariableServices* varia
 // none. Other types: none.
 void CModePageButtons::LoadUpDown(const CModeSettings& s, CVariableServices* variables,
                                   CPicture* screen, int backScript) {
-  s.GetSetupIntDefault(&upDownType_, screenpictures::kUpButton.when.key,
-                       screenpictures::kUpButton.when.whenDefault);
+  s.GetSetupIntDefault(&upDownType_, picturekeys::kUpButton.when.key,
+                       picturekeys::kUpButton.when.whenDefault);
   s.GetSetupIntDefault(&upX_, "upPrintX", 0);
   s.GetSetupIntDefault(&upY_, "upPrintY", 0);
   s.GetSetupIntDefault(&downX_, "downPrintX", 0);
   s.GetSetupIntDefault(&downY_, "downPrintY", 0);
-  upFileName_ = screenpictures::kUpButton.defaultName;
-  downFileName_ = screenpictures::kDownButton.defaultName;
-  s.GetSetupString(&upFileName_, screenpictures::kUpButton.key);
-  s.GetSetupString(&downFileName_, screenpictures::kDownButton.key);
+  upFileName_ = picturekeys::kUpButton.defaultName;
+  downFileName_ = picturekeys::kDownButton.defaultName;
+  s.GetSetupString(&upFileName_, picturekeys::kUpButton.key);
+  s.GetSetupString(&downFileName_, picturekeys::kDownButton.key);
   int useCommon = 0;
-  s.GetSetupIntDefault(&useCommon, screenpictures::kUpButton.also.key,
-                       screenpictures::kUpButton.also.whenDefault);
+  s.GetSetupIntDefault(&useCommon, picturekeys::kUpButton.also.key,
+                       picturekeys::kUpButton.also.whenDefault);
   if (upDownType_ != 0 || upDown_) return;
 
   CPicture* background = backScript ? nullptr : screen;
@@ -95,8 +95,8 @@ void CModePageButtons::LoadUpDown(const CModeSettings& s, CVariableServices* var
       s.GetSetupInt(positions[i], kKeys[i]);
     }
     if (common) {
-      common->GetSetupString(&upFileName_, screenpictures::kUpButton.key);
-      common->GetSetupString(&downFileName_, screenpictures::kDownButton.key);
+      common->GetSetupString(&upFileName_, picturekeys::kUpButton.key);
+      common->GetSetupString(&downFileName_, picturekeys::kDownButton.key);
     }
   }
   upDown_.reset(new CUpDownButton(list, background));

@@ -6,12 +6,12 @@ namespace neededkeys {
 
 namespace {
 
-bool ConditionHolds(const screenpictures::When& when, const CSetupList& list) {
+bool ConditionHolds(const picturekeys::When& when, const CSetupList& list) {
   if (!when.key) return true;
   int value = when.whenDefault;
   list.GetSetupInt(&value, when.key);
-  if (when.whenValue == screenpictures::kNonZero) return value != 0;
-  if (when.whenValue == screenpictures::kOdd) return (value & 1) != 0;
+  if (when.whenValue == picturekeys::kNonZero) return value != 0;
+  if (when.whenValue == picturekeys::kOdd) return (value & 1) != 0;
   return value == when.whenValue;
 }
 

@@ -20,13 +20,13 @@ struct NeededKey {
   int mode;          // the screen's mode number (0: not a screen's list)
   const char* list;  // its settings list
   const char* keys[2];  // the keys (the second may be null); each unset one is named
-  screenpictures::When when, also;  // the row holds only while these hold
+  picturekeys::When when, also;  // the row holds only while these hold
   const char* without;  // what the screen does without them
 };
 
 // A screen with its own back button (not the game's shared one).
-inline constexpr screenpictures::When kOwnBackButton{"backButtonType", 0, 0};
-inline constexpr screenpictures::When kOwnBackSetup{"useCommonBackSetup", 0, 0};
+inline constexpr picturekeys::When kOwnBackButton{"backButtonType", 0, 0};
+inline constexpr picturekeys::When kOwnBackSetup{"useCommonBackSetup", 0, 0};
 inline constexpr const char* kNoBackButton =
     "the back button takes its default size, 16 x 16 pixels, and shows a corner of its picture at "
     "(\"backPrintX\", \"backPrintY\"), the top left corner unless they are set; the player finds no way back but "

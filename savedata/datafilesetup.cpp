@@ -11,11 +11,11 @@
 
 namespace {
 constexpr int kListPairs = 64;
-using screenpictures::PictureKey;
+using picturekeys::PictureKey;
 }  // namespace
 
 CDataFileSetup::CDataFileSetup() : list_(std::make_unique<CSetupList>()) {
-  list_->LoadSetupFile(screenpictures::kDataFileList, kListPairs);
+  list_->LoadSetupFile(picturekeys::kDataFileList, kListPairs);
   Read();
 }
 
@@ -117,7 +117,7 @@ void CDataFileSetup::Read() {
   v.saveTimeFontSizeY = Int("saveTimeFontSizeY", 10);
   v.saveTimeFontNextX = Int("saveTimeFontNextX", v.saveTimeFontSizeX);
   if (v.saveTimePrintFlag) {
-    saveTimeFont_ = Load(screenpictures::kSlotTimeFont);
+    saveTimeFont_ = Load(picturekeys::kSlotTimeFont);
     saveTime4_ = std::make_unique<CNumberPrint>(saveTimeFont_.get(), v.saveTimeFontSizeX,
                                                 v.saveTimeFontSizeY, 4, v.saveTimeFontNextX, 1, 1, 0);
     saveTime2_ = std::make_unique<CNumberPrint>(saveTimeFont_.get(), v.saveTimeFontSizeX,
@@ -156,7 +156,7 @@ void CDataFileSetup::Read() {
   v.gameWeekFontSizeX = Int("gameWeekFontSizeX", 10);
   v.gameWeekFontSizeY = Int("gameWeekFontSizeY", 10);
   if (yearOrDate) {
-    gameTimeFont_ = Load(screenpictures::kSlotGameTimeFont);
+    gameTimeFont_ = Load(picturekeys::kSlotGameTimeFont);
     const int w = v.gameTimeFontSizeX, h = v.gameTimeFontSizeY, next = v.gameTimeFontNextX;
     gameYear_ = std::make_unique<CNumberPrint>(gameTimeFont_.get(), w, h, 4, next, 1, 1, 0);
     gameMonth_ = std::make_unique<CNumberPrint>(gameTimeFont_.get(), w, h, 2, next,
@@ -166,7 +166,7 @@ void CDataFileSetup::Read() {
     datePrint_ = std::make_unique<CDatePrint>(list_->GetList(), "game", nullptr);
   }
   if (v.gameWeekPrintFlag) {
-    gameWeekFont_ = Load(screenpictures::kSlotWeekFont);
+    gameWeekFont_ = Load(picturekeys::kSlotWeekFont);
     gameWeek_ = std::make_unique<CNumberPrint>(gameWeekFont_.get(), v.gameWeekFontSizeX,
                                                v.gameWeekFontSizeY, 1, v.gameWeekFontSizeX, 0, 1, 0);
   }
@@ -175,7 +175,7 @@ void CDataFileSetup::Read() {
   v.kazariPrintFlag = Int("kazariPrintFlag", 0);
   v.kazariPrintX = Int("kazariPrintX", 0);
   v.kazariPrintY = Int("kazariPrinty", 0);
-  if (v.kazariPrintFlag) kazari_ = Load(screenpictures::kSlotKazari);
+  if (v.kazariPrintFlag) kazari_ = Load(picturekeys::kSlotKazari);
   v.kazariSizeX = Int("kazariSizeX", kazari_ ? kazari_->GetWidth() : 0);
   v.kazariSizeY = Int("kazariSizeY", kazari_ ? kazari_->GetHeight() : 0);
   v.addPicPrintFlag = Int("addPicPrintFlag", 0);
@@ -183,7 +183,7 @@ void CDataFileSetup::Read() {
   v.addPicPrintY = Int("addPicPrintY", 0);
   v.addPicSizeX = Int("addPicSizeX", 16);
   v.addPicSizeY = Int("addPicSizeY", 16);
-  if (v.addPicPrintFlag) addPic_ = Load(screenpictures::kSlotAddedPicture);
+  if (v.addPicPrintFlag) addPic_ = Load(picturekeys::kSlotAddedPicture);
   v.addPicWithSpecialFlag = Int("addPicWithSpecialFlag", 0);
   v.addPicMultiFlag = Int("addPicMultiFlag", 0);
   v.addPicMultiNumberX = Int("addPicMultiNumberX", 1);
@@ -192,15 +192,15 @@ void CDataFileSetup::Read() {
   v.specialNumberPrintX = Int("specialNumberPrintX", 0);
   v.specialNumberPrintY = Int("specialNumberPrintY", 0);
   ReadNumberPrinter(v.specialNumberPrintFlag, "specialNumber", "specialNumberKeta",
-                    screenpictures::kSlotSpecialFont, 16, &specialFont_, &specialNumber_);
+                    picturekeys::kSlotSpecialFont, 16, &specialFont_, &specialNumber_);
   v.serialPrintFlag = Int("serialPrintFlag", 0);
   v.serialPrintX = Int("serialPrintX", 0);
   v.serialPrintY = Int("serialPrintY", 0);
-  ReadNumberPrinter(v.serialPrintFlag, "serial", "serialNumberKeta", screenpictures::kSlotSerialFont, 12,
+  ReadNumberPrinter(v.serialPrintFlag, "serial", "serialNumberKeta", picturekeys::kSlotSerialFont, 12,
                     &serialFont_, &serial_);
   v.numberPrintFlag = Int("numberPrintFlag", 0);
   {
-    const char* font = String(screenpictures::kSlotNumberFont.key, nullptr);
+    const char* font = String(picturekeys::kSlotNumberFont.key, nullptr);
     const int w = Int("numberSizeX", 16), h = Int("numberSizeY", 16);
     const int keta = Int("numberKeta", 2), next = Int("numberNextX", w);
     const int upZero = Int("numberUpZaro", 0), left = Int("numberLeft", 0);
@@ -241,9 +241,9 @@ void CDataFileSetup::Read() {
   v.oldPrintY = Int("oldPrintY", v.errorPrintY);
   v.badPrintX = Int("badPrintX", v.oldPrintX);
   v.badPrintY = Int("badPrintY", v.oldPrintY);
-  error_ = Load(screenpictures::kSlotErrorMark);
-  old_ = Load(screenpictures::kSlotOldMark);
-  bad_ = Load(screenpictures::kSlotBadMark);
+  error_ = Load(picturekeys::kSlotErrorMark);
+  old_ = Load(picturekeys::kSlotOldMark);
+  bad_ = Load(picturekeys::kSlotBadMark);
 
   // Selection.
   v.selectPrintMode = Int("selectPrintMode", 0);
@@ -251,16 +251,16 @@ void CDataFileSetup::Read() {
   v.selectColorG = Int("selectColorG", 0);
   v.selectColorB = Int("selectColorB", 255);
   v.selectPercent = Int("selectPercent", 50);
-  selectPic_ = Load(screenpictures::kSlotSelection);
+  selectPic_ = Load(picturekeys::kSlotSelection);
   if (v.selectPrintMode == 2) {
     struct Cursor {
       const char* prefix;
       SlotCursorAnime* anime;
       const PictureKey& file;
       std::unique_ptr<CPicture>* picture;
-    } const cursors[] = {{"save", v.saveAnime, screenpictures::kSlotSaveCursor, &saveCursor_},
-                         {"load", v.loadAnime, screenpictures::kSlotLoadCursor, &loadCursor_},
-                         {"overwrite", v.overwriteAnime, screenpictures::kSlotOverwriteCursor, &overwriteCursor_}};
+    } const cursors[] = {{"save", v.saveAnime, picturekeys::kSlotSaveCursor, &saveCursor_},
+                         {"load", v.loadAnime, picturekeys::kSlotLoadCursor, &loadCursor_},
+                         {"overwrite", v.overwriteAnime, picturekeys::kSlotOverwriteCursor, &overwriteCursor_}};
     for (const Cursor& c : cursors) {
       const std::string p = c.prefix;
       SlotCursorAnime& first = c.anime[0];
@@ -279,12 +279,12 @@ void CDataFileSetup::Read() {
   // its own shares the plain one (and is not deleted twice).
   v.basePrintFlag = Int("basePrintFlag", 0);
   v.baseChangeLoadSave = Int("baseChangeLoadSave", 1);
-  loadBase_ = Load(screenpictures::kSlotLoadBase);
-  if (v.baseChangeLoadSave) saveBase_ = Load(screenpictures::kSlotSaveBase);
-  quickLoadBase_ = Load(screenpictures::kSlotQuickLoadBase);
-  if (v.baseChangeLoadSave) quickSaveBase_ = Load(screenpictures::kSlotQuickSaveBase);
+  loadBase_ = Load(picturekeys::kSlotLoadBase);
+  if (v.baseChangeLoadSave) saveBase_ = Load(picturekeys::kSlotSaveBase);
+  quickLoadBase_ = Load(picturekeys::kSlotQuickLoadBase);
+  if (v.baseChangeLoadSave) quickSaveBase_ = Load(picturekeys::kSlotQuickSaveBase);
   v.quickSlotNumber = Int("quickSlotNumber", 1) - 1;
-  const char* lastSave = String(screenpictures::kSlotLastSave.key, nullptr);
+  const char* lastSave = String(picturekeys::kSlotLastSave.key, nullptr);
   if (lastSave && *lastSave) lastSave_ = std::make_unique<CAnimePart>("lastSave", list_->GetList(), 1);
 }
 

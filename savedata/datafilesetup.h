@@ -18,7 +18,7 @@ class CAnimePart;
 class CDatePrint;
 class CNameList;
 class CNumberPrint;
-namespace screenpictures {
+namespace picturekeys {
 struct PictureKey;
 }
 class CPicture;
@@ -156,14 +156,14 @@ class CDataFileSetup {
   // A number printer without leading zeros from "<prefix>FontSizeX", "Y",
   // "<prefix>FontNextX", the digits key and the font key, made when on.
   void ReadNumberPrinter(int on, const char* prefix, const char* ketaKey,
-                         const screenpictures::PictureKey& file, int size, std::unique_ptr<CPicture>* font,
+                         const picturekeys::PictureKey& file, int size, std::unique_ptr<CPicture>* font,
                          std::unique_ptr<CNumberPrint>* printer);
   int Int(const char* key, int def) const;
   const char* String(const char* key, const char* def) const;
   // "sys\\<name>" or null for a null name.
   static std::unique_ptr<CPicture> Load(const char* name);
   // The picture a row of the table names in the list (or its default).
-  std::unique_ptr<CPicture> Load(const screenpictures::PictureKey& row);
+  std::unique_ptr<CPicture> Load(const picturekeys::PictureKey& row);
 
   std::unique_ptr<CSetupList> list_;
   SlotLayoutValues v_;

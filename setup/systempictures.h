@@ -7,14 +7,14 @@
 // the pictures a game may go without, which the picture loader does not
 // report missing. The parts read their keys and defaults through the rows;
 // zor-check reads the same rows. The screens' own keys are in
-// modebase/screenpictures.h, in rows of the same type.
+// modebase/picturekeys.h, in rows of the same type.
 #pragma once
 
 #include <climits>
 #include <string>
 #include <string_view>
 
-namespace screenpictures {
+namespace picturekeys {
 
 // The pictures a game may go without, each by the name its part asks for
 // when the settings name no other: the save slots' digits, the special
@@ -300,4 +300,4 @@ inline constexpr PictureKey kPartPictureKeys[] = {
     kStandInPicture,
 };
 
-}  // namespace screenpictures
+}  // namespace picturekeys

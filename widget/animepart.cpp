@@ -13,7 +13,7 @@
 namespace animepart {
 
 void Setup::Read(const CNameList* list, const char* prefix) {
-  fileName = ReadListString(list, "", screenpictures::FilledKey(screenpictures::kAnimePicture, prefix ? prefix : "").c_str(),
+  fileName = ReadListString(list, "", picturekeys::FilledKey(picturekeys::kAnimePicture, prefix ? prefix : "").c_str(),
                             fileName);
   pattern = ReadListInt(list, prefix, "Pattern", pattern);
   speed = ReadListInt(list, prefix, "Speed", speed);

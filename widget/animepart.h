@@ -18,7 +18,7 @@ namespace animepart {
 
 // The keys both parts share.
 struct Setup {
-  const char* fileName = screenpictures::kAnimeDefault;
+  const char* fileName = picturekeys::kAnimeDefault;
   int pattern = 1, speed = 1, type = 1;
   int sizeX = 16, sizeY = 16;
   int printX = 0, printY = 0;

@@ -43,8 +43,8 @@ CDatePrint::CDatePrint(CNameList* list, const char* prefix, CPicture* backPictur
 
   const bool timeDrawn = yearPrint_ || monthPrint_ || dayPrint_;
   if (timeDrawn) {
-    const auto& row = screenpictures::kDateTimeFont;
-    const std::string fontKey = screenpictures::FilledKey(row, prefix ? prefix : "");
+    const auto& row = picturekeys::kDateTimeFont;
+    const std::string fontKey = picturekeys::FilledKey(row, prefix ? prefix : "");
     timeFont_.reset(NewSysPicture(ReadListString(list, "", fontKey.c_str(), row.defaultName)));
     timeFontSize_ = {key("TimeFontSizeX", 16), key("TimeFontSizeY", 16)};
     timeNextX_ = key("TimeFontNextX", timeFontSize_.x);
@@ -72,8 +72,8 @@ CDatePrint::CDatePrint(CNameList* list, const char* prefix, CPicture* backPictur
     p = {PlaceAt(dayPos_.x, daySlash_ ? 3 : 2, timeNextX_), dayPos_.y};
   }
   if (weekPrint_) {
-    const auto& row = screenpictures::kDateWeekFont;
-    const std::string fontKey = screenpictures::FilledKey(row, prefix ? prefix : "");
+    const auto& row = picturekeys::kDateWeekFont;
+    const std::string fontKey = picturekeys::FilledKey(row, prefix ? prefix : "");
     weekFont_.reset(NewSysPicture(ReadListString(list, "", fontKey.c_str(), row.defaultName)));
     // The time font's sizes as read, when there is a time font.
     weekFontSize_ = {key("WeekFontSizeX", timeDrawn ? timeFontSize_.x : 16),

@@ -9,8 +9,8 @@
 #include "setup/systempictures.h"
 
 CGameMouse::CGameMouse(CFloatingLayerTable* table, int firstSlot, CNameList* list)
-    : CFloatingLayer(table, firstSlot, 1, screenpictures::kMouseList, list) {
-  const char* base = screenpictures::kMousePicture.defaultName;
+    : CFloatingLayer(table, firstSlot, 1, picturekeys::kMouseList, list) {
+  const char* base = picturekeys::kMousePicture.defaultName;
   GetSetupInt(&trail_, "zanzouNumber");
   GetSetupInt(&specialMode_, "specialMode");
   GetSetupInt(&nc_, "mouseNumberConfig");
@@ -20,7 +20,7 @@ CGameMouse::CGameMouse(CFloatingLayerTable* table, int firstSlot, CNameList* lis
   GetSetupInt(&hotX_, "hotPointX");
   GetSetupInt(&hotY_, "hotPointY");
   GetSetupInt(&anime_, "anime");
-  GetSetupString(&base, screenpictures::kMousePicture.key);
+  GetSetupString(&base, picturekeys::kMousePicture.key);
   // Longer trails are cut at the ring's room; below 1 nothing is drawn.
   trail_ = std::clamp(trail_, 0, kMaxTrail);
 
@@ -30,7 +30,7 @@ CGameMouse::CGameMouse(CFloatingLayerTable* table, int firstSlot, CNameList* lis
     for (int s = 1; s <= ns_; ++s)
       for (int c = 1; c <= nc_; ++c)
         GetSetupString(&names_[(s - 1) * nc_ + (c - 1)],
-                       floating::DesignNameKey(screenpictures::kMousePicture.key, nc_, ns_, s, c).c_str());
+                       floating::DesignNameKey(picturekeys::kMousePicture.key, nc_, ns_, s, c).c_str());
   }
   SetSize(sizeX_, sizeY_, 0);
 

@@ -15,7 +15,7 @@ std::string Key(const char* name, int kind) { return name + std::to_string(kind)
 }  // namespace
 
 CMessageCursor::CMessageCursor(CFloatingLayerTable* table, int firstSlot, CNameList* list)
-    : CFloatingLayer(table, firstSlot, 1, screenpictures::kCursorList, list) {
+    : CFloatingLayer(table, firstSlot, 1, picturekeys::kCursorList, list) {
   ReadKeys();
   int w = 0, h = 0;
   for (const Kind& k : kinds_) {
@@ -40,18 +40,18 @@ void CMessageCursor::ReadKeys() {
   GetSetupInt(&ns_, "cursorNumberScript");
   floating::FitDesignCounts(&nc_, &ns_, kKinds);
 
-  std::array<const char*, kKinds> base{screenpictures::kPageEndCursorPicture.defaultName};
-  GetSetupString(&base[0], Key(screenpictures::kPageEndCursorPicture.key, 1).c_str());
+  std::array<const char*, kKinds> base{picturekeys::kPageEndCursorPicture.defaultName};
+  GetSetupString(&base[0], Key(picturekeys::kPageEndCursorPicture.key, 1).c_str());
   for (int k = 1; k < kKinds; ++k) {
     base[k] = base[0];
-    GetSetupString(&base[k], Key(screenpictures::kPageEndCursorPicture.key, k + 1).c_str());
+    GetSetupString(&base[k], Key(picturekeys::kPageEndCursorPicture.key, k + 1).c_str());
   }
   names_.assign(static_cast<size_t>(nc_) * ns_ * kKinds, nullptr);
   for (int k = 0; k < kKinds; ++k) names_[k] = base[k];
   for (int i = kKinds; i < static_cast<int>(names_.size()); ++i) names_[i] = base[i % kKinds];
   if (nc_ > 1 || ns_ > 1) {
     for (int k = 0; k < kKinds; ++k) {
-      const std::string prefix = Key(screenpictures::kPageEndCursorPicture.key, k + 1) + "_";
+      const std::string prefix = Key(picturekeys::kPageEndCursorPicture.key, k + 1) + "_";
       for (int s = 1; s <= ns_; ++s)
         for (int c = 1; c <= nc_; ++c)
           GetSetupString(&names_[((s - 1) * nc_ + (c - 1)) * kKinds + k],

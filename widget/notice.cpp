@@ -9,14 +9,14 @@
 #include "setup/systempictures.h"
 
 CNotice::CNotice(CFloatingLayerTable* table, int firstSlot, CNameList* list)
-    : CFloatingLayer(table, firstSlot, 1, screenpictures::kNoticeList, list) {
+    : CFloatingLayer(table, firstSlot, 1, picturekeys::kNoticeList, list) {
   int n = 1;
   GetSetupInt(&n, "noticeNumber");
   if (n < 1 || n > kMaxNotices) n = 1;
   GetSetupInt(&sameDontSet_, "sameDontSetFlag");
   notices_.resize(n);
   for (int i = 0; i < n; ++i) ReadNotice(i);
-  GetSetupString(&tag_, screenpictures::kNoticePicture.key);
+  GetSetupString(&tag_, picturekeys::kNoticePicture.key);
   GetSetupInt(&sizeX_, "sizeX");
   GetSetupInt(&sizeY_, "sizeY");
   GetSetupInt(&blockX_, "blockX");

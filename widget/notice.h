@@ -56,7 +56,7 @@ class CNotice : public CFloatingLayer {
   int phase_ = 0;
   int sizeX_ = 160, sizeY_ = 80;
   std::unique_ptr<CPicture> picture_;
-  const char* tag_ = screenpictures::kNoticePicture.defaultName;
+  const char* tag_ = picturekeys::kNoticePicture.defaultName;
   int loaded_ = -1;
   int blockX_ = 1, blockY_ = 1;
   int bufferMax_ = 1;

@@ -28,8 +28,8 @@ CPagePrint::CPagePrint(CNameList* list, CPicture* backPicture)
   nextX_ = Key(list, "pageFontNextX", fontWidth_);
   pageX_ = Key(list, "pagePrintX", 0);
   pageY_ = Key(list, "pagePrintY", 0);
-  font_.reset(NewSysPicture(ReadListString(list, "", screenpictures::kPageFontPicture.key,
-                                          screenpictures::kPageFontPicture.defaultName)));
+  font_.reset(NewSysPicture(ReadListString(list, "", picturekeys::kPageFontPicture.key,
+                                          picturekeys::kPageFontPicture.defaultName)));
   pagePrinter_.reset(new (std::nothrow) CNumberPrint(font_.get(), fontWidth_, fontHeight_, keta_,
                                                      nextX_, pageUpZero_, 1, 0));
   maxPrintFlag_ = Key(list, "pageMaxPrintFlag", 0);

@@ -50,8 +50,8 @@ CSceneOptionButton::CSceneOptionButton(const char* name, CFloatingLayerTable* ta
     part.pos = {floating::Offset(read("PrintX", 0), face.pos.x),
                 floating::Offset(read("PrintY", 0), face.pos.y)};
     part.size = {read("SizeX", 16), read("SizeY", 16)};
-    const char* file = screenpictures::kFloatingDecoration.defaultName;
-    GetSetupString(&file, screenpictures::FilledKey(screenpictures::kFloatingDecoration, std::to_string(i)).c_str());
+    const char* file = picturekeys::kFloatingDecoration.defaultName;
+    GetSetupString(&file, picturekeys::FilledKey(picturekeys::kFloatingDecoration, std::to_string(i)).c_str());
     floating::LoadSysPicture(part.picture.get(), file);
     SetSize(part.size.x, part.size.y, i);
   }

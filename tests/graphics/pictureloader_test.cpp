@@ -10,7 +10,7 @@
 
 #include "graphics/dwqformat.h"
 #include "graphics/loadobserver.h"
-#include "graphics/screenpictures.h"
+#include "graphics/entrydecodecache.h"
 #include "picture_fixture.h"
 #include "platform/system.h"
 
@@ -383,7 +383,7 @@ TEST_F(LoaderTest, AScreenDecodesEachFileOnce) {
   WritePicture("plain", Pattern(4, 2), indexed);
   WritePicture("other", Pattern(2, 2));
   // A row of pixels more than is shared: decoded each time.
-  static_assert(CScreenPictures::kSharedBytes == 256 * 256 * 4);
+  static_assert(CEntryDecodeCache::kSharedBytes == 256 * 256 * 4);
   WritePicture("large", Pattern(256, 257));
   int decodes = 0;
   SetPictureLoadObserver([](void* n, const char*, const char*, int) { ++*static_cast<int*>(n); },
@@ -406,7 +406,7 @@ TEST_F(LoaderTest, AScreenDecodesEachFileOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(c.between)));
     decodes = 0;
-    auto screen = c.between == Between::kNoScreen ? nullptr : std::make_unique<CScreenPictures>();
+    auto screen = c.between == Between::kNoScreen ? nullptr : std::make_unique<CEntryDecodeCache>();
     auto first = std::make_unique<CPicture>();
     ASSERT_EQ(first->LoadDWQ(c.name, c.keep256), 1);
     const size_t bytes = static_cast<size_t>(first->GetWidth()) * first->GetHeight() *

@@ -11,7 +11,7 @@
 
 #include "chartmenu_services.h"
 #include "mode/chartmenu.h"
-#include "mode/chartmenu_settings.h"
+#include "mode/chartmenusettings.h"
 #include "platform/files.h"
 #include "graphics/screenbuffer.h"
 #include "widget/buttoncode.h"

@@ -16,7 +16,7 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "mode/selectmessage.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "platform/types.h"
 #include "support/dwq_picture.h"
 #include "support/fake_services.h"
@@ -556,7 +556,7 @@ TEST_F(SelectMessageTest, TheWindowAndCursorPicturesAreTheTablesKeysOrDefaults) 
     const char* window;
     const char* cursor;
   } cases[] = {{true, "sel_win", "sel_cur"},
-               {false, screenpictures::kSelectWindow.defaultName, screenpictures::kSelectCursor.defaultName}};
+               {false, picturekeys::kSelectWindow.defaultName, picturekeys::kSelectCursor.defaultName}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window);
     testsupport::WriteDwq(*dir_, std::string("sys/") + c.window, 40, 20, 0x654321);
@@ -564,8 +564,8 @@ TEST_F(SelectMessageTest, TheWindowAndCursorPicturesAreTheTablesKeysOrDefaults) 
     Pairs keys = {{"windowPrintX", "500"}, {"windowPrintY", "20"}, {"windowSizeX", "40"},
                   {"windowSizeY", "20"},   {"animePatternNumber", "1"}};
     if (c.named) {
-      keys.push_back({screenpictures::kSelectWindow.key, c.window});
-      keys.push_back({screenpictures::kSelectCursor.key, c.cursor});
+      keys.push_back({picturekeys::kSelectWindow.key, c.window});
+      keys.push_back({picturekeys::kSelectCursor.key, c.cursor});
     }
     Make(keys);
     Fill({}, {"one", "two"});

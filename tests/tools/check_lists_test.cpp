@@ -12,7 +12,7 @@
 
 #include "dwqwriter.h"
 #include "graphics/pictureloader.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "packwriter.h"
 #include "platform/codec.h"
 #include "platform/headless/headless.h"
@@ -349,7 +349,7 @@ TEST(CheckFilesTest, PacksAndMusicListsTheReadersRefuse) {
   for (const Case& c : cases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
 }
 
-// The system pictures the screens' settings lists name (modebase/screenpictures.h),
+// The system pictures the screens' settings lists name (modebase/picturekeys.h),
 // or their screens' defaults, are looked up where the screen looks and read
 // by the picture loader.
 TEST(CheckFilesTest, PicturesTheScreensAskFor) {
@@ -731,25 +731,25 @@ TEST(CheckScreensTest, EachScreenNamesWhatItCannotDoWithout) {
 // the loader exactly when the table lists it as such.
 TEST(ScreenPictureTableTest, TheLoadersQuietPicturesAreTheTables) {
   const auto quiet = [](const char* name) {
-    return std::any_of(std::begin(screenpictures::kQuietPictures), std::end(screenpictures::kQuietPictures),
+    return std::any_of(std::begin(picturekeys::kQuietPictures), std::end(picturekeys::kQuietPictures),
                        [&](const char* q) { return std::string(q) == name; });
   };
-  for (const char* name : screenpictures::kQuietPictures) {
+  for (const char* name : picturekeys::kQuietPictures) {
     EXPECT_TRUE(IsOptionalSystemPicture(name)) << name;
     std::string upper = "SYS\\";
     for (const char* c = name; *c; ++c) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
     EXPECT_TRUE(IsOptionalSystemPicture(upper.c_str())) << name;
   }
-  const auto row = [&](const char* list, const char* key, const char* name, screenpictures::Need need) {
+  const auto row = [&](const char* list, const char* key, const char* name, picturekeys::Need need) {
     if (!name) return;
     SCOPED_TRACE(std::string(list ? list : "(fixed)") + " " + (key ? key : ""));
     EXPECT_EQ(IsOptionalSystemPicture(name), quiet(name)) << name;
     if (quiet(name)) {
-      EXPECT_EQ(need, screenpictures::Need::kOptional) << name;
+      EXPECT_EQ(need, picturekeys::Need::kOptional) << name;
     }
   };
-  for (const auto& r : screenpictures::kPictureKeys) row(r.list, r.key, r.defaultName, r.need);
-  for (const auto& r : screenpictures::kPartPictureKeys) row(r.list, r.key, r.defaultName, r.need);
+  for (const auto& r : picturekeys::kPictureKeys) row(r.list, r.key, r.defaultName, r.need);
+  for (const auto& r : picturekeys::kPartPictureKeys) row(r.list, r.key, r.defaultName, r.need);
 }
 
 // zor-check's command line: its status and what it prints.

@@ -24,7 +24,7 @@
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
 #include "mode/printresult.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "platform/backend.h"
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -114,7 +114,7 @@ class FileChecker {
       return VolumeNumber(a) > VolumeNumber(b) || (VolumeNumber(a) == VolumeNumber(b) && a < b);
     });
     for (const fs::path& file : volumes) CheckPictureVolume(file);
-    CheckScreenPictures();
+    CheckPictureKeys();
     CheckSceneThumbnails();
     if (started) ReleasePictureLoader();
     ResetPackVolumes();
@@ -183,8 +183,8 @@ class FileChecker {
   // default, where the screen asks for it whenever it is set up), looked
   // up as the screen looks them up and read by the picture loader. A
   // picture whose own check has failed is told there, once.
-  void CheckScreenPictures() {
-    for (const screenpictures::PictureKey& entry : screenpictures::kPictureKeys) {
+  void CheckPictureKeys() {
+    for (const picturekeys::PictureKey& entry : picturekeys::kPictureKeys) {
       if (std::strstr(entry.key, "%s")) {
         CheckPartPictures(entry);
         continue;
@@ -201,7 +201,7 @@ class FileChecker {
     }
     // A row without a list is a fixed name or a key of whichever list asks
     // for it: the scripts' check looks up the effects' pictures.
-    for (const screenpictures::PictureKey& entry : screenpictures::kPartPictureKeys)
+    for (const picturekeys::PictureKey& entry : picturekeys::kPartPictureKeys)
       if (entry.list && entry.key) CheckPartPictures(entry);
   }
 
@@ -209,7 +209,7 @@ class FileChecker {
   // loader says about it is told by the lists' check). False when the game
   // has no such list or it cannot be read. A list left empty sets up no
   // screen or part, so `setUp` is false and its defaults are not asked for.
-  bool OpenPictureList(const screenpictures::PictureKey& entry, CSetupList& list, fs::path& shown, bool& setUp) {
+  bool OpenPictureList(const picturekeys::PictureKey& entry, CSetupList& list, fs::path& shown, bool& setUp) {
     shown = ListFile(entry.list);
     if (shown.empty() || !list.LoadSetupFile(entry.list, 256)) return false;
     lines_.Take();
@@ -221,7 +221,7 @@ class FileChecker {
   // list that is that key with a number after it ("filenameWindow2",
   // "filenameMouse1_2"); for a key with a "%s", every key of the list that
   // fits it ("bgmBarFileName"), each looked up only where the list names it.
-  void CheckPartPictures(const screenpictures::PictureKey& entry) {
+  void CheckPartPictures(const picturekeys::PictureKey& entry) {
     CSetupList list;
     fs::path shown;
     bool setUp = false;
@@ -235,7 +235,7 @@ class FileChecker {
     for (int i = 0; i + 1 < pairs->GetCount(); i += 2) {
       const std::string key = pairs->GetName(i);
       const std::string lower = toolsupport::AsciiLower(key);
-      const bool fits = pattern ? screenpictures::KeyFits(entry, key)
+      const bool fits = pattern ? picturekeys::KeyFits(entry, key)
                                 : lower.size() > stem.size() && lower.starts_with(stem) &&
                                       std::isdigit(static_cast<unsigned char>(lower[stem.size()]));
       if (fits && seen.insert(lower).second) CheckScreenPicture(list, shown, entry, key.c_str(), false);
@@ -244,19 +244,19 @@ class FileChecker {
 
   // One key of a screen's or a part's list; false when the list has no
   // such key.
-  bool CheckScreenPicture(const CSetupList& list, const fs::path& shown, const screenpictures::PictureKey& entry,
+  bool CheckScreenPicture(const CSetupList& list, const fs::path& shown, const picturekeys::PictureKey& entry,
                           const char* key, bool useDefault) {
     const char* name = nullptr;
     const bool named = list.GetSetupString(&name, key) != 0;
     lines_.Take();  // an empty value is told by the lists' check
     if (!named) {
-      if (!useDefault || !entry.defaultName || entry.need != screenpictures::Need::kRequired) return false;
+      if (!useDefault || !entry.defaultName || entry.need != picturekeys::Need::kRequired) return false;
       if (Holds(list, entry.when) && Holds(list, entry.also)) name = entry.defaultName;
     }
     if (!name || !*name || !Holds(list, entry.plainWhile)) return named;
     std::string what = "\"" + std::string(key) + "\"";
     what += named ? " names the picture " : " is not set, so the screen asks for its default picture ";
-    using screenpictures::Suffix;
+    using picturekeys::Suffix;
     switch (entry.suffix) {
       case Suffix::kNone:
         CheckSysPicture(shown, what + Quoted(name), name, true, entry.folder);
@@ -268,15 +268,15 @@ class FileChecker {
         const int count = Count(list, entry.count);
         what += Quoted(name);
         what += " with a number (";
-        what += screenpictures::SuffixedName("", entry.suffix, 1);
+        what += picturekeys::SuffixedName("", entry.suffix, 1);
         what += " to ";
-        what += screenpictures::SuffixedName("", entry.suffix, count);
+        what += picturekeys::SuffixedName("", entry.suffix, count);
         what += "): ";
         // A list asking for many pictures that all fail is told in a few lines.
         constexpr int kTold = 3;
         int failed = 0;
         for (int n = 1; n <= count; ++n) {
-          const std::string made = screenpictures::SuffixedName(name, entry.suffix, n);
+          const std::string made = picturekeys::SuffixedName(name, entry.suffix, n);
           if (!CheckSysPicture(shown, what + Quoted(made.c_str()), made.c_str(), failed < kTold)) ++failed;
         }
         if (failed > kTold) {
@@ -292,7 +292,7 @@ class FileChecker {
   }
 
   // How many pictures a suffixed key stands for, as its screen counts them.
-  int Count(const CSetupList& list, const screenpictures::Count& count) {
+  int Count(const CSetupList& list, const picturekeys::Count& count) {
     const auto read = [&](const char* key, int value) {
       list.GetSetupInt(&value, key);
       lines_.Take();
@@ -369,13 +369,13 @@ class FileChecker {
   }
 
   // Whether a screen's condition holds over its list (no key: always).
-  bool Holds(const CSetupList& list, const screenpictures::When& when) {
+  bool Holds(const CSetupList& list, const picturekeys::When& when) {
     if (!when.key) return true;
     int value = when.whenDefault;
     list.GetSetupInt(&value, when.key);
     lines_.Take();
-    if (when.whenValue == screenpictures::kNonZero) return value != 0;
-    if (when.whenValue == screenpictures::kOdd) return (value & 1) != 0;
+    if (when.whenValue == picturekeys::kNonZero) return value != 0;
+    if (when.whenValue == picturekeys::kOdd) return (value & 1) != 0;
     return value == when.whenValue;
   }
 

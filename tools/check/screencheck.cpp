@@ -9,7 +9,7 @@
 
 #include "game/modefactory.h"
 #include "mode/printmessage.h"
-#include "mode/printmessage_pagefit.h"
+#include "mode/messagepagefit.h"
 #include "mode/systemmenu.h"
 #include "modebase/modenames.h"
 #include "modebase/neededkeys.h"

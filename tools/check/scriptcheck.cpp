@@ -499,24 +499,24 @@ class Checker {
   void CheckEffectPictures(const Script& s, int at, int effect) {
     struct Drawn {
       int number;
-      const screenpictures::PictureKey* first;
-      const screenpictures::PictureKey* second;
+      const picturekeys::PictureKey* first;
+      const picturekeys::PictureKey* second;
       const char* said;  // what the game does without one
     };
     static constexpr const char* kBox = "the game shows an error box and the effect draws nothing";
     static constexpr const char* kLine = "the effect draws nothing (the game says so on stderr)";
     static constexpr Drawn kDrawn[] = {
-        {CEffectKira::kNumber, &screenpictures::kSparklePicture, nullptr, kLine},
-        {CEffectSnow::kNumber, &screenpictures::kSnowPicture, &screenpictures::kSnowPicture2, kBox},
-        {CEffectSnow2::kNumber, &screenpictures::kSnowPicture, &screenpictures::kSnowPicture2, kBox},
-        {CEffectFlower::kNumber, &screenpictures::kPetalPicture, &screenpictures::kPetalPicture2, kBox},
+        {CEffectKira::kNumber, &picturekeys::kSparklePicture, nullptr, kLine},
+        {CEffectSnow::kNumber, &picturekeys::kSnowPicture, &picturekeys::kSnowPicture2, kBox},
+        {CEffectSnow2::kNumber, &picturekeys::kSnowPicture, &picturekeys::kSnowPicture2, kBox},
+        {CEffectFlower::kNumber, &picturekeys::kPetalPicture, &picturekeys::kPetalPicture2, kBox},
     };
     for (const Drawn& d : kDrawn) {
       if (d.number != effect || !toldEffects_.insert(effect).second) continue;
       std::string looked;
-      for (const screenpictures::PictureKey* row : {d.first, d.second}) {
+      for (const picturekeys::PictureKey* row : {d.first, d.second}) {
         if (!row) continue;
-        const std::string path = screenpictures::LoaderName(*row);
+        const std::string path = picturekeys::LoaderName(*row);
         const std::string file = "dwq\\" + path + ".dwq";
         if ((platform::FileExists(file) && !platform::IsDirectory(file)) || (packsOn_ && PictureInPack(path))) return;
         looked += looked.empty() ? "" : " and ";

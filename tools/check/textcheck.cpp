@@ -77,23 +77,23 @@ struct KeyedText {
   const char* key;
   const char* defaultText;  // CP932
   const char* shows;        // what draws it, for the finding
-  screenpictures::When when, also;
+  picturekeys::When when, also;
 };
 constexpr KeyedText kKeyedTexts[] = {
     {modenumber::kNameInput, "nameInput", "seiFixData", CCommonNameInput::kFixFamily,
-     "the name entry, for a family name not entered,", {"seiFixFlag", 0, screenpictures::kNonZero}, {}},
+     "the name entry, for a family name not entered,", {"seiFixFlag", 0, picturekeys::kNonZero}, {}},
     {modenumber::kNameInput, "nameInput", "meiFixData", CCommonNameInput::kFixGiven,
-     "the name entry, for a given name not entered,", {"meiFixFlag", 0, screenpictures::kNonZero}, {}},
+     "the name entry, for a given name not entered,", {"meiFixFlag", 0, picturekeys::kNonZero}, {}},
     {modenumber::kListenBGM, "ListenBGM", "cannotMusicName", CCommonListenBGM::kCannotName,
-     "the music room, for a track not yet heard,", {"checklisten", 0, screenpictures::kNonZero},
+     "the music room, for a track not yet heard,", {"checklisten", 0, picturekeys::kNonZero},
      {"useCannotByList", 0, 0}},
 };
 
-bool Holds(const CSetupList& list, const screenpictures::When& when) {
+bool Holds(const CSetupList& list, const picturekeys::When& when) {
   if (!when.key) return true;
   int value = when.whenDefault;
   list.GetSetupInt(&value, when.key);
-  return when.whenValue == screenpictures::kNonZero ? value != 0 : value == when.whenValue;
+  return when.whenValue == picturekeys::kNonZero ? value != 0 : value == when.whenValue;
 }
 
 }  // namespace

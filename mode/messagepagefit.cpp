@@ -1,4 +1,4 @@
-#include "mode/printmessage_pagefit.h"
+#include "mode/messagepagefit.h"
 
 #include <algorithm>
 

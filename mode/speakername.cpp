@@ -1,4 +1,4 @@
-#include "mode/printmessage_name.h"
+#include "mode/speakername.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "mode/printmessage_cutins.h"
+#include "mode/messagecutins.h"
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ CMessageCutins::CMessageCutins(const CCommonGeneral& list) : chara_(std::make_un
   int buffers = 4;
   list.GetSetupInt(&buffers, "cutinWindowBufferNumber");
   const char* file = nullptr;
-  list.GetSetupString(&file, screenpictures::kCutinPicture.key);
+  list.GetSetupString(&file, picturekeys::kCutinPicture.key);
   window_ = std::make_unique<CCutinWindow>(file, buffers);
 }
 

@@ -6,7 +6,7 @@
 #include "services/screenservices.h"
 #include "graphics/picture.h"
 #include "mode/chartmenu.h"
-#include "mode/chartmenu_settings.h"
+#include "mode/chartmenusettings.h"
 #include "mode/chartnodes.h"
 #include "mode/chartpanels.h"
 #include "mode/chartscroll.h"
@@ -111,20 +111,20 @@ constexpr StringKey kStringKeys[] = {
     {screensetvars::kChartNewMark, &Settings::newMarkVarName},
     {screensetvars::kChartPercent, &Settings::chartPercentVarName},
     {screensetvars::kChartComplete, &Settings::checkCompVarName},
-    {screenpictures::kChartSlotTag.key, &Settings::tagSlot},
-    {screenpictures::kChartBackTag.key, &Settings::tagBack},
-    {screenpictures::kChartCenterTag.key, &Settings::tagCenter},
-    {screenpictures::kChartCursor.key, &Settings::fileCursor},
-    {screenpictures::kChartNotLook.key, &Settings::fileNotLook},
-    {screenpictures::kChartComp.key, &Settings::fileComp},
-    {screenpictures::kChartNow.key, &Settings::fileNowChart},
-    {screenpictures::kChartCompletion.key, &Settings::fileTasseido},
-    {screenpictures::kChartFont.key, &Settings::fileChartFont},
-    {screenpictures::kChartDescWindow.key, &Settings::fileDescWindow},
-    {screenpictures::kChartCapture.key, &Settings::fileCapture},
-    {screenpictures::kChartMiniButton.key, &Settings::fileMiniButton},
-    {screenpictures::kChartMiniWindow.key, &Settings::fileMiniWindow},
-    {screenpictures::kChartDialog.key, &Settings::fileDialog},
+    {picturekeys::kChartSlotTag.key, &Settings::tagSlot},
+    {picturekeys::kChartBackTag.key, &Settings::tagBack},
+    {picturekeys::kChartCenterTag.key, &Settings::tagCenter},
+    {picturekeys::kChartCursor.key, &Settings::fileCursor},
+    {picturekeys::kChartNotLook.key, &Settings::fileNotLook},
+    {picturekeys::kChartComp.key, &Settings::fileComp},
+    {picturekeys::kChartNow.key, &Settings::fileNowChart},
+    {picturekeys::kChartCompletion.key, &Settings::fileTasseido},
+    {picturekeys::kChartFont.key, &Settings::fileChartFont},
+    {picturekeys::kChartDescWindow.key, &Settings::fileDescWindow},
+    {picturekeys::kChartCapture.key, &Settings::fileCapture},
+    {picturekeys::kChartMiniButton.key, &Settings::fileMiniButton},
+    {picturekeys::kChartMiniWindow.key, &Settings::fileMiniWindow},
+    {picturekeys::kChartDialog.key, &Settings::fileDialog},
 };
 
 std::string Numbered(const char* key, int n) {
@@ -185,7 +185,7 @@ void CCommonChartMenu::LoadSettings() {
   GetSetupInt(&m.printY, "miniMapPrintY");
   GetSetupInt(&m.sizeX, "miniMapSizeX");
   GetSetupInt(&m.sizeY, "miniMapSizeY");
-  GetSetupString(&m.fileBase, screenpictures::kChartMiniBase.key);
+  GetSetupString(&m.fileBase, picturekeys::kChartMiniBase.key);
   s.mini = m;
 }
 
@@ -226,7 +226,7 @@ void CCommonChartMenu::LoadMiniMapSettings(int c) {
               {"miniMapPrintX%d", &s.mini.printX},    {"miniMapPrintY%d", &s.mini.printY},
               {"miniMapSizeX%d", &s.mini.sizeX},      {"miniMapSizeY%d", &s.mini.sizeY}};
   for (const auto& k : keys) GetSetupInt(k.field, Numbered(k.key, c + 1).c_str());
-  GetSetupString(&s.mini.fileBase, (screenpictures::kChartMiniBase.key + std::to_string(c + 1)).c_str());
+  GetSetupString(&s.mini.fileBase, (picturekeys::kChartMiniBase.key + std::to_string(c + 1)).c_str());
   s.mini.sizeY = std::max(s.mini.sizeY, 1);
 }
 

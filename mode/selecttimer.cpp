@@ -8,10 +8,10 @@
 #include "graphics/allgeo.h"
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
-#include "mode/selectmessage_timer.h"
+#include "mode/selecttimer.h"
 #include "mode/modekeys.h"
 #include "modebase/commongeneral.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "widget/numberprint.h"
 
 namespace selectmessage {
@@ -80,7 +80,7 @@ void CSelectTimer::Load(const CCommonGeneral& list) {
   list.GetSetupIntDefault(&k.type, "timerPrintType", 1);
   ReadColorKeys(list, "timerColor", "1", &k.color1);
   ReadColorKeys(list, "timerColor", "2", &k.color2);
-  list.GetSetupString(&k.file, screenpictures::kSelectTimer.key);
+  list.GetSetupString(&k.file, picturekeys::kSelectTimer.key);
   if (k.type >= 2 && k.file) {
     picture_ = std::make_unique<CPicture>();
     picture_->LoadDWQ((std::string("sys\\") + k.file).c_str());
@@ -103,7 +103,7 @@ void CSelectTimer::Load(const CCommonGeneral& list) {
   const char* font = nullptr;
   list.GetSetupInt(&sizeX, "timerTimeFontSizeX");
   list.GetSetupInt(&sizeY, "timerTimeFontSizeY");
-  list.GetSetupString(&font, screenpictures::kSelectTimerDigits.key);
+  list.GetSetupString(&font, picturekeys::kSelectTimerDigits.key);
   list.GetSetupInt(&keta, "timerTimeKeta");
   int nextX = sizeX;
   list.GetSetupInt(&nextX, "timerTimeFontNextX");
@@ -121,7 +121,7 @@ void CSelectTimer::Load(const CCommonGeneral& list) {
   const char* font2 = font;
   list.GetSetupInt(&sizeX2, "timerTimeFontSizeX2");
   list.GetSetupInt(&sizeY2, "timerTimeFontSizeY2");
-  list.GetSetupString(&font2, screenpictures::kSelectTimerDigits2.key);
+  list.GetSetupString(&font2, picturekeys::kSelectTimerDigits2.key);
   list.GetSetupInt(&keta2, "timerTimeKeta2");
   list.GetSetupInt(&nextX2, "timerTimeFontNextX2");
   list.GetSetupInt(&left2, "timerTimeLeftFlag2");

@@ -1,4 +1,4 @@
-#include "mode/printmessage_pace.h"
+#include "mode/messagepace.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 #include "setup/systempictures.h"
 
-namespace screenpictures {
+namespace picturekeys {
 
 // A shared row (the back button, the page pair, a gallery's picture) as one
 // screen's list asks for it.
@@ -417,4 +417,4 @@ inline constexpr PictureKey kPictureKeys[] = {
     ForList(kPageFontPicture, "save"),
 };
 
-}  // namespace screenpictures
+}  // namespace picturekeys

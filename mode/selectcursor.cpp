@@ -1,11 +1,11 @@
-#include "mode/selectmessage_cursor.h"
+#include "mode/selectcursor.h"
 
 #include <algorithm>
 
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
 #include "modebase/commongeneral.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 void CSelectCursor::Load(const CCommonGeneral& list) {
   list.GetSetupIntDefault(&anime_.patterns, "animePatternNumber", 8);
@@ -18,8 +18,8 @@ void CSelectCursor::Load(const CCommonGeneral& list) {
   list.GetSetupIntDefault(&shape_.sizeY, "cursorSizeY", 27);
   list.GetSetupIntDefault(&shape_.deltaX, "cursorDeltaX", -8);
   list.GetSetupIntDefault(&shape_.deltaY, "cursorDeltaY", -2);
-  file_ = screenpictures::kSelectCursor.defaultName;
-  list.GetSetupString(&file_, screenpictures::kSelectCursor.key);
+  file_ = picturekeys::kSelectCursor.defaultName;
+  list.GetSetupString(&file_, picturekeys::kSelectCursor.key);
   picture_ = file_ ? ::LoadSystemPicture(file_, 0) : nullptr;
 }
 

@@ -2,7 +2,7 @@
 // construction; the mini-map keys again for each displayed chart.
 #pragma once
 
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "savedata/chartslot.h"
 
 struct ChartMenuSettings {
@@ -74,7 +74,7 @@ struct ChartMenuSettings {
     int baseX = 10, baseY = 300;
     int printX = 0, printY = 30;
     int sizeX = 120, sizeY = 180;
-    const char* fileBase = screenpictures::kChartMiniBase.defaultName;
+    const char* fileBase = picturekeys::kChartMiniBase.defaultName;
   } miniCommon, mini;
   int miniButtonSizeX = 12, miniButtonSizeY = 3;
   int miniButtonTime = 10;
@@ -90,18 +90,18 @@ struct ChartMenuSettings {
   const char* workVarName2 = "\x83\x8f\x81\x5b\x83\x4e\x83\x58\x83\x8d\x83\x62\x83\x67\x94\xd4\x8d\x86\x82\x51";
   const char* chartOpenVar = "\x83\x60\x83\x83\x81\x5b\x83\x67\x83\x49\x81\x5b\x83\x76\x83\x93\x8f\xee\x95\xf1";
   const char* newMarkVarName = "newchartflag";
-  const char* tagSlot = screenpictures::kChartSlotTag.defaultName;
-  const char* tagBack = screenpictures::kChartBackTag.defaultName;
-  const char* tagCenter = screenpictures::kChartCenterTag.defaultName;
-  const char* fileCursor = screenpictures::kChartCursor.defaultName;
-  const char* fileNotLook = screenpictures::kChartNotLook.defaultName;
-  const char* fileComp = screenpictures::kChartComp.defaultName;
-  const char* fileNowChart = screenpictures::kChartNow.defaultName;
-  const char* fileTasseido = screenpictures::kChartCompletion.defaultName;
-  const char* fileChartFont = screenpictures::kChartFont.defaultName;
-  const char* fileDescWindow = screenpictures::kChartDescWindow.defaultName;
-  const char* fileCapture = screenpictures::kChartCapture.defaultName;
-  const char* fileMiniButton = screenpictures::kChartMiniButton.defaultName;
-  const char* fileMiniWindow = screenpictures::kChartMiniWindow.defaultName;
-  const char* fileDialog = screenpictures::kChartDialog.defaultName;
+  const char* tagSlot = picturekeys::kChartSlotTag.defaultName;
+  const char* tagBack = picturekeys::kChartBackTag.defaultName;
+  const char* tagCenter = picturekeys::kChartCenterTag.defaultName;
+  const char* fileCursor = picturekeys::kChartCursor.defaultName;
+  const char* fileNotLook = picturekeys::kChartNotLook.defaultName;
+  const char* fileComp = picturekeys::kChartComp.defaultName;
+  const char* fileNowChart = picturekeys::kChartNow.defaultName;
+  const char* fileTasseido = picturekeys::kChartCompletion.defaultName;
+  const char* fileChartFont = picturekeys::kChartFont.defaultName;
+  const char* fileDescWindow = picturekeys::kChartDescWindow.defaultName;
+  const char* fileCapture = picturekeys::kChartCapture.defaultName;
+  const char* fileMiniButton = picturekeys::kChartMiniButton.defaultName;
+  const char* fileMiniWindow = picturekeys::kChartMiniWindow.defaultName;
+  const char* fileDialog = picturekeys::kChartDialog.defaultName;
 };

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "mode/selectmessage_cursor.h"
+#include "mode/selectcursor.h"
 #include "mode/selectmessage_parts.h"
 
 class CCommonGeneral;

@@ -1,4 +1,4 @@
-#include "mode/selectmessage_backlog.h"
+#include "mode/choicebacklog.h"
 
 #include <cstdint>
 

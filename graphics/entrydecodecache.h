@@ -1,5 +1,5 @@
 // One decode per picture file while a screen is entered. While a
-// CScreenPictures lives, CPicture::LoadDWQ notes each file it decodes (its
+// CEntryDecodeCache lives, CPicture::LoadDWQ notes each file it decodes (its
 // path and keep256) with the picture it went into and a hash of that
 // picture's pixels, mask and palette. A later load of the same file into
 // another picture copies the noted picture instead of decoding the file
@@ -20,12 +20,12 @@
 
 class CPicture;
 
-class CScreenPictures {
+class CEntryDecodeCache {
  public:
-  CScreenPictures();
-  ~CScreenPictures();
-  CScreenPictures(const CScreenPictures&) = delete;
-  CScreenPictures& operator=(const CScreenPictures&) = delete;
+  CEntryDecodeCache();
+  ~CEntryDecodeCache();
+  CEntryDecodeCache(const CEntryDecodeCache&) = delete;
+  CEntryDecodeCache& operator=(const CEntryDecodeCache&) = delete;
 
   // The pictures decoded while this object lives, by file.
   struct Note {
@@ -40,7 +40,7 @@ class CScreenPictures {
   static bool Shares(int64_t pixelBytes) { return pixelBytes <= kSharedBytes; }
 
   // The newest living object, or null.
-  static CScreenPictures* Current();
+  static CEntryDecodeCache* Current();
   // Notes that picture now holds the decoded file (replacing an older note).
   void Noted(const std::string& path, int keep256, const CPicture* picture, uint64_t hash);
   // The note of the file, or null.
@@ -49,6 +49,6 @@ class CScreenPictures {
   static void Forget(const CPicture* picture);
 
  private:
-  CScreenPictures* outer_;
+  CEntryDecodeCache* outer_;
   std::vector<Note> notes_;
 };

@@ -1,4 +1,4 @@
-// The screen-picture table (modebase/screenpictures.h, setup/
+// The screen-picture table (modebase/picturekeys.h, setup/
 // systempictures.h) is complete from both sides: the game is made with
 // every mode switched on and every list empty, each mode row's screen is
 // made (the rows the start-up set leaves out by hand) and entered, and the
@@ -22,15 +22,15 @@
 #include "mode/config.h"
 #include "modebase/modenames.h"
 #include "modebase/modenumbers.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 #include "setup/systempictures.h"
 #include "startup_game.h"
 
 namespace game_test {
 namespace {
 
-using screenpictures::PictureKey;
-using screenpictures::Suffix;
+using picturekeys::PictureKey;
+using picturekeys::Suffix;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -59,17 +59,17 @@ bool Names(const PictureKey& row, const std::string& name) {
 }
 
 // Whether a condition holds over an empty list.
-bool HoldsByDefault(const screenpictures::When& when) {
+bool HoldsByDefault(const picturekeys::When& when) {
   if (!when.key) return true;
-  return when.whenValue == screenpictures::kNonZero ? when.whenDefault != 0 : when.whenDefault == when.whenValue;
+  return when.whenValue == picturekeys::kNonZero ? when.whenDefault != 0 : when.whenDefault == when.whenValue;
 }
 
 // The name a row asks for first on entry over an empty list; empty when
 // the row is not asked for whenever its screen is set up.
 std::string FirstNameByDefault(const PictureKey& row) {
-  if (row.need != screenpictures::Need::kRequired || !row.defaultName || row.suffix == Suffix::kAtPlay) return "";
+  if (row.need != picturekeys::Need::kRequired || !row.defaultName || row.suffix == Suffix::kAtPlay) return "";
   if (!HoldsByDefault(row.when) || !HoldsByDefault(row.also) || !HoldsByDefault(row.plainWhile)) return "";
-  return screenpictures::SuffixedName(row.defaultName, row.suffix, 1);
+  return picturekeys::SuffixedName(row.defaultName, row.suffix, 1);
 }
 
 // The system pictures asked for, without "sys\" (others are the scripts').
@@ -109,9 +109,9 @@ class PicturesGame : public startup_test::StartupGame {
 };
 
 bool InTable(const std::string& name, const char* list) {
-  for (const PictureKey& row : screenpictures::kPictureKeys)
+  for (const PictureKey& row : picturekeys::kPictureKeys)
     if ((!list || Lower(row.list) == Lower(list)) && Names(row, name)) return true;
-  for (const PictureKey& row : screenpictures::kPartPictureKeys)
+  for (const PictureKey& row : picturekeys::kPartPictureKeys)
     if (Names(row, name)) return true;
   return false;
 }
@@ -120,7 +120,7 @@ bool InTable(const std::string& name, const char* list) {
 std::vector<const char*> PartLists() {
   std::set<std::string> seen;
   std::vector<const char*> lists;
-  for (const PictureKey& row : screenpictures::kPartPictureKeys)
+  for (const PictureKey& row : picturekeys::kPartPictureKeys)
     if (row.list && seen.insert(row.list).second) lists.push_back(row.list);
   return lists;
 }
@@ -130,8 +130,8 @@ std::vector<const char*> PartLists() {
 // card's seat when the card is first drawn.
 bool AskedLater(const PictureKey& row) {
   const std::string list = row.list, key = row.key;
-  return (list == "nameInput" && key == screenpictures::kNameGivenDialog.key) ||
-         (list == "cardSystem" && key == screenpictures::kCardSeat.key);
+  return (list == "nameInput" && key == picturekeys::kNameGivenDialog.key) ||
+         (list == "cardSystem" && key == picturekeys::kCardSeat.key);
 }
 
 TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
@@ -174,7 +174,7 @@ TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
     asked.insert(heard.names.begin(), heard.names.end());
     for (const std::string& name : heard.names)
       EXPECT_TRUE(InTable(name, list.c_str())) << "asked for sys\\" << name << " past the table";
-    for (const PictureKey& key : screenpictures::kPictureKeys) {
+    for (const PictureKey& key : picturekeys::kPictureKeys) {
       if (Lower(key.list) != Lower(list)) continue;
       const std::string first = FirstNameByDefault(key);
       if (first.empty() || AskedLater(key)) continue;
@@ -184,9 +184,9 @@ TEST_F(GameTest, EveryScreenAsksForItsPicturesThroughTheTable) {
   }
   // The parts' rows asked for whenever their part is made (the notice only
   // when the game's floating buttons ask for one, "noticeFlag").
-  for (const PictureKey& row : screenpictures::kPartPictureKeys) {
+  for (const PictureKey& row : picturekeys::kPartPictureKeys) {
     const std::string first = FirstNameByDefault(row);
-    if (first.empty() || !row.list || std::string(row.list) == screenpictures::kNoticeList) continue;
+    if (first.empty() || !row.list || std::string(row.list) == picturekeys::kNoticeList) continue;
     EXPECT_TRUE(asked.count(first)) << row.key << ": sys\\" << first << " not asked for";
   }
 }
@@ -203,17 +203,17 @@ TEST_F(GameTest, ANamedPictureIsAskedForByItsRowsKey) {
   };
   const std::string set = CAllMiniGame::GetPictureSetName(0);
   const Case cases[] = {
-      {&screenpictures::kConfigBarPicture, config::kBarNames[1], {}, modenumber::kConfig},
-      {&screenpictures::kMiniGameSetPicture, set.c_str(), {}, modenumber::kMiniGame},
-      {&screenpictures::kZukanCursorPicture, "", {}, modenumber::kSelectZukan},
-      {&screenpictures::kSlotErrorMark, "", {}, 0},
-      {&screenpictures::kSlotSaveCursor, "", {{"selectPrintMode", "2"}}, 0},
-      {&screenpictures::kSlotQuickLoadBase, "", {}, 0},
-      {&screenpictures::kSlotKazari, "", {{"kazariPrintFlag", "1"}}, 0},
-      {&screenpictures::kSlotSerialFont, "", {{"serialPrintFlag", "1"}}, 0},
+      {&picturekeys::kConfigBarPicture, config::kBarNames[1], {}, modenumber::kConfig},
+      {&picturekeys::kMiniGameSetPicture, set.c_str(), {}, modenumber::kMiniGame},
+      {&picturekeys::kZukanCursorPicture, "", {}, modenumber::kSelectZukan},
+      {&picturekeys::kSlotErrorMark, "", {}, 0},
+      {&picturekeys::kSlotSaveCursor, "", {{"selectPrintMode", "2"}}, 0},
+      {&picturekeys::kSlotQuickLoadBase, "", {}, 0},
+      {&picturekeys::kSlotKazari, "", {{"kazariPrintFlag", "1"}}, 0},
+      {&picturekeys::kSlotSerialFont, "", {{"serialPrintFlag", "1"}}, 0},
   };
   for (const Case& c : cases) {
-    const std::string key = screenpictures::FilledKey(*c.row, c.fill);
+    const std::string key = picturekeys::FilledKey(*c.row, c.fill);
     SCOPED_TRACE(std::string(c.row->list) + " " + key);
     ASSERT_NE(std::string(c.row->list), "");
     Pairs game;

@@ -9,9 +9,9 @@
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
 #include "message/textprint.h"
-#include "mode/selectmessage_layouts.h"
+#include "mode/selectspeciallayout.h"
 #include "modebase/commongeneral.h"
-#include "modebase/screenpictures.h"
+#include "modebase/picturekeys.h"
 
 std::unique_ptr<CSelectSpecialLayout> CSelectSpecialLayout::Load(const CCommonGeneral& list, int maxNumber,
                                                                  const CSelectCursor& cursor, int fontSize,
@@ -20,7 +20,7 @@ std::unique_ptr<CSelectSpecialLayout> CSelectSpecialLayout::Load(const CCommonGe
   list.GetSetupIntDefault(&k.number, "useSpecialNumber", 0);
   k.number = std::clamp(k.number, 0, maxNumber);
   if (k.number == 0) return nullptr;
-  list.GetSetupString(&k.windowFile, screenpictures::kSelectSpecialWindow.key);
+  list.GetSetupString(&k.windowFile, picturekeys::kSelectSpecialWindow.key);
   list.GetSetupIntDefault(&k.cellX, "specialWindowSizeX", 800);
   list.GetSetupIntDefault(&k.cellY, "specialWindowSizeY", 60);
   list.GetSetupIntDefault(&k.centering, "centeringFlag", 0);
@@ -57,7 +57,7 @@ std::unique_ptr<CSelectSpecialLayout> CSelectSpecialLayout::Load(const CCommonGe
   k.anime.frames = std::max(k.anime.frames, 1);
   list.GetSetupInt(&k.anime.reverse, "specialAnimeReverse");
   k.cursorFile = cursor.GetFile();
-  list.GetSetupString(&k.cursorFile, screenpictures::kSelectSpecialCursor.key);
+  list.GetSetupString(&k.cursorFile, picturekeys::kSelectSpecialCursor.key);
   list.GetSetupIntDefault(&k.textX, "specialmessagePrintX", 0);
   list.GetSetupIntDefault(&k.textY, "specialmessagePrintY", 0);
   list.GetSetupIntDefault(&k.fontSize, "specialFontSize", fontSize);
