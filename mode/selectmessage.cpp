@@ -53,7 +53,7 @@ CCommonSelectMessage::CCommonSelectMessage(const ModeLinks<Roles>& game) : CComm
   LoadFadeSetup();
   LoadSettings();
   timer_.Load(*this);
-  special_ = CSelectSpecialLayout::Load(*this, kMaxSpecialNumber, cursor_, fontSize_,
+  special_ = CPerChoiceLayout::Load(*this, kMaxSpecialNumber, cursor_, fontSize_,
                                         game_ ? game_.variables : nullptr);
 }
 

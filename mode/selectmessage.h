@@ -13,7 +13,7 @@
 // (choicebacklog.h), the cursor (selectcursor.h), the
 // timer and its number printers (selecttimer.h) and, where the list
 // asks for them, the special layouts: one picture window and one place per
-// choice, chosen by the number of choices (selectspeciallayout.h).
+// choice, chosen by the number of choices (perchoicelayout.h).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@
 #include "modebase/picturekeys.h"
 #include "mode/choicebacklog.h"
 #include "mode/selectcursor.h"
-#include "mode/selectspeciallayout.h"
+#include "mode/perchoicelayout.h"
 #include "mode/modekeys.h"
 #include "mode/selectmessage_parts.h"
 #include "mode/selecttimer.h"
@@ -181,7 +181,7 @@ class CCommonSelectMessage : public CCommonGeneral, public CStoryChoiceMode {
   int useScrollFlag_ = 0;
   CSelectCursor cursor_;
   CSelectTimer timer_;
-  std::unique_ptr<CSelectSpecialLayout> special_;
+  std::unique_ptr<CPerChoiceLayout> special_;
 
   // --- State ---
   char texts_[kTextSlots][kTextSlotSize] = {};

@@ -1,4 +1,4 @@
-// CSelectSpecialLayout: the choice mode's special layouts. For every number
+// CPerChoiceLayout: the choice mode's special layouts. For every number
 // of choices p up to "useSpecialNumber" each choice q has its own place
 // ("specialWindow<p>printX<q>", "specialWindow<p>printY<q>") and its own
 // window, a cell of "filenameSpecialWindow" (its index, or the value - 1 of
@@ -17,14 +17,14 @@ class CCommonGeneral;
 class CPicture;
 class CVariableServices;
 
-class CSelectSpecialLayout {
+class CPerChoiceLayout {
  public:
   // Null when "useSpecialNumber" is 0 (or below); at most `maxNumber`
   // layouts. The cursor's keys and `fontSize` are the defaults of the
   // special ones; `variables` (may be null) names the choices' variables.
-  static std::unique_ptr<CSelectSpecialLayout> Load(const CCommonGeneral& list, int maxNumber,
-                                                    const CSelectCursor& cursor, int fontSize,
-                                                    CVariableServices* variables);
+  static std::unique_ptr<CPerChoiceLayout> Load(const CCommonGeneral& list, int maxNumber,
+                                                 const CSelectCursor& cursor, int fontSize,
+                                                 CVariableServices* variables);
   int GetNumber() const { return k_.number; }
   int GetFontSize() const { return k_.fontSize; }
   const selectmessage::Anime& GetAnime() const { return k_.anime; }

@@ -1,4 +1,4 @@
-// CSelectSpecialLayout: the choice mode's special layouts, read from its
+// CPerChoiceLayout: the choice mode's special layouts, read from its
 // list, placed and drawn.
 #include <algorithm>
 #include <climits>
@@ -9,13 +9,13 @@
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
 #include "message/textprint.h"
-#include "mode/selectspeciallayout.h"
+#include "mode/perchoicelayout.h"
 #include "modebase/commongeneral.h"
 #include "modebase/picturekeys.h"
 
-std::unique_ptr<CSelectSpecialLayout> CSelectSpecialLayout::Load(const CCommonGeneral& list, int maxNumber,
-                                                                 const CSelectCursor& cursor, int fontSize,
-                                                                 CVariableServices* variables) {
+std::unique_ptr<CPerChoiceLayout> CPerChoiceLayout::Load(const CCommonGeneral& list, int maxNumber,
+                                                         const CSelectCursor& cursor, int fontSize,
+                                                         CVariableServices* variables) {
   Keys k;
   list.GetSetupIntDefault(&k.number, "useSpecialNumber", 0);
   k.number = std::clamp(k.number, 0, maxNumber);
@@ -67,7 +67,7 @@ std::unique_ptr<CSelectSpecialLayout> CSelectSpecialLayout::Load(const CCommonGe
   list.GetSetupInt(&k.cursor.sizeX, "specialCursorSizeX");
   list.GetSetupInt(&k.cursor.sizeY, "specialCursorSizeY");
 
-  auto layout = std::unique_ptr<CSelectSpecialLayout>(new CSelectSpecialLayout());
+  auto layout = std::unique_ptr<CPerChoiceLayout>(new CPerChoiceLayout());
   layout->k_ = std::move(k);
   const Keys& made = layout->k_;
   layout->windowPicture_ = made.windowFile ? ::LoadSystemPicture(made.windowFile, 0) : nullptr;
@@ -75,18 +75,18 @@ std::unique_ptr<CSelectSpecialLayout> CSelectSpecialLayout::Load(const CCommonGe
   return layout;
 }
 
-int CSelectSpecialLayout::Index(int count, int choice) const {
+int CPerChoiceLayout::Index(int count, int choice) const {
   return (count - 1) * k_.number + std::clamp(choice, 0, count - 1);
 }
 
-int CSelectSpecialLayout::GetCell(int row, CVariableServices* variables) const {
+int CPerChoiceLayout::GetCell(int row, CVariableServices* variables) const {
   if (row < 0 || row >= k_.number) return row;
   const int var = k_.vars[row];
   const int value = var >= 0 && variables ? variables->GetVar(var) : 0;
   return value > 0 ? value - 1 : row;
 }
 
-void CSelectSpecialLayout::GetRowPos(int count, int row, const char* text, int* x, int* y) const {
+void CPerChoiceLayout::GetRowPos(int count, int row, const char* text, int* x, int* y) const {
   const int at = Index(count, row);
   *x = k_.x[at] + k_.textX;
   *y = k_.y[at] + k_.textY;
@@ -96,11 +96,11 @@ void CSelectSpecialLayout::GetRowPos(int count, int row, const char* text, int* 
   }
 }
 
-selectmessage::Rect CSelectSpecialLayout::CursorRect(int x, int y) const {
+selectmessage::Rect CPerChoiceLayout::CursorRect(int x, int y) const {
   return {x + k_.cursor.deltaX, y + k_.cursor.deltaY, k_.cursor.sizeX, k_.cursor.sizeY};
 }
 
-void CSelectSpecialLayout::PrintWindows(int count, CVariableServices* variables) const {
+void CPerChoiceLayout::PrintWindows(int count, CVariableServices* variables) const {
   CPicture* p = windowPicture_;
   if (!p || !p->IsLoaded()) return;
   const int w = std::max(k_.cellX, 1), h = std::max(k_.cellY, 1);
