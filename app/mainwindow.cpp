@@ -65,11 +65,7 @@ void CMainControl::TellNeededKeys() const {
   const CNameList* list = mainSetup_.GetList();
   if (!list || (!platform::FileExists("init\\mainControl.xtx") && !platform::FileExists("init2\\mainControl.fxf")))
     return;
-  for (const neededkeys::NeededKey& row : neededkeys::kNeededKeys) {
-    if (row.mode != 0 || std::string(row.list) != "mainControl") continue;
-    const std::string missing = neededkeys::Missing(row, mainSetup_, list->GetCount() == 0);
-    if (!missing.empty()) platform::ErrorOutput((CNameList::InitFileShown(row.list) + ": " + missing).c_str());
-  }
+  neededkeys::Tell(0, "mainControl", mainSetup_, list->GetCount() == 0);
 }
 
 platform::Window* CMainControl::CreateMainWindow(platform::WindowHandler procedure) {

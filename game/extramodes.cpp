@@ -9,15 +9,12 @@
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
 
-CExtraModeList::CExtraModeList()
-    : count_(std::min(static_cast<int>(modenumber::kExtraModes.size()), kMaxEntries)) {}
-
 int CExtraModeList::GetNumber(int i) const {
-  return i >= 0 && i < count_ ? modenumber::kExtraModes[static_cast<size_t>(i)] : 0;
+  return i >= 0 && i < GetCount() ? modenumber::kExtraModes[static_cast<size_t>(i)] : 0;
 }
 
 const char* CExtraModeList::GetName(int i) const {
-  return i >= 0 && i < count_ ? modenames::GetModeName(GetNumber(i)) : nullptr;
+  return i >= 0 && i < GetCount() ? modenames::GetModeName(GetNumber(i)) : nullptr;
 }
 
 // --- Which screens the game makes ---
@@ -30,12 +27,14 @@ int ReadSwitch(const CSetupList* game, const std::string& key, int* value) {
   return game ? game->GetSetupInt(value, key.c_str()) : 0;
 }
 
-// The entry of the extra-mode table that holds mode n, or -1.
-int ExtraEntry(int n) {
-  const CExtraModeList extras;
-  for (int i = 0; i < extras.GetCount(); ++i)
-    if (extras.GetNumber(i) == n) return i;
-  return -1;
+// Only the "<name>ClassDisable" keys, over what off holds.
+void ReadClassDisable(const CSetupList* game, int* off) {
+  for (int n = 0; n < modenumber::kModeCount; ++n) {
+    const char* name = modenames::GetModeName(n);
+    if (!*name) continue;
+    int value = 0;
+    if (ReadSwitch(game, std::string(name) + "ClassDisable", &value)) off[n] = value != 0 ? 1 : 0;
+  }
 }
 
 }  // namespace
@@ -52,15 +51,6 @@ void ReadSwitches(const CSetupList* game, int* off) {
   ReadClassDisable(game, off);
 }
 
-void ReadClassDisable(const CSetupList* game, int* off) {
-  for (int n = 0; n < modenumber::kModeCount; ++n) {
-    const char* name = modenames::GetModeName(n);
-    if (!*name) continue;
-    int value = 0;
-    if (ReadSwitch(game, std::string(name) + "ClassDisable", &value)) off[n] = value != 0 ? 1 : 0;
-  }
-}
-
 std::string WhyNoScreen(int n, const CSetupList* game) {
   if (n <= 0 || n >= modenumber::kModeCount || !HasClass(n)) return "there is no screen " + std::to_string(n);
   int off[modenumber::kModeCount];
@@ -71,7 +61,8 @@ std::string WhyNoScreen(int n, const CSetupList* game) {
   int value = 0;
   if (ReadSwitch(game, name + "ClassDisable", &value))
     return screen + CNameList::InitFileShown("game") + " sets \"" + name + "ClassDisable," + std::to_string(value) + "\"";
-  if (ExtraEntry(n) >= 0)
+  const modenumber::ModeRow* row = modenumber::FindRow(n);
+  if (row && row->extra > 0)
     return screen + CNameList::InitFileShown("game") + " does not set \"" + name + "IsDefault,1\"";
   return screen.substr(0, screen.size() - 2);
 }

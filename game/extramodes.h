@@ -12,15 +12,9 @@ class CExtraModeList {
  public:
   static constexpr int kMaxEntries = modenumber::kMaxExtraModes;
 
-  // Counts the table's entries.
-  CExtraModeList();
-
-  int GetCount() const { return count_; }
+  int GetCount() const { return static_cast<int>(modenumber::kExtraModes.size()); }
   // The mode number of entry i; 0 outside 0..count - 1.
   int GetNumber(int i) const;
   // The name of entry i; null outside 0..count - 1.
   const char* GetName(int i) const;
-
- private:
-  int count_ = 0;
 };

@@ -18,8 +18,6 @@ bool HasClass(int n);
 // off[n] for n in 0..modenumber::kModeCount - 1: 1 for a mode the list
 // "game" (null: no list) switches off, else 0.
 void ReadSwitches(const CSetupList* game, int* off);
-// Only the "<name>ClassDisable" keys, over what off holds.
-void ReadClassDisable(const CSetupList* game, int* off);
 
 // "" when the game makes mode n; else why it does not, for a message:
 // "there is no screen 19", "screen 27 ("printmovie") is switched off:

@@ -102,8 +102,6 @@ std::string CModeFlowPart::WhyNoMode(int mode) const {
   return why.empty() ? "screen " + std::to_string(mode) + " was not made" : why;
 }
 
-void CModeFlowPart::LoadClassDisable() { modefactory::ReadClassDisable(links_.list, modeDisable_); }
-
 int CModeFlowPart::LoadMiniGameSetupFile(const char* name, int pairs) {
   if (!miniGameList_) miniGameList_ = std::make_unique<CSetupList>();
   return miniGameList_->LoadSetupFile(name, pairs);

@@ -130,8 +130,6 @@ class CModeFlowPart : public CModeFlowServices {
   void SetModeDisabled(int n, int off) {
     if (n >= 0 && n < kModeCount) modeDisable_[n] = off;
   }
-  // "<name>ClassDisable" of every named mode, from the list "game".
-  void LoadClassDisable();
   CExtraModeList* GetExtraModeList() const { return extraModeList_.get(); }
   // The mini-game settings list and its integer getter (0 without it).
   int LoadMiniGameSetupFile(const char* name, int pairs);
@@ -169,8 +167,6 @@ class CModeFlowPart : public CModeFlowServices {
   void SetCurrentMode(int n);
   // Mode n current at `level`, whatever level is open.
   void SetModeAtLevel(int level, int n);
-  // Per level: whether it is drawn under the levels above it (1 shows and
-  // goes on down, another non-zero value shows and stops, 0 stops).
   // A title that opens a level over the current one sets it here, with the
   // draw-through words of the levels below (held to 0..15).
   void SetModeLevel(int level);

@@ -171,9 +171,6 @@ class CScriptPart : public CBackScriptServices {
   // The script of level k loaded again from its project number; 0 when it
   // has no name or does not load.
   int ReloadScript(int level, int number);
-  // What level 0 holds: the control script (-1), or the project entry a
-  // `jumpscript` at level 0 put in its place. A save keeps it, and a load
-  // or a new game puts level 0 back to what it names.
   // Level 0 made to hold `entry` (-1 the control script), its file loaded
   // only when level 0 holds another; 0 when it has no name or does not load.
   int PutLevelZero(int entry);
@@ -259,6 +256,9 @@ class CScriptPart : public CBackScriptServices {
   std::unique_ptr<CBackScriptRunner> backScript_;
   int backScriptLoaded_ = 0;
   int scriptNumber_[kLevels] = {};
+  // What level 0 holds: the control script (-1), or the project entry a
+  // `jumpscript` at level 0 put in its place. A save keeps it, and a load
+  // or a new game puts level 0 back to what it names.
   int levelZeroEntry_ = -1;
   int scriptLevel_ = 0;
   int scriptStartFlag_ = 0;

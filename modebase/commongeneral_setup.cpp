@@ -67,11 +67,7 @@ void CCommonGeneral::TellNeededKeys() {
   toldNeededKeys_ = true;
   const CNameList* list = GetSetupList();
   if (!list || !setupList_) return;
-  for (const neededkeys::NeededKey& row : neededkeys::kNeededKeys) {
-    if (row.mode != modeNumber_ || !platform::EqualNoCase(row.list, setupName_)) continue;
-    const std::string missing = neededkeys::Missing(row, *setupList_, list->GetCount() == 0);
-    if (!missing.empty()) platform::ErrorOutput((CNameList::InitFileShown(setupName_.c_str()) + ": " + missing).c_str());
-  }
+  neededkeys::Tell(modeNumber_, setupName_.c_str(), *setupList_, list->GetCount() == 0);
 }
 
 // --- Loaders ---

@@ -1,24 +1,14 @@
 #include "modebase/neededkeys.h"
 
+#include "platform/codec.h"
+#include "platform/system.h"
+#include "setup/namelist.h"
 #include "setup/setuplist.h"
 
 namespace neededkeys {
 
-namespace {
-
-bool ConditionHolds(const picturekeys::When& when, const CSetupList& list) {
-  if (!when.key) return true;
-  int value = when.whenDefault;
-  list.GetSetupInt(&value, when.key);
-  if (when.whenValue == picturekeys::kNonZero) return value != 0;
-  if (when.whenValue == picturekeys::kOdd) return (value & 1) != 0;
-  return value == when.whenValue;
-}
-
-}  // namespace
-
 bool Holds(const NeededKey& row, const CSetupList& list) {
-  return ConditionHolds(row.when, list) && ConditionHolds(row.also, list);
+  return picturekeys::Holds(row.when, list) && picturekeys::Holds(row.also, list);
 }
 
 std::string Missing(const NeededKey& row, const CSetupList& list, bool empty) {
@@ -36,6 +26,14 @@ std::string Missing(const NeededKey& row, const CSetupList& list, bool empty) {
   if (count == 0) return "";
   return std::string(empty ? "the list is empty, so " : "") + names + (count == 1 ? " is" : " are") +
          " not set: " + row.without;
+}
+
+void Tell(int mode, const char* listName, const CSetupList& list, bool empty) {
+  for (const NeededKey& row : kNeededKeys) {
+    if (row.mode != mode || !platform::EqualNoCase(row.list, listName)) continue;
+    const std::string missing = Missing(row, list, empty);
+    if (!missing.empty()) platform::ErrorOutput((CNameList::InitFileShown(listName) + ": " + missing).c_str());
+  }
 }
 
 }  // namespace neededkeys

@@ -60,4 +60,8 @@ bool Holds(const NeededKey& row, const CSetupList& list);
 // keys) the text begins "the list is empty, so ".
 std::string Missing(const NeededKey& row, const CSetupList& list, bool empty);
 
+// Each row of mode `mode` and the list `listName` whose keys `list` leaves
+// unset, one line on stderr: "init/NAME.xtx: " and what Missing says.
+void Tell(int mode, const char* listName, const CSetupList& list, bool empty);
+
 }  // namespace neededkeys

@@ -65,6 +65,13 @@ struct ReservePlan {
   // The cost of a page's first touches in nanoseconds; below 0 it is
   // measured (MeasureFirstTouchNs) on the worker.
   double pageCostNs = -1;
+
+  // The shares' sum.
+  size_t Bytes() const {
+    size_t bytes = 0;
+    for (size_t share : shares) bytes += share;
+    return bytes;
+  }
 };
 
 // Milliseconds the first touches of `bytes` of new memory cost at
@@ -144,7 +151,7 @@ class MemoryReserve {
   };
   // Takes the allocator's settings and the plan's shares for the worker;
   // false (with the state and verdict set) when there is to be no reserve.
-  bool Prepare(const std::vector<size_t>& shares);
+  bool Prepare(const ReservePlan& plan);
   // Starts the worker on the shares; without a thread they are freed.
   void StartWorker(const ReservePlan& plan);
   // Frees the block of every share still held.

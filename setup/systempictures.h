@@ -50,6 +50,17 @@ struct When {
   int whenValue = kNonZero;
 };
 
+// Whether the condition holds over a settings list (no key: always).
+template <class List>
+bool Holds(const When& when, const List& list) {
+  if (!when.key) return true;
+  int value = when.whenDefault;
+  list.GetSetupInt(&value, when.key);
+  if (when.whenValue == kNonZero) return value != 0;
+  if (when.whenValue == kOdd) return (value & 1) != 0;
+  return value == when.whenValue;
+}
+
 // How a screen or part makes the names it loads from the key's value.
 enum class Suffix {
   kNone,       // the value is the name

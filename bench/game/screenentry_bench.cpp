@@ -492,9 +492,7 @@ void ServedScreensPath(benchmark::State& state) {
       state.counters["slowest_first_off_ms"] = median(off, &PathRun::slowest) * 1e3;
       state.counters["first_faults_on"] = median(on, &PathRun::faults);
       state.counters["first_faults_off"] = median(off, &PathRun::faults);
-      size_t bytes = 0;
-      for (size_t share : gamememory::PlanFor(kW, kH).shares) bytes += share;
-      state.counters["reserve_mb"] = static_cast<double>(bytes) / double(1 << 20);
+      state.counters["reserve_mb"] = static_cast<double>(gamememory::PlanFor(kW, kH).Bytes()) / double(1 << 20);
     }
   }
   if (walk) std::_Exit(0);
@@ -537,9 +535,7 @@ void MemoryReserveDecision(benchmark::State& state) {
   state.counters["worth_ms"] = plan.worthMs;
   state.counters["reserve_on"] = on ? 1 : 0;
   state.counters["worker_cpu_ms"] = cpu * 1e3;
-  size_t bytes = 0;
-  for (size_t share : plan.shares) bytes += share;
-  state.counters["reserve_mb"] = on ? static_cast<double>(bytes) / double(1 << 20) : 0;
+  state.counters["reserve_mb"] = on ? static_cast<double>(plan.Bytes()) / double(1 << 20) : 0;
 }
 BENCHMARK(MemoryReserveDecision)->UseManualTime()->Iterations(3);
 

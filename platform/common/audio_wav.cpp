@@ -108,6 +108,7 @@ bool ReadWavSourceFile(const std::string& hostPath, WavSource* out, std::string*
   if (!reader.Open(hostPath, error)) return false;
   *out = reader.Format();
   const int block = out->channels * (out->bitsPerSample / 8);
+  out->data.reserve(static_cast<size_t>(reader.DataBytes()));
   WavSource piece;
   while (reader.Read(static_cast<size_t>(1 << 20) / static_cast<size_t>(block), &piece))
     out->data.insert(out->data.end(), piece.data.begin(), piece.data.end());

@@ -95,22 +95,21 @@ MemoryReserve::MemoryReserve(size_t bytes) {
   if (bytes > 0) plan.shares.push_back(bytes);
   // Made whatever a page costs.
   plan.worthMs = 0;
-  if (Prepare(plan.shares)) StartWorker(plan);
+  if (Prepare(plan)) StartWorker(plan);
 }
 
 MemoryReserve::MemoryReserve(const ReservePlan& plan) {
-  if (Prepare(plan.shares)) StartWorker(plan);
+  if (Prepare(plan)) StartWorker(plan);
 }
 
-bool MemoryReserve::Prepare(const std::vector<size_t>& shares) {
+bool MemoryReserve::Prepare(const ReservePlan& plan) {
   settingsTaken_ = ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 &&
                    ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
   if (!settingsTaken_) {
     Decide(State::kNone, "the allocator refused its settings; none is made");
     return false;
   }
-  size_t bytes = 0;
-  for (size_t share : shares) bytes += share;
+  const size_t bytes = plan.Bytes();
   if (bytes == 0) {
     Decide(State::kNone, "no size; the allocator's settings only");
     return false;
@@ -127,7 +126,7 @@ bool MemoryReserve::Prepare(const std::vector<size_t>& shares) {
   // share freed lies in the heap those blocks come from. Each is held until
   // its screen is entered: the game's blocks made before that (during the
   // logos, the story) cannot split it.
-  for (size_t share : shares) {
+  for (size_t share : plan.shares) {
     Share taken;
     taken.bytes = share;
     if (share > 0 && !(taken.block = static_cast<unsigned char*>(std::malloc(share)))) {

@@ -370,13 +370,9 @@ class FileChecker {
 
   // Whether a screen's condition holds over its list (no key: always).
   bool Holds(const CSetupList& list, const picturekeys::When& when) {
-    if (!when.key) return true;
-    int value = when.whenDefault;
-    list.GetSetupInt(&value, when.key);
+    const bool holds = picturekeys::Holds(when, list);
     lines_.Take();
-    if (when.whenValue == picturekeys::kNonZero) return value != 0;
-    if (when.whenValue == picturekeys::kOdd) return (value & 1) != 0;
-    return value == when.whenValue;
+    return holds;
   }
 
   fs::path ListFile(const std::string& name) const { return SettingsListShown(input_, name); }

@@ -89,13 +89,6 @@ constexpr KeyedText kKeyedTexts[] = {
      {"useCannotByList", 0, 0}},
 };
 
-bool Holds(const CSetupList& list, const picturekeys::When& when) {
-  if (!when.key) return true;
-  int value = when.whenDefault;
-  list.GetSetupInt(&value, when.key);
-  return when.whenValue == picturekeys::kNonZero ? value != 0 : value == when.whenValue;
-}
-
 }  // namespace
 
 std::string OneByteKeyProblem(const CSetupList& list, const char* key, const char* defaultText,
@@ -124,7 +117,7 @@ static void CheckKeyedTexts(const CheckInput& input, Findings& findings, ErrorLi
     CSetupList list;
     const bool loaded = list.LoadSetupFile(t.list, 256) != 0;
     lines.Take();
-    if (!loaded || !Holds(list, t.when) || !Holds(list, t.also)) continue;
+    if (!loaded || !picturekeys::Holds(t.when, list) || !picturekeys::Holds(t.also, list)) continue;
     const std::string problem = OneByteKeyProblem(list, t.key, t.defaultText, t.shows);
     if (!problem.empty()) findings.push_back({Severity::kError, shown.string(), 0, problem});
   }

@@ -18,9 +18,14 @@ inline bool ReadHostFile(const std::string& path, std::string* out) {
   return !in.bad();
 }
 
+// "N bytes, over the LIMIT bytes WHY".
+inline std::string OverLimit(long long size, long long limit, const std::string& why) {
+  return std::to_string(size) + " bytes, over the " + std::to_string(limit) + " bytes " + why;
+}
+
 // "N bytes, over the LIMIT bytes the game takes for WHAT".
 inline std::string SizeOverLimit(long long size, long long limit, const std::string& what) {
-  return std::to_string(size) + " bytes, over the " + std::to_string(limit) + " bytes the game takes for " + what;
+  return OverLimit(size, limit, "the game takes for " + what);
 }
 
 // "" when the file at `path` is at most `limit` bytes (or cannot be

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/common/hostfile.h"
+
 namespace toolsupport {
 
 // A text written by hand (a picture drawn as text, glyph grids, a sheet's
@@ -80,11 +82,6 @@ inline std::string WhatItIs(std::string_view head) {
     text += hex;
   }
   return text;
-}
-
-// "N bytes, over the LIMIT bytes WHY".
-inline std::string OverLimit(long long size, long long limit, const std::string& why) {
-  return std::to_string(size) + " bytes, over the " + std::to_string(limit) + " bytes " + why;
 }
 
 // The whole file, when it holds at most `limit` bytes; false otherwise

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace toolsupport {
@@ -118,6 +119,36 @@ class PartFile {
   bool failed_ = false;
   bool committed_ = false;
 };
+
+// What AppendFile did: the bytes it copied, whether the input could not be
+// opened or a read of it failed, and whether the part file refused a write
+// (the copy stops there).
+struct Appended {
+  unsigned long long bytes = 0;
+  bool readFailed = false;
+  bool writeFailed = false;
+};
+
+// Appends the file at `path` to `out` a megabyte at a time.
+inline Appended AppendFile(PartFile& out, const char* path) {
+  Appended result;
+  std::FILE* in = std::fopen(path, "rb");
+  if (!in) {
+    result.readFailed = true;
+    return result;
+  }
+  constexpr size_t kPiece = size_t{1} << 20;
+  const std::unique_ptr<char[]> piece(new char[kPiece]);
+  for (size_t got = 0; (got = std::fread(piece.get(), 1, kPiece, in)) > 0; result.bytes += got) {
+    if (!out.Write(piece.get(), got)) {
+      result.writeFailed = true;
+      break;
+    }
+  }
+  result.readFailed = std::ferror(in) != 0;
+  std::fclose(in);
+  return result;
+}
 
 // A whole file written through a part file.
 inline bool WritePartFile(const std::string& path, const void* data, size_t size) {

@@ -128,29 +128,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   uint64_t total = 0;
-  std::vector<char> piece(1 << 20);
   for (size_t i : order) {
     const fs::path& file = files[i];
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    uint64_t copied = 0;
-    for (size_t got = 0; in && (got = std::fread(piece.data(), 1, piece.size(), in)) > 0;) {
-      if (!data.Write(piece.data(), got)) {
-        std::fclose(in);
-        std::fprintf(stderr, "zor-pack: cannot write %s\n", dataPath.c_str());
-        return 1;
-      }
-      copied += got;
-    }
-    const bool readFailed = !in || std::ferror(in);
-    if (in) std::fclose(in);
-    // A file that changed size since it was measured would put every
-    // entry after it in the wrong place.
-    if (readFailed || copied != members[i].size) {
-      std::fprintf(stderr, "zor-pack: cannot read %s%s\n", file.c_str(),
-                   readFailed ? "" : " (it changed while it was packed)");
+    const toolsupport::Appended copied = toolsupport::AppendFile(data, file.c_str());
+    if (copied.writeFailed) {
+      std::fprintf(stderr, "zor-pack: cannot write %s\n", dataPath.c_str());
       return 1;
     }
-    total += copied;
+    // A file that changed size since it was measured would put every
+    // entry after it in the wrong place.
+    if (copied.readFailed || copied.bytes != members[i].size) {
+      std::fprintf(stderr, "zor-pack: cannot read %s%s\n", file.c_str(),
+                   copied.readFailed ? "" : " (it changed while it was packed)");
+      return 1;
+    }
+    total += copied.bytes;
   }
   // Both files are whole before either takes its name.
   toolsupport::PartFile indexFile(out.string());

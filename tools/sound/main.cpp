@@ -128,16 +128,9 @@ int Wrap(const std::string& in, const std::string& outPath, bool music, bool ogg
   toolsupport::PartFile out(outPath);
   const std::vector<uint8_t> header = soundtool::MusicImageHeader(soundtool::kTypeOgg, static_cast<uint32_t>(size));
   bool ok = out.Write(header.data(), header.size());
-  std::FILE* file = std::fopen(in.c_str(), "rb");
-  std::vector<char> piece(1 << 20);
-  long long copied = 0;
-  for (size_t got = 0; ok && file && (got = std::fread(piece.data(), 1, piece.size(), file)) > 0;) {
-    ok = out.Write(piece.data(), got);
-    copied += static_cast<long long>(got);
-  }
-  const bool readFailed = !file || std::ferror(file) || copied != size;
-  if (file) std::fclose(file);
-  if (readFailed) {
+  const toolsupport::Appended copied = ok ? toolsupport::AppendFile(out, in.c_str()) : toolsupport::Appended{};
+  ok = ok && !copied.writeFailed;
+  if (copied.readFailed || copied.bytes != static_cast<unsigned long long>(size)) {
     std::fprintf(stderr, "zor-sound: cannot read %s\n", in.c_str());
     return 1;
   }
@@ -420,20 +413,13 @@ int Pack(const std::vector<std::string>& args) {
   std::filesystem::path indexPath = packPath;
   indexPath.replace_extension(".vtb");
   toolsupport::PartFile pack(packPath.string());
-  std::vector<char> piece(1 << 20);
   bool written = pack.get() != nullptr;
   for (size_t i = 0; written && i < files.size(); ++i) {
-    std::FILE* in = std::fopen(files[i].c_str(), "rb");
-    uint64_t copied = 0;
-    for (size_t got = 0; written && in && (got = std::fread(piece.data(), 1, piece.size(), in)) > 0;) {
-      written = pack.Write(piece.data(), got);
-      copied += got;
-    }
-    const bool readFailed = !in || std::ferror(in) || (written && copied != sizes[i]);
-    if (in) std::fclose(in);
-    if (readFailed) {
+    const toolsupport::Appended copied = toolsupport::AppendFile(pack, files[i].c_str());
+    written = !copied.writeFailed;
+    if (copied.readFailed || (written && copied.bytes != sizes[i])) {
       std::fprintf(stderr, "zor-sound: cannot read %s%s\n", files[i].c_str(),
-                   in && copied != sizes[i] ? " (it changed while it was packed)" : "");
+                   copied.readFailed ? "" : " (it changed while it was packed)");
       return 1;
     }
   }

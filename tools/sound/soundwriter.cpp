@@ -470,15 +470,6 @@ std::string MusicOggProblem(const OggVorbisInfo& info) {
          "(mono is made stereo) and give the tool that";
 }
 
-bool WrapOggMusic(const std::vector<uint8_t>& ogg, std::vector<uint8_t>* out, std::string* error) {
-  OggVorbisInfo info;
-  if (!ReadOggVorbis(ogg, &info, error)) return false;
-  const std::string why = MusicOggProblem(info);
-  if (!why.empty()) return Fail(error, why);
-  *out = MakeMusicImage(kTypeOgg, ogg);
-  return true;
-}
-
 bool MakeVoicePackIndex(const std::vector<std::string>& names, const std::vector<uint64_t>& sizes,
                         std::vector<uint8_t>* index, std::string* error) {
   index->clear();
@@ -519,13 +510,6 @@ bool MakeVoicePack(const std::vector<PackEntry>& entries, std::vector<uint8_t>* 
 
 bool WriteBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
   return toolsupport::WriteHostFile(hostPath, bytes.data(), bytes.size());
-}
-
-bool ReadBytes(const std::string& hostPath, std::vector<uint8_t>* bytes) {
-  std::string text;
-  if (!toolsupport::ReadHostFile(hostPath, &text)) return false;
-  bytes->assign(text.begin(), text.end());
-  return true;
 }
 
 }  // namespace soundtool

@@ -115,10 +115,6 @@ std::string MusicOggProblem(const OggVorbisInfo& info);
 bool MakeMusicFile(const platform::WavData& wav, float quality, std::vector<uint8_t>* out,
                    std::string* error);
 
-// The music file (type '2') around an Ogg Vorbis file as it is (not
-// re-encoded). False with the reason unless it is 44,100 Hz stereo Vorbis.
-bool WrapOggMusic(const std::vector<uint8_t>& ogg, std::vector<uint8_t>* out, std::string* error);
-
 struct PackEntry {
   std::string name;            // at most 8 bytes
   std::vector<uint8_t> image;  // a voice file
@@ -134,6 +130,5 @@ bool MakeVoicePackIndex(const std::vector<std::string>& names, const std::vector
                         std::vector<uint8_t>* index, std::string* error);
 
 bool WriteBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes);
-bool ReadBytes(const std::string& hostPath, std::vector<uint8_t>* bytes);
 
 }  // namespace soundtool
