@@ -98,6 +98,17 @@ if [ "$sanitized" != 1 ]; then
   [ "$lines" = 1000000 ] || { echo "FAIL zor-asm told $lines of the million mistakes"; failed=1; }
 fi
 
+# A file-size limit (ulimit -f, 1 MiB) under the volume's 96 MiB: the
+# write fails, the tool names the file and why, and leaves no part file.
+status=0
+bash -c 'ulimit -f 1024; exec "$@"' limit "$bin/zor-pack" "$work/pictures" "$work/bg2.gtb" >"$work/out" 2>&1 || status=$?
+if [ "$status" = 1 ] && grep -qxF "zor-pack: cannot write $work/bg2.gpk: File too large" "$work/out" &&
+   [ ! -e "$work/bg2.gpk.part" ] && [ ! -e "$work/bg2.gpk" ]; then
+  echo "ok   zor-pack over a file-size limit names the cause"
+else
+  echo "FAIL zor-pack over a file-size limit: exit $status"; head -3 "$work/out"; failed=1
+fi
+
 # stopped TOOL SIGNAL ARGS...: the tool reads its text from a pipe that
 # stays open, so it is still writing OUT.part when the signal comes; it
 # ends by the signal within seconds and leaves neither OUT.part nor OUT.

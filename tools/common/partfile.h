@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,9 @@ inline void InstallHandlers() {
     if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     sigaction(sig, &action, nullptr);
   }
+  // A write past the file-size limit (ulimit -f) fails with EFBIG and is
+  // told like any other instead of ending the tool without a word.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 // The slot now holding path, or -1 when all are taken or the path is too
@@ -85,14 +89,21 @@ class PartFile {
   std::FILE* get() const { return file_; }
   bool Write(const void* data, size_t size) {
     if (!file_) return false;
-    if (size > 0 && std::fwrite(data, 1, size, file_) != size) failed_ = true;
+    if (!failed_ && size > 0 && std::fwrite(data, 1, size, file_) != size) {
+      failed_ = true;
+      error_ = errno;
+    }
     return !failed_;
   }
+  // Why a write or the close failed ("File too large", "No space left on
+  // device", ...).
+  const char* Why() const { return std::strerror(error_ ? error_ : EIO); }
   // Closes the part file and gives it its own name; false (and nothing
   // left behind) when anything of it could not be written.
   bool Commit() {
     if (!file_) return false;
     const bool closed = std::fclose(file_) == 0;
+    if (!closed && !error_) error_ = errno;
     file_ = nullptr;
     if (failed_ || !closed || std::rename(part_.c_str(), path_.c_str()) != 0) {
       Drop();
@@ -117,6 +128,7 @@ class PartFile {
   std::FILE* file_ = nullptr;
   int slot_ = -1;
   bool failed_ = false;
+  int error_ = 0;
   bool committed_ = false;
 };
 

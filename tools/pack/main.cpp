@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     const fs::path& file = files[i];
     const toolsupport::Appended copied = toolsupport::AppendFile(data, file.c_str());
     if (copied.writeFailed) {
-      std::fprintf(stderr, "zor-pack: cannot write %s\n", dataPath.c_str());
+      std::fprintf(stderr, "zor-pack: cannot write %s: %s\n", dataPath.c_str(), data.Why());
       return 1;
     }
     // A file that changed size since it was measured would put every

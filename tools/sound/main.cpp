@@ -135,7 +135,7 @@ int Wrap(const std::string& in, const std::string& outPath, bool music, bool ogg
     return 1;
   }
   if (!ok || !out.Commit()) {
-    std::fprintf(stderr, "zor-sound: cannot write %s\n", outPath.c_str());
+    std::fprintf(stderr, "zor-sound: cannot write %s: %s\n", outPath.c_str(), out.Why());
     return 1;
   }
   return 0;
