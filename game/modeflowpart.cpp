@@ -296,7 +296,7 @@ int CModeFlowPart::GetScriptStartFlag() { return links_.scripts->GetScriptStartF
 void CModeFlowPart::SetScriptStartFlag(int flag) { links_.scripts->SetScriptStartFlag(flag); }
 
 int CModeFlowPart::RegistSystemFunction(int mode, const char* name, int value) {
-  return links_.scripts->RegistSystemFunction(mode, name, value);
+  return links_.scripts->Calls().RegistSystemFunction(mode, name, value);
 }
 
 void CModeFlowPart::SetSystemMenuSceneMode(int flag) {
