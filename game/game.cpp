@@ -25,7 +25,7 @@ void CGame::OnSystemCall(int key, int count, const int* values) {
 int CGame::OnSystemFunction(int number, int count, const int* values) {
   systemFunctionNumber_ = number;
   Scripts().SetCallParam(count, values);
-  const int adjustDate = Scripts().GetAdjustDateFunction();
+  const int adjustDate = Scripts().Calls().GetAdjustDateFunction();
   const int dateVar = Vars().GetDateVar();
   if (number == adjustDate && adjustDate != -1 && dateVar != -1) {
     // Writing the date back runs the setter's side effects; the answer is

@@ -119,8 +119,8 @@ void CGameCallBack::MakeObjects() {
   p.messageWindow->InitFaceControl(p.lists->GetFaceList());
   if (CFaceControl* face = p.messageWindow->GetFaceControl())
     p.saves->SetExtSaveObject(CExtDataNameTable().SearchName("face"), face);
-  p.scripts->InitFunctionNumbers(p.floating->GetSettings().noticeFlag != 0, p.saves->GetSettings().resultFlag != 0);
-  p.scripts->RegistExtraModeCalls();
+  p.scripts->Calls().InitFunctionNumbers(p.floating->GetSettings().noticeFlag != 0, p.saves->GetSettings().resultFlag != 0);
+  p.scripts->Calls().RegistExtraModeCalls();
   p.vars->InitFlagVars();
   p.vars->InitSystemVarNumbers();
   // Sound, music and voices; the system pictures and the text; the

@@ -6,16 +6,25 @@
 #include "game/gamecallback.h"
 #include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
+#include "game/modesavechunks.h"
 #include "game/screenpart.h"
 #include "game/scriptpart.h"
 #include "game/soundpart.h"
 #include "game/variablepart.h"
 
+namespace {
+
+// The modes' share of the saved game, over the mode flow and the story
+// words.
+CModeSaveChunks ModeChunks(GameParts& p) { return CModeSaveChunks(*p.modes, *p.messageWindow); }
+
+}  // namespace
+
 // The mode flow first: it hands its modes' words to the story words and
 // writes the return mode the message window reads.
 void CGameCallBack::PutPartsStatus(uint8_t* status) {
   GameParts& p = *parts_;
-  p.modes->PutStatus(status);
+  ModeChunks(p).PutStatus(status);
   p.vars->PutStatus(status);
   p.scripts->PutStatus(status);
   p.messageWindow->PutStatus(status);
@@ -42,7 +51,7 @@ void CGameCallBack::GetPartsStatus(const uint8_t* status, bool olderVersion) {
   p.sound->GetStatus(status);
   p.messageWindow->GetStatus(status);
   p.floating->GetStatus(status);
-  p.modes->GetStatus(status);
+  ModeChunks(p).GetStatus(status);
   p.scripts->ResumeStatus(status, olderVersion);
   p.frame->GetStatus(status);
 }
@@ -53,9 +62,9 @@ void CGameCallBack::PutPartChunk(savechunk::Type type, uint8_t* chunk, size_t si
     case savechunk::kGameVar: p.vars->PutGameVar(chunk, size); break;
     case savechunk::kEffect: p.screen->PutEffects(chunk, size); break;
     case savechunk::kEffectFileName: p.screen->PutEffectFileNames(chunk, size); break;
-    case savechunk::kMessage: p.modes->PutMessageChunk(chunk, size); break;
-    case savechunk::kCutin: p.modes->PutCutinChunk(chunk, size); break;
-    case savechunk::kOmakeClass: p.modes->SaveKeyFlagTable(chunk, size); break;
+    case savechunk::kMessage: ModeChunks(p).PutMessageChunk(chunk, size); break;
+    case savechunk::kCutin: ModeChunks(p).PutCutinChunk(chunk, size); break;
+    case savechunk::kOmakeClass: ModeChunks(p).SaveKeyFlagTable(chunk, size); break;
     default: break;
   }
 }
@@ -66,9 +75,9 @@ void CGameCallBack::GetPartChunk(savechunk::Type type, const uint8_t* chunk, siz
     case savechunk::kGameVar: p.vars->GetGameVar(chunk, size); break;
     case savechunk::kEffect: p.screen->GetEffects(chunk, size); break;
     case savechunk::kEffectFileName: p.screen->GetEffectFileNames(chunk, size); break;
-    case savechunk::kMessage: p.modes->GetMessageChunk(chunk, size); break;
-    case savechunk::kCutin: p.modes->GetCutinChunk(chunk, size); break;
-    case savechunk::kOmakeClass: p.modes->LoadKeyFlagTable(chunk, size); break;
+    case savechunk::kMessage: ModeChunks(p).GetMessageChunk(chunk, size); break;
+    case savechunk::kCutin: ModeChunks(p).GetCutinChunk(chunk, size); break;
+    case savechunk::kOmakeClass: ModeChunks(p).LoadKeyFlagTable(chunk, size); break;
     default: break;
   }
 }
@@ -76,11 +85,11 @@ void CGameCallBack::GetPartChunk(savechunk::Type type, const uint8_t* chunk, siz
 int CGameCallBack::GetKeyFlagModeWord() { return parts_->modes->GetKeyFlagModeWord(); }
 
 bool CGameCallBack::PutModeExtRow(int mode, uint8_t* chunk, size_t size, int row) {
-  return parts_->modes->SaveModeExtRow(mode, chunk, size, row);
+  return ModeChunks(*parts_).SaveModeExtRow(mode, chunk, size, row);
 }
 
 bool CGameCallBack::GetModeExtRow(int mode, const uint8_t* chunk, size_t size, int row) {
-  return parts_->modes->LoadModeExtRow(mode, chunk, size, row);
+  return ModeChunks(*parts_).LoadModeExtRow(mode, chunk, size, row);
 }
 
 void CGameCallBack::KeepPartsState() {

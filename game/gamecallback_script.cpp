@@ -67,7 +67,7 @@ void CGameCallBack::SystemCall(int code, int count, const int* values) {
   GameParts& p = *parts_;
   if (!values) count = 0;
   p.messageWindow->ClearSkipFilm();
-  for (const int n : p.scripts->SystemCallModes(code)) {
+  for (const int n : p.scripts->Calls().SystemCallModes(code)) {
     CCommonGeneral* mode = p.modes->GetMode(n);
     if (!mode) continue;
     p.floating->PrintFloatingLayers();
@@ -84,7 +84,7 @@ void CGameCallBack::SystemCall(int code, int count, const int* values) {
 int CGameCallBack::SystemFunction(int code, int count, const int* values) {
   GameParts& p = *parts_;
   if (count < 0 || !values) count = 0;
-  const CScriptPart::FunctionRows& rows = p.scripts->GetFunctionRows();
+  const CScriptCallTable::FunctionRows& rows = p.scripts->Calls().GetFunctionRows();
   bool matched = false;
   int result = 0;
   const auto apply = [&](int row, auto run) {
@@ -101,7 +101,7 @@ int CGameCallBack::SystemFunction(int code, int count, const int* values) {
   apply(rows.notice, [&] { return RunNotice(*p.floating, count, values); });
   apply(rows.setResult, [&] { return RunSetResult(*p.saves, *p.floating, count, values); });
   apply(rows.getResult, [&] { return RunGetResult(*p.saves, *p.vars, count, values); });
-  return matched ? result : p.scripts->SystemFunction(code, count, values);
+  return matched ? result : p.scripts->Calls().SystemFunction(code, count, values);
 }
 
 void CGameCallBack::GameEnded() {

@@ -8,8 +8,6 @@
 // (CModeFlowServices) for the modes.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -199,6 +197,8 @@ class CModeFlowPart : public CModeFlowServices {
   void ResetMiniGameMode();
   // The keyed flag table of companion modes (null before Init).
   CKeyFlagTable* GetKeyFlagTable() const { return keyFlagTable_.get(); }
+  // The keyed flag table's mode word, 0 without a table.
+  int GetKeyFlagModeWord() const;
 
   // --- The modes' steps of a game start (the game carries the start out) ---
   // The new-game step of every mode, in the order of their numbers.
@@ -256,31 +256,4 @@ class CModeFlowPart : public CModeFlowServices {
   int playCountAdded_ = 0;
   int resetWord_ = 0, resetWordB_ = 0;
   int reservedWord_ = 0;
-
- public:
-  // --- Its share of the saved game (savedata/gamestatus.h) ---
-  // The return mode. The print-message mode's line count and page code
-  // and the choice mode's range and four words, once those modes exist,
-  // go into the message window's story words first, which save them; a
-  // load hands the story words back to those modes.
-  void PutStatus(uint8_t* status);
-  void GetStatus(const uint8_t* status);
-  // The MESSAGE chunk: the choice texts when the player left from the
-  // choice mode, else the print-message mode's lines (`chunk` a whole
-  // chunk of `size` bytes; without the mode the entries stay zero). A
-  // load gives the entries to both modes.
-  void PutMessageChunk(uint8_t* chunk, size_t size) const;
-  void GetMessageChunk(const uint8_t* chunk, size_t size);
-  // The CUTIN chunk: the print-message mode's cut-in words and number.
-  void PutCutinChunk(uint8_t* chunk, size_t size) const;
-  void GetCutinChunk(const uint8_t* chunk, size_t size);
-  // The OMAKECLASS chunk's body: the keyed flag table.
-  void SaveKeyFlagTable(uint8_t* body, size_t size) const;
-  void LoadKeyFlagTable(const uint8_t* body, size_t size);
-  // The keyed flag table's mode word, 0 without a table.
-  int GetKeyFlagModeWord() const;
-  // Automatic EXT row `row` of mode `mode`, kept by the mode: false when
-  // the mode is not made.
-  bool SaveModeExtRow(int mode, uint8_t* chunk, size_t size, int row) const;
-  bool LoadModeExtRow(int mode, const uint8_t* chunk, size_t size, int row) const;
 };

@@ -1,8 +1,8 @@
 // CScriptPart: running the scripts: the four script levels (the control
 // script "spt\sys.spt" and three levels of sub-scripts) with their project
 // numbers, the frame's run of the released script, replays and scene
-// replays, the script calls and functions the modes register, the rows of
-// the built-in functions, and the words the script's picture commands keep
+// replays, the table of the script calls and functions the modes register
+// (CScriptCallTable), and the words the script's picture commands keep
 // per effect channel. It plays the back-script role (CBackScriptServices)
 // for the modes over the back-script runner the game hands it. The script's
 // commands are handled by game/scriptcommands*.cpp over the game's parts; a
@@ -12,11 +12,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "effect/effectmanager.h"
+#include "game/scriptcalltable.h"
 #include "savedata/gamestatus.h"
 #include "services/backscriptservices.h"
 
@@ -49,14 +49,8 @@ class CScriptPart : public CBackScriptServices {
     int offLayerDontSetCG = 0;
   };
   enum FastForwardFlag { kReplayRunning, kSkipToPosition, kReplaySecond, kReplayPage };
-  // The rows of the built-in functions in the function list (-1 none).
-  struct FunctionRows {
-    int adjustDate = -1, setScene = -1, saveSystemFile = -1, layer = -1;
-    int stopF5 = -1, notice = -1, setResult = -1, getResult = -1;
-  };
   static constexpr int kLevels = 4;
   static constexpr int kEffectChannels = CEffectManager::kChannels;
-  static constexpr int kTableRows = 50;
   static constexpr int kMaxCallParams = 256;
   // The system script: the control script every game start runs.
   static constexpr char kControlScript[] = "sys";
@@ -97,12 +91,6 @@ class CScriptPart : public CBackScriptServices {
   // The runner of the back script, made by the game (it draws on the screen
   // and counts the frame's waits); the back-script role runs over it.
   void SetBackScriptRunner(std::unique_ptr<CBackScriptRunner> runner);
-  // The rows of the built-in functions in the function list: "notice" only
-  // with the floating part's notices, "setresult" and "getresult" only with
-  // the result table.
-  void InitFunctionNumbers(bool notices, bool results);
-  // Each extra mode left on as a script call under its name.
-  void RegistExtraModeCalls();
 
   // --- CBackScriptServices ---
   void SetBackScriptMode(int mode) override;
@@ -120,18 +108,9 @@ class CScriptPart : public CBackScriptServices {
   void SetBackScriptRunning(int running) { backScriptRunning_ = running; }
 
   // --- Calls and functions ---
-  // A script call (the game's, as the interpreter's callback): the modes
-  // registered for `code`, in their order (the first that exists takes it).
-  std::vector<int> SystemCallModes(int code) const;
-  // A script function no built-in took (the built-ins are the game's,
-  // CGameCallBack::SystemFunction): the registered modes' Function; what
-  // nothing takes goes to the title.
-  int SystemFunction(int code, int count, const int* values);
-  // A call of a function number that spt/function does not list: said on
-  // stderr once a number.
-  void TellUnlistedFunction(int code);
-  int RegistSystemCall(int mode, const char* name);
-  int RegistSystemFunction(int mode, const char* name, int value);
+  // The calls and functions the modes register and the built-ins' rows.
+  CScriptCallTable& Calls() { return calls_; }
+  const CScriptCallTable& Calls() const { return calls_; }
   // Keeps up to 256 values.
   void SetCallParam(int count, const int* values);
   // The parameters of the last call and the script number level 0 was
@@ -143,11 +122,6 @@ class CScriptPart : public CBackScriptServices {
   Record State() const {
     return {std::vector<int>(callParams_, callParams_ + callParamCount_), levelZeroEntry_};
   }
-  // The row of "adjustdate" in the function list (-1 none), and every
-  // built-in's row (a title may give two built-ins one row).
-  int GetAdjustDateFunction() const { return functions_.adjustDate; }
-  const FunctionRows& GetFunctionRows() const { return functions_; }
-  void SetFunctionRows(const FunctionRows& rows) { functions_ = rows; }
   // The built-in "stopf5": the skip-film words cleared.
   int RunStopF5(int count, const int* values);
 
@@ -266,13 +240,7 @@ class CScriptPart : public CBackScriptServices {
   int backScriptRunning_ = 0;
   int callParamCount_ = 0;
   int callParams_[kMaxCallParams] = {};
-  // System calls (command number, mode) and functions (function number,
-  // mode, value) registered by modes.
-  int systemCalls_[kTableRows][2] = {};
-  int systemCallCount_ = 0;
-  int systemFunctions_[kTableRows][3] = {};
-  int systemFunctionCount_ = 0;
-  FunctionRows functions_;
+  CScriptCallTable calls_;
   int fastForward_[4] = {};
   int sceneReplay_ = 0;
   int sceneScriptNumber_ = 0;
@@ -288,7 +256,6 @@ class CScriptPart : public CBackScriptServices {
   // The box saying that a game cannot start without the system script has
   // been shown (the line on stderr comes every time).
   int noControlScriptShown_ = 0;
-  std::set<int> toldFunctions_;  // function numbers TellUnlistedFunction told
   int scriptRecordLimit_ = kScriptRecordsPerRun;
   // Frames in a row that used up the whole budget of results.
   int busyFrames_ = 0;

@@ -58,8 +58,8 @@ void Run(CGame& game, Reader& in) {
   while (in.More()) {
     const int op = in.Byte() % 14;
     switch (op) {
-      case 0: game.Scripts().RegistSystemCall(in.Int(), kNames[in.Byte() % 10]); break;
-      case 1: game.Scripts().RegistSystemFunction(in.Int(), kNames[in.Byte() % 10], in.Int()); break;
+      case 0: game.Scripts().Calls().RegistSystemCall(in.Int(), kNames[in.Byte() % 10]); break;
+      case 1: game.Scripts().Calls().RegistSystemFunction(in.Int(), kNames[in.Byte() % 10], in.Int()); break;
       case 2:
       case 3: {
         const int code = in.Int();

@@ -115,9 +115,9 @@ class CallGame : public CGame {
   void DisableMode(int n) { Modes().SetModeDisabled(n, 1); }
   // Gives the result built-ins and "savesystemfile" one number.
   void ShareFunctionNumber(int number) {
-    CScriptPart::FunctionRows rows = Scripts().GetFunctionRows();
+    CScriptCallTable::FunctionRows rows = Scripts().Calls().GetFunctionRows();
     rows.setResult = rows.getResult = rows.saveSystemFile = number;
-    Scripts().SetFunctionRows(rows);
+    Scripts().Calls().SetFunctionRows(rows);
   }
 
   Log log;
@@ -197,21 +197,21 @@ TEST_F(GameCallsTest, SystemCallsReachTheFirstRegisteredModeThatExists) {
   auto game = Make({22, 34});
   // "chart" is token 2 of the command list: command 1. One command for two
   // modes keeps both rows; the first whose mode exists is called.
-  EXPECT_EQ(game->Scripts().RegistSystemCall(14, "chart"), 1);  // no mode 14
-  EXPECT_EQ(game->Scripts().RegistSystemCall(34, "chart"), 1);
-  EXPECT_EQ(game->Scripts().RegistSystemCall(22, "chart"), 1);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(14, "chart"), 1);  // no mode 14
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(34, "chart"), 1);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(22, "chart"), 1);
   // The command list is searched case-sensitively, over every token; a
   // name it does not hold is named on stderr with the list.
   testing::internal::CaptureStderr();
-  EXPECT_EQ(game->Scripts().RegistSystemCall(22, "Chart"), 0);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(22, "Chart"), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "spt\\command.xtx: mode 22 asks for the call \"Chart\", which the list does not name; "
             "scripts cannot call it\n");
-  EXPECT_EQ(game->Scripts().RegistSystemCall(22, "2"), 1);  // the token "2" (index 5): command 2
-  EXPECT_EQ(game->Scripts().RegistSystemCall(22, nullptr), 0);
-  EXPECT_EQ(game->Scripts().RegistSystemCall(30, "place"), 0);  // a disabled extra mode
-  EXPECT_EQ(game->Scripts().RegistSystemCall(-1, "place"), 0);
-  EXPECT_EQ(game->Scripts().RegistSystemCall(100, "place"), 0);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(22, "2"), 1);  // the token "2" (index 5): command 2
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(22, nullptr), 0);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(30, "place"), 0);  // a disabled extra mode
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(-1, "place"), 0);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(100, "place"), 0);
 
   game->SetSkipFilmWords();
   const int args[3] = {5, 6, 7};
@@ -253,12 +253,12 @@ TEST_F(GameCallsTest, AnExtraModeLeftOnIsCalledByItsName) {
 TEST_F(GameCallsTest, RegistrationIsRefusedAtFiftyRows) {
   auto game = Make({24});
   // Row 0 is "selectplace", registered at initialisation.
-  for (int i = 1; i < CScriptPart::kTableRows; ++i)
-    ASSERT_EQ(game->Scripts().RegistSystemCall(24, "place"), 1) << i;
-  for (int i = 0; i < CScriptPart::kTableRows; ++i)
-    ASSERT_EQ(game->Scripts().RegistSystemFunction(24, "zukanon", i), 1) << i;
-  EXPECT_EQ(game->Scripts().RegistSystemCall(24, "place"), 0);
-  EXPECT_EQ(game->Scripts().RegistSystemFunction(24, "zukanon", 50), 0);
+  for (int i = 1; i < CScriptCallTable::kTableRows; ++i)
+    ASSERT_EQ(game->Scripts().Calls().RegistSystemCall(24, "place"), 1) << i;
+  for (int i = 0; i < CScriptCallTable::kTableRows; ++i)
+    ASSERT_EQ(game->Scripts().Calls().RegistSystemFunction(24, "zukanon", i), 1) << i;
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemCall(24, "place"), 0);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemFunction(24, "zukanon", 50), 0);
   // The 50 rows all answer; the 51st never came in.
   const int arg = 9;
   game->SystemFunction(6, 1, &arg);
@@ -268,13 +268,13 @@ TEST_F(GameCallsTest, RegistrationIsRefusedAtFiftyRows) {
 
 TEST_F(GameCallsTest, FunctionsAreRegisteredByTheFirstColumnWithoutRegardToCase) {
   auto game = Make({24, 45});
-  EXPECT_EQ(game->Scripts().RegistSystemFunction(24, "zukanon", 3), 1);
-  EXPECT_EQ(game->Scripts().RegistSystemFunction(45, "APPEARCARD", 4), 1);
-  EXPECT_EQ(game->Scripts().RegistSystemFunction(45, "0", 4), 0);  // the second column is no name
-  EXPECT_EQ(game->Scripts().RegistSystemFunction(45, "missing", 4), 0);
-  EXPECT_EQ(game->Scripts().RegistSystemFunction(45, nullptr, 4), 0);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemFunction(24, "zukanon", 3), 1);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemFunction(45, "APPEARCARD", 4), 1);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemFunction(45, "0", 4), 0);  // the second column is no name
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemFunction(45, "missing", 4), 0);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemFunction(45, nullptr, 4), 0);
   game->DisableMode(45);
-  EXPECT_EQ(game->Scripts().RegistSystemFunction(45, "appearcard", 5), 0);
+  EXPECT_EQ(game->Scripts().Calls().RegistSystemFunction(45, "appearcard", 5), 0);
 
   const int args[2] = {8, 9};
   EXPECT_EQ(game->SystemFunction(7, 2, args), 145);
@@ -287,7 +287,7 @@ TEST_F(GameCallsTest, BuiltInFunctionsComeFirst) {
   auto game = Make({24});
   // A mode registering a built-in's name is never reached: the built-in
   // answers.
-  ASSERT_EQ(game->Scripts().RegistSystemFunction(24, "savesystemfile", 0), 1);
+  ASSERT_EQ(game->Scripts().Calls().RegistSystemFunction(24, "savesystemfile", 0), 1);
   game->SetSkipFilmWords();
   game->SystemFunction(0, 0, nullptr);  // stopf5
   EXPECT_EQ(game->SkipFilmWords(), (std::vector<int>{0, 0, 0, 0, 0}));
@@ -301,7 +301,7 @@ TEST_F(GameCallsTest, BuiltInFunctionsComeFirst) {
 // a mode registered under the name nor the title's hook is reached.
 TEST_F(GameCallsTest, GetResultWithoutItsVariableIsStillTheBuiltIn) {
   auto game = Make({24}, {}, {"getResultVarName"});
-  ASSERT_EQ(game->Scripts().RegistSystemFunction(24, "getresult", 3), 1);
+  ASSERT_EQ(game->Scripts().Calls().RegistSystemFunction(24, "getresult", 3), 1);
   const int row[1] = {9};
   EXPECT_EQ(game->SystemFunction(5, 1, row), 0);
   EXPECT_EQ(game->log, Log{});
@@ -309,7 +309,7 @@ TEST_F(GameCallsTest, GetResultWithoutItsVariableIsStillTheBuiltIn) {
 
 TEST_F(GameCallsTest, BuiltInsSharingANumberAreAppliedInTheirOrder) {
   auto game = Make({24});
-  ASSERT_EQ(game->Scripts().RegistSystemFunction(24, "zukanon", 0), 1);
+  ASSERT_EQ(game->Scripts().Calls().RegistSystemFunction(24, "zukanon", 0), 1);
   game->ShareFunctionNumber(6);
   // "savesystemfile", then "setresult" sets row 9, then "getresult" sees it.
   const int row[1] = {9};

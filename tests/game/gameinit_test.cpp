@@ -318,8 +318,8 @@ TEST_F(GameTest, NamesOfVariablesAndFunctionsAreResolved) {
   EXPECT_EQ(game.GetVar(906), 0);
   // Variables 200..299 come back from the system file.
   EXPECT_EQ(game.GetVar(205), 77);
-  EXPECT_EQ(game.Scripts().GetAdjustDateFunction(), 1);
-  EXPECT_EQ(game.Scripts().GetFunctionRows().layer, 2);
+  EXPECT_EQ(game.Scripts().Calls().GetAdjustDateFunction(), 1);
+  EXPECT_EQ(game.Scripts().Calls().GetFunctionRows().layer, 2);
   // The script function in the "layer" row switches an effect layer off.
   const int layerArgs[2] = {3, 0};
   EXPECT_EQ(game.SystemFunction(2, 2, layerArgs), 0);
