@@ -142,7 +142,7 @@ void CSavePart::InitMiniCGSize() {
       *o.side = o.value;
       continue;
     }
-    platform::ErrorOutput(("init\\game.xtx: \"" + std::string(o.key) + "\" is " + std::to_string(o.value) +
+    platform::ErrorOutput((CNameList::InitFileShown("game") + ": \"" + std::string(o.key) + "\" is " + std::to_string(o.value) +
                            ", more than the " + std::to_string(CCommonDataFile::kMaxMiniCGSide) +
                            " pixels a save slot's thumbnail may have; it stays " +
                            std::to_string(*o.side))

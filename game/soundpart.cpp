@@ -467,8 +467,9 @@ int CSoundPart::CheckMovieCodec() {
     // tried.
     if (!movieMode)
       platform::ErrorOutput(
-          "movie check: the game has no movie mode (see \"printmovieIsDefault\" in "
-          "init\\game.xtx)");
+          ("movie check: the game has no movie mode (see \"printmovieIsDefault\" in " +
+           CNameList::InitFileShown("game") + ")")
+              .c_str());
     else if (!moviePlayer_)
       platform::ErrorOutput("movie check: the game has no movie player");
   }

@@ -50,7 +50,7 @@ check "stderr names the damaged file" stderr_says damaged \
 check "stderr names the file of another kind" stderr_says sound \
   'movie check: movie\default.wmv: the file is not a movie that can be decoded'
 check "stderr says the game has no movie mode" stderr_says nomode \
-  'movie check: the game has no movie mode (see "printmovieIsDefault" in init\game.xtx)'
+  'movie check: the game has no movie mode (see "printmovieIsDefault" in init/game.xtx)'
 
 # "No movies" (the dialog's left button) goes on through the logos to the
 # title; "Quit" (its right button) ends the program at once.

@@ -508,7 +508,7 @@ TEST_F(SaveSlotTest, LastSlotAndThumbnailSizes) {
 // past what a slot may hold is refused on stderr.
 TEST_F(SaveSlotTest, ThumbnailSizeKeys) {
   const std::string refused =
-      "init\\game.xtx: \"miniCGSizeY\" is 5000, more than the 4096 pixels a save slot's thumbnail "
+      "init/game.xtx: \"miniCGSizeY\" is 5000, more than the 4096 pixels a save slot's thumbnail "
       "may have; it stays 100";
   const struct {
     Pairs keys;
@@ -528,7 +528,7 @@ TEST_F(SaveSlotTest, ThumbnailSizeKeys) {
     SlotGame& game = Make(c.keys);
     std::vector<std::string> lines;
     for (const std::string& line : host_->ErrorLines())
-      if (line.rfind("init\\game.xtx", 0) == 0) lines.push_back(line);
+      if (line.rfind("init/game.xtx", 0) == 0) lines.push_back(line);
     EXPECT_EQ(lines, c.lines);
     int w = 0, h = 0;
     game.Saves().GetMiniCGSize(&w, &h);

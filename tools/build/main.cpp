@@ -249,9 +249,14 @@ std::string LockHolder(int fd) {
 
 // True when the lock file is empty (a build has just made it) or holds
 // what a build writes there, "PID TIME\n": a file of a build's own.
-bool HoldsLockText(int fd) {
+// A read that fails gives false with its cause in `readError`.
+bool HoldsLockText(int fd, std::string* readError) {
   char text[64];
   const ssize_t n = pread(fd, text, sizeof text, 0);
+  if (n < 0) {
+    *readError = std::strerror(errno);
+    return false;
+  }
   if (n == 0) return true;
   if (n <= 0 || n == static_cast<ssize_t>(sizeof text) || text[n - 1] != '\n') return false;
   const std::string line(text, static_cast<size_t>(n) - 1);
@@ -307,10 +312,13 @@ bool GameLock::Take(const fs::path& path, const std::string& game_shown) {
       return false;
     }
     if (SameFile(fd, path)) {
-      if (!HoldsLockText(fd)) {
-        Say(path.string() + ": not a lock zor-build made (it holds something else than a build's pid and time); "
-                            "zor-build locks the game folder with a file of its own there and writes into no "
-                            "other: move it away");
+      std::string readError;
+      if (!HoldsLockText(fd, &readError)) {
+        Say(path.string() + (!readError.empty()
+                                 ? ": cannot be read to lock the game folder: " + readError
+                                 : std::string(": not a lock zor-build made (it holds something else than a build's "
+                                               "pid and time); zor-build locks the game folder with a file of its "
+                                               "own there and writes into no other: move it away")));
         close(fd);
         return false;
       }
