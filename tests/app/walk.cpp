@@ -172,15 +172,26 @@ std::string Walk::Name(int mode) const {
 }
 
 void Walk::Click(int x, int y, int button) {
+  MoveTo(x, y);
+  host_->InjectButton(button, true);
+  Frames(1);
+  host_->InjectButton(button, false);
+  Frames(1);
+}
+
+void Walk::QuickClick(int x, int y) {
+  MoveTo(x, y);
+  host_->InjectButton(0, true);
+  host_->InjectButton(0, false);
+  Frames(2);
+}
+
+void Walk::MoveTo(int x, int y) {
   if (x != x_ || y != y_) {
     host_->InjectMouseMove(x, y);
     Frames(2);
   }
   x_ = x, y_ = y;
-  host_->InjectButton(button, true);
-  Frames(1);
-  host_->InjectButton(button, false);
-  Frames(1);
 }
 
 void Walk::Key(int vk) {

@@ -79,6 +79,9 @@ class Walk {
 
   // --- Input (reaches the game with the next frame) ---
   void Click(int x, int y, int button = 0);
+  // A click whose press and release both reach the window before the next
+  // frame (a touchpad tap, a fast finger).
+  void QuickClick(int x, int y);
   void RightClick() { Click(2, 2, 1); }  // a corner that holds no button
   void Key(int vk);
   void Wheel(int delta);
@@ -92,6 +95,8 @@ class Walk {
  private:
   void GameThread();
   void Step();
+  // The pointer to (x, y), with two frames to take the move in.
+  void MoveTo(int x, int y);
   // Assembles `text` into the copy's "spt/<name>.spt".
   void WriteScript(const std::string& name, const std::string& text);
 

@@ -470,6 +470,48 @@ TEST(EveryScreenWalk, TheExtras) {
     if (!Leave(w, kMiniGame, name, ClickAt("the X", 752, 572), kOmake, extras)) return;
   }
 }
+
+// A click whose press and release reach the window before the same frame
+// opens what a slower click opens: the title's and the extras' buttons, a
+// gallery's character and a seen picture, the back buttons.
+TEST(EveryScreenWalk, ClicksWithinOneFrame) {
+  // A new game that only marks three of Mina's pictures seen.
+  Walk w("main:\n  cgflag 1 1\n  cgflag 1 3\n  cgflag 1 4\n  endgame\n");
+  StillTitle(w);
+  ClickAt("NEW GAME", 400, 300).take(w);
+  StillTitle(w);
+  const auto quick = [](const std::string& name, int x, int y) {
+    return Way{name + " (one frame)", [x, y](Walk& v) {
+                 v.QuickClick(x, y);
+                 v.Away();
+               }};
+  };
+  struct Step {
+    int from;
+    Way way;
+    int to;
+  };
+  const Step steps[] = {
+      {kTitle, quick("EXTRAS", 400, 450), kOmake},
+      {kOmake, quick("PICTURES", 400, 300), kSelectCGChara},
+      {kSelectCGChara, quick("MINA", 400, 280), kSelectCG},
+      {kSelectCG, quick("the first picture", 152, 162), kPrintCG},
+      {kPrintCG, RightClick(), kSelectCG},
+      {kSelectCG, quick("BACK", 730, 556), kSelectCGChara},
+      {kSelectCGChara, quick("BACK", 730, 556), kOmake},
+      {kOmake, quick("SCENES", 400, 348), kSelectSceneChara},
+      {kSelectSceneChara, quick("BACK", 730, 556), kOmake},
+      {kOmake, quick("MUSIC", 400, 398), kListenBGM},
+      {kListenBGM, quick("BACK", 730, 556), kOmake},
+      {kOmake, quick("BACK", 400, 550), kTitle},
+      {kTitle, quick("LOAD", 400, 350), kLoad},
+      {kLoad, quick("BACK", 730, 572), kTitle},
+  };
+  for (const Step& step : steps) {
+    if (!Enter(w, step.from, step.way, step.to)) return;
+    w.Record(w.Name(step.from), step.way.name, "-", true, "reached " + w.Name(step.to));
+  }
+}
 }  // namespace
 
 // The table, for the closing record of the walk.
