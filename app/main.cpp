@@ -123,5 +123,7 @@ int main(int argc, char** argv) {
       if (status == kExitDone) status = kExitScreenshotFailed;
     }
   }
+  // The backend is torn down after this return, while the process ends.
+  platform::SetEndingStatus(status);
   return status;
 }

@@ -48,6 +48,11 @@ bool WaitMessage(uint32_t ms);
 void ForgetFrame(const uint32_t* pixels);
 void PostMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void PostQuitMessage(int exitCode);
+// The status the process ends with should the host end it at once while it
+// ends (the X server's connection lost as the window closes): the program
+// sets it once it knows its own. 1 until set.
+void SetEndingStatus(int status);
+int EndingStatus();
 // Hands a message to its window's handler.
 intptr_t DispatchMessage(const Message& message);
 // What the host does with a message the engine does not handle: WM_CLOSE

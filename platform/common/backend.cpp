@@ -1,10 +1,12 @@
 #include "platform/backend.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/codec.h"
+#include "platform/system.h"
 
 namespace platform {
 namespace {
@@ -57,6 +59,14 @@ void Install(std::unique_ptr<Backend> backend) {
 }
 
 std::unique_ptr<Backend> Uninstall() { return std::move(Slot()); }
+
+namespace {
+std::atomic<int> g_endingStatus{1};
+}  // namespace
+
+void SetEndingStatus(int status) { g_endingStatus = status; }
+
+int EndingStatus() { return g_endingStatus.load(); }
 
 bool IsInstalled() { return Slot() != nullptr; }
 

@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "platform/glyphs.h"
 #include "platform/sdl/sdl.h"
 #include "platform/sdl/sdl_messagebox.h"
+#include "platform/system.h"
 
 namespace platform {
 
@@ -147,6 +150,8 @@ struct XErrorReport {
 };
 using XErrorHandlerFn = int (*)(void* display, XErrorReport* report);
 using XSetErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn handler);
+using XIOErrorHandlerFn = int (*)(void* display);
+using XSetIOErrorHandlerFn = XIOErrorHandlerFn (*)(XIOErrorHandlerFn handler);
 constexpr unsigned char kXBadWindow = 3;
 constexpr unsigned char kXSendEvent = 25;
 
@@ -167,6 +172,25 @@ int FilterXError(void* display, XErrorReport* report) {
   return previous ? previous(display, report) : 0;
 }
 
+// Called by Xlib when the connection to the X server is lost (the server
+// gone, or no memory left to read its answers); Xlib ends the process when
+// it returns. Xlib's own handler calls exit(), whose static destructors
+// include the backend's: its SDL teardown talks over the same lost
+// connection, comes back here and calls exit() inside exit(), which crashes.
+// This one names the loss and ends the process at once with the status the
+// program was ending with (1 in the middle of a game).
+int OnXConnectionLost(void*) {
+  const int cause = errno;
+  char line[200];
+  const int n = std::snprintf(line, sizeof line, "zor: the connection to the X server was lost (%s); the game ends\n",
+                              cause ? std::strerror(cause) : "closed by the server");
+  if (n > 0) {
+    const ssize_t written = ::write(2, line, std::min(static_cast<size_t>(n), sizeof line - 1));
+    (void)written;
+  }
+  ::_exit(EndingStatus());
+}
+
 }  // namespace
 
 bool InstallXErrorFilter() {
@@ -183,6 +207,8 @@ bool InstallXErrorFilter() {
     }
     auto set = reinterpret_cast<XSetErrorHandlerFn>(::dlsym(lib, "XSetErrorHandler"));
     if (!set) whyNot = "libX11.so.6 has no XSetErrorHandler";
+    if (auto setIO = reinterpret_cast<XSetIOErrorHandlerFn>(::dlsym(lib, "XSetIOErrorHandler")))
+      setIO(&OnXConnectionLost);
     return set;
   }();
   if (!setHandler) {

@@ -15,7 +15,8 @@
 # played: from 20 MB above the lowest limit that plays, every run plays
 # (in a window, through the limits where the reserve is first made).
 # Under Xvfb (window; skipped without xvfb-run and xdotool) each box is a
-# window named "Error" on the screen, answered with Return.
+# window named "Error" on the screen, answered with Return (below the first
+# limit that plays, a line may say instead why no box could be drawn).
 # The sanitizers' runtimes map terabytes up front, so their builds do not
 # run this.
 set -euo pipefail
@@ -113,7 +114,14 @@ for mb in $limits; do
       grep -Eq "^zorgame: (Not enough memory is left for|No thread \(.*\) can be made for) .* \(the address space is limited to $mb MB \(ulimit -v\)\); the game ends$" "$out"
     check "$mb MB: a box says the same" \
       grep -Eq "^\[box\] Error: (Not enough memory is left for|No thread \(.*\) can be made for) .* \(the address space is limited to $mb MB \(ulimit -v\)\)\.$" "$out"
-    [ "$mode" = window ] && check "$mb MB: the box was on the screen" test -f "$work/$mb.box"
+    # Below the first limit that plays there may be no room to draw any box
+    # (neither the game's, which needs a face, nor SDL's own): a line then
+    # says why. From there on the box is on the screen.
+    if [ "$mode" = window ] && [ -z "$lowest" ] && grep -q '^zor: the box could not be shown (' "$out"; then
+      check "$mb MB: a line says why the box could not be shown" true
+    elif [ "$mode" = window ]; then
+      check "$mb MB: the box was on the screen" test -f "$work/$mb.box"
+    fi
   else
     check "$mb MB: the program ends with status 0 or 4, not $status" false
   fi
