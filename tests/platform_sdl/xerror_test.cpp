@@ -1,6 +1,7 @@
-// The SDL backend's X error handler on a virtual display (xvfb-run): a
+// The SDL backend's X error handlers on a virtual display (xvfb-run): a
 // message sent to a window that is already gone is passed over, every other
-// X error reaches the handler that was there before. Each case runs in a
+// X error reaches the handler that was there before, and a lost connection
+// ends the program with a line. Each case runs in a
 // child process, as Xlib's own handler ends the process it runs in.
 #include <gtest/gtest.h>
 
@@ -9,8 +10,11 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/sdl/sdl.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/system.h"
 // After the backend's headers: Xlib's macros (None, True, Bool) would
 // reach them.
 #include <X11/Xlib.h>
@@ -129,6 +133,33 @@ TEST_F(SdlXErrorXvfb, OtherErrorsReachTheHandlerBefore) {
                  "the errors went elsewhere");
       },
       testing::ExitedWithCode(0), "");
+}
+
+// A connection lost under the program: Xlib's own handler calls exit(),
+// which in a process already ending runs the backend's teardown over the
+// same lost connection and re-enters exit(). With the backend's handler the
+// loss is named and the program ends at once with the status it was ending
+// with.
+void LoseAConnection() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fputs("no X connection\n", stderr);
+    std::_Exit(3);
+  }
+  close(ConnectionNumber(d));
+  XSync(d, False);
+}
+
+TEST_F(SdlXErrorXvfb, ALostConnectionEndsWithALineAndTheEndingStatus) {
+  EXPECT_EXIT(LoseAConnection(), testing::ExitedWithCode(1), "X connection to .* broken");
+  EXPECT_EXIT(
+      {
+        std::unique_ptr<Backend> backend = OpenBackend();
+        SetEndingStatus(4);
+        LoseAConnection();
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(4), "zor: the connection to the X server was lost \\(.*\\); the game ends");
 }
 
 }  // namespace
