@@ -10,6 +10,8 @@
 
 namespace platform {
 namespace {
+std::atomic<int> g_endingStatus{1};
+
 std::unique_ptr<Backend>& Slot() {
   static std::unique_ptr<Backend> backend;
   return backend;
@@ -59,10 +61,6 @@ void Install(std::unique_ptr<Backend> backend) {
 }
 
 std::unique_ptr<Backend> Uninstall() { return std::move(Slot()); }
-
-namespace {
-std::atomic<int> g_endingStatus{1};
-}  // namespace
 
 void SetEndingStatus(int status) { g_endingStatus = status; }
 
