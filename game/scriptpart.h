@@ -40,6 +40,8 @@ class CScriptPart : public CBackScriptServices {
     int execScriptSize = 2048;
     int subScriptSize = 2048;
     int subSubScriptSize = 2048;
+    // Read (default: "maxSkipFrame") and kept; the back script steps by
+    // the frame's step, which the frame-skip controller bounds.
     int maxSkipFrameBackScript = 2;
     int backScriptSetCGOkFlag = 0;
     int varControlLoadDWQErrorPrint = 0;
