@@ -24,6 +24,7 @@
 #include "setup/namelist.h"
 #include "setup/systempictures.h"
 #include "widget/backbutton.h"
+#include "widget/commonbutton.h"
 #include "widget/commonbuttonsetup.h"
 #include "widget/multistatebutton.h"
 #include "widget/radiobuttongroup.h"
@@ -470,8 +471,10 @@ std::vector<config::ControlPicture> CCommonConfig::ControlPictures() const {
     c.name = file ? file : "";
     c.keySet = !c.name.empty();
     c.button = true;
-    c.x = setup->printX;
-    c.y = setup->printY;
+    const CCommonButton* shown = b->GetStateButton(0);
+    const platform::Point at = shown ? shown->GetPrintXY() : platform::Point{setup->printX, setup->printY};
+    c.x = at.x;
+    c.y = at.y;
     c.w = setup->sizeX;
     c.h = setup->sizeY;
     controls.push_back(std::move(c));

@@ -100,6 +100,7 @@ cat >"$work/fonts.input" <<INPUT
 81 button 0 up
 110 move 400 300
 112 wheel 120
+114 move -5 700
 140 screenshot $work/backlog.png
 INPUT
 run_headless fonts "$work/fonts" 150 "$work/fonts.input" --real-fonts

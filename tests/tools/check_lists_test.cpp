@@ -635,6 +635,34 @@ TEST(CheckScreensTest, EachScreenNamesWhatItCannotDoWithout) {
       {"the save screen's list emptied",
        {{"init/save.xtx", ""}},
        {"GAME/init/save.xtx: error: the list is empty, so \"backSizeX\" and \"backSizeY\" are not set:" + back}},
+      {"the question's list emptied: the engine's own layout",
+       {{"init/SelectMessage.xtx", ""}},
+       {"GAME/init/SelectMessage.xtx: error: the list is empty, so \"messagePrintX\" and \"messagePrintY\" are not "
+        "set: a question and its answers take the engine's own layout, not the game's: the first line at (66, 383), "
+        "over a window of 800 x 200 at (0, 400) drawn from the picture ta_win_select"}},
+      {"a question's list that keeps some defaults", {{"init/SelectMessage.xtx", "windowPrintFlag,0\r\n"}}, {}},
+      {"the mini-games' list emptied where the extras open them",
+       {{"init/miniGame.xtx", ""}, {"init/omake.xtx", "miniGameFlag,1\r\n"}},
+       {"GAME/init/miniGame.xtx: error: the list is empty, so \"addMiniGame\" is not set: the mini-game screen has "
+        "no games: a mini-game a script or the extras asks for shows nothing"}},
+      {"the mini-games' list emptied in a game without them", {{"init/miniGame.xtx", ""}}, {}},
+      {"the configuration screen: a bar without its picture, a switch without one, keys no control reads",
+       {{"init/Config.xtx",
+         "volumeNumber,2\r\nmessageSpeedVolumePrintX,100\r\nmusicVolumePrintX,100\r\nmusicButton2Filename,on\r\n"
+         "musicButtonPrintX,40\r\nwindowPercentVolumePrintX,100\r\nskipModeButtonPrintPage,0\r\n"
+         "autoModeButtonPrintPage,0\r\nscreenModeButtonPrintPage,0\r\nbackSizeX,100\r\nbackSizeY,32\r\n"}},
+       {"GAME/init/Config.xtx: error: the \"messageSpeed\" bar is drawn from the picture \"ta_opt_bar\" "
+        "(\"messageSpeedBarFileName\" is not set), which the game does not have (dwq/sys/ta_opt_bar.dwq): it is not "
+        "drawn, though a click where it stands still moves it",
+        "GAME/init/Config.xtx: error: the \"music\" bar is drawn from the picture \"ta_opt_bar\" "
+        "(\"musicBarFileName\" is not set), which the game does not have (dwq/sys/ta_opt_bar.dwq): it is not drawn, "
+        "though a click where it stands still moves it",
+        "GAME/init/Config.xtx: error: \"musicButton1Filename\" is not set, so the \"music\" bar's on/off button has "
+        "no picture: it shows a 16 x 16 piece of whatever picture it last held, at (40, 19)",
+        "GAME/init/Config.xtx:6: error: the configuration screen does not read \"windowPercentVolumePrintX\" with this "
+        "list: no control of its pages takes it (a bar past \"volumeNumber\" or switched off by its \"ExistFlag\", a "
+        "control of a page past \"modePageMax\", a key of a feature left off); the game's --debug-output names it "
+        "too"}},
       {"the result screen's list cut short",
        {{"init/game.xtx", "printresultIsDefault,1\r\n"}, {"init/printResult.xtx", "resultsMax,3\r\nbackSizeX,100\r\n"}},
        {"GAME/init/printResult.xtx: error: \"backSizeY\" is not set:" + back}},

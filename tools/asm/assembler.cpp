@@ -744,8 +744,13 @@ class Parser {
     }
     if (t.kind == T::kIdent && !Keywords().count(t.text)) {
       const std::string nearest = Suggestion(t.text);
-      if (nearest.empty()) Error("unknown name (declare it with var or const)");
-      else ErrorAt(t.line, "unknown name '" + t.text + "' (did you mean " + nearest + "?)");
+      if (nearest.empty()) {
+        Error("unknown name (declare it with var or const)");
+      } else {
+        ErrorAt(t.line, "unknown name '" + t.text + "' (did you mean " + nearest + "?)");
+        // A misspelt command: its arguments are not an expression's.
+        if (nearest.starts_with("the command ")) SkipLine();
+      }
     } else {
       Error("an operand expected");
     }
