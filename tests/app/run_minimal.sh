@@ -182,12 +182,12 @@ cat "$work"/{pictures_covered,pictures}.err
 setting() { od -An -t d4 -j $(($2 + 64)) -N 4 "$1" | tr -d ' '; }
 fresh config
 title_first "$work/config"
-{ click 20 400 360; printf '70 screenshot %s\n' "$work/config.png"
+{ click 20 400 360; printf '70 screenshot %s\n' "$work/config_screen.png"
   printf '80 move 450 150\n81 button 0 down\n82 move 330 150\n83 move 300 150\n84 button 0 up\n85 move -5 700\n'
   click 100 730 572; printf '150 screenshot %s\n' "$work/config_back.png"; } >"$work/config.input"
 run_headless config "$work/config" 160 "$work/config.input"
 check "the configuration screen matches its stored screenshot" \
-  "$screendiff" "$expected/minimal_config.png" "$work/config.png" 8 480
+  "$screendiff" "$expected/minimal_config.png" "$work/config_screen.png" 8 480
 check "the music at its left end is kept as volume 0" test "$(setting "$work/config/sav/sysfile.sav" 176)" -eq 0
 check "the back button returns to the title" "$screendiff" "$expected/minimal_title.png" "$work/config_back.png" 8 480
 check "the configuration's run prints nothing on stderr" test ! -s "$work/config.err"

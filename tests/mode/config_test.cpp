@@ -339,7 +339,8 @@ TEST_F(ConfigTest, SamplesPlayTheirEntries) {
 // game lacks, a voice button whose state names none.
 TEST_F(ConfigTest, ControlsWithoutTheirPicturesAreToldWhenTheScreenFirstOpens) {
   Make({{"volumeNumber", "2"}, {"musicBarFileName", "nobar"}, {"voiceCutButtonNumber", "1"},
-        {"screenModeButtonPrintPage", "0"}, {"skipModeButtonPrintPage", "0"}, {"autoModeButtonPrintPage", "0"}});
+        {"screenModeButtonPrintPage", "0"}, {"skipModeButtonPrintPage", "0"}, {"autoModeButtonPrintPage", "0"},
+        {"backSizeX", "100"}, {"backSizeY", "32"}});
   const auto told = [&] {
     std::vector<std::string> lines;
     for (const std::string& line : host_->ErrorLines())
