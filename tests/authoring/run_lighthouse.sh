@@ -104,7 +104,9 @@ cat >"$work/fonts.input" <<INPUT
 140 screenshot $work/backlog.png
 INPUT
 run_headless fonts "$work/fonts" 150 "$work/fonts.input" --real-fonts
-check "the page shows its opening and closing quotes" "$screendiff" "$expected/lighthouse_quotes.png" "$work/quotes.png" 8 480
+# The quotes are a few pixels each: curly marks in their place differ by
+# 174, so the page allows 40.
+check "the page shows its opening and closing quotes" "$screendiff" "$expected/lighthouse_quotes.png" "$work/quotes.png" 8 40
 check "the back log heads the question with \"Choice\"" "$screendiff" "$expected/lighthouse_backlog.png" "$work/backlog.png" 8 480
 check "the heading is drawn in its light blue" holds_colour "$work/backlog.png" 40C0FF 20
 check "the real-font run prints nothing on stderr" test ! -s "$work/fonts.err"
