@@ -103,23 +103,41 @@ std::vector<ValueFault> FindValueFaults(const StartTable &table, int count, cons
   return faults;
 }
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal
+// added to a temporary string at -O3.
 std::string DescribeValueFault(const StartTable &table, const ValueFault &fault) {
-  std::string text = "V" + std::to_string(fault.index + 1);
+  std::string text = "V";
+  text += std::to_string(fault.index + 1);
   const size_t i = static_cast<size_t>(fault.index);
   const std::string name = i < table.defaults.size() ? ValueName(table.defaults[i]) : "";
-  if (!name.empty()) text += " (" + name + ")";
-  text += " is " + std::to_string(fault.given);
+  if (!name.empty()) {
+    text += " (";
+    text += name;
+    text += ")";
+  }
+  text += " is ";
+  text += std::to_string(fault.given);
   if (fault.outside) {
     const Takes &t = fault.takes;
     text += ", outside the values it takes (";
-    if (t.lo == INT32_MIN) text += "at most " + std::to_string(t.hi);
-    else if (t.hi == INT32_MAX) text += "at least " + std::to_string(t.lo);
-    else text += std::to_string(t.lo) + ".." + std::to_string(t.hi);
+    if (t.lo == INT32_MIN) {
+      text += "at most ";
+      text += std::to_string(t.hi);
+    } else if (t.hi == INT32_MAX) {
+      text += "at least ";
+      text += std::to_string(t.lo);
+    } else {
+      text += std::to_string(t.lo);
+      text += "..";
+      text += std::to_string(t.hi);
+    }
     text += ")";
-    if (fault.held != fault.given) text += "; the effect holds it to " + std::to_string(fault.held);
-    return text;
   }
-  return text + "; the effect holds it to " + std::to_string(fault.held);
+  if (!fault.outside || fault.held != fault.given) {
+    text += "; the effect holds it to ";
+    text += std::to_string(fault.held);
+  }
+  return text;
 }
 
 }  // namespace effectstart

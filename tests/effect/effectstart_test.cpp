@@ -73,12 +73,12 @@ namespace {
 // the game share; values in range, defaulted ones and those past the named
 // ones are not.
 TEST(EffectStart, ValuesOutsideTheirRangeOrHeldAreTold) {
-  constexpr ParamDefault rows[] = {
+  static constexpr ParamDefault rows[] = {
       Value(0, 20, "duration: frames"), Value(1, 100, "drops: how many fall"),
       Value(2, 255, "red: of the streaks", kColourPart), Same(3, 2, "green", kColourPart),
       NoDefault(4, "channel: the picture's", kChannelOrThis)};
-  constexpr ParamClamp clamps[] = {Range(1, 0, 150), AtMost(0, Width())};
-  constexpr StartTable table{13, 8, -1, ClampTiming::kAfterDefaults, rows, clamps};
+  static constexpr ParamClamp clamps[] = {Range(1, 0, 150), AtMost(0, Width())};
+  static constexpr StartTable table{13, 8, -1, ClampTiming::kAfterDefaults, rows, clamps};
   const auto told = [&](std::vector<int> values) {
     std::vector<std::string> lines;
     for (const ValueFault& f : FindValueFaults(table, static_cast<int>(values.size()), values.data(), 800, 600))
