@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,10 @@ class CScriptPart : public CBackScriptServices {
   PictureWords& Pictures() { return pictures_; }
   const PictureWords& Pictures() const { return pictures_; }
 
+  // True the first time `line` is asked about in a run: a command's fault
+  // that a loop would repeat is told once.
+  bool FirstTelling(const std::string& line) const { return told_.insert(line).second; }
+
  private:
   // One result of the running script acted on as the fast-forward table
   // says; 1 to go on running, 0 to stop.
@@ -259,6 +264,8 @@ class CScriptPart : public CBackScriptServices {
   // been shown (the line on stderr comes every time).
   int noControlScriptShown_ = 0;
   int scriptRecordLimit_ = kScriptRecordsPerRun;
+  // The command faults told so far (FirstTelling).
+  mutable std::set<std::string> told_;
   // Frames in a row that used up the whole budget of results.
   int busyFrames_ = 0;
   PictureWords pictures_;
