@@ -285,30 +285,30 @@ void CCommonConfig::LoadRadios() {
 }
 
 void CCommonConfig::LoadWindowSample() {
-  designCount_ = game_ ? std::max(1, game_.messageWindow->GetConfigHelperValue()) : 1;
-  windowPrintFlag_ = designCount_ - 1;
-  GetSetupInt(&windowPrintFlag_, "windowPrintFlag");
-  GetSetupInt(&windowPage_, "windowPrintPage");
-  GetSetupInt(&windowX_, "windowPrintX");
-  GetSetupInt(&windowY_, "windowPrintY");
+  windowSample_.designCount = game_ ? std::max(1, game_.messageWindow->GetConfigHelperValue()) : 1;
+  windowSample_.flag = windowSample_.designCount - 1;
+  GetSetupInt(&windowSample_.flag, "windowPrintFlag");
+  GetSetupInt(&windowSample_.page, "windowPrintPage");
+  GetSetupInt(&windowSample_.x, "windowPrintX");
+  GetSetupInt(&windowSample_.y, "windowPrintY");
   const int lines = ReadCount(*this, "windowMessageNumber", 0, kMaxSampleLines);
-  sampleLines_.assign(lines, nullptr);
-  for (int i = 0; i < lines; ++i) GetSetupString(&sampleLines_[i], Key("windowMessage%d", i + 1).c_str());
-  GetSetupInt(&messageX_, "messagePrintX");
-  GetSetupInt(&messageY_, "messagePrintY");
-  GetSetupInt(&messageNextX_, "messageNextX");
-  GetSetupInt(&messageNextY_, "messageNextY");
-  GetSetupInt(&messageSize_, "messageFontSize");
+  windowSample_.lines.assign(lines, nullptr);
+  for (int i = 0; i < lines; ++i) GetSetupString(&windowSample_.lines[i], Key("windowMessage%d", i + 1).c_str());
+  GetSetupInt(&windowSample_.messageX, "messagePrintX");
+  GetSetupInt(&windowSample_.messageY, "messagePrintY");
+  GetSetupInt(&windowSample_.messageNextX, "messageNextX");
+  GetSetupInt(&windowSample_.messageNextY, "messageNextY");
+  GetSetupInt(&windowSample_.messageSize, "messageFontSize");
   static constexpr const char* kParts[4] = {"R", "G", "B", "A"};
-  for (int c = 0; c < 4; ++c) GetSetupInt(&messageColor_[c], (std::string("messageColor") + kParts[c]).c_str());
-  GetSetupString(&sampleName_, "nameWindowMessage");
-  GetSetupInt(&nameX_, "namePrintX");
-  GetSetupInt(&nameY_, "namePrintY");
-  nameSize_ = messageSize_;
-  GetSetupInt(&nameSize_, "nameFontSize");
+  for (int c = 0; c < 4; ++c) GetSetupInt(&windowSample_.messageColor[c], (std::string("messageColor") + kParts[c]).c_str());
+  GetSetupString(&windowSample_.name, "nameWindowMessage");
+  GetSetupInt(&windowSample_.nameX, "namePrintX");
+  GetSetupInt(&windowSample_.nameY, "namePrintY");
+  windowSample_.nameSize = windowSample_.messageSize;
+  GetSetupInt(&windowSample_.nameSize, "nameFontSize");
   for (int c = 0; c < 4; ++c) {
-    nameColor_[c] = messageColor_[c];
-    GetSetupInt(&nameColor_[c], (std::string("nameColor") + kParts[c]).c_str());
+    windowSample_.nameColor[c] = windowSample_.messageColor[c];
+    GetSetupInt(&windowSample_.nameColor[c], (std::string("nameColor") + kParts[c]).c_str());
   }
 }
 

@@ -212,15 +212,20 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   int voicePage_ = 1;
   std::vector<Extra> extraRadios_, extraChecks_;
 
-  // Message-window sample.
-  int windowPrintFlag_ = 0, windowPage_ = 1, windowX_ = 0, windowY_ = 0;
-  std::vector<const char*> sampleLines_;
-  int messageX_ = 0, messageY_ = 0, messageNextX_ = 0, messageNextY_ = 20, messageSize_ = 24;
-  int messageColor_[4] = {255, 255, 255, 255};
-  const char* sampleName_ = nullptr;
-  int nameX_ = 0, nameY_ = 0, nameSize_ = 24;
-  int nameColor_[4] = {255, 255, 255, 255};
-  int designCount_ = 1;
+  // The message-window sample ("windowPrintFlag", "windowPrintPage", ...):
+  // the window's place, its lines and the speaker's name, and how many
+  // window designs a click on it goes through.
+  struct WindowSample {
+    int flag = 0, page = 1, x = 0, y = 0;
+    std::vector<const char*> lines;
+    int messageX = 0, messageY = 0, messageNextX = 0, messageNextY = 20, messageSize = 24;
+    int messageColor[4] = {255, 255, 255, 255};
+    const char* name = nullptr;
+    int nameX = 0, nameY = 0, nameSize = 24;
+    int nameColor[4] = {255, 255, 255, 255};
+    int designCount = 1;
+  };
+  WindowSample windowSample_;
   std::unique_ptr<CTextPrint> text_;
 
   // Voice buttons.
