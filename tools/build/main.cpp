@@ -801,7 +801,7 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
     return 1;
   }
   gamebuild::MarkBuiltCharts(stage);
-  if (!gamebuild::KeepSaveLink(game_abs, stage, game.string())) {
+  if (!gamebuild::KeepSaveLink(game_abs, stage, old, game.string())) {
     fs::remove_all(stage, ec);
     Say(left);
     return 1;
