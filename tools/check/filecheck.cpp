@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <system_error>
@@ -23,9 +24,11 @@
 #include "graphics/packvolume.h"
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
+#include "graphics/pngreader.h"
 #include "mode/printresult.h"
 #include "modebase/picturekeys.h"
 #include "platform/backend.h"
+#include "platform/bytereader.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -40,6 +43,7 @@
 #include "tools/check/gamefolder.h"
 #include "tools/common/hostfile.h"
 #include "tools/common/names.h"
+#include "tools/picture/dwqlimits.h"
 
 namespace fs = std::filesystem;
 
@@ -155,28 +159,52 @@ class FileChecker {
     return -1;
   }
 
-  // A pack volume the game's pack level reads: every picture it serves
-  // through the picture loader (the highest volume that lists a picture
-  // serves it). The index itself is checked with the lists.
+  // A pack volume: every picture a volume the game's pack level reads
+  // serves, through the picture loader (the highest volume that lists a
+  // picture serves it); every picture of any other volume by what its
+  // header declares, as zor-pack holds a picture to. The index itself is
+  // checked with the lists.
   void CheckPictureVolume(const fs::path& index) {
     const int k = VolumePrefix(index), v = VolumeNumber(index);
-    if (k < 0 || v < 0 || v >= GetDwqPackLevel()) return;
     fs::path data = index;
     data.replace_extension(index.extension() == ".GTB" ? ".GPK" : ".gpk");
     std::string bytes;
     std::error_code error;
     if (!fs::is_regular_file(data, error) || !toolsupport::ReadHostFile(index.string(), &bytes)) return;
-    const auto parsed = DwqPackIndex::Parse(std::move(bytes), static_cast<int64_t>(fs::file_size(data, error)));
+    const int64_t volumeSize = static_cast<int64_t>(fs::file_size(data, error));
+    const auto parsed = DwqPackIndex::Parse(std::move(bytes), volumeSize);
     if (!parsed) return;
+    const bool read = k >= 0 && v >= 0 && v < GetDwqPackLevel();
+    std::ifstream in(data, std::ios::binary);
     for (int i = 0; i < parsed->GetCount(); ++i) {
       const std::string key = parsed->GetName(i);
+      const std::string what = "the picture \"" + key + "\" of this pack ";
+      if (!read) {
+        // An entry runs to the next one, the last to the end of the data file.
+        const int64_t start = parsed->GetDataOffset(i);
+        const int64_t stop = i + 1 < parsed->GetCount() ? parsed->GetDataOffset(i + 1) : volumeSize;
+        const uint64_t entryBytes = static_cast<uint64_t>(std::max<int64_t>(stop - start, 0));
+        uint8_t head[dwqtool::kHeadBytes] = {};
+        in.clear();
+        in.seekg(start);
+        in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(std::min<uint64_t>(sizeof head, entryBytes)));
+        const std::string limit = dwqtool::HeaderLimitProblem(head, static_cast<size_t>(in.gcount()), entryBytes);
+        if (!limit.empty()) Add(data, what + Beyond(limit));
+        continue;
+      }
       const std::string name =
           std::string(dwqpack::PrefixInSys(k) ? "sys\\" : "") + dwqpack::kPrefixes[k] + "\\" + key;
       if (PackPrefixFor(name.c_str()) != k || !packed_.insert(name).second) continue;
       std::string why;
-      if (!LoadPicture(name, &why))
+      if (!LoadPicture(name, &why, data, what))
         Add(data, "the game cannot load the picture \"" + key + "\" of this pack" + why + kNoPicture);
     }
+  }
+
+  // What a picture whose header breaks the loader's limits is told.
+  static std::string Beyond(const std::string& limit) {
+    return "declares what the game's picture loader does not take: " + limit +
+           " (zor-pack refuses to pack it for the same reason)";
   }
 
   // The system pictures each screen's settings list names (or its screen's
@@ -330,7 +358,7 @@ class FileChecker {
     }
     if (failed_.count(toolsupport::AsciiLower(engineName))) return false;
     std::string why;
-    if (!LoadPicture(engineName, &why)) {
+    if (!LoadPicture(engineName, &why, packed ? shown : file, "the picture " + Quoted(engineName.c_str()) + " ")) {
       if (!tell) return false;
       std::string text = what;
       text += ", which the game cannot load (";
@@ -472,23 +500,131 @@ class FileChecker {
       return;
     }
     std::string why;
-    if (!LoadPicture(name, &why)) Add(file, "the game cannot load this picture" + why + kNoPicture);
+    if (!LoadPicture(name, &why, file, "this picture ")) Add(file, "the game cannot load this picture" + why + kNoPicture);
+  }
+
+  // What a picture file's first bytes declare, read as the loader finds
+  // the file (from its pack, or loose): its pixel count, whether its body
+  // is a PNG stream, and why its header breaks the loader's limits (the
+  // rule zor-pack holds a picture to; empty when it does not). False when
+  // the file cannot be opened.
+  struct Declared {
+    int64_t pixels = 0;
+    int width = 0, height = 0;  // as the picture header gives them
+    bool png = false;
+    bool rowsPastEnd = false;  // BMP rows: they run past the end of the file
+    std::string limit;
+  };
+  static bool ReadDeclared(const std::string& name, Declared* declared) {
+    int left = -1;
+    std::FILE* in = OpenPackEntry(name.c_str(), &left);
+    if (!in) in = platform::FileOpen("dwq\\" + name + ".dwq", "rb");
+    if (!in) return false;
+    uint8_t head[dwqtool::kHeadBytes] = {};
+    const size_t got = std::fread(head, 1, sizeof head, in);
+    int64_t bytes = left;
+    if (bytes < 0) {
+      const long at = std::ftell(in);
+      if (std::fseek(in, 0, SEEK_END) == 0) bytes = std::ftell(in) - at + static_cast<long>(got);
+    }
+    std::fclose(in);
+    if (bytes < 0 || got < static_cast<size_t>(dwq::kHeaderSize)) return false;
+    declared->limit = dwqtool::HeaderLimitProblem(head, got, static_cast<uint64_t>(bytes));
+    const char type = static_cast<char>(head[dwq::kType]);
+    declared->png = type == dwq::kTypePng;
+    int64_t width = dwq::GetI32(head + dwq::kWidth), height = dwq::GetI32(head + dwq::kHeight);
+    declared->width = static_cast<int>(width);
+    declared->height = static_cast<int>(height < 0 ? -height : height);
+    if (type != dwq::kTypePng && type != dwq::kTypeJpeg && type != dwq::kTypeJpegMask) {
+      if (got < static_cast<size_t>(dwqtool::kHeadBytes)) return false;
+      const dwq::BitmapInfoHeader info = dwq::ParseInfoHeader(head + dwq::kHeaderSize + dwq::kFileHeaderSize);
+      width = info.biWidth;
+      height = info.biHeight;
+      if (type != dwq::kTypePacked) {
+        const int64_t stride = ((int64_t{info.biBitCount} / 8) * width + 3) & ~int64_t{3};
+        const int64_t palette = info.biBitCount == 8 ? int64_t{dwq::PaletteCount(info)} * 4 : 0;
+        declared->rowsPastEnd =
+            stride * (height < 0 ? -height : height) > bytes - dwq::kHeaderSize - dwq::kBmpHeadersSize - palette;
+      }
+    }
+    declared->pixels = width * (height < 0 ? -height : height);
+    return true;
+  }
+
+  // A PNG body read as the loader reads it, a row at a time, without a
+  // place for its pixels: "" when the game reads it, else why not.
+  static std::string ReadPngBody(const std::string& name, const Declared& declared) {
+    int left = -1;
+    std::FILE* in = OpenPackEntry(name.c_str(), &left);
+    if (!in) in = platform::FileOpen("dwq\\" + name + ".dwq", "rb");
+    if (!in) return "the file cannot be opened";
+    std::string why;
+    if (std::fseek(in, dwq::kHeaderSize, SEEK_CUR) != 0) {
+      why = "the file has no body";
+    } else {
+      platform::ByteReader body(in, left < 0 ? -1 : left - dwq::kHeaderSize);
+      CPngReader reader(0);
+      if (!reader.ReadInto(&body, {nullptr, 0, 0, 0}, nullptr, nullptr, declared.width, declared.height))
+        why = reader.GetError();
+    }
+    std::fclose(in);
+    return why;
   }
 
   static constexpr const char* kNoPicture =
       "; the game names it on stderr (in a box too for the message window's picture, in debug mode or with "
       "\"startupLoadErrorPrintFlag\") and draws nothing in its place";
 
+  // The most pixels a picture may have that the lint decodes whole (8192 x
+  // 8192, 256 MiB of pixels). A larger one has its header and bounds
+  // checked, and a PNG body its stream, read a row at a time; the pixels
+  // of the others are not made here.
+  static constexpr int64_t kWholeDecodePixels = int64_t{8192} * 8192;
+
   // Loads a picture as a script does; false with ": REASON" (or "") in why
-  // when the loader refuses it.
-  bool LoadPicture(const std::string& name, std::string* why) {
-    CPicture picture;
-    CQuietMissingPictures quiet;
-    const bool loaded = picture.LoadDWQ(name.c_str(), 0, "dwq");
-    if (!loaded) failed_.insert(toolsupport::AsciiLower(name));
-    const std::string reason = Reason(lines_.Take(), "LOAD DWQ ERROR(Bad File) ", name);
-    *why = loaded || reason.empty() ? "" : ": " + reason;
-    return loaded;
+  // when the loader refuses it. What the picture's header declares is read
+  // first: a picture too large to decode whole here is read as far as can
+  // be without its pixels. A picture the game loads although its header
+  // breaks the loader's limits (a body size past the end of the file, which
+  // 24-bit rows do without) is named on `shown` as `what` declaring it,
+  // once. A load that fails for want of the lint's own memory is named as
+  // that, a warning on `shown`, and counts as read.
+  bool LoadPicture(const std::string& name, std::string* why, const fs::path& shown, const std::string& what) {
+    *why = "";
+    Declared declared;
+    const bool read = ReadDeclared(name, &declared);
+    if (read && declared.pixels > kWholeDecodePixels) {
+      const std::string problem = declared.png           ? ReadPngBody(name, declared)
+                                  : declared.rowsPastEnd ? "the rows run past the end of the file"
+                                                         : "";
+      lines_.Take();
+      if (!problem.empty()) {
+        failed_.insert(toolsupport::AsciiLower(name));
+        *why = ": " + problem;
+        return false;
+      }
+    } else {
+      CPicture picture;
+      CQuietMissingPictures quiet;
+      const bool loaded = picture.LoadDWQ(name.c_str(), 0, "dwq");
+      const std::vector<std::string> lines = lines_.Take();
+      const std::string memory = Reason(lines, "LOAD DWQ ERROR ", name);
+      if (!loaded && memory.starts_with("no memory")) {
+        findings_.push_back({Severity::kWarning, shown.string(), 0,
+                             "zor-check could not decode " + what + "for want of memory of its own (" + memory +
+                                 "), so it is not checked; the game needs as much memory to show it"});
+        return true;
+      }
+      if (!loaded) {
+        failed_.insert(toolsupport::AsciiLower(name));
+        const std::string reason = Reason(lines, "LOAD DWQ ERROR(Bad File) ", name);
+        *why = reason.empty() ? "" : ": " + reason;
+        return false;
+      }
+    }
+    if (read && !declared.limit.empty() && beyond_.insert(toolsupport::AsciiLower(name)).second)
+      Add(shown, what + Beyond(declared.limit));
+    return true;
   }
 
   void CheckSound(const fs::path& file) {
@@ -528,6 +664,7 @@ class FileChecker {
   ErrorLines lines_;
   std::set<std::string> packed_;  // picture names a checked volume serves
   std::set<std::string> failed_;  // picture names the loader refused, in lower case
+  std::set<std::string> beyond_;  // picture names told to break the loader's limits, in lower case
 };
 
 }  // namespace

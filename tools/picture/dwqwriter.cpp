@@ -268,7 +268,8 @@ bool MakeAnimeFrame(const Picture& picture, std::vector<uint8_t>* out, std::stri
     return false;
   const size_t entries = indexed.palette.size();
   out->clear();
-  AppendHeader(out, '1', false, Box{}, 0, w, h);
+  const size_t body = dwq::kBmpHeadersSize + entries * 4 + indexed.indices.size();
+  AppendHeader(out, '1', false, Box{}, static_cast<int32_t>(body), w, h);
   AppendBmpHeaders(out, 8, w, h, static_cast<uint32_t>(entries), static_cast<uint32_t>(entries * 4),
                    static_cast<uint32_t>(indexed.indices.size()));
   AppendPalette(out, indexed.palette, entries);
