@@ -98,6 +98,7 @@ damage emptied_message_window_list init/messageWindow.xtx ': > init/messageWindo
 # The backgrounds in a pack volume the game reads (dwqPackLevel,1), and
 # Mina's voices in their voice pack, each then damaged.
 bin=$(dirname "$check")
+here=$(cd "$(dirname "$0")" && pwd)
 packed() {  # the packs made in the copy, its loose files left out
   { cat "$game/init/game.xtx"; printf 'dwqPackLevel,1\r\n'; } >init/game.new && rm init/game.xtx &&
     mv init/game.new init/game.xtx &&
@@ -119,6 +120,11 @@ damage loose_picture_body_size_past_its_end dwq/bg/bg01.dwq \
   "cp '$game/dwq/bg/bg01.dwq' dwq/bg/bg01.dwq && printf '\xf0\xff\xff\x7f' | dd of=dwq/bg/bg01.dwq bs=1 seek=32 conv=notrunc 2>/dev/null"
 damage unread_pack_member_of_60000_square dwq/bg0.gpk \
   "'$bin/zor-pack' dwq/bg dwq/bg0.gtb >/dev/null && printf '\x60\xea\x00\x00\x60\xea\x00\x00' | dd of=dwq/bg0.gpk bs=1 seek=82 conv=notrunc 2>/dev/null"
+# A picture too large for the lint to decode whole (packed rows of 9000 x
+# 9000 with a mask) whose mask's last bytes are cut off: its rows are read
+# one at a time, as the loader reads them, and found short.
+damage large_picture_with_its_mask_cut_short dwq/bg/bg01.dwq \
+  "python3 -c 'import sys; sys.path.insert(0, \"$here\"); from bounds_fixtures import packed_picture; packed_picture(\"dwq/bg/bg01.dwq\", 9000, cut=1000)'"
 
 # The data lists as the game reads them: a word over 127 bytes (the game
 # boxes and stops reading the list there), a 3 GiB sparse list (refused

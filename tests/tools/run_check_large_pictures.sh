@@ -18,7 +18,7 @@ failed=0
 import struct, sys, zlib
 work = sys.argv[1]
 sys.path.insert(0, sys.argv[2])
-from bounds_fixtures import png_chunk
+from bounds_fixtures import png_chunk, packed_picture
 
 def picture(path, side, alpha):
     kind, channels = (6, 4) if alpha else (2, 3)
@@ -34,12 +34,17 @@ def picture(path, side, alpha):
         out.write(bytes(header) + png)
 
 picture(work + '/huge.dwq', 12000, True)
-picture(work + '/large.dwq', 5000, False)
+picture(work + '/large.dwq', 8000, False)
 # The huge picture's PNG cut short, its header saying so.
 whole = open(work + '/huge.dwq', 'rb').read()
 cut = bytearray(whole[:300000])
 struct.pack_into('<i', cut, 32, len(cut) - 64)
 open(work + '/cut.dwq', 'wb').write(bytes(cut))
+# Packed rows of 9000 x 9000 with a mask, whole, with the mask's last
+# bytes cut off, and with the body's last row not coded.
+packed_picture(work + '/packed.dwq', 9000)
+packed_picture(work + '/masscut.dwq', 9000, cut=1000)
+packed_picture(work + '/rowcut.dwq', 9000, coded_rows=8999)
 PY
 
 # lint NAME PICTURE MEGABYTES: zor-check on a copy of the game with the
@@ -98,8 +103,8 @@ expect "a PNG body of 12000 x 12000 is read a row at a time" 0 "$status" \
 status=0
 lint large "$work/large.dwq" 60 || status=$?
 expect "a picture the lint has no memory for is the lint's want, not the game's fault" 0 "$status" \
-  "$work/game/dwq/bg/large.dwq: warning: the picture is 5000 x 5000, larger than the 800 x 600 $screen" \
-  "$work/game/dwq/bg/large.dwq: warning: zor-check could not decode this picture for want of memory of its own (no memory for its 100000064-byte pixels), so it is not checked; the game needs as much memory to show it"
+  "$work/game/dwq/bg/large.dwq: warning: the picture is 8000 x 8000, larger than the 800 x 600 $screen" \
+  "$work/game/dwq/bg/large.dwq: warning: zor-check could not decode this picture for want of memory of its own (no memory for its 256000064-byte pixels), so it is not checked; the game needs as much memory to show it"
 
 # A PNG body cut short is still found, row by row.
 status=0
@@ -109,6 +114,22 @@ if [ "$status" = 1 ] && grep -q "^$work/game/dwq/bg/cut.dwq: error: the game can
 else
   echo "FAIL a large PNG body cut short: exit $status"; head -5 "$work/out"; failed=1
 fi
+
+# Other bodies too large to decode whole are read as the loader reads
+# them, a row at a time without their pixels: packed rows and the mask's
+# rows, whole or cut short.
+status=0
+lint packed "$work/packed.dwq" 200 || status=$?
+expect "packed rows and a mask of 9000 x 9000 are read a row at a time" 0 "$status" \
+  "$work/game/dwq/bg/packed.dwq: warning: the picture is 9000 x 9000, larger than the 800 x 600 $screen"
+for cut in "masscut:the mask's rows are cut short" "rowcut:the body is broken or cut short"; do
+  name=${cut%%:*} why=${cut#*:}
+  status=0
+  lint "$name" "$work/$name.dwq" 200 || status=$?
+  expect "a large picture with $why is an error" 1 "$status" \
+    "$work/game/dwq/bg/$name.dwq: warning: the picture is 9000 x 9000, larger than the 800 x 600 $screen" \
+    "$work/game/dwq/bg/$name.dwq: error: the game cannot load this picture: $why; the game names it on stderr (in a box too for the message window's picture, in debug mode or with \"startupLoadErrorPrintFlag\") and draws nothing in its place"
+done
 
 [ "$failed" = 0 ] && rm -rf "$work"
 exit $failed

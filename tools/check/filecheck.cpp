@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
@@ -512,7 +515,6 @@ class FileChecker {
     int64_t pixels = 0;
     int width = 0, height = 0;  // as the picture header gives them
     bool png = false;
-    bool rowsPastEnd = false;  // BMP rows: they run past the end of the file
     std::string limit;
   };
   static bool ReadDeclared(const std::string& name, Declared* declared) {
@@ -540,12 +542,6 @@ class FileChecker {
       const dwq::BitmapInfoHeader info = dwq::ParseInfoHeader(head + dwq::kHeaderSize + dwq::kFileHeaderSize);
       width = info.biWidth;
       height = info.biHeight;
-      if (type != dwq::kTypePacked) {
-        const int64_t stride = ((int64_t{info.biBitCount} / 8) * width + 3) & ~int64_t{3};
-        const int64_t palette = info.biBitCount == 8 ? int64_t{dwq::PaletteCount(info)} * 4 : 0;
-        declared->rowsPastEnd =
-            stride * (height < 0 ? -height : height) > bytes - dwq::kHeaderSize - dwq::kBmpHeadersSize - palette;
-      }
     }
     declared->pixels = width * (height < 0 ? -height : height);
     return true;
@@ -571,6 +567,125 @@ class FileChecker {
     return why;
   }
 
+  // One row of zero-run coding over the row before it, as the loader
+  // unpacks packed rows and mask rows: a non-zero byte is XORed in, a zero
+  // byte and its count n skip n bytes. False when the coded bytes end
+  // before the row does.
+  static bool UnpackRow(const std::vector<uint8_t>& coded, size_t* pos, uint8_t* row, int width) {
+    size_t p = *pos;
+    int x = 0;
+    while (x < width) {
+      if (p >= coded.size()) return false;
+      const uint8_t b = coded[p++];
+      if (b) {
+        row[x++] ^= b;
+        continue;
+      }
+      if (p >= coded.size()) return false;
+      const int run = coded[p++];
+      x = run >= width - x ? width : x + run;
+    }
+    *pos = p;
+    return true;
+  }
+
+  // The rest of a picture too large to decode whole, other than a PNG
+  // body, read as the loader reads it but without a place for its pixels:
+  // the BMP headers and an 8-bit palette, 24-bit and 8-bit rows in the
+  // file, packed rows unpacked one row at a time, and the mask section's
+  // headers, palette and coded rows the same way. A JPEG body is passed
+  // over whole (its header declares a size within the file). "" when the
+  // loader reads it all, else why not, in the loader's words. What the
+  // header rule already names (a body beyond the decode buffer or the
+  // file) is left to it.
+  static std::string ReadLargeRest(const std::string& name) {
+    int left = -1;
+    std::FILE* file = OpenPackEntry(name.c_str(), &left);
+    if (!file) file = platform::FileOpen("dwq\\" + name + ".dwq", "rb");
+    if (!file) return "the file cannot be opened";
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    int64_t remaining = left;
+    if (remaining < 0) {
+      const long at = std::ftell(file);
+      if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return "the file cannot be read";
+      remaining = std::ftell(file) - at;
+      if (std::fseek(file, at, SEEK_SET) != 0) return "the file cannot be read";
+    }
+    const auto read = [&](void* to, int64_t n) {
+      if (n > remaining || std::fread(to, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) return false;
+      remaining -= n;
+      return true;
+    };
+    const auto skip = [&](int64_t n) {
+      if (n > remaining || std::fseek(file, static_cast<long>(n), SEEK_CUR) != 0) return false;
+      remaining -= n;
+      return true;
+    };
+    const int64_t buffer = GetPictureDecodeBufferSize();
+    uint8_t header[dwq::kHeaderSize];
+    if (!read(header, sizeof header)) return "the file is shorter than its header";
+    const char type = static_cast<char>(header[dwq::kType]);
+    const int64_t bodySize = dwq::GetI32(header + dwq::kBodySize);
+    const bool jpeg = type == dwq::kTypeJpeg || type == dwq::kTypeJpegMask;
+    const bool packed = type == dwq::kTypePacked;
+    int width = 0, height = 0;
+    if (jpeg) {
+      if (bodySize <= 0 || !skip(bodySize)) return "";
+      width = dwq::GetI32(header + dwq::kWidth);
+      height = std::abs(dwq::GetI32(header + dwq::kHeight));
+    } else {
+      uint8_t raw[dwq::kBmpHeadersSize];
+      if (!read(raw, sizeof raw)) return "the bitmap headers are cut short";
+      const dwq::BitmapInfoHeader info = dwq::ParseInfoHeader(raw + dwq::kFileHeaderSize);
+      const int bits = info.biBitCount;
+      if (bits != 8 && bits != 24) return "the rows are of " + std::to_string(bits) + " bits, not 8 or 24";
+      if (packed && bits != 8) return "packed rows are of " + std::to_string(bits) + " bits, not 8";
+      if (info.biWidth <= 0 || info.biHeight == 0 || info.biHeight == INT32_MIN) return "the bitmap has no size";
+      width = info.biWidth;
+      height = info.biHeight < 0 ? -info.biHeight : info.biHeight;
+      const uint32_t colours = bits == 8 ? dwq::PaletteCount(info) : 0;
+      if (colours > 256) return "the palette holds more than 256 colours";
+      uint8_t palette[256 * 4];
+      if (!read(palette, int64_t{colours} * 4)) return "the palette is cut short";
+      if (!packed) {
+        const int64_t stride = ((int64_t{bits} / 8) * width + 3) & ~int64_t{3};
+        if (stride > buffer) return "";
+        if (!skip(stride * height)) return "the rows run past the end of the file";
+      } else {
+        const int64_t coded = bodySize - dwq::kBmpHeadersSize - int64_t{colours} * 4;
+        if (coded < height) return "the packed body is too small for its rows";
+        if (coded > remaining) return "the packed body runs past the end of the file";
+        if (coded > buffer) return "";
+        if (int64_t{width} * height > coded * dwq::kPackedPixelsPerByte)
+          return "the picture size is far larger than its body can hold";
+        std::vector<uint8_t> rows(static_cast<size_t>(coded));
+        if (!read(rows.data(), coded)) return "the body is broken or cut short";
+        std::vector<uint8_t> row(static_cast<size_t>(width));
+        size_t pos = 0;
+        for (int y = 0; y < height; ++y)
+          if (!UnpackRow(rows, &pos, row.data(), width)) return "the body is broken or cut short";
+      }
+    }
+    if (type != dwq::kTypeBmpMask && !packed && type != dwq::kTypeJpegMask) return "";
+    // The mask section: its BMP headers, a palette and coded rows that run
+    // to the end of the file or entry.
+    uint8_t raw[dwq::kBmpHeadersSize];
+    if (!read(raw, sizeof raw)) return "the mask's headers are cut short";
+    const uint32_t entries = dwq::PaletteCount(dwq::ParseInfoHeader(raw + dwq::kFileHeaderSize));
+    if (entries > 256) return "the mask's palette holds more than 256 entries";
+    uint8_t palette[256 * 4];
+    if (!read(palette, int64_t{entries} * 4)) return "the mask's palette is cut short";
+    const int64_t all = remaining;
+    std::vector<uint8_t> coded(static_cast<size_t>(std::min(all, buffer)));
+    if (!read(coded.data(), static_cast<int64_t>(coded.size()))) return "the mask's rows are cut short";
+    std::vector<uint8_t> row(static_cast<size_t>(std::max(width, 0)));
+    size_t pos = 0;
+    for (int y = 0; y < height; ++y)
+      if (!UnpackRow(coded, &pos, row.data(), width))
+        return all > buffer ? "" : "the mask's rows are cut short";
+    return "";
+  }
+
   static constexpr const char* kNoPicture =
       "; the game names it on stderr (in a box too for the message window's picture, in debug mode or with "
       "\"startupLoadErrorPrintFlag\") and draws nothing in its place";
@@ -594,9 +709,7 @@ class FileChecker {
     Declared declared;
     const bool read = ReadDeclared(name, &declared);
     if (read && declared.pixels > kWholeDecodePixels) {
-      const std::string problem = declared.png           ? ReadPngBody(name, declared)
-                                  : declared.rowsPastEnd ? "the rows run past the end of the file"
-                                                         : "";
+      const std::string problem = declared.png ? ReadPngBody(name, declared) : ReadLargeRest(name);
       lines_.Take();
       if (!problem.empty()) {
         failed_.insert(toolsupport::AsciiLower(name));
