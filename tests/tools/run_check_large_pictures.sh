@@ -131,5 +131,27 @@ for cut in "masscut:the mask's rows are cut short" "rowcut:the body is broken or
     "$work/game/dwq/bg/$name.dwq: error: the game cannot load this picture: $why; the game names it on stderr (in a box too for the message window's picture, in debug mode or with \"startupLoadErrorPrintFlag\") and draws nothing in its place"
 done
 
+# A picture a script loads on a channel drawn without its mask is looked
+# at for transparent parts only where the lint decodes it whole: the huge
+# PNG body with alpha as the minimal game's first background (channel 0)
+# costs the lint no more memory than a clean run and 100 MB (decoded it
+# would take 720 MB). Run without a limit, its peak resident memory read.
+peak() {  # peak COMMAND...: runs it, output into $work/out, and prints its peak resident KB
+  "$python" -c 'import resource, subprocess, sys
+with open(sys.argv[1], "w") as out:
+    status = subprocess.call(sys.argv[2:], stdout=out, stderr=subprocess.STDOUT)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, status)' "$work/out" "$@"
+}
+rm -rf "$work/game" && cp -al "$game" "$work/game"
+read -r clean _ < <(peak "$bin/zor-check" "$work/game")
+rm "$work/game/dwq/bg/bg01.dwq" && cp "$work/huge.dwq" "$work/game/dwq/bg/bg01.dwq"
+read -r used status < <(peak "$bin/zor-check" "$work/game")
+expect "a huge picture on an opaque channel is not decoded whole" 0 "$status" \
+  "$work/game/dwq/bg/bg01.dwq: warning: the picture is 12000 x 12000, larger than the 800 x 600 $screen"
+if [ "$used" -gt $((clean + 100 * 1024)) ]; then
+  echo "FAIL the lint took $((used / 1024)) MB with the huge background, $((clean / 1024)) MB without"
+  failed=1
+fi
+
 [ "$failed" = 0 ] && rm -rf "$work"
 exit $failed

@@ -506,6 +506,7 @@ class FileChecker {
     if (!LoadPicture(name, &why, file, "this picture ")) Add(file, "the game cannot load this picture" + why + kNoPicture);
   }
 
+ public:
   // What a picture file's first bytes declare, read as the loader finds
   // the file (from its pack, or loose): its pixel count, whether its body
   // is a PNG stream, and why its header breaks the loader's limits (the
@@ -546,6 +547,8 @@ class FileChecker {
     declared->pixels = width * (height < 0 ? -height : height);
     return true;
   }
+
+ private:
 
   // A PNG body read as the loader reads it, a row at a time, without a
   // place for its pixels: "" when the game reads it, else why not.
@@ -690,12 +693,6 @@ class FileChecker {
       "; the game names it on stderr (in a box too for the message window's picture, in debug mode or with "
       "\"startupLoadErrorPrintFlag\") and draws nothing in its place";
 
-  // The most pixels a picture may have that the lint decodes whole (8192 x
-  // 8192, 256 MiB of pixels). A larger one has its header and bounds
-  // checked, and a PNG body its stream, read a row at a time; the pixels
-  // of the others are not made here.
-  static constexpr int64_t kWholeDecodePixels = int64_t{8192} * 8192;
-
   // Loads a picture as a script does; false with ": REASON" (or "") in why
   // when the loader refuses it. What the picture's header declares is read
   // first: a picture too large to decode whole here is read as far as can
@@ -781,6 +778,11 @@ class FileChecker {
 };
 
 }  // namespace
+
+int64_t DeclaredPicturePixels(const std::string& name) {
+  FileChecker::Declared declared;
+  return FileChecker::ReadDeclared(name, &declared) ? declared.pixels : -1;
+}
 
 void CheckFiles(const CheckInput& input, Findings& findings) {
   // The lint names what the game's boxes would show in its own lines.
