@@ -132,10 +132,11 @@ for cut in "masscut:the mask's rows are cut short" "rowcut:the body is broken or
 done
 
 # A picture a script loads on a channel drawn without its mask is looked
-# at for transparent parts only where the lint decodes it whole: the huge
-# PNG body with alpha as the minimal game's first background (channel 0)
-# costs the lint no more memory than a clean run and 100 MB (decoded it
-# would take 720 MB). Run without a limit, its peak resident memory read.
+# at for transparent parts only where the lint decodes it whole: the
+# packed picture with a mask as the minimal game's first background
+# (channel 0) costs the lint no more memory than a clean run and 100 MB
+# (decoded it would take 405 MB). Run without a limit, its peak resident
+# memory read.
 peak() {  # peak COMMAND...: runs it, output into $work/out, and prints its peak resident KB
   "$python" -c 'import resource, subprocess, sys
 with open(sys.argv[1], "w") as out:
@@ -144,12 +145,12 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, status)' "$work/ou
 }
 rm -rf "$work/game" && cp -al "$game" "$work/game"
 read -r clean _ < <(peak "$bin/zor-check" "$work/game")
-rm "$work/game/dwq/bg/bg01.dwq" && cp "$work/huge.dwq" "$work/game/dwq/bg/bg01.dwq"
+rm "$work/game/dwq/bg/bg01.dwq" && cp "$work/packed.dwq" "$work/game/dwq/bg/bg01.dwq"
 read -r used status < <(peak "$bin/zor-check" "$work/game")
-expect "a huge picture on an opaque channel is not decoded whole" 0 "$status" \
-  "$work/game/dwq/bg/bg01.dwq: warning: the picture is 12000 x 12000, larger than the 800 x 600 $screen"
+expect "a large picture on an opaque channel is not decoded whole" 0 "$status" \
+  "$work/game/dwq/bg/bg01.dwq: warning: the picture is 9000 x 9000, larger than the 800 x 600 $screen"
 if [ "$used" -gt $((clean + 100 * 1024)) ]; then
-  echo "FAIL the lint took $((used / 1024)) MB with the huge background, $((clean / 1024)) MB without"
+  echo "FAIL the lint took $((used / 1024)) MB with the large background, $((clean / 1024)) MB without"
   failed=1
 fi
 
