@@ -391,7 +391,9 @@ void CMainControl::ReportParkedSaves() {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   const std::string parked =
       "..\\" + platform::Utf8ToCp932(folder.substr(folder.rfind('/') + 1)) + ".zor-build-old\\sav";
-  if (!platform::IsDirectory(parked)) return;
+  // A save folder that is a link, and was one before the build, leads to
+  // the player's files from both folders: this run has them.
+  if (!platform::IsDirectory(parked) || platform::SameFolder(parked, "sav")) return;
   for (const std::string& name : platform::ListFolder(parked)) {
     // Anything but the files the game ships (sysfile.org, result.org) and
     // the lock of a copy that ran there.

@@ -156,8 +156,6 @@ class CPicture : public CPixelTargetOwner {
   // Empty when the mask was read, else why not; with findBox the opaque
   // box is found from the mask's rows as they are made.
   std::string ReadMask(platform::ByteReader& in, bool findBox);
-  // The mask plane from the loader's PNG reader (after a PNG body).
-  int CreateMaskFromPng();
   // The opaque box from the whole mask (a PNG body's).
   void CalcuBoundingBox();
   void ShowLoadError(const char* name, const std::string& path);

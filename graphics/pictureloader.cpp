@@ -251,6 +251,7 @@ struct CPicture::LoadPlan {
   int pixelBytes = 0;  // the pixel block, 64 spare bytes included
   uint32_t colours[256] = {};
   std::string why;  // what the header checks found wrong
+  bool outOfMemory = false;  // the body failed for want of memory
 };
 
 FILE* CPicture::OpenDwqFile(const char* path, const char* name) {
@@ -613,14 +614,6 @@ void CPicture::CalcuBoundingBox() {
   box.Result(height_, &boxTop_, &boxLeft_, &boxRight_);
 }
 
-int CPicture::CreateMaskFromPng() {
-  CPngReader* png = Loader().png;
-  maskValid_ = png ? CreateMask(width_ * height_) : 0;
-  if (!maskValid_) return 0;
-  png->ExtractAlpha(mask_);
-  return 1;
-}
-
 const char* CPicture::LoadBody(platform::ByteReader& in, LoadPlan* plan, int keep256) {
   const char* broken = "the body is broken or cut short";
   switch (plan->body) {
@@ -638,9 +631,20 @@ const char* CPicture::LoadBody(platform::ByteReader& in, LoadPlan* plan, int kee
     case Body::kPng: {
       CPngReader* png = Loader().png;
       if (!png) return "the PNG reader is not started";
-      const int read = png->Read(&in, width_, height_);
-      if (!read) return png->GetError();
-      png->ToPixels({GetPixelBuffer(), width_, height_, width_});
+      // The rows go straight into the pixels, and a PNG with alpha gets its
+      // mask as they come: the picture is held once, not once more as the
+      // PNG's rows.
+      const auto maskFor = [](void* data) -> unsigned char* {
+        CPicture* self = static_cast<CPicture*>(data);
+        if (!self->CreateMask(self->width_ * self->height_)) return nullptr;
+        self->maskValid_ = 1;
+        return self->mask_;
+      };
+      const int read = png->ReadInto(&in, {GetPixelBuffer(), width_, height_, width_}, maskFor, this, width_, height_);
+      if (!read) {
+        plan->outOfMemory = png->GetOutOfMemory();
+        return png->GetError();
+      }
       hasMask_ = png->GetAlphaFlag();
       return nullptr;
     }
@@ -875,12 +879,18 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
     is256_ = 1;
     std::memcpy(palette_, plan->colours, sizeof plan->colours);
   }
-  if (const char* why = LoadBody(in, plan.get(), keep256)) return fail(why);
+  if (const char* why = LoadBody(in, plan.get(), keep256)) {
+    if (plan->outOfMemory) {
+      platform::ErrorOutput(("LOAD DWQ ERROR " + std::string(name) + ": " + why).c_str());
+      return forget();
+    }
+    return fail(why);
+  }
   loaded_ = 1;
 
   if (hasMask_) {
-    const std::string why = isPng_ ? (CreateMaskFromPng() ? "" : "no memory for the mask")
-                                   : ReadMask(in, !hasHeaderBox_ && !is256_);
+    // A PNG's mask was made with its rows.
+    const std::string why = isPng_ ? "" : ReadMask(in, !hasHeaderBox_ && !is256_);
     if (!why.empty()) return fail(why);
     if (hasHeaderBox_) {
       // Box values from the file are kept inside the picture.

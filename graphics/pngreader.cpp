@@ -42,6 +42,18 @@ bool GuardedReadImage(png_structp png, png_bytepp rows) {
   return true;
 }
 
+bool GuardedStartRows(png_structp png) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_start_read_image(png);
+  return true;
+}
+
+bool GuardedReadRow(png_structp png, png_bytep row) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_row(png, row, nullptr);
+  return true;
+}
+
 }  // namespace
 
 struct CPngReader::Stream {
@@ -50,6 +62,10 @@ struct CPngReader::Stream {
   Source source;
   int expectWidth;
   int expectHeight;
+  // ReadInto: where the rows go.
+  const PixelTarget* target = nullptr;
+  unsigned char* (*maskFor)(void*) = nullptr;
+  void* maskData = nullptr;
 };
 
 CPngReader::CPngReader(int megabytes) {
@@ -94,7 +110,24 @@ bool CPngReader::Grow(int64_t pitch, int height) {
 }
 
 int CPngReader::Read(platform::ByteReader* in, int expectWidth, int expectHeight) {
+  Stream stream{nullptr, nullptr, {in, 0}, expectWidth, expectHeight};
+  return Start(&stream, in);
+}
+
+int CPngReader::ReadInto(platform::ByteReader* in, const PixelTarget& target, unsigned char* (*maskFor)(void*),
+                         void* data, int expectWidth, int expectHeight) {
+  Stream stream{nullptr, nullptr, {in, 0}, expectWidth, expectHeight};
+  stream.target = &target;
+  stream.maskFor = maskFor;
+  stream.maskData = data;
+  const int read = Start(&stream, in);
+  valid_ = false;  // the rows went to the target; none are kept
+  return read;
+}
+
+int CPngReader::Start(Stream* stream, platform::ByteReader* in) {
   valid_ = false;
+  outOfMemory_ = false;
   bytesRead_ = 0;
   error_ = nullptr;
   alphaFlag_ = 0;
@@ -103,22 +136,21 @@ int CPngReader::Read(platform::ByteReader* in, int expectWidth, int expectHeight
     error_ = "the PNG reader has nothing to read";
     return 0;
   }
-  Stream stream{nullptr, nullptr, {in, 0}, expectWidth, expectHeight};
-  stream.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-  if (!stream.png) {
+  stream->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+  if (!stream->png) {
     error_ = "libpng cannot start";
     return 0;
   }
-  stream.info = png_create_info_struct(stream.png);
-  if (!stream.info) {
-    png_destroy_read_struct(&stream.png, nullptr, nullptr);
+  stream->info = png_create_info_struct(stream->png);
+  if (!stream->info) {
+    png_destroy_read_struct(&stream->png, nullptr, nullptr);
     error_ = "libpng cannot start";
     return 0;
   }
-  png_set_read_fn(stream.png, &stream.source, ReadData);
-  const bool ok = ReadStream(&stream);
-  png_destroy_read_struct(&stream.png, &stream.info, nullptr);
-  bytesRead_ = static_cast<int>(stream.source.used);
+  png_set_read_fn(stream->png, &stream->source, ReadData);
+  const bool ok = ReadStream(stream);
+  png_destroy_read_struct(&stream->png, &stream->info, nullptr);
+  bytesRead_ = static_cast<int>(stream->source.used);
   if (!ok && !error_) error_ = "the PNG stream is damaged or cut short";
   valid_ = ok;
   return ok ? 1 : 0;
@@ -130,7 +162,8 @@ bool CPngReader::ReadStream(Stream* s) {
   if (!GuardedReadInfo(png, info)) return false;
   png_uint_32 width = 0, height = 0;
   int depth = 0, type = 0;
-  if (!png_get_IHDR(png, info, &width, &height, &depth, &type, nullptr, nullptr, nullptr))
+  int interlace = PNG_INTERLACE_NONE;
+  if (!png_get_IHDR(png, info, &width, &height, &depth, &type, &interlace, nullptr, nullptr))
     return false;
   if ((s->expectWidth || s->expectHeight) &&
       (width != static_cast<png_uint_32>(s->expectWidth) ||
@@ -165,8 +198,12 @@ bool CPngReader::ReadStream(Stream* s) {
     error_ = "the PNG is larger than its stream can hold";
     return false;
   }
-  if (!Grow(pitch, static_cast<int>(height))) {
-    error_ = "the PNG is too large, or memory runs out";
+  // Rows that go straight to a target need one row of room; the rows of
+  // an interlaced PNG are whole only after its last pass.
+  const bool rowByRow = s->target && interlace == PNG_INTERLACE_NONE;
+  if (!Grow(pitch, rowByRow ? 1 : static_cast<int>(height))) {
+    outOfMemory_ = true;
+    error_ = "no memory for the PNG's rows";
     return false;
   }
   width_ = static_cast<int>(width);
@@ -206,7 +243,34 @@ bool CPngReader::ReadStream(Stream* s) {
           uint32_t{palette[i].red} << 16 | uint32_t{palette[i].green} << 8 | palette[i].blue;
     std::fill(colours_ + count, colours_ + 256, 0u);
   }
-  return GuardedReadImage(png, rowPointers_);
+  if (!s->target) return GuardedReadImage(png, rowPointers_);
+  const PixelTarget& target = *s->target;
+  unsigned char* mask = nullptr;
+  if (alphaFlag_ && s->maskFor) {
+    mask = s->maskFor(s->maskData);
+    if (!mask) {
+      outOfMemory_ = true;
+      error_ = "no memory for the mask";
+      return false;
+    }
+  }
+  const int w = std::min(width_, target.width), rows = std::min(height_, target.height);
+  const auto put = [&](const unsigned char* row, int y) {
+    if (y >= rows || !target.pixels) return;
+    RowToPixels(row, target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.pitch), w);
+    if (mask) RowToAlpha(row, mask + static_cast<size_t>(y) * static_cast<size_t>(width_), width_);
+  };
+  if (!rowByRow) {
+    if (!GuardedReadImage(png, rowPointers_)) return false;
+    for (int y = 0; y < height_; ++y) put(rowPointers_[y], y);
+    return true;
+  }
+  if (!GuardedStartRows(png)) return false;
+  for (int y = 0; y < height_; ++y) {
+    if (!GuardedReadRow(png, rowPointers_[0])) return false;
+    put(rowPointers_[0], y);
+  }
+  return true;
 }
 
 int CPngReader::Sample(const unsigned char* row, int x, int depth) {
@@ -215,79 +279,82 @@ int CPngReader::Sample(const unsigned char* row, int x, int depth) {
   return (row[x / perByte] >> shift) & ((1 << depth) - 1);
 }
 
-void CPngReader::ToPixels(const PixelTarget& target) {
-  if (!valid_ || !target.pixels || target.pitch < target.width) return;
-  const int w = std::min(width_, target.width), depth = bitDepth_;
-  const int rows = std::min(height_, target.height);
+void CPngReader::RowToPixels(const unsigned char* row, uint32_t* out, int w) const {
+  const int depth = bitDepth_;
   const int bytes = depth / 8;  // per sample, 0 below 8 bits
-  for (int y = 0; y < rows; ++y) {
-    const unsigned char* row = rowPointers_[y];
-    uint32_t* out = target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.pitch);
-    switch (colourType_) {
-      case PNG_COLOR_TYPE_PALETTE:
-        for (int x = 0; x < w; ++x) out[x] = colours_[depth == 8 ? row[x] : Sample(row, x, depth)];
-        break;
-      case PNG_COLOR_TYPE_GRAY:
-      case PNG_COLOR_TYPE_GRAY_ALPHA:
-        if (bytes) {
-          const int step = bytes * channels_;
-          for (int x = 0; x < w; ++x) out[x] = row[x * step] * 0x010101u;
-        } else {
-          // Low depths widen by repeating their bits.
-          const uint32_t widen = 0xFFFFFFu / ((1u << depth) - 1);
-          for (int x = 0; x < w; ++x) out[x] = static_cast<uint32_t>(Sample(row, x, depth)) * widen;
-        }
-        break;
-      default: {  // RGB and RGBA, high bytes at 16 bits
+  switch (colourType_) {
+    case PNG_COLOR_TYPE_PALETTE:
+      for (int x = 0; x < w; ++x) out[x] = colours_[depth == 8 ? row[x] : Sample(row, x, depth)];
+      break;
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      if (bytes) {
         const int step = bytes * channels_;
-        for (int x = 0; x < w; ++x) {
-          const unsigned char* p = row + x * step;
-          out[x] = uint32_t{p[0]} << 16 | uint32_t{p[bytes]} << 8 | p[2 * bytes];
-        }
-        break;
+        for (int x = 0; x < w; ++x) out[x] = row[x * step] * 0x010101u;
+      } else {
+        // Low depths widen by repeating their bits.
+        const uint32_t widen = 0xFFFFFFu / ((1u << depth) - 1);
+        for (int x = 0; x < w; ++x) out[x] = static_cast<uint32_t>(Sample(row, x, depth)) * widen;
       }
+      break;
+    default: {  // RGB and RGBA, high bytes at 16 bits
+      const int step = bytes * channels_;
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* p = row + x * step;
+        out[x] = uint32_t{p[0]} << 16 | uint32_t{p[bytes]} << 8 | p[2 * bytes];
+      }
+      break;
     }
   }
 }
 
-void CPngReader::ExtractAlpha(unsigned char* mask) {
-  if (!valid_ || !mask) return;
-  const int w = width_, depth = bitDepth_;
+void CPngReader::RowToAlpha(const unsigned char* row, unsigned char* out, int w) const {
+  const int depth = bitDepth_;
   const int bytes = depth / 8;
   const bool alphaChannel =
       colourType_ == PNG_COLOR_TYPE_GRAY_ALPHA || colourType_ == PNG_COLOR_TYPE_RGB_ALPHA;
-  if (!alphaChannel && !(alphaFlag_ && transFlag_)) return;
-  for (int y = 0; y < height_; ++y) {
-    const unsigned char* row = rowPointers_[y];
-    unsigned char* out = mask + static_cast<size_t>(y) * w;
-    if (alphaChannel) {
-      const int step = bytes * channels_, at = bytes * (channels_ - 1);
-      for (int x = 0; x < w; ++x) out[x] = row[x * step + at];
-      continue;
-    }
-    switch (colourType_) {
-      case PNG_COLOR_TYPE_PALETTE:
-        for (int x = 0; x < w; ++x)
-          out[x] = transAlpha_[depth == 8 ? row[x] : Sample(row, x, depth)];
-        break;
-      case PNG_COLOR_TYPE_GRAY:
-        for (int x = 0; x < w; ++x) {
-          const int v = depth == 16  ? row[2 * x] << 8 | row[2 * x + 1]
-                        : depth == 8 ? row[x]
-                                     : Sample(row, x, depth);
-          out[x] = v == transGrey_ ? 0 : 255;
-        }
-        break;
-      default: {  // RGB
-        for (int x = 0; x < w; ++x) {
-          const unsigned char* p = row + x * 3 * bytes;
-          const int r = bytes == 2 ? p[0] << 8 | p[1] : p[0];
-          const int g = bytes == 2 ? p[2] << 8 | p[3] : p[1];
-          const int b = bytes == 2 ? p[4] << 8 | p[5] : p[2];
-          out[x] = r == transRed_ && g == transGreen_ && b == transBlue_ ? 0 : 255;
-        }
-        break;
+  if (alphaChannel) {
+    const int step = bytes * channels_, at = bytes * (channels_ - 1);
+    for (int x = 0; x < w; ++x) out[x] = row[x * step + at];
+    return;
+  }
+  switch (colourType_) {
+    case PNG_COLOR_TYPE_PALETTE:
+      for (int x = 0; x < w; ++x) out[x] = transAlpha_[depth == 8 ? row[x] : Sample(row, x, depth)];
+      break;
+    case PNG_COLOR_TYPE_GRAY:
+      for (int x = 0; x < w; ++x) {
+        const int v = depth == 16  ? row[2 * x] << 8 | row[2 * x + 1]
+                      : depth == 8 ? row[x]
+                                   : Sample(row, x, depth);
+        out[x] = v == transGrey_ ? 0 : 255;
       }
+      break;
+    default: {  // RGB
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* p = row + x * 3 * bytes;
+        const int r = bytes == 2 ? p[0] << 8 | p[1] : p[0];
+        const int g = bytes == 2 ? p[2] << 8 | p[3] : p[1];
+        const int b = bytes == 2 ? p[4] << 8 | p[5] : p[2];
+        out[x] = r == transRed_ && g == transGreen_ && b == transBlue_ ? 0 : 255;
+      }
+      break;
     }
   }
+}
+
+void CPngReader::ToPixels(const PixelTarget& target) {
+  if (!valid_ || !target.pixels || target.pitch < target.width) return;
+  const int w = std::min(width_, target.width);
+  const int rows = std::min(height_, target.height);
+  for (int y = 0; y < rows; ++y)
+    RowToPixels(rowPointers_[y], target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.pitch), w);
+}
+
+void CPngReader::ExtractAlpha(unsigned char* mask) {
+  if (!valid_ || !mask) return;
+  const bool alphaChannel =
+      colourType_ == PNG_COLOR_TYPE_GRAY_ALPHA || colourType_ == PNG_COLOR_TYPE_RGB_ALPHA;
+  if (!alphaChannel && !(alphaFlag_ && transFlag_)) return;
+  for (int y = 0; y < height_; ++y) RowToAlpha(rowPointers_[y], mask + static_cast<size_t>(y) * width_, width_);
 }

@@ -33,6 +33,18 @@ class CPngReader {
   // stream is damaged, cut short, too large or of another size, or memory
   // runs out (GetError says which). Errors never leave this call.
   int Read(platform::ByteReader* in, int expectWidth = 0, int expectHeight = 0);
+  // Reads one PNG stream as Read does, but a row at a time straight into
+  // target (as ToPixels would) and, when the PNG has alpha, into the mask
+  // maskFor(data) gives (width x height bytes, pitch = width, as
+  // ExtractAlpha would; null when there is no memory for one). Only an
+  // interlaced PNG, whose rows are whole only after its last pass, is held
+  // whole as it is read; otherwise the reader holds one row. ToPixels and
+  // ExtractAlpha have nothing to give after it.
+  int ReadInto(platform::ByteReader* in, const PixelTarget& target, unsigned char* (*maskFor)(void*), void* data,
+               int expectWidth = 0, int expectHeight = 0);
+  // The last read failed for want of memory (for its rows or the mask),
+  // not for anything of the stream.
+  bool GetOutOfMemory() const { return outOfMemory_; }
   // Bytes the last Read took from in.
   int GetBytesRead() const { return bytesRead_; }
   const char* GetError() const { return error_; }
@@ -54,8 +66,12 @@ class CPngReader {
 
  private:
   struct Stream;
+  int Start(Stream* stream, platform::ByteReader* in);
   bool ReadStream(Stream* stream);
   bool Grow(int64_t rowBytes, int height);
+  // One raw row as pixels, and as mask bytes.
+  void RowToPixels(const unsigned char* row, uint32_t* out, int width) const;
+  void RowToAlpha(const unsigned char* row, unsigned char* out, int width) const;
   // Sample x of a row of sub-byte samples (1, 2 or 4 bits).
   static int Sample(const unsigned char* row, int x, int depth);
 
@@ -76,6 +92,7 @@ class CPngReader {
   unsigned char transAlpha_[256] = {};
   int pitch_ = 0;
   bool valid_ = false;
+  bool outOfMemory_ = false;
   int bytesRead_ = 0;
   const char* error_ = nullptr;
 };

@@ -38,6 +38,8 @@ FILE* FileOpen(std::string_view path, const char* mode);
 
 bool FileExists(std::string_view path);   // a file or a folder
 bool IsDirectory(std::string_view path);
+// Both paths lead to one folder (through any symbolic links on the way).
+bool SameFolder(std::string_view a, std::string_view b);
 bool CreateDirectory(std::string_view path);  // an existing folder is success
 bool RemoveFile(std::string_view path);
 bool RemoveDirectory(std::string_view path);  // empty folders only

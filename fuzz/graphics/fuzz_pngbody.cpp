@@ -32,5 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<unsigned char> mask(count);
   g_reader->ToPixels({pixels.data(), g_reader->GetWidth(), g_reader->GetHeight(), g_reader->GetWidth()});
   g_reader->ExtractAlpha(mask.data());
+  // Read a row at a time into a target, the stream gives the same pixels
+  // and mask.
+  const int width = g_reader->GetWidth(), height = g_reader->GetHeight();
+  const bool alpha = g_reader->GetAlphaFlag() != 0;
+  std::vector<uint32_t> direct(count);
+  std::vector<unsigned char> directMask(count);
+  platform::ByteReader again(data, size);
+  const auto maskFor = [](void* data) { return static_cast<std::vector<unsigned char>*>(data)->data(); };
+  if (!g_reader->ReadInto(&again, {direct.data(), width, height, width}, maskFor, &directMask)) __builtin_trap();
+  if (direct != pixels || (alpha && directMask != mask)) __builtin_trap();
   return 0;
 }

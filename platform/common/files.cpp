@@ -277,6 +277,12 @@ bool IsDirectory(std::string_view path) {
   return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool SameFolder(std::string_view a, std::string_view b) {
+  struct stat x, y;
+  return ::stat(ResolvePath(a).c_str(), &x) == 0 && ::stat(ResolvePath(b).c_str(), &y) == 0 &&
+         S_ISDIR(x.st_mode) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 bool CreateDirectory(std::string_view path) {
   std::string host = ResolvePath(path);
   if (::mkdir(host.c_str(), 0755) == 0) {

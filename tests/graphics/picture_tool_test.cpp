@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <cstring>
@@ -13,9 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "fit.h"
 #include "graphics/dwqformat.h"
 #include "picture_fixture.h"
 #include "textgrid.h"
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
 
 namespace graphics_test {
 namespace {
@@ -577,6 +584,97 @@ TEST_F(PictureToolTest, FitScalesAPhotographToCoverTheScreen) {
     EXPECT_NE(said.find("--fit"), std::string::npos) << said;
     EXPECT_FALSE(dir_.Exists("x.dwq"));
   }
+}
+
+// --fit makes the kept part's planes straight from the input's rows: the
+// bytes are those of the whole picture's planes scaled in one call from
+// the kept part (libswscale reads a few bytes past the last row it scales
+// at some widths, such as 333 and 4001, and fed in slices it rounds
+// otherwise), with zero bytes past the picture.
+TEST(FitTest, RowsScaleAsTheWholePicture) {
+  const dwqtool::Picture in = Noise(333, 250, true);
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{64, 48}, Size{100, 20}, Size{40, 90}, Size{500, 400}, Size{333, 249}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    dwqtool::Picture got;
+    std::string error;
+    ASSERT_TRUE(dwqtool::FitPicture(in, size.width, size.height, &got, &error)) << error;
+    // The whole picture as planes G, B, R, A, scaled from the kept part.
+    const dwqtool::Crop crop = dwqtool::CoverCrop(in.width, in.height, size.width, size.height);
+    std::vector<uint8_t> planes[4], scaled[4];
+    for (size_t i = 0; i < in.pixels.size(); ++i) {
+      planes[0].push_back(static_cast<uint8_t>(in.pixels[i] >> 8));
+      planes[1].push_back(static_cast<uint8_t>(in.pixels[i]));
+      planes[2].push_back(static_cast<uint8_t>(in.pixels[i] >> 16));
+      planes[3].push_back(in.alpha[i]);
+    }
+    SwsContext* sws = sws_getContext(crop.width, crop.height, AV_PIX_FMT_GBRAP, size.width, size.height,
+                                     AV_PIX_FMT_GBRAP, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr,
+                                     nullptr, nullptr);
+    ASSERT_NE(sws, nullptr);
+    const uint8_t* src[4];
+    uint8_t* dst[4];
+    int srcStride[4], dstStride[4];
+    for (int k = 0; k < 4; ++k) {
+      planes[k].resize(planes[k].size() + 4096, 0);
+      scaled[k].resize(static_cast<size_t>(size.width) * size.height);
+      src[k] = planes[k].data() + static_cast<size_t>(crop.y) * in.width + crop.x;
+      dst[k] = scaled[k].data();
+      srcStride[k] = in.width;
+      dstStride[k] = size.width;
+    }
+    ASSERT_EQ(sws_scale(sws, src, srcStride, 0, crop.height, dst, dstStride), size.height);
+    sws_freeContext(sws);
+    ASSERT_EQ(got.pixels.size(), scaled[0].size());
+    for (size_t i = 0; i < got.pixels.size(); ++i) {
+      ASSERT_EQ(got.pixels[i], (uint32_t{scaled[2][i]} << 16) | (uint32_t{scaled[0][i]} << 8) | scaled[1][i]) << i;
+    }
+    EXPECT_EQ(got.alpha, scaled[3]);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOR_ASAN 1
+#endif
+#endif
+
+// A PNG is read a row at a time into the file's rows: a picture is held
+// once, as the file (3 bytes a pixel), not also as pixels. Under a 100 MB
+// address-space limit a 4000 x 4000 PNG (48 MB of rows) is written; one of
+// 6000 x 6000 (108 MB) is refused naming the file and what it takes, with
+// the tool's failure status and nothing written.
+TEST_F(PictureToolTest, ALargePngIsHeldOnceAsTheFile) {
+#ifdef ZOR_ASAN
+  GTEST_SKIP() << "the sanitizers' allocator aborts where memory runs out";
+#else
+  const std::vector<uint8_t> fits = OneColourPng(4000, 4000, false);
+  dir_.Write("fits.png", std::string(fits.begin(), fits.end()));
+  const std::vector<uint8_t> over = OneColourPng(6000, 6000, false);
+  dir_.Write("over.png", std::string(over.begin(), over.end()));
+  std::string said;
+  const auto run = [&](const std::string& args) {
+    const std::string command = "bash -c 'ulimit -v 102400; exec \"$0\" \"$@\"' " + std::string(ZOR_BINARY_DIR) +
+                                "/bin/zor-picture --screen 8192x8192 " + args + " 2>" + dir_ / "log.txt";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "log.txt");
+    said.assign(std::istreambuf_iterator<char>(in), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run(dir_ / "fits.png" + " " + dir_ / "fits.dwq"), 0) << said;
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(static_cast<long long>(std::filesystem::file_size(dir_ / "fits.dwq")), 64 + 54 + 4000LL * 4000 * 3);
+  EXPECT_EQ(run(dir_ / "over.png" + " " + dir_ / "over.dwq"), 1);
+  EXPECT_EQ(said, "zor-picture: " + dir_ / "over.png" +
+                      ": not enough memory for the picture of 6000 x 6000 pixels: converting it takes about "
+                      "103 MB\n");
+  EXPECT_FALSE(dir_.Exists("over.dwq"));
+  EXPECT_FALSE(dir_.Exists("over.dwq.part"));
+#endif
 }
 
 // A picture larger than the screen is written, with a warning that names

@@ -2,6 +2,10 @@
 // converted by the reader's rules, alpha and transparency chunks as the
 // mask, header boxes, and streams that are damaged, cut short or of another
 // size than their header says.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -10,6 +14,7 @@
 #include "graphics/dwqformat.h"
 #include "graphics/pngreader.h"
 #include "picture_fixture.h"
+#include "platform/address_space.h"
 
 namespace graphics_test {
 namespace {
@@ -264,9 +269,11 @@ TEST_F(PngBodyTest, DamagedStreamsFailCleanly) {
 }
 
 TEST_F(PngBodyTest, ReaderBuffersGrowForLargerPictures) {
-  // The reader starts with 4 MB of rows; a 16-bit RGBA picture of 1000 x
-  // 700 needs 5.6 MB, and a small one afterwards reuses the block.
+  // The reader starts with 4 MB of rows; an interlaced 16-bit RGBA picture
+  // of 1000 x 700 (held whole as it is read) needs 5.6 MB, and a small one
+  // afterwards reuses the block.
   PngImage big = Image(6, 16, 1000, 700);
+  big.interlaced = true;
   PngImage small = Image(0, 8, 3, 3);
   for (const PngImage* im : {&small, &big, &small}) {
     WriteDwq("grow", File(Png(*im), im->width, im->height));
@@ -275,6 +282,61 @@ TEST_F(PngBodyTest, ReaderBuffersGrowForLargerPictures) {
     const size_t last = static_cast<size_t>(im->width) * im->height - 1;
     EXPECT_EQ(picture.GetPixelBuffer()[last], ExpectedPixel(*im, last));
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOR_ASAN 1
+#endif
+#endif
+
+// A PNG body's rows go straight into the picture's pixels and mask: a
+// large picture loads in the memory of its pixels and mask, not once more
+// as the PNG's rows. Run in a child process under an address-space limit
+// of what is mapped, the pixels and mask, and 16 MB to spare.
+TEST_F(PngBodyTest, ALargePngLoadsInTheMemoryOfItsPixelsAndMask) {
+#ifdef ZOR_ASAN
+  GTEST_SKIP() << "the sanitizers' allocator aborts where memory runs out";
+#else
+  constexpr int kSide = 3000;
+  WriteDwq("large", File(OneColourPng(kSide, kSide, true), kSide, kSide));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const size_t pixels = size_t{kSide} * kSide;
+    const rlimit limit{platform::AddressSpaceMapped() + pixels * 5 + (size_t{16} << 20), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(9);
+    CPicture picture;
+    if (!picture.LoadDWQ("large")) _exit(10);
+    if (picture.GetMaskFlag() != 1 || picture.GetPixelBuffer()[pixels - 1] != 0x4080C0u ||
+        picture.GetMask()[pixels - 1] != 0xFF)
+      _exit(11);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "9 no limit, 10 not loaded, 11 other pixels";
+#endif
+}
+
+// A mask that cannot be had is the memory's fault, not the file's: a line
+// naming the picture, no box, the picture left unloaded.
+TEST_F(PngBodyTest, AMaskWithoutMemoryIsNamedAsThat) {
+  PngImage im = Image(6, 8, 10, 6);
+  WriteDwq("masked", File(Png(im), 10, 6));
+  SetLoadDwqErrorFlag(1);
+  host_->ClearErrorLines();
+  CPicture picture;
+  CPicture::FailAllocations(1, 1);  // the pixels come, the mask does not
+  EXPECT_EQ(picture.LoadDWQ("masked"), 0);
+  EXPECT_EQ(picture.IsLoaded(), 0);
+  EXPECT_EQ(host_->ErrorLines(), (std::vector<std::string>{"LOAD DWQ ERROR masked: no memory for the mask"}));
+  EXPECT_TRUE(host_->Boxes().empty());
+  CPicture::FailAllocations(0);
+  EXPECT_EQ(picture.LoadDWQ("masked"), 1);
 }
 
 }  // namespace

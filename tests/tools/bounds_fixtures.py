@@ -40,6 +40,25 @@ def picture_file(path, width, height):
         out.truncate(64 + 54 + pixels)
 
 
+def packed_picture(path, side, coded_rows=None, cut=0):
+    """A picture file of packed 8-bit rows of one colour with a mask
+    section (opaque), side x side pixels: each row of the body and of the
+    mask is zero runs over the row above. coded_rows rows of the body are
+    coded (all by default); cut bytes are taken off the end of the mask."""
+    runs = b''.join(b'\0' + bytes([min(255, side - x)]) for x in range(0, side, 255))
+    coded = runs * (side if coded_rows is None else coded_rows)
+    bmp = lambda colours, size: (b'BM' + struct.pack('<IHHI', 54 + colours * 4 + size, 0, 0, 54 + colours * 4) +
+                                 struct.pack('<IiiHHIIiiII', 40, side, side, 1, 8, 0, size, 0, 0, colours, 0))
+    body = bmp(1, len(coded)) + b'\x40\x80\xc0\0' + coded
+    mask = bmp(256, len(runs) * side) + b'\xff\xff\xff\0' + b'\0' * 255 * 4 + runs * side
+    header = bytearray(64)
+    struct.pack_into('<iii', header, 32, len(body), side, side)
+    header[57] = ord('3')
+    data = bytes(header) + body + mask
+    with open(path, 'wb') as out:
+        out.write(data[:len(data) - cut])
+
+
 def wav(path, channels, rate, data_bytes, tag=1, bits=16):
     """A WAV whose data chunk holds data_bytes bytes, a hole."""
     fmt = struct.pack('<HHIIHH', tag, channels, rate, rate * channels * bits // 8, channels * bits // 8, bits)

@@ -9,6 +9,7 @@ rm -rf "$work"
 mkdir -p "$work"
 failed=0 passed=0 total=0
 bin=$(dirname "$check")
+here=$(cd "$(dirname "$0")" && pwd)
 
 # A fake MP3 stream: an ID3 tag and frame headers, as a player's MP3 file
 # starts.
@@ -109,6 +110,21 @@ damage packed_pictures_cut_short dwq/bg0.gtb 'packed && truncate -s 1000 dwq/bg0
 damage voice_pack_cut cdvaw/mi.vpk 'packed && truncate -s 1000 cdvaw/mi.vpk'
 damage voice_in_pack_damaged cdvaw/mi.vpk 'packed && head -c 200 /dev/zero | dd of=cdvaw/mi.vpk bs=1 seek=0 conv=notrunc 2>/dev/null'
 damage voice_pack_without_data cdvaw/mi.vtb 'packed && rm cdvaw/mi.vpk'
+
+# What a picture's header declares, held to the loader's limits as zor-pack
+# holds it, before anything is decoded: a loose picture whose body-size
+# word says 0x7FFFFFF0 (24-bit rows, which the game reads without it), and
+# a member of a volume the game does not read (no dwqPackLevel) whose rows
+# declare 60000 x 60000 pixels.
+damage loose_picture_body_size_past_its_end dwq/bg/bg01.dwq \
+  "cp '$game/dwq/bg/bg01.dwq' dwq/bg/bg01.dwq && printf '\xf0\xff\xff\x7f' | dd of=dwq/bg/bg01.dwq bs=1 seek=32 conv=notrunc 2>/dev/null"
+damage unread_pack_member_of_60000_square dwq/bg0.gpk \
+  "'$bin/zor-pack' dwq/bg dwq/bg0.gtb >/dev/null && printf '\x60\xea\x00\x00\x60\xea\x00\x00' | dd of=dwq/bg0.gpk bs=1 seek=82 conv=notrunc 2>/dev/null"
+# A picture too large for the lint to decode whole (packed rows of 9000 x
+# 9000 with a mask) whose mask's last bytes are cut off: its rows are read
+# one at a time, as the loader reads them, and found short.
+damage large_picture_with_its_mask_cut_short dwq/bg/bg01.dwq \
+  "python3 -c 'import sys; sys.path.insert(0, \"$here\"); from bounds_fixtures import packed_picture; packed_picture(\"dwq/bg/bg01.dwq\", 9000, cut=1000)'"
 
 # The data lists as the game reads them: a word over 127 bytes (the game
 # boxes and stops reading the list there), a 3 GiB sparse list (refused

@@ -315,7 +315,11 @@ TEST(CheckFilesTest, PacksAndMusicListsTheReadersRefuse) {
   const Case cases[] = {
       {"a picture cut inside a volume the game reads",
        {{"init/game.xtx", level1}, {"dwq/bg0.gtb", bg0}, {"dwq/bg0.gpk", bg0Data}}, {cut}},
-      {"the same volume at pack level 0: the game never reads it", {{"dwq/bg0.gtb", bg0}, {"dwq/bg0.gpk", bg0Data}}, {}},
+      {"the same volume at pack level 0: the game never reads it, but the cut picture's header says more than "
+       "its entry holds, which zor-pack refuses",
+       {{"dwq/bg0.gtb", bg0}, {"dwq/bg0.gpk", bg0Data}},
+       {"GAME/dwq/bg0.gpk: error: the picture \"bg02\" of this pack declares what the game's picture loader does "
+        "not take: the body size does not fit the file (zor-pack refuses to pack it for the same reason)"}},
       {"a later volume serves the name with a whole picture",
        {{"init/game.xtx", level2}, {"dwq/bg0.gtb", bg0}, {"dwq/bg0.gpk", bg0Data}, {"dwq/bg1.gtb", bg1},
         {"dwq/bg1.gpk", bg1Data}},

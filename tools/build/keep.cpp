@@ -91,6 +91,21 @@ bool Move(const fs::path& from, const fs::path& to, const std::string& rest) {
   return false;
 }
 
+// Puts the folder `from` in the place of the symbolic link `to`: the two
+// exchanged in one step where the file system can, so that the name never
+// leads nowhere (else the link is removed first); the link, now at `from`,
+// is removed.
+bool MoveOverLink(const fs::path& from, const fs::path& to, const std::string& rest) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    std::error_code ec;
+    fs::remove(from, ec);
+    return true;
+  }
+  std::error_code ec;
+  fs::remove(to, ec);
+  return Move(from, to, rest);
+}
+
 // Moves from's entries into to (see MergeSaves). At the top of a save
 // folder a file the game does not write for the player is moved only where
 // the new game has none of its name (the new game ships its own); below
@@ -276,6 +291,10 @@ bool MergeSaves(const fs::path& from_game, const fs::path& to_game, bool only_pl
       if (!fs::exists(fs::symlink_status(there, ec))) {
         fs::create_directories(there.parent_path(), ec);
         if (!Move(left, there, rest)) return false;
+      } else if (fs::is_symlink(fs::symlink_status(there, ec)) && fs::equivalent(there, left, ec)) {
+        // The link the build put there so that the new game saves into
+        // this folder until it is moved.
+        if (!MoveOverLink(left, there, rest)) return false;
       } else if (fs::is_directory(fs::symlink_status(left, ec)) && fs::is_directory(fs::symlink_status(there, ec))) {
         if (!MergeFolder(left, there, false, false, rest)) return false;
         fs::remove(left, ec);  // empty now
@@ -357,7 +376,7 @@ void MarkBuiltCharts(const fs::path& stage) {
   }
 }
 
-bool KeepSaveLink(const fs::path& game, const fs::path& stage, const std::string& game_shown) {
+bool KeepSaveLink(const fs::path& game, const fs::path& stage, const fs::path& old, const std::string& game_shown) {
   if (!SaveFolderIsLink(game)) return true;
   const fs::path link = EntryIn(game, "sav", false);
   std::error_code ec;
@@ -383,6 +402,19 @@ bool KeepSaveLink(const fs::path& game, const fs::path& stage, const std::string
   if (!ec) fs::create_symlink(points, stage / link.filename(), ec);
   if (ec) {
     Say("cannot make " + (stage / link.filename()).string() + " the link " + shown + " is: " + ec.message());
+    return false;
+  }
+  // A link to a folder of the game folder: the new game gets a link there
+  // to where that folder will be while the game is swapped, the last game
+  // moved aside, so that from the moment the new game takes its place it
+  // saves with the player's files until the folder itself moves over.
+  const fs::path place = SaveLinkPlace(game, points);
+  if (place.empty() || place == ".") return true;
+  const fs::path meanwhile = stage / place;
+  fs::create_directories(meanwhile.parent_path(), ec);
+  if (!ec) fs::create_symlink(old / place, meanwhile, ec);
+  if (ec) {
+    Say("cannot make " + meanwhile.string() + " a link to " + (old / place).string() + ": " + ec.message());
     return false;
   }
   return true;

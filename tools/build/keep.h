@@ -68,7 +68,8 @@ bool SaveLinkKeepable(const std::filesystem::path& game, const std::vector<std::
 // data0.older.sav), each such pair named. A save folder that is a link is
 // left alone: its files stay where it points, and when that is a folder of
 // the game folder (SaveLinkPlace), that folder moves to the same place in
-// `to_game`, merged as the save folder is. Returns false after naming
+// `to_game`, merged as the save folder is (a link there that leads to it,
+// put there by KeepSaveLink, is replaced by it). Returns false after naming
 // the first entry that could not be moved; every entry not moved stays
 // where it was, and a later call moves it.
 bool MergeSaves(const std::filesystem::path& from_game, const std::filesystem::path& to_game, bool only_players);
@@ -90,9 +91,13 @@ void MarkBuiltCharts(const std::filesystem::path& stage);
 // When `game`'s save folder is a symbolic link, the staging folder's save
 // folder becomes the same link, and each file the build ships there that
 // the link's folder lacks or holds otherwise is named (the build writes
-// nothing behind the link). Returns false after naming what failed.
+// nothing behind the link). When the link leads to a folder of the game
+// folder, the staging folder gets a link at that place to the same folder
+// of `old` (where the last game goes while the new one takes its place),
+// which MergeSaves replaces with the folder itself. Returns false after
+// naming what failed.
 bool KeepSaveLink(const std::filesystem::path& game, const std::filesystem::path& stage,
-                  const std::string& game_shown);
+                  const std::filesystem::path& old, const std::string& game_shown);
 
 // Names a save folder of `game` that is another file system mounted there:
 // the build moves saves by renaming, which cannot leave it. True when the

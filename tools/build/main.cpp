@@ -247,24 +247,71 @@ std::string LockHolder(int fd) {
   return "which has not written its pid there";
 }
 
-// True when the lock file is empty (a build has just made it) or holds
-// what a build writes there, "PID TIME\n": a file of a build's own.
-// A read that fails gives false with its cause in `readError`.
-bool HoldsLockText(int fd, std::string* readError) {
-  char text[64];
+// What the lock file holds once this build has locked it.
+enum class LockText {
+  kBuild,    // "PID TIME\n", as a build writes it
+  kNew,      // empty, made a moment ago: a build's that had not locked it yet
+  kEmpty,    // empty, and older: a build's that ended before it wrote there
+  kZeroed,   // only zero bytes: a build's whose text never reached the disk
+  kTorn,     // "PID TIME" cut short, of a process that no longer runs
+  kRunning,  // "PID TIME" cut short, of a process that runs
+  kForeign,  // anything else
+};
+
+struct LockFound {
+  LockText kind = LockText::kForeign;
+  std::string text;  // kTorn, kRunning: what it holds
+  long long pid = 0;
+  std::string readError;
+};
+
+// A build writes "PID TIME\n" into the lock right after it takes it; a
+// crash can leave that cut short, or (on a file system that writes the
+// size before the data) as zero bytes. An empty file is a build's too:
+// one made a few seconds ago is another build's that has not locked it
+// yet, an older one was left by a build that ended first.
+LockFound ReadLockText(int fd) {
+  LockFound found;
+  char text[4096];
   const ssize_t n = pread(fd, text, sizeof text, 0);
   if (n < 0) {
-    *readError = std::strerror(errno);
-    return false;
+    found.readError = std::strerror(errno);
+    return found;
   }
-  if (n == 0) return true;
-  if (n <= 0 || n == static_cast<ssize_t>(sizeof text) || text[n - 1] != '\n') return false;
-  const std::string line(text, static_cast<size_t>(n) - 1);
-  const size_t blank = line.find(' ');
+  if (n == 0) {
+    struct stat st;
+    const bool fresh = fstat(fd, &st) == 0 && std::time(nullptr) - st.st_mtim.tv_sec < 5;
+    found.kind = fresh ? LockText::kNew : LockText::kEmpty;
+    return found;
+  }
+  if (n == static_cast<ssize_t>(sizeof text)) return found;
+  const std::string all(text, static_cast<size_t>(n));
+  if (all.find_first_not_of('\0') == std::string::npos) {
+    found.kind = LockText::kZeroed;
+    return found;
+  }
+  // The text up to the zero bytes a crash may leave behind it.
+  const size_t end = all.find('\0');
+  if (end != std::string::npos && all.find_first_not_of('\0', end) != std::string::npos) return found;
+  std::string line = all.substr(0, end);
+  const bool whole = line.back() == '\n';
+  if (whole) line.pop_back();
   const auto digits = [](const std::string& word) {
     return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
   };
-  return blank != std::string::npos && digits(line.substr(0, blank)) && digits(line.substr(blank + 1));
+  const size_t blank = line.find(' ');
+  const std::string pid = line.substr(0, blank);
+  const std::string time = blank == std::string::npos ? "" : line.substr(blank + 1);
+  if (!digits(pid) || pid.size() > 9 || (!time.empty() && !digits(time))) return found;
+  if (whole) {
+    if (!time.empty()) found.kind = LockText::kBuild;
+    return found;
+  }
+  found.text = line;
+  found.pid = std::stoll(pid);
+  const bool runs = found.pid > 0 && (kill(static_cast<pid_t>(found.pid), 0) == 0 || errno == EPERM);
+  found.kind = runs ? LockText::kRunning : LockText::kTorn;
+  return found;
 }
 
 bool SameFile(int fd, const fs::path& path) {
@@ -312,15 +359,33 @@ bool GameLock::Take(const fs::path& path, const std::string& game_shown) {
       return false;
     }
     if (SameFile(fd, path)) {
-      std::string readError;
-      if (!HoldsLockText(fd, &readError)) {
-        Say(path.string() + (!readError.empty()
-                                 ? ": cannot be read to lock the game folder: " + readError
-                                 : std::string(": not a lock zor-build made (it holds something else than a build's "
-                                               "pid and time); zor-build locks the game folder with a file of its "
-                                               "own there and writes into no other: move it away")));
+      const LockFound found = ReadLockText(fd);
+      std::string refused;
+      if (!found.readError.empty()) {
+        refused = ": cannot be read to lock the game folder: " + found.readError;
+      } else if (found.kind == LockText::kForeign) {
+        refused = ": not a lock zor-build made (it holds something else than a build's pid and time); zor-build "
+                  "locks the game folder with a file of its own there and writes into no other: move it away";
+      } else if (found.kind == LockText::kRunning) {
+        refused = ": holds \"" + found.text + "\", a build's pid and time cut short, but process " +
+                  std::to_string(found.pid) +
+                  " runs and zor-build takes over such a lock only from a build that has ended: move it away "
+                  "when no zor-build of this game runs";
+      }
+      if (!refused.empty()) {
+        Say(path.string() + refused);
         close(fd);
         return false;
+      }
+      const std::string takes = "; this build takes it over";
+      if (found.kind == LockText::kEmpty) {
+        Say(path.string() + " was empty (left by a build that ended before it wrote its pid there)" + takes);
+      } else if (found.kind == LockText::kZeroed) {
+        Say(path.string() + " held only zero bytes (left by a build whose pid and time never reached the disk)" +
+            takes);
+      } else if (found.kind == LockText::kTorn) {
+        Say(path.string() + " held \"" + found.text + "\", a build's pid and time cut short (left by a build that "
+                            "ended; process " + std::to_string(found.pid) + " runs no more)" + takes);
       }
       fd_ = fd;
       path_ = path;
@@ -751,7 +816,7 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
     return 1;
   }
   gamebuild::MarkBuiltCharts(stage);
-  if (!gamebuild::KeepSaveLink(game_abs, stage, game.string())) {
+  if (!gamebuild::KeepSaveLink(game_abs, stage, old, game.string())) {
     fs::remove_all(stage, ec);
     Say(left);
     return 1;

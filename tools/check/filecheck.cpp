@@ -10,9 +10,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
@@ -24,10 +28,12 @@
 #include "graphics/picture.h"
 #include "graphics/picturepath.h"
 #include "graphics/pictureloader.h"
+#include "graphics/pngreader.h"
 #include "mode/printcg.h"
 #include "mode/printresult.h"
 #include "modebase/picturekeys.h"
 #include "platform/backend.h"
+#include "platform/bytereader.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -44,6 +50,7 @@
 #include "tools/check/listcheck.h"
 #include "tools/common/hostfile.h"
 #include "tools/common/names.h"
+#include "tools/picture/dwqlimits.h"
 
 namespace fs = std::filesystem;
 
@@ -160,28 +167,52 @@ class FileChecker {
     return -1;
   }
 
-  // A pack volume the game's pack level reads: every picture it serves
-  // through the picture loader (the highest volume that lists a picture
-  // serves it). The index itself is checked with the lists.
+  // A pack volume: every picture a volume the game's pack level reads
+  // serves, through the picture loader (the highest volume that lists a
+  // picture serves it); every picture of any other volume by what its
+  // header declares, as zor-pack holds a picture to. The index itself is
+  // checked with the lists.
   void CheckPictureVolume(const fs::path& index) {
     const int k = VolumePrefix(index), v = VolumeNumber(index);
-    if (k < 0 || v < 0 || v >= GetDwqPackLevel()) return;
     fs::path data = index;
     data.replace_extension(index.extension() == ".GTB" ? ".GPK" : ".gpk");
     std::string bytes;
     std::error_code error;
     if (!fs::is_regular_file(data, error) || !toolsupport::ReadHostFile(index.string(), &bytes)) return;
-    const auto parsed = DwqPackIndex::Parse(std::move(bytes), static_cast<int64_t>(fs::file_size(data, error)));
+    const int64_t volumeSize = static_cast<int64_t>(fs::file_size(data, error));
+    const auto parsed = DwqPackIndex::Parse(std::move(bytes), volumeSize);
     if (!parsed) return;
+    const bool read = k >= 0 && v >= 0 && v < GetDwqPackLevel();
+    std::ifstream in(data, std::ios::binary);
     for (int i = 0; i < parsed->GetCount(); ++i) {
       const std::string key = parsed->GetName(i);
+      const std::string what = "the picture \"" + key + "\" of this pack ";
+      if (!read) {
+        // An entry runs to the next one, the last to the end of the data file.
+        const int64_t start = parsed->GetDataOffset(i);
+        const int64_t stop = i + 1 < parsed->GetCount() ? parsed->GetDataOffset(i + 1) : volumeSize;
+        const uint64_t entryBytes = static_cast<uint64_t>(std::max<int64_t>(stop - start, 0));
+        uint8_t head[dwqtool::kHeadBytes] = {};
+        in.clear();
+        in.seekg(start);
+        in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(std::min<uint64_t>(sizeof head, entryBytes)));
+        const std::string limit = dwqtool::HeaderLimitProblem(head, static_cast<size_t>(in.gcount()), entryBytes);
+        if (!limit.empty()) Add(data, what + Beyond(limit));
+        continue;
+      }
       const std::string name =
           std::string(dwqpack::PrefixInSys(k) ? "sys\\" : "") + dwqpack::kPrefixes[k] + "\\" + key;
       if (PackPrefixFor(name.c_str()) != k || !packed_.insert(name).second) continue;
       std::string why;
-      if (!LoadPicture(name, &why))
+      if (!LoadPicture(name, &why, data, what))
         Add(data, "the game cannot load the picture \"" + key + "\" of this pack" + why + kNoPicture);
     }
+  }
+
+  // What a picture whose header breaks the loader's limits is told.
+  static std::string Beyond(const std::string& limit) {
+    return "declares what the game's picture loader does not take: " + limit +
+           " (zor-pack refuses to pack it for the same reason)";
   }
 
   // The system pictures each screen's settings list names (or its screen's
@@ -336,7 +367,7 @@ class FileChecker {
     }
     if (failed_.count(toolsupport::AsciiLower(engineName))) return false;
     std::string why;
-    if (!LoadPicture(engineName, &why)) {
+    if (!LoadPicture(engineName, &why, packed ? shown : file, "the picture " + Quoted(engineName.c_str()) + " ")) {
       if (!tell) return false;
       std::string text = what;
       text += ", which the game cannot load (";
@@ -537,7 +568,190 @@ class FileChecker {
       return;
     }
     std::string why;
-    if (!LoadPicture(name, &why)) Add(file, "the game cannot load this picture" + why + kNoPicture);
+    if (!LoadPicture(name, &why, file, "this picture ")) Add(file, "the game cannot load this picture" + why + kNoPicture);
+  }
+
+ public:
+  // What a picture file's first bytes declare, read as the loader finds
+  // the file (from its pack, or loose): its pixel count, whether its body
+  // is a PNG stream, and why its header breaks the loader's limits (the
+  // rule zor-pack holds a picture to; empty when it does not). False when
+  // the file cannot be opened.
+  struct Declared {
+    int64_t pixels = 0;
+    int width = 0, height = 0;  // as the picture header gives them
+    bool png = false;
+    std::string limit;
+  };
+  static bool ReadDeclared(const std::string& name, Declared* declared) {
+    int left = -1;
+    std::FILE* in = OpenPackEntry(name.c_str(), &left);
+    if (!in) in = platform::FileOpen("dwq\\" + name + ".dwq", "rb");
+    if (!in) return false;
+    uint8_t head[dwqtool::kHeadBytes] = {};
+    const size_t got = std::fread(head, 1, sizeof head, in);
+    int64_t bytes = left;
+    if (bytes < 0) {
+      const long at = std::ftell(in);
+      if (std::fseek(in, 0, SEEK_END) == 0) bytes = std::ftell(in) - at + static_cast<long>(got);
+    }
+    std::fclose(in);
+    if (bytes < 0 || got < static_cast<size_t>(dwq::kHeaderSize)) return false;
+    declared->limit = dwqtool::HeaderLimitProblem(head, got, static_cast<uint64_t>(bytes));
+    const char type = static_cast<char>(head[dwq::kType]);
+    declared->png = type == dwq::kTypePng;
+    int64_t width = dwq::GetI32(head + dwq::kWidth), height = dwq::GetI32(head + dwq::kHeight);
+    declared->width = static_cast<int>(width);
+    declared->height = static_cast<int>(height < 0 ? -height : height);
+    if (type != dwq::kTypePng && type != dwq::kTypeJpeg && type != dwq::kTypeJpegMask) {
+      if (got < static_cast<size_t>(dwqtool::kHeadBytes)) return false;
+      const dwq::BitmapInfoHeader info = dwq::ParseInfoHeader(head + dwq::kHeaderSize + dwq::kFileHeaderSize);
+      width = info.biWidth;
+      height = info.biHeight;
+    }
+    declared->pixels = width * (height < 0 ? -height : height);
+    return true;
+  }
+
+ private:
+
+  // A PNG body read as the loader reads it, a row at a time, without a
+  // place for its pixels: "" when the game reads it, else why not.
+  static std::string ReadPngBody(const std::string& name, const Declared& declared) {
+    int left = -1;
+    std::FILE* in = OpenPackEntry(name.c_str(), &left);
+    if (!in) in = platform::FileOpen("dwq\\" + name + ".dwq", "rb");
+    if (!in) return "the file cannot be opened";
+    std::string why;
+    if (std::fseek(in, dwq::kHeaderSize, SEEK_CUR) != 0) {
+      why = "the file has no body";
+    } else {
+      platform::ByteReader body(in, left < 0 ? -1 : left - dwq::kHeaderSize);
+      CPngReader reader(0);
+      if (!reader.ReadInto(&body, {nullptr, 0, 0, 0}, nullptr, nullptr, declared.width, declared.height))
+        why = reader.GetError();
+    }
+    std::fclose(in);
+    return why;
+  }
+
+  // One row of zero-run coding over the row before it, as the loader
+  // unpacks packed rows and mask rows: a non-zero byte is XORed in, a zero
+  // byte and its count n skip n bytes. False when the coded bytes end
+  // before the row does.
+  static bool UnpackRow(const std::vector<uint8_t>& coded, size_t* pos, uint8_t* row, int width) {
+    size_t p = *pos;
+    int x = 0;
+    while (x < width) {
+      if (p >= coded.size()) return false;
+      const uint8_t b = coded[p++];
+      if (b) {
+        row[x++] ^= b;
+        continue;
+      }
+      if (p >= coded.size()) return false;
+      const int run = coded[p++];
+      x = run >= width - x ? width : x + run;
+    }
+    *pos = p;
+    return true;
+  }
+
+  // The rest of a picture too large to decode whole, other than a PNG
+  // body, read as the loader reads it but without a place for its pixels:
+  // the BMP headers and an 8-bit palette, 24-bit and 8-bit rows in the
+  // file, packed rows unpacked one row at a time, and the mask section's
+  // headers, palette and coded rows the same way. A JPEG body is passed
+  // over whole (its header declares a size within the file). "" when the
+  // loader reads it all, else why not, in the loader's words. What the
+  // header rule already names (a body beyond the decode buffer or the
+  // file) is left to it.
+  static std::string ReadLargeRest(const std::string& name) {
+    int left = -1;
+    std::FILE* file = OpenPackEntry(name.c_str(), &left);
+    if (!file) file = platform::FileOpen("dwq\\" + name + ".dwq", "rb");
+    if (!file) return "the file cannot be opened";
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    int64_t remaining = left;
+    if (remaining < 0) {
+      const long at = std::ftell(file);
+      if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return "the file cannot be read";
+      remaining = std::ftell(file) - at;
+      if (std::fseek(file, at, SEEK_SET) != 0) return "the file cannot be read";
+    }
+    const auto read = [&](void* to, int64_t n) {
+      if (n > remaining || std::fread(to, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) return false;
+      remaining -= n;
+      return true;
+    };
+    const auto skip = [&](int64_t n) {
+      if (n > remaining || std::fseek(file, static_cast<long>(n), SEEK_CUR) != 0) return false;
+      remaining -= n;
+      return true;
+    };
+    const int64_t buffer = GetPictureDecodeBufferSize();
+    uint8_t header[dwq::kHeaderSize];
+    if (!read(header, sizeof header)) return "the file is shorter than its header";
+    const char type = static_cast<char>(header[dwq::kType]);
+    const int64_t bodySize = dwq::GetI32(header + dwq::kBodySize);
+    const bool jpeg = type == dwq::kTypeJpeg || type == dwq::kTypeJpegMask;
+    const bool packed = type == dwq::kTypePacked;
+    int width = 0, height = 0;
+    if (jpeg) {
+      if (bodySize <= 0 || !skip(bodySize)) return "";
+      width = dwq::GetI32(header + dwq::kWidth);
+      height = std::abs(dwq::GetI32(header + dwq::kHeight));
+    } else {
+      uint8_t raw[dwq::kBmpHeadersSize];
+      if (!read(raw, sizeof raw)) return "the bitmap headers are cut short";
+      const dwq::BitmapInfoHeader info = dwq::ParseInfoHeader(raw + dwq::kFileHeaderSize);
+      const int bits = info.biBitCount;
+      if (bits != 8 && bits != 24) return "the rows are of " + std::to_string(bits) + " bits, not 8 or 24";
+      if (packed && bits != 8) return "packed rows are of " + std::to_string(bits) + " bits, not 8";
+      if (info.biWidth <= 0 || info.biHeight == 0 || info.biHeight == INT32_MIN) return "the bitmap has no size";
+      width = info.biWidth;
+      height = info.biHeight < 0 ? -info.biHeight : info.biHeight;
+      const uint32_t colours = bits == 8 ? dwq::PaletteCount(info) : 0;
+      if (colours > 256) return "the palette holds more than 256 colours";
+      uint8_t palette[256 * 4];
+      if (!read(palette, int64_t{colours} * 4)) return "the palette is cut short";
+      if (!packed) {
+        const int64_t stride = ((int64_t{bits} / 8) * width + 3) & ~int64_t{3};
+        if (stride > buffer) return "";
+        if (!skip(stride * height)) return "the rows run past the end of the file";
+      } else {
+        const int64_t coded = bodySize - dwq::kBmpHeadersSize - int64_t{colours} * 4;
+        if (coded < height) return "the packed body is too small for its rows";
+        if (coded > remaining) return "the packed body runs past the end of the file";
+        if (coded > buffer) return "";
+        if (int64_t{width} * height > coded * dwq::kPackedPixelsPerByte)
+          return "the picture size is far larger than its body can hold";
+        std::vector<uint8_t> rows(static_cast<size_t>(coded));
+        if (!read(rows.data(), coded)) return "the body is broken or cut short";
+        std::vector<uint8_t> row(static_cast<size_t>(width));
+        size_t pos = 0;
+        for (int y = 0; y < height; ++y)
+          if (!UnpackRow(rows, &pos, row.data(), width)) return "the body is broken or cut short";
+      }
+    }
+    if (type != dwq::kTypeBmpMask && !packed && type != dwq::kTypeJpegMask) return "";
+    // The mask section: its BMP headers, a palette and coded rows that run
+    // to the end of the file or entry.
+    uint8_t raw[dwq::kBmpHeadersSize];
+    if (!read(raw, sizeof raw)) return "the mask's headers are cut short";
+    const uint32_t entries = dwq::PaletteCount(dwq::ParseInfoHeader(raw + dwq::kFileHeaderSize));
+    if (entries > 256) return "the mask's palette holds more than 256 entries";
+    uint8_t palette[256 * 4];
+    if (!read(palette, int64_t{entries} * 4)) return "the mask's palette is cut short";
+    const int64_t all = remaining;
+    std::vector<uint8_t> coded(static_cast<size_t>(std::min(all, buffer)));
+    if (!read(coded.data(), static_cast<int64_t>(coded.size()))) return "the mask's rows are cut short";
+    std::vector<uint8_t> row(static_cast<size_t>(std::max(width, 0)));
+    size_t pos = 0;
+    for (int y = 0; y < height; ++y)
+      if (!UnpackRow(coded, &pos, row.data(), width))
+        return all > buffer ? "" : "the mask's rows are cut short";
+    return "";
   }
 
   static constexpr const char* kNoPicture =
@@ -545,15 +759,47 @@ class FileChecker {
       "\"startupLoadErrorPrintFlag\") and draws nothing in its place";
 
   // Loads a picture as a script does; false with ": REASON" (or "") in why
-  // when the loader refuses it.
-  bool LoadPicture(const std::string& name, std::string* why) {
-    CPicture picture;
-    CQuietMissingPictures quiet;
-    const bool loaded = picture.LoadDWQ(name.c_str(), 0, "dwq");
-    if (!loaded) failed_.insert(toolsupport::AsciiLower(name));
-    const std::string reason = Reason(lines_.Take(), "LOAD DWQ ERROR(Bad File) ", name);
-    *why = loaded || reason.empty() ? "" : ": " + reason;
-    return loaded;
+  // when the loader refuses it. What the picture's header declares is read
+  // first: a picture too large to decode whole here is read as far as can
+  // be without its pixels. A picture the game loads although its header
+  // breaks the loader's limits (a body size past the end of the file, which
+  // 24-bit rows do without) is named on `shown` as `what` declaring it,
+  // once. A load that fails for want of the lint's own memory is named as
+  // that, a warning on `shown`, and counts as read.
+  bool LoadPicture(const std::string& name, std::string* why, const fs::path& shown, const std::string& what) {
+    *why = "";
+    Declared declared;
+    const bool read = ReadDeclared(name, &declared);
+    if (read && declared.pixels > kWholeDecodePixels) {
+      const std::string problem = declared.png ? ReadPngBody(name, declared) : ReadLargeRest(name);
+      lines_.Take();
+      if (!problem.empty()) {
+        failed_.insert(toolsupport::AsciiLower(name));
+        *why = ": " + problem;
+        return false;
+      }
+    } else {
+      CPicture picture;
+      CQuietMissingPictures quiet;
+      const bool loaded = picture.LoadDWQ(name.c_str(), 0, "dwq");
+      const std::vector<std::string> lines = lines_.Take();
+      const std::string memory = Reason(lines, "LOAD DWQ ERROR ", name);
+      if (!loaded && memory.starts_with("no memory")) {
+        findings_.push_back({Severity::kWarning, shown.string(), 0,
+                             "zor-check could not decode " + what + "for want of memory of its own (" + memory +
+                                 "), so it is not checked; the game needs as much memory to show it"});
+        return true;
+      }
+      if (!loaded) {
+        failed_.insert(toolsupport::AsciiLower(name));
+        const std::string reason = Reason(lines, "LOAD DWQ ERROR(Bad File) ", name);
+        *why = reason.empty() ? "" : ": " + reason;
+        return false;
+      }
+    }
+    if (read && !declared.limit.empty() && beyond_.insert(toolsupport::AsciiLower(name)).second)
+      Add(shown, what + Beyond(declared.limit));
+    return true;
   }
 
   void CheckSound(const fs::path& file) {
@@ -593,9 +839,15 @@ class FileChecker {
   ErrorLines lines_;
   std::set<std::string> packed_;  // picture names a checked volume serves
   std::set<std::string> failed_;  // picture names the loader refused, in lower case
+  std::set<std::string> beyond_;  // picture names told to break the loader's limits, in lower case
 };
 
 }  // namespace
+
+int64_t DeclaredPicturePixels(const std::string& name) {
+  FileChecker::Declared declared;
+  return FileChecker::ReadDeclared(name, &declared) ? declared.pixels : -1;
+}
 
 void CheckFiles(const CheckInput& input, Findings& findings) {
   // The lint names what the game's boxes would show in its own lines.

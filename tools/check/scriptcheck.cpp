@@ -76,6 +76,7 @@
 #include "sound/wavebuffer.h"
 #include "tools/asm/assembler.h"
 #include "tools/check/errorlines.h"
+#include "tools/check/filecheck.h"
 #include "tools/check/gamefolder.h"
 #include "tools/check/pagelayout.h"
 #include "tools/check/soundlookup.h"
@@ -407,6 +408,9 @@ class Checker {
     ErrorLines held;  // a damaged picture is told by the files' check
     if (started) InitPictureLoader(dwq::kDecodeMegabytes);
     for (const auto& [path, load] : opaqueLoads_) {
+      // A picture too large to decode here is not looked at for
+      // transparent parts.
+      if (DeclaredPicturePixels(path) > kWholeDecodePixels) continue;
       CPicture picture;
       CQuietMissingPictures quiet;
       if (!picture.LoadDWQ(path.c_str(), 0, "dwq") || !picture.GetMaskFlag() || !picture.GetMask()) continue;

@@ -87,7 +87,8 @@ inline std::string WhatItIs(std::string_view head) {
 // The whole file, when it holds at most `limit` bytes; false otherwise
 // with *error "N bytes, over the LIMIT bytes WHY", before anything of it
 // is read, or why it cannot be read.
-inline bool ReadInputFile(const std::string& path, long long limit, const std::string& why, std::string* out,
+template <typename Bytes>  // std::string, std::vector<uint8_t>
+inline bool ReadInputFile(const std::string& path, long long limit, const std::string& why, Bytes* out,
                           std::string* error) {
   long long size = 0;
   if (!InputSize(path, &size, error)) return false;
@@ -111,7 +112,7 @@ inline bool ReadInputFile(const std::string& path, long long limit, const std::s
       *error = "more than " + std::to_string(limit) + " bytes " + why;
       return false;
     }
-    out->append(piece, got);
+    out->insert(out->end(), piece, piece + got);
   }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);

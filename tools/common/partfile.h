@@ -1,10 +1,15 @@
 // An output file written under a temporary name, "OUT.part", which takes
 // its own name only when the whole file was written: a tool that fails, or
 // is stopped by SIGINT, SIGTERM or SIGHUP, leaves neither a part file nor a
-// cut-short OUT behind.
+// cut-short OUT behind. The part file is always a new file: whatever has
+// that name already (a part file a killed tool left, a symbolic link, a
+// second name of another file) loses the name and is neither followed nor
+// written.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,12 +80,19 @@ inline void Release(int slot) {
 
 class PartFile {
  public:
-  // Opens OUT.part for writing ("w+b" reads back what was written too).
+  // Makes OUT.part anew and opens it for writing ("w+b" reads back what
+  // was written too).
   explicit PartFile(const std::string& path, const char* mode = "wb")
       : path_(path), part_(path + ".part") {
     slot_ = partfiles::Hold(part_);
-    file_ = std::fopen(part_.c_str(), mode);
-    if (!file_) Drop();
+    const int fd = CreateNew(part_);
+    made_ = fd >= 0;
+    file_ = made_ ? fdopen(fd, mode) : nullptr;
+    if (!file_) {
+      error_ = errno;
+      if (made_) close(fd);
+      Drop();
+    }
   }
   ~PartFile() { Drop(); }
   PartFile(const PartFile&) = delete;
@@ -95,8 +107,8 @@ class PartFile {
     }
     return !failed_;
   }
-  // Why a write or the close failed ("File too large", "No space left on
-  // device", ...).
+  // Why the part file could not be made, or a write or the close failed
+  // ("File too large", "No space left on device", ...).
   const char* Why() const { return std::strerror(error_ ? error_ : EIO); }
   // Closes the part file and gives it its own name; false (and nothing
   // left behind) when anything of it could not be written.
@@ -118,17 +130,38 @@ class PartFile {
   void Drop() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    if (!committed_) std::remove(part_.c_str());
+    // Only the file made here is removed, never what stood at its name.
+    if (made_ && !committed_) unlink(part_.c_str());
+    made_ = false;
     partfiles::Release(slot_);
     slot_ = -1;
   }
 
  private:
+  // A new file at `part`, made with exclusive creation, so that no link
+  // there is followed and no file of another name is truncated: a name
+  // already there is removed first (a folder is not). -1 with errno.
+  static int CreateNew(const std::string& part) {
+    for (int tries = 0; tries < 8; ++tries) {
+      const int fd = open(part.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0 || errno != EEXIST) return fd;
+      struct stat there;
+      if (lstat(part.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+        errno = EISDIR;
+        return -1;
+      }
+      if (unlink(part.c_str()) != 0 && errno != ENOENT) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+  }
+
   std::string path_, part_;
   std::FILE* file_ = nullptr;
   int slot_ = -1;
   bool failed_ = false;
   int error_ = 0;
+  bool made_ = false;
   bool committed_ = false;
 };
 

@@ -42,29 +42,108 @@ bool CheckSize(int width, int height, size_t pixels, std::string* error) {
   return true;
 }
 
-std::vector<uint8_t> OpaqueAlpha(const std::vector<uint8_t>& alpha, size_t count) {
-  return alpha.empty() ? std::vector<uint8_t>(count, 255) : alpha;
-}
-
 // A PNG body carries its own alpha; packed bodies always have a section.
 bool HasMaskSection(const Options& options) {
   return options.body != BodyType::kPng && (options.mask || options.body == BodyType::kPacked);
 }
 
-// The mask section the file gets (none for a type without one).
-std::vector<uint8_t> MaskFor(const Options& options, const std::vector<uint8_t>& alpha, int width, int height) {
-  if (!HasMaskSection(options)) return {};
-  return MaskSection(OpaqueAlpha(alpha, static_cast<size_t>(width) * height), width, height);
+// Zero-run coding of rows given one at a time (PackRows).
+class RowPacker {
+ public:
+  explicit RowPacker(int width) : width_(width), previous_(static_cast<size_t>(width), 0) {}
+
+  void Add(const uint8_t* row, std::vector<uint8_t>* out) {
+    int x = 0;
+    while (x < width_) {
+      const uint8_t diff = row[x] ^ previous_[x];
+      if (diff) {
+        out->push_back(diff);
+        ++x;
+        continue;
+      }
+      int run = 0;
+      while (x + run < width_ && run < 255 && (row[x + run] ^ previous_[x + run]) == 0) ++run;
+      out->push_back(0);
+      out->push_back(static_cast<uint8_t>(run));
+      x += run;
+    }
+    previous_.assign(row, row + width_);
+  }
+
+ private:
+  int width_;
+  std::vector<uint8_t> previous_;
+};
+
+// What a file keeps of a picture's alpha, taken a row at a time: the tight
+// box of its non-zero alpha (the whole picture when it has none) and, when
+// the file has a mask section, the section's coded rows (an opaque row
+// where a picture has no alpha).
+class AlphaRows {
+ public:
+  AlphaRows(int width, int height, bool section)
+      : width_(width), height_(height), section_(section), packer_(section ? width : 0) {
+    if (section_) opaque_.assign(static_cast<size_t>(width), 255);
+  }
+
+  // One row of alpha bytes, or null for an opaque row.
+  void Add(const uint8_t* alpha) {
+    if (alpha) {
+      seen_ = true;
+      for (int x = 0; x < width_; ++x) {
+        if (!alpha[x]) continue;
+        box_.left = std::min(box_.left, x);
+        box_.right = std::max(box_.right, x + 1);
+        box_.top = std::min(box_.top, y_);
+        box_.bottom = y_ + 1;
+      }
+    }
+    if (section_) packer_.Add(alpha ? alpha : opaque_.data(), &coded_);
+    ++y_;
+  }
+
+  // The box OpaqueBox finds, or the whole picture when no row had alpha.
+  Box FoundBox() const {
+    if (!seen_) return Box{0, 0, width_, height_};
+    return box_.right == 0 ? Box{} : box_;
+  }
+
+  // The mask section (empty for a file without one).
+  std::vector<uint8_t> Section() const {
+    if (!section_) return {};
+    std::vector<uint32_t> grey(256);
+    for (uint32_t i = 0; i < 256; ++i) grey[i] = i * 0x010101u;
+    std::vector<uint8_t> out;
+    out.reserve(dwq::kBmpHeadersSize + 256 * 4 + coded_.size());
+    AppendBmpHeaders(&out, 8, width_, height_, 0, 256 * 4, static_cast<uint32_t>(coded_.size()));
+    AppendPalette(&out, grey, 256);
+    out.insert(out.end(), coded_.begin(), coded_.end());
+    return out;
+  }
+
+ private:
+  int width_, height_;
+  bool section_;
+  RowPacker packer_;
+  std::vector<uint8_t> opaque_, coded_;
+  Box box_{INT32_MAX, INT32_MAX, 0, 0};
+  bool seen_ = false;
+  int y_ = 0;
+};
+
+// The alpha of a whole picture (empty: opaque) through AlphaRows.
+AlphaRows AlphaOf(const Options& options, const std::vector<uint8_t>& alpha, int width, int height) {
+  AlphaRows rows(width, height, HasMaskSection(options));
+  for (int y = 0; y < height; ++y) rows.Add(alpha.empty() ? nullptr : alpha.data() + static_cast<size_t>(y) * width);
+  return rows;
 }
 
 // The header written into the first bytes of `file`, whose body stands
-// behind them, and the mask section appended after the body. An opaque
-// picture's box is the whole picture.
-void FinishFile(const Options& options, int width, int height, const std::vector<uint8_t>& alpha,
+// behind them, and the mask section appended after the body. The box is
+// the options' own, or the one found in the alpha.
+void FinishFile(const Options& options, int width, int height, const Box& found,
                 const std::vector<uint8_t>& section, std::vector<uint8_t>* file) {
-  const Box box = !options.autoBox ? options.box
-                  : alpha.empty()  ? Box{0, 0, width, height}
-                                   : OpaqueBox(alpha, width, height);
+  const Box box = !options.autoBox ? options.box : found;
   std::vector<uint8_t> header;
   AppendHeader(&header, TypeFor(options.body, HasMaskSection(options)), options.headerBox, box,
                static_cast<int32_t>(file->size() - dwq::kHeaderSize), width,
@@ -75,16 +154,73 @@ void FinishFile(const Options& options, int width, int height, const std::vector
 
 }  // namespace
 
-std::vector<uint8_t> AssembleFile(const Options& options, int width, int height,
-                                  const std::vector<uint8_t>& body,
-                                  const std::vector<uint8_t>& alpha) {
-  const std::vector<uint8_t> section = MaskFor(options, alpha, width, height);
+namespace {
+
+std::vector<uint8_t> Assemble(const Options& options, int width, int height, const std::vector<uint8_t>& body,
+                              const AlphaRows& alpha) {
+  const std::vector<uint8_t> section = alpha.Section();
   std::vector<uint8_t> out;
   out.reserve(dwq::kHeaderSize + body.size() + section.size());
   out.resize(dwq::kHeaderSize);
   out.insert(out.end(), body.begin(), body.end());
-  FinishFile(options, width, height, alpha, section, &out);
+  FinishFile(options, width, height, alpha.FoundBox(), section, &out);
   return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> AssembleFile(const Options& options, int width, int height,
+                                  const std::vector<uint8_t>& body,
+                                  const std::vector<uint8_t>& alpha) {
+  return Assemble(options, width, height, body, AlphaOf(options, alpha, width, height));
+}
+
+bool AssembleFileFromRows(const Options& options, RowSource& rows, const std::vector<uint8_t>& body,
+                          std::vector<uint8_t>* out, std::string* error) {
+  const int w = rows.Width(), h = rows.Height();
+  AlphaRows alpha(w, h, HasMaskSection(options));
+  std::vector<uint32_t> pixels(static_cast<size_t>(w));
+  std::vector<uint8_t> row(rows.HasAlpha() ? static_cast<size_t>(w) : 0);
+  for (int y = 0; y < h; ++y) {
+    if (!rows.Next(pixels.data(), row.data(), error)) return false;
+    alpha.Add(rows.HasAlpha() ? row.data() : nullptr);
+  }
+  *out = Assemble(options, w, h, body, alpha);
+  return true;
+}
+
+PictureRows::PictureRows(const Picture& picture) : picture_(picture) {
+  width_ = picture.width;
+  height_ = picture.height;
+  alpha_ = !picture.alpha.empty();
+}
+
+bool PictureRows::Next(uint32_t* pixels, uint8_t* alpha, std::string* error) {
+  if (y_ >= height_) {
+    *error = "the picture has no more rows";
+    return false;
+  }
+  const size_t at = static_cast<size_t>(y_++) * static_cast<size_t>(width_);
+  std::copy_n(picture_.pixels.begin() + static_cast<ptrdiff_t>(at), width_, pixels);
+  if (alpha_) std::copy_n(picture_.alpha.begin() + static_cast<ptrdiff_t>(at), width_, alpha);
+  return true;
+}
+
+bool ReadAllRows(RowSource& rows, Picture* out, std::string* error) {
+  const int w = rows.Width(), h = rows.Height();
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  Picture picture{w, h, {}, {}};
+  picture.pixels.reserve(count);
+  if (rows.HasAlpha()) picture.alpha.reserve(count);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w));
+  std::vector<uint8_t> alpha(rows.HasAlpha() ? static_cast<size_t>(w) : 0);
+  for (int y = 0; y < h; ++y) {
+    if (!rows.Next(pixels.data(), alpha.data(), error)) return false;
+    picture.pixels.insert(picture.pixels.end(), pixels.begin(), pixels.end());
+    picture.alpha.insert(picture.alpha.end(), alpha.begin(), alpha.end());
+  }
+  *out = std::move(picture);
+  return true;
 }
 
 char TypeFor(BodyType body, bool mask) {
@@ -151,37 +287,15 @@ void AppendPalette(std::vector<uint8_t>* out, const std::vector<uint32_t>& colou
 
 std::vector<uint8_t> PackRows(const uint8_t* rows, int width, int height) {
   std::vector<uint8_t> out;
-  std::vector<uint8_t> previous(static_cast<size_t>(width), 0);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = rows + static_cast<size_t>(y) * width;
-    int x = 0;
-    while (x < width) {
-      const uint8_t diff = row[x] ^ previous[x];
-      if (diff) {
-        out.push_back(diff);
-        ++x;
-        continue;
-      }
-      int run = 0;
-      while (x + run < width && run < 255 && (row[x + run] ^ previous[x + run]) == 0) ++run;
-      out.push_back(0);
-      out.push_back(static_cast<uint8_t>(run));
-      x += run;
-    }
-    previous.assign(row, row + width);
-  }
+  RowPacker packer(width);
+  for (int y = 0; y < height; ++y) packer.Add(rows + static_cast<size_t>(y) * width, &out);
   return out;
 }
 
 std::vector<uint8_t> MaskSection(const std::vector<uint8_t>& alpha, int width, int height) {
-  std::vector<uint32_t> grey(256);
-  for (uint32_t i = 0; i < 256; ++i) grey[i] = i * 0x010101u;
-  const std::vector<uint8_t> coded = PackRows(alpha.data(), width, height);
-  std::vector<uint8_t> out;
-  AppendBmpHeaders(&out, 8, width, height, 0, 256 * 4, static_cast<uint32_t>(coded.size()));
-  AppendPalette(&out, grey, 256);
-  out.insert(out.end(), coded.begin(), coded.end());
-  return out;
+  Options withMask;
+  withMask.mask = true;
+  return AlphaOf(withMask, alpha, width, height).Section();
 }
 
 Box OpaqueBox(const std::vector<uint8_t>& alpha, int width, int height) {
@@ -242,23 +356,39 @@ bool MakeDwqIndexed(const Indexed& picture, const std::vector<uint8_t>& alpha,
   return true;
 }
 
-bool IndexColours(const Picture& picture, Indexed* out, std::string* error) {
-  *out = Indexed{picture.width, picture.height, {}, {}};
+bool IndexRows(RowSource& rows, Indexed* out, std::vector<uint8_t>* alpha, std::string* error) {
+  const int w = rows.Width(), h = rows.Height();
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  *out = Indexed{w, h, {}, {}};
+  alpha->clear();
   std::map<uint32_t, uint8_t> seen;
-  out->indices.reserve(picture.pixels.size());
-  for (uint32_t p : picture.pixels) {
-    auto it = seen.find(p);
-    if (it == seen.end()) {
-      if (seen.size() == 256) {
-        *error = "an 8-bit body holds at most 256 colours";
-        return false;
+  out->indices.reserve(count);
+  if (rows.HasAlpha()) alpha->reserve(count);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w));
+  std::vector<uint8_t> alphaRow(rows.HasAlpha() ? static_cast<size_t>(w) : 0);
+  for (int y = 0; y < h; ++y) {
+    if (!rows.Next(pixels.data(), alphaRow.data(), error)) return false;
+    alpha->insert(alpha->end(), alphaRow.begin(), alphaRow.end());
+    for (uint32_t p : pixels) {
+      auto it = seen.find(p);
+      if (it == seen.end()) {
+        if (seen.size() == 256) {
+          *error = "an 8-bit body holds at most 256 colours";
+          return false;
+        }
+        it = seen.emplace(p, static_cast<uint8_t>(seen.size())).first;
+        out->palette.push_back(p & 0xFFFFFF);
       }
-      it = seen.emplace(p, static_cast<uint8_t>(seen.size())).first;
-      out->palette.push_back(p & 0xFFFFFF);
+      out->indices.push_back(it->second);
     }
-    out->indices.push_back(it->second);
   }
   return true;
+}
+
+bool IndexColours(const Picture& picture, Indexed* out, std::string* error) {
+  PictureRows rows(picture);
+  std::vector<uint8_t> alpha;
+  return IndexRows(rows, out, &alpha, error);
 }
 
 bool MakeAnimeFrame(const Picture& picture, std::vector<uint8_t>* out, std::string* error) {
@@ -268,7 +398,8 @@ bool MakeAnimeFrame(const Picture& picture, std::vector<uint8_t>* out, std::stri
     return false;
   const size_t entries = indexed.palette.size();
   out->clear();
-  AppendHeader(out, '1', false, Box{}, 0, w, h);
+  const size_t body = dwq::kBmpHeadersSize + entries * 4 + indexed.indices.size();
+  AppendHeader(out, '1', false, Box{}, static_cast<int32_t>(body), w, h);
   AppendBmpHeaders(out, 8, w, h, static_cast<uint32_t>(entries), static_cast<uint32_t>(entries * 4),
                    static_cast<uint32_t>(indexed.indices.size()));
   AppendPalette(out, indexed.palette, entries);
@@ -283,12 +414,6 @@ bool MakeDwq(const Picture& picture, const Options& options, std::vector<uint8_t
   if (!picture.alpha.empty() && picture.alpha.size() != picture.pixels.size()) {
     *error = "the alpha count does not match the size";
     return false;
-  }
-  if (options.body == BodyType::kJpeg) {
-    std::vector<uint8_t> body;
-    if (!EncodeJpeg(picture, options, &body, error)) return false;
-    *out = AssembleFile(options, w, h, body, picture.alpha);
-    return true;
   }
   if (options.body == BodyType::kPng) {
     // 8-bit RGB, or RGBA when the picture has alpha.
@@ -309,31 +434,62 @@ bool MakeDwq(const Picture& picture, const Options& options, std::vector<uint8_t
     *out = AssembleFile(options, w, h, body, picture.alpha);
     return true;
   }
+  PictureRows rows(picture);
+  return MakeDwqFromRows(rows, options, out, error);
+}
+
+namespace {
+bool EncodeJpegRows(RowSource& rows, const Options& options, AlphaRows* alpha, std::vector<uint8_t>* out,
+                    std::string* error);
+}  // namespace
+
+bool MakeDwqFromRows(RowSource& rows, const Options& options, std::vector<uint8_t>* out, std::string* error) {
+  const int w = rows.Width(), h = rows.Height();
+  if (!CheckSize(w, h, static_cast<size_t>(w) * static_cast<size_t>(h), error)) return false;
+  if (options.body == BodyType::kJpeg) {
+    AlphaRows alpha(w, h, HasMaskSection(options));
+    std::vector<uint8_t> body;
+    if (!EncodeJpegRows(rows, options, &alpha, &body, error)) return false;
+    *out = Assemble(options, w, h, body, alpha);
+    return true;
+  }
+  if (options.body == BodyType::kPng) {
+    Picture picture;
+    return ReadAllRows(rows, &picture, error) && MakeDwq(picture, options, out, error);
+  }
   if (options.body != BodyType::kBmp24) {
     Indexed indexed;
-    return IndexColours(picture, &indexed, error) &&
-           MakeDwqIndexed(indexed, picture.alpha, options, out, error);
+    std::vector<uint8_t> alpha;
+    return IndexRows(rows, &indexed, &alpha, error) && MakeDwqIndexed(indexed, alpha, options, out, error);
   }
-  // 24-bit rows, top row first, each pixel red, green, blue, made in place
-  // in the file: a large picture is held once as pixels and once as rows.
-  const int stride = Stride(24, w);
-  const size_t rows = static_cast<size_t>(stride) * h;
-  const std::vector<uint8_t> section = MaskFor(options, picture.alpha, w, h);
+  // 24-bit rows, top row first, each pixel red, green, blue, made a row at
+  // a time in the file: a large picture is held once, as the file. Room is
+  // kept behind the rows for a mask section the loader can read.
+  const size_t stride = static_cast<size_t>(Stride(24, w));
+  const size_t rowBytes = stride * static_cast<size_t>(h);
+  const bool masked = HasMaskSection(options);
   std::vector<uint8_t> file;
-  file.reserve(dwq::kHeaderSize + dwq::kBmpHeadersSize + rows + section.size());
+  file.reserve(dwq::kHeaderSize + dwq::kBmpHeadersSize + rowBytes +
+               (masked ? dwq::kBmpHeadersSize + 256 * 4 + dwq::kDecodeBufferBytes : 0));
   file.resize(dwq::kHeaderSize);
-  AppendBmpHeaders(&file, 24, w, options.negativeHeight ? -h : h, 0, 0, static_cast<uint32_t>(rows));
-  const size_t first = file.size();
-  file.resize(first + rows, 0);
-  for (int y = 0; y < h; ++y)
+  AppendBmpHeaders(&file, 24, w, options.negativeHeight ? -h : h, 0, 0, static_cast<uint32_t>(rowBytes));
+  AlphaRows alpha(w, h, masked);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w));
+  std::vector<uint8_t> alphaRow(rows.HasAlpha() ? static_cast<size_t>(w) : 0);
+  std::vector<uint8_t> row(stride, 0);
+  for (int y = 0; y < h; ++y) {
+    if (!rows.Next(pixels.data(), alphaRow.data(), error)) return false;
     for (int x = 0; x < w; ++x) {
-      const uint32_t p = picture.pixels[static_cast<size_t>(y) * w + x];
-      uint8_t* at = &file[first + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
+      const uint32_t p = pixels[static_cast<size_t>(x)];
+      uint8_t* at = &row[static_cast<size_t>(x) * 3];
       at[0] = static_cast<uint8_t>(p >> 16);
       at[1] = static_cast<uint8_t>(p >> 8);
       at[2] = static_cast<uint8_t>(p);
     }
-  FinishFile(options, w, h, picture.alpha, section, &file);
+    file.insert(file.end(), row.begin(), row.end());
+    alpha.Add(rows.HasAlpha() ? alphaRow.data() : nullptr);
+  }
+  FinishFile(options, w, h, alpha.FoundBox(), alpha.Section(), &file);
   *out = std::move(file);
   return true;
 }
@@ -355,9 +511,13 @@ struct JpegJob {
   JpegErrors errors;
   unsigned char* memory = nullptr;
   unsigned long size = 0;
-  const Picture* picture = nullptr;
+  RowSource* rows = nullptr;
+  AlphaRows* alpha = nullptr;
   const Options* options = nullptr;
-  std::vector<uint8_t> rgb;
+  std::vector<uint32_t> pixels;
+  std::vector<uint8_t> alphaRow;
+  std::vector<uint8_t> rgb;  // one row
+  std::string rowError;      // why the rows ended early
 };
 
 void OnJpegError(j_common_ptr cinfo) {
@@ -380,21 +540,27 @@ void SetJpegErrors(j_common_ptr cinfo, JpegErrors* errors) {
   cinfo->client_data = errors;
 }
 
-struct JpegDecodeJob {
-  jpeg_decompress_struct cinfo;
-  JpegErrors errors;
-  const std::vector<uint8_t>* stream = nullptr;
-  Picture* out = nullptr;
-  std::vector<uint8_t> row;
-  std::string refused;  // why the header's size is refused
-};
-
 // Huffman-coded JPEG data spends at least one bit on every 8 x 8 block of
 // every component (its DC code, in sequential and progressive streams):
 // at most 512 pixels a byte of stream.
 constexpr int64_t kHuffmanPixelsPerByte = 512;
 
-void JpegDecodeSteps(JpegDecodeJob* job) {
+}  // namespace
+
+struct JpegRows::Job {
+  jpeg_decompress_struct cinfo;
+  JpegErrors errors;
+  const std::vector<uint8_t>* stream = nullptr;
+  bool created = false;
+  bool started = false;
+  bool failed = false;
+  std::vector<uint8_t> row;
+  std::string refused;  // why the header's size is refused
+};
+
+namespace {
+
+void JpegHeaderSteps(JpegRows::Job* job) {
   jpeg_decompress_struct& c = job->cinfo;
   jpeg_mem_src(&c, job->stream->data(), static_cast<unsigned long>(job->stream->size()));
   jpeg_read_header(&c, TRUE);
@@ -417,37 +583,31 @@ void JpegDecodeSteps(JpegDecodeJob* job) {
   if (!job->refused.empty()) return;
   c.out_color_space = JCS_RGB;
   jpeg_start_decompress(&c);
-  Picture& p = *job->out;
-  p.width = static_cast<int>(c.output_width);
-  p.height = static_cast<int>(c.output_height);
-  p.pixels.assign(static_cast<size_t>(p.width) * p.height, 0);
-  p.alpha.clear();
-  job->row.resize(static_cast<size_t>(p.width) * 3);
-  while (c.output_scanline < c.output_height) {
-    const size_t y = c.output_scanline;
-    JSAMPROW row = job->row.data();
-    jpeg_read_scanlines(&c, &row, 1);
-    for (int x = 0; x < p.width; ++x) {
-      const uint8_t* rgb = &job->row[static_cast<size_t>(x) * 3];
-      p.pixels[y * p.width + x] = (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
-    }
-  }
-  jpeg_finish_decompress(&c);
+  job->started = true;
 }
 
-bool RunJpegDecode(JpegDecodeJob* job) {
+bool RunJpegHeader(JpegRows::Job* job) {
   if (setjmp(job->errors.jump)) return false;
-  JpegDecodeSteps(job);
+  JpegHeaderSteps(job);
+  return true;
+}
+
+// One row into job->row; the stream is finished after the last.
+bool RunJpegRow(JpegRows::Job* job) {
+  if (setjmp(job->errors.jump)) return false;
+  JSAMPROW row = job->row.data();
+  jpeg_read_scanlines(&job->cinfo, &row, 1);
+  if (job->cinfo.output_scanline == job->cinfo.output_height) jpeg_finish_decompress(&job->cinfo);
   return true;
 }
 
 void JpegSteps(JpegJob* job) {
   jpeg_compress_struct& c = job->cinfo;
-  const Picture& p = *job->picture;
+  RowSource& rows = *job->rows;
   const Options& o = *job->options;
   jpeg_mem_dest(&c, &job->memory, &job->size);
-  c.image_width = static_cast<JDIMENSION>(p.width);
-  c.image_height = static_cast<JDIMENSION>(p.height);
+  c.image_width = static_cast<JDIMENSION>(rows.Width());
+  c.image_height = static_cast<JDIMENSION>(rows.Height());
   c.input_components = 3;
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
@@ -461,7 +621,15 @@ void JpegSteps(JpegJob* job) {
   // Writing all tables would undo the suppression.
   jpeg_start_compress(&c, o.jpegTables ? TRUE : FALSE);
   while (c.next_scanline < c.image_height) {
-    JSAMPROW row = job->rgb.data() + static_cast<size_t>(c.next_scanline) * p.width * 3;
+    if (!rows.Next(job->pixels.data(), job->alphaRow.data(), &job->rowError)) return;
+    if (job->alpha) job->alpha->Add(rows.HasAlpha() ? job->alphaRow.data() : nullptr);
+    uint8_t* rgb = job->rgb.data();
+    for (uint32_t p : job->pixels) {
+      *rgb++ = static_cast<uint8_t>(p >> 16);
+      *rgb++ = static_cast<uint8_t>(p >> 8);
+      *rgb++ = static_cast<uint8_t>(p);
+    }
+    JSAMPROW row = job->rgb.data();
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);
@@ -517,9 +685,10 @@ bool RunPng(PngJob* job) {
 
 }  // namespace
 
-bool EncodeJpeg(const Picture& picture, const Options& options, std::vector<uint8_t>* out,
-                std::string* error) {
-  if (!CheckSize(picture.width, picture.height, picture.pixels.size(), error)) return false;
+namespace {
+
+bool EncodeJpegRows(RowSource& rows, const Options& options, AlphaRows* alpha, std::vector<uint8_t>* out,
+                    std::string* error) {
   if (options.jpegQuality < 1 || options.jpegQuality > 100) {
     *error = "the JPEG quality must be 1..100";
     return false;
@@ -529,41 +698,85 @@ bool EncodeJpeg(const Picture& picture, const Options& options, std::vector<uint
     return false;
   }
   auto job = std::make_unique<JpegJob>();
-  job->picture = &picture;
+  job->rows = &rows;
+  job->alpha = alpha;
   job->options = &options;
-  job->rgb.reserve(picture.pixels.size() * 3);
-  for (uint32_t p : picture.pixels)
-    job->rgb.insert(job->rgb.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                                     static_cast<uint8_t>(p)});
+  job->pixels.resize(static_cast<size_t>(rows.Width()));
+  job->alphaRow.resize(rows.HasAlpha() ? static_cast<size_t>(rows.Width()) : 0);
+  job->rgb.resize(static_cast<size_t>(rows.Width()) * 3);
   SetJpegErrors(reinterpret_cast<j_common_ptr>(&job->cinfo), &job->errors);
   jpeg_create_compress(&job->cinfo);
-  const bool ok = RunJpeg(job.get());
+  const bool ok = RunJpeg(job.get()) && job->rowError.empty();
   jpeg_destroy_compress(&job->cinfo);
   if (ok)
     out->assign(job->memory, job->memory + job->size);
   else
-    *error = std::string("libjpeg: ") + job->errors.message;
+    *error = job->rowError.empty() ? std::string("libjpeg: ") + job->errors.message : job->rowError;
   std::free(job->memory);
   return ok;
 }
 
-bool DecodeJpeg(const std::vector<uint8_t>& stream, Picture* out, std::string* error) {
-  auto job = std::make_unique<JpegDecodeJob>();
-  job->stream = &stream;
-  job->out = out;
-  SetJpegErrors(reinterpret_cast<j_common_ptr>(&job->cinfo), &job->errors);
-  jpeg_create_decompress(&job->cinfo);
-  const bool ok = RunJpegDecode(job.get());
-  jpeg_destroy_decompress(&job->cinfo);
-  if (!ok || job->errors.warning[0]) {
-    *error = std::string("libjpeg: ") + (ok ? job->errors.warning : job->errors.message);
+}  // namespace
+
+bool EncodeJpeg(const Picture& picture, const Options& options, std::vector<uint8_t>* out,
+                std::string* error) {
+  if (!CheckSize(picture.width, picture.height, picture.pixels.size(), error)) return false;
+  PictureRows rows(picture);
+  return EncodeJpegRows(rows, options, nullptr, out, error);
+}
+
+JpegRows::JpegRows(const std::vector<uint8_t>& stream) : job_(std::make_unique<Job>()) {
+  job_->stream = &stream;
+}
+
+JpegRows::~JpegRows() {
+  if (job_->created) jpeg_destroy_decompress(&job_->cinfo);
+}
+
+bool JpegRows::Open(std::string* error) {
+  Job& job = *job_;
+  SetJpegErrors(reinterpret_cast<j_common_ptr>(&job.cinfo), &job.errors);
+  jpeg_create_decompress(&job.cinfo);
+  job.created = true;
+  const bool ok = RunJpegHeader(&job);
+  if (!ok || job.errors.warning[0]) {
+    *error = std::string("libjpeg: ") + (ok ? job.errors.warning : job.errors.message);
+    job.failed = true;
     return false;
   }
-  if (!job->refused.empty()) {
-    *error = job->refused;
+  if (!job.refused.empty()) {
+    *error = job.refused;
+    job.failed = true;
     return false;
   }
+  width_ = static_cast<int>(job.cinfo.output_width);
+  height_ = static_cast<int>(job.cinfo.output_height);
+  alpha_ = false;
+  job.row.resize(static_cast<size_t>(width_) * 3);
   return true;
+}
+
+bool JpegRows::Next(uint32_t* pixels, uint8_t*, std::string* error) {
+  Job& job = *job_;
+  if (job.failed || !job.started || job.cinfo.output_scanline >= job.cinfo.output_height) {
+    *error = "libjpeg: the stream has no more rows";
+    return false;
+  }
+  const bool ok = RunJpegRow(&job);
+  if (!ok || job.errors.warning[0]) {
+    *error = std::string("libjpeg: ") + (ok ? job.errors.warning : job.errors.message);
+    job.failed = true;
+    return false;
+  }
+  const uint8_t* rgb = job.row.data();
+  for (int x = 0; x < width_; ++x, rgb += 3)
+    pixels[x] = (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+  return true;
+}
+
+bool DecodeJpeg(const std::vector<uint8_t>& stream, Picture* out, std::string* error) {
+  JpegRows rows(stream);
+  return rows.Open(error) && ReadAllRows(rows, out, error);
 }
 
 bool EncodePng(const PngImage& image, std::vector<uint8_t>* out, std::string* error) {

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "dwqlimits.h"
 
 namespace dwqtool {
 
@@ -83,10 +86,55 @@ struct PngImage {
   uint16_t transGrey = 0, transRed = 0, transGreen = 0, transBlue = 0;
 };
 
+// A picture read a row at a time, top row first: from a Picture in memory
+// (PictureRows), a PNG file (PngRows, pngfile.h) or a JPEG stream
+// (JpegRows), so that what takes rows one by one never holds a large
+// input whole.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool HasAlpha() const { return alpha_; }
+  // The next row: Width() pixels (0x00RRGGBB) into pixels and, when
+  // HasAlpha(), Width() alpha bytes into alpha. False with the reason when
+  // the input turns out damaged (a later call fails too).
+  virtual bool Next(uint32_t* pixels, uint8_t* alpha, std::string* error) = 0;
+
+ protected:
+  int width_ = 0;
+  int height_ = 0;
+  bool alpha_ = false;
+};
+
+class PictureRows final : public RowSource {
+ public:
+  explicit PictureRows(const Picture& picture);
+  bool Next(uint32_t* pixels, uint8_t* alpha, std::string* error) override;
+
+ private:
+  const Picture& picture_;
+  int y_ = 0;
+};
+
+// Every row left in `rows` into a Picture, each pixel written once.
+bool ReadAllRows(RowSource& rows, Picture* out, std::string* error);
+
 // A picture file for a 32-bit picture; 8-bit bodies take their palette from
 // the colours in order of first appearance (at most 256).
 bool MakeDwq(const Picture& picture, const Options& options, std::vector<uint8_t>* out,
              std::string* error);
+// The same from rows: 24-bit rows and JPEG bodies are made a row at a time
+// (the picture is never held whole, only the file), 8-bit bodies from the
+// picture's palette indices (a byte a pixel).
+bool MakeDwqFromRows(RowSource& rows, const Options& options, std::vector<uint8_t>* out,
+                     std::string* error);
+// The picture file around a finished body (a PNG or JPEG stream stored as
+// it is) whose pixels `rows` reads: every row is read, so a damaged body is
+// refused, and only the box and the mask section (where the type has one)
+// are kept of them.
+bool AssembleFileFromRows(const Options& options, RowSource& rows, const std::vector<uint8_t>& body,
+                          std::vector<uint8_t>* out, std::string* error);
 // A picture file for an 8-bit picture (body kBmp8 or kPacked); alpha as in
 // Picture.
 bool MakeDwqIndexed(const Indexed& picture, const std::vector<uint8_t>& alpha,
@@ -100,6 +148,8 @@ bool MakeAnimeFrame(const Picture& picture, std::vector<uint8_t>* out, std::stri
 // The picture's colours as indices into a palette of first appearances;
 // false beyond 256 colours.
 bool IndexColours(const Picture& picture, Indexed* out, std::string* error);
+// The same from rows, with the alpha (empty for rows without) into *alpha.
+bool IndexRows(RowSource& rows, Indexed* out, std::vector<uint8_t>* alpha, std::string* error);
 
 // --- Bodies and pieces, for hand-made and deliberately broken files ---
 
@@ -141,23 +191,31 @@ bool WriteBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes);
 // A JPEG stream decoded by libjpeg into a 32-bit picture without alpha;
 // false with libjpeg's reason also when it finds the data damaged.
 bool DecodeJpeg(const std::vector<uint8_t>& stream, Picture* out, std::string* error);
+// The same a row at a time. Open reads the frame header and refuses a
+// picture larger than the game holds, one larger than the stream can code
+// (Huffman-coded data spends a bit at least on every 8 x 8 block) and an
+// arithmetic-coded stream, before anything is allocated for the rows; a
+// warning of libjpeg (damaged data) fails the row it comes with. The
+// stream must outlive the reader.
+class JpegRows final : public RowSource {
+ public:
+  explicit JpegRows(const std::vector<uint8_t>& stream);
+  ~JpegRows() override;
+  JpegRows(const JpegRows&) = delete;
+  JpegRows& operator=(const JpegRows&) = delete;
+  bool Open(std::string* error);
+  bool Next(uint32_t* pixels, uint8_t* alpha, std::string* error) override;
+
+  struct Job;
+
+ private:
+  std::unique_ptr<Job> job_;
+};
+
 // Empty when the game's decoder takes the JPEG stream as it is: baseline,
 // 8-bit samples, three components of YCbCr, the luminance sampled 1 or 2
 // each way and the chroma once per MCU, the first scan holding all three.
 // Otherwise what it is instead. The frame's size goes to *width and *height.
 std::string EngineJpegProblem(const std::vector<uint8_t>& stream, int* width, int* height);
-// Why a picture of width x height pixels is more than the game holds in one
-// picture (its pixels and spare bytes must fit a signed 32-bit count), or
-// "" when it is not.
-std::string PictureSizeProblem(int64_t width, int64_t height);
-// Empty when the game's loader can read the finished picture file, else
-// which of its limits the file passes and what to change (the decode
-// buffer, graphics/dwqformat.h, holds a JPEG body, the coded rows of a
-// packed body or of the mask, and one row of BMP rows).
-std::string LoaderLimitProblem(const std::vector<uint8_t>& file);
-// The same from a file's first kHeadBytes (all of them, or the whole file
-// when it is shorter) and its size, for a file not read whole.
-constexpr int kHeadBytes = 64 + 54;
-std::string HeaderLimitProblem(const uint8_t* head, size_t headBytes, uint64_t fileBytes);
 
 }  // namespace dwqtool

@@ -20,5 +20,10 @@ Crop CoverCrop(int width, int height, int targetWidth, int targetHeight);
 // the alpha, when the picture has one, is scaled with the colours. False
 // with the reason when the scaler cannot be set up.
 bool FitPicture(const Picture& in, int width, int height, Picture* out, std::string* error);
+// The same from rows: the kept part's planes are made straight from the
+// rows as they are read, so the input is held once, as the planes of what
+// is kept (not also as a picture). Every row is read, also those cut off,
+// so a damaged input is refused.
+bool FitRows(RowSource& rows, int width, int height, Picture* out, std::string* error);
 
 }  // namespace dwqtool

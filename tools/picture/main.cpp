@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,11 +83,7 @@ bool ParseNumber(const char* text, int lo, int hi, int* out) {
 constexpr long long kMaxInputBytes = 0x7FFFFFFF - dwq::kHeaderSize;
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* out, std::string* error) {
-  std::string bytes;
-  if (!toolsupport::ReadInputFile(path, kMaxInputBytes, "a picture file's body may have", &bytes, error))
-    return false;
-  out->assign(bytes.begin(), bytes.end());
-  return true;
+  return toolsupport::ReadInputFile(path, kMaxInputBytes, "a picture file's body may have", out, error);
 }
 
 bool ParseBox(const std::string& text, dwqtool::Options* options) {
@@ -130,16 +128,39 @@ bool ParseFit(const std::string& text, FitSize* fit) {
          ParseNumber(text.substr(x + 1).c_str(), 1, 8192, &fit->height);
 }
 
+// How large a picture the tool is working on, for the message when memory
+// runs out.
+struct Working {
+  int width = 0, height = 0;
+  long long need = 0;  // bytes it holds for the picture, about
+};
+Working g_working;
+
+// What converting a picture of width x height holds, about: the file it
+// makes (24-bit rows 3 bytes a pixel, 8-bit rows and their indices 2), the
+// alpha where it is kept whole, the planes --fit scales (4), and the input
+// where it is read whole.
+void NoteWorking(int width, int height, bool alpha, const dwqtool::Options& options, long long inputBytes,
+                 bool fitting) {
+  const long long pixels = static_cast<long long>(width) * height;
+  long long perPixel = 0;
+  if (fitting) perPixel = 4;  // the planes of the part kept
+  else if (options.body == dwqtool::BodyType::kBmp24) perPixel = 3;
+  else if (options.body == dwqtool::BodyType::kBmp8 || options.body == dwqtool::BodyType::kPacked)
+    perPixel = alpha ? 3 : 2;
+  g_working = {width, height, pixels * perPixel + inputBytes};
+}
+
 // Writes the picture's size into *size as well.
 bool MakeFile(const std::string& path, const dwqtool::Options& options, int scale, FitSize fit,
               std::vector<uint8_t>* out, FitSize* size, std::string* error) {
-  dwqtool::Picture picture;
   const bool fitting = fit.width > 0;
   if (path.size() > 4 && path.compare(path.size() - 4, 4, ".txt") == 0) {
     if (fitting) {
       *error = "--fit scales a photograph (PNG or JPEG), not a picture drawn as text";
       return false;
     }
+    dwqtool::Picture picture;
     std::string text;
     if (!toolsupport::ReadSourceFile(path, &text, error) || !dwqtool::ReadTextGrid(text, &picture, error))
       return false;
@@ -151,63 +172,86 @@ bool MakeFile(const std::string& path, const dwqtool::Options& options, int scal
       }
       picture = Enlarged(picture, scale);
     }
-  } else {
-    // The input's size and kind are known before anything else of it is
-    // read: a PNG is read a row at a time by libpng, a JPEG whole.
-    long long bytes = 0;
-    if (!toolsupport::InputSize(path, &bytes, error)) return false;
-    if (bytes > kMaxInputBytes) {
-      *error = toolsupport::OverLimit(bytes, kMaxInputBytes, "a picture file's body may have");
-      return false;
+    *size = {picture.width, picture.height};
+    return dwqtool::MakeDwq(picture, options, out, error);
+  }
+  // The input's size and kind are known before anything else of it is
+  // read. Its rows are read one at a time, a PNG by libpng from the file,
+  // a JPEG by libjpeg from its bytes, and go straight into what the file
+  // needs of them: the picture is not held whole.
+  long long bytes = 0;
+  if (!toolsupport::InputSize(path, &bytes, error)) return false;
+  if (bytes > kMaxInputBytes) {
+    *error = toolsupport::OverLimit(bytes, kMaxInputBytes, "a picture file's body may have");
+    return false;
+  }
+  const std::string head = toolsupport::FileStart(path, 16);
+  std::vector<uint8_t> input;
+  dwqtool::PngRows png;
+  std::unique_ptr<dwqtool::JpegRows> jpeg;
+  dwqtool::RowSource* rows = nullptr;
+  if (toolsupport::IsJpegStart(head)) {
+    if (!ReadFileBytes(path, &input, error)) return false;
+    jpeg = std::make_unique<dwqtool::JpegRows>(input);
+    if (!jpeg->Open(error)) return false;
+    rows = jpeg.get();
+    NoteWorking(rows->Width(), rows->Height(), false, options, bytes, fitting);
+    int width = 0, height = 0;
+    const std::string why = dwqtool::EngineJpegProblem(input, &width, &height);
+    if (options.body == dwqtool::BodyType::kJpeg && why.empty() && !fitting) {
+      // Stored as it is, after every row is decoded: a damaged stream is
+      // refused.
+      *size = {width, height};
+      return dwqtool::AssembleFileFromRows(options, *rows, input, out, error);
     }
-    const std::string head = toolsupport::FileStart(path, 16);
-    std::vector<uint8_t> input;
-    if (toolsupport::IsJpegStart(head)) {
-      if (!ReadFileBytes(path, &input, error)) return false;
-      // Decoded either way: a damaged stream is refused.
-      if (!dwqtool::DecodeJpeg(input, &picture, error)) return false;
-      int width = 0, height = 0;
-      const std::string why = dwqtool::EngineJpegProblem(input, &width, &height);
-      if (options.body == dwqtool::BodyType::kJpeg && why.empty() && !fitting) {
-        *size = {width, height};
-        *out = dwqtool::AssembleFile(options, width, height, input, {});
-        return true;
-      }
-      if (options.body == dwqtool::BodyType::kJpeg && !fitting)
-        std::fprintf(stderr,
-                     "zor-picture: note: %s: %s, which the game does not decode; "
-                     "it is written again as baseline JPEG\n",
-                     path.c_str(), why.c_str());
-    } else if (!toolsupport::IsPngStart(head)) {
-      *error = "not a PNG or JPEG picture: " + toolsupport::WhatItIs(head);
-      return false;
-    } else if (!dwqtool::ReadPngFile(path, &picture, error)) {
-      return false;
-    } else if (options.body == dwqtool::BodyType::kPng) {
+    if (options.body == dwqtool::BodyType::kJpeg && !fitting)
+      std::fprintf(stderr,
+                   "zor-picture: note: %s: %s, which the game does not decode; "
+                   "it is written again as baseline JPEG\n",
+                   path.c_str(), why.c_str());
+  } else if (!toolsupport::IsPngStart(head)) {
+    *error = "not a PNG or JPEG picture: " + toolsupport::WhatItIs(head);
+    return false;
+  } else {
+    if (!png.Open(path, error)) return false;
+    rows = &png;
+    NoteWorking(rows->Width(), rows->Height(), rows->HasAlpha(), options,
+                options.body == dwqtool::BodyType::kPng ? bytes : 0, fitting);
+    if (options.body == dwqtool::BodyType::kPng) {
       // The stream goes in as it is, so every colour type and depth the
-      // game reads can be used; it was read above, so it is a PNG.
+      // game reads can be used; its rows are read first, so it is a whole
+      // PNG.
       if (!ReadFileBytes(path, &input, error)) return false;
-      *size = {picture.width, picture.height};
-      *out = dwqtool::AssembleFile(options, picture.width, picture.height, input, picture.alpha);
-      return true;
+      *size = {rows->Width(), rows->Height()};
+      return dwqtool::AssembleFileFromRows(options, *rows, input, out, error);
     }
   }
   if (fitting) {
-    const dwqtool::Crop kept = dwqtool::CoverCrop(picture.width, picture.height, fit.width, fit.height);
+    const dwqtool::Crop kept = dwqtool::CoverCrop(rows->Width(), rows->Height(), fit.width, fit.height);
     if (kept.width < fit.width)
       std::fprintf(stderr, "zor-picture: note: %s: the kept %dx%d is enlarged to %dx%d and will look soft\n",
                    path.c_str(), kept.width, kept.height, fit.width, fit.height);
     dwqtool::Picture fitted;
-    if (!dwqtool::FitPicture(picture, fit.width, fit.height, &fitted, error)) return false;
-    picture = std::move(fitted);
+    if (!dwqtool::FitRows(*rows, fit.width, fit.height, &fitted, error)) return false;
+    *size = {fitted.width, fitted.height};
+    return dwqtool::MakeDwq(fitted, options, out, error);
   }
-  *size = {picture.width, picture.height};
-  return dwqtool::MakeDwq(picture, options, out, error);
+  *size = {rows->Width(), rows->Height()};
+  return dwqtool::MakeDwqFromRows(*rows, options, out, error);
 }
 
-}  // namespace
+// "1,234": a number with its thousands marked.
+std::string Grouped(long long n) {
+  const std::string digits = std::to_string(n);
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv, std::string* input) {
   dwqtool::Options options;
   std::vector<std::string> files;
   bool animeFrame = false;
@@ -288,6 +332,7 @@ int main(int argc, char** argv) {
     }
   }
   if (files.size() != 2) return Usage();
+  *input = files[0];
   if (fit.width > 0 && (animeFrame || options.body == dwqtool::BodyType::kPng || scale > 1)) {
     std::fprintf(stderr, "zor-picture: --fit cannot go with %s\n",
                  animeFrame ? "--anime-frame" : scale > 1 ? "--scale" : "--body png (the input stored unchanged)");
@@ -330,4 +375,25 @@ int main(int argc, char** argv) {
                  files[0].c_str(), size.width, size.height, screen.width, screen.height, screen.width,
                  screen.height);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string input;
+  try {
+    return Run(argc, argv, &input);
+  } catch (const std::bad_alloc&) {
+    // The picture is read a row at a time and held once, as the file; a
+    // process that cannot get that much memory says what it would need.
+    if (g_working.width > 0)
+      std::fprintf(stderr,
+                   "zor-picture: %s: not enough memory for the picture of %d x %d pixels: converting it "
+                   "takes about %s MB\n",
+                   input.c_str(), g_working.width, g_working.height,
+                   Grouped((g_working.need + (1 << 20) - 1) >> 20).c_str());
+    else
+      std::fprintf(stderr, "zor-picture: %s: not enough memory\n", input.c_str());
+    return 1;
+  }
 }

@@ -23,96 +23,162 @@ void IgnorePngWarning(png_structp, png_const_charp) {}
 constexpr size_t kSignatureBytes = 8;
 }  // namespace
 
-bool ReadPngFile(const std::string& path, Picture* out, std::string* error) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+struct PngRows::Job {
+  std::FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  bool interlaced = false;
+  bool failed = false;
+  int y = 0;
+  std::vector<uint8_t> row;           // one row of RGBA bytes
+  std::unique_ptr<uint8_t[]> whole;  // an interlaced PNG's rows, read at once
+};
+
+namespace {
+
+// Each libpng call that may fail runs under its own jump target, so an
+// error unwinds only libpng's frames.
+bool GuardedReadInfo(PngRows::Job* job) {
+  if (setjmp(png_jmpbuf(job->png))) return false;
+  png_init_io(job->png, job->file);
+  png_set_sig_bytes(job->png, static_cast<int>(kSignatureBytes));
+  // The sizes are this tool's to bound, against the game's limit below.
+  png_set_user_limits(job->png, 0x7FFFFFFF, 0x7FFFFFFF);
+  png_read_info(job->png, job->info);
+  return true;
+}
+
+// Every row as 8-bit RGBA, whatever the PNG stores.
+bool GuardedTransforms(PngRows::Job* job) {
+  if (setjmp(png_jmpbuf(job->png))) return false;
+  const int colourType = png_get_color_type(job->png, job->info);
+  png_set_expand(job->png);
+  png_set_strip_16(job->png);
+  png_set_gray_to_rgb(job->png);
+  if (!(colourType & PNG_COLOR_MASK_ALPHA)) png_set_add_alpha(job->png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(job->png);
+  png_read_update_info(job->png, job->info);
+  return true;
+}
+
+bool GuardedReadRow(PngRows::Job* job) {
+  if (setjmp(png_jmpbuf(job->png))) return false;
+  png_read_row(job->png, job->row.data(), nullptr);
+  return true;
+}
+
+bool GuardedReadImage(PngRows::Job* job, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(job->png))) return false;
+  png_read_image(job->png, rows);
+  return true;
+}
+
+}  // namespace
+
+PngRows::PngRows() : job_(std::make_unique<Job>()) {}
+
+PngRows::~PngRows() {
+  if (job_->png) png_destroy_read_struct(&job_->png, job_->info ? &job_->info : nullptr, nullptr);
+  if (job_->file) std::fclose(job_->file);
+}
+
+bool PngRows::Open(const std::string& path, std::string* error) {
+  Job& job = *job_;
+  job.failed = true;
+  job.file = std::fopen(path.c_str(), "rb");
+  if (!job.file) {
     *error = "cannot open the file";
     return false;
   }
   // What the file is, before libpng reads anything of it.
   unsigned char head[kSignatureBytes] = {};
-  const size_t got = std::fread(head, 1, sizeof head, file);
+  const size_t got = std::fread(head, 1, sizeof head, job.file);
   if (got < sizeof head || png_sig_cmp(head, 0, sizeof head) != 0) {
-    std::fclose(file);
     *error = "not a PNG: " + toolsupport::WhatItIs(std::string_view(reinterpret_cast<char*>(head), got));
     return false;
   }
   struct stat st;
-  const int64_t fileBytes = fstat(fileno(file), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    std::fclose(file);
+  const int64_t fileBytes = fstat(fileno(job.file), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+  job.info = job.png ? png_create_info_struct(job.png) : nullptr;
+  if (!job.png || !job.info) {
     *error = "out of memory";
     return false;
   }
-  // The pixels are read straight into the picture, each as its four RGBA
-  // bytes, and made 0x00RRGGBB and alpha in place afterwards.
-  std::vector<png_bytep> rows;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
+  if (!GuardedReadInfo(&job)) {
     *error = "a damaged PNG";
     return false;
   }
-  png_init_io(png, file);
-  png_set_sig_bytes(png, static_cast<int>(kSignatureBytes));
-  // The sizes are this tool's to bound, against the game's limit below.
-  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-  png_read_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  const int colourType = png_get_color_type(png, info);
+  const png_uint_32 width = png_get_image_width(job.png, job.info);
+  const png_uint_32 height = png_get_image_height(job.png, job.info);
+  const int colourType = png_get_color_type(job.png, job.info);
   // What the header declares is bounded before anything is allocated for
   // it: by the game's limit, and by what the file's stream can inflate to.
   std::string why = PictureSizeProblem(width, height);
   const int64_t rowBytes =
-      (int64_t{width} * png_get_bit_depth(png, info) * png_get_channels(png, info) + 7) / 8 + 1;
+      (int64_t{width} * png_get_bit_depth(job.png, job.info) * png_get_channels(job.png, job.info) + 7) / 8 + 1;
   if (why.empty() && rowBytes * height > fileBytes * CPngReader::kMaxInflation)
     why = "the PNG declares " + std::to_string(width) + " x " + std::to_string(height) +
           " pixels, more than its " + std::to_string(fileBytes) + " bytes can hold (deflate gives at most " +
           std::to_string(CPngReader::kMaxInflation) + " bytes a byte)";
   if (!why.empty()) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     *error = why;
     return false;
   }
-  const bool hasAlpha =
-      (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  if (!(colourType & PNG_COLOR_MASK_ALPHA)) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != width * 4) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
+  alpha_ = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(job.png, job.info, PNG_INFO_tRNS) != 0;
+  job.interlaced = png_get_interlace_type(job.png, job.info) != PNG_INTERLACE_NONE;
+  if (!GuardedTransforms(&job)) {
+    *error = "a damaged PNG";
+    return false;
+  }
+  if (png_get_rowbytes(job.png, job.info) != width * 4) {
     *error = "a PNG of a kind this tool does not read";
     return false;
   }
-  const size_t count = static_cast<size_t>(width) * height;
-  out->width = static_cast<int>(width);
-  out->height = static_cast<int>(height);
-  out->pixels.assign(count, 0);
-  out->alpha.clear();
-  rows.resize(height);
-  auto* bytes = reinterpret_cast<uint8_t*>(out->pixels.data());
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = bytes + static_cast<size_t>(y) * width * 4;
-  png_read_image(png, rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
+  width_ = static_cast<int>(width);
+  height_ = static_cast<int>(height);
+  job.row.resize(static_cast<size_t>(width) * 4);
+  job.failed = false;
+  return true;
+}
 
-  if (hasAlpha) out->alpha.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* p = bytes + i * 4;
-    const uint8_t a = p[3];
-    out->pixels[i] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    if (hasAlpha) out->alpha[i] = a;
+bool PngRows::Next(uint32_t* pixels, uint8_t* alpha, std::string* error) {
+  Job& job = *job_;
+  if (job.failed || job.y >= height_) {
+    *error = job.failed ? "a damaged PNG" : "the PNG has no more rows";
+    return false;
+  }
+  const size_t pitch = static_cast<size_t>(width_) * 4;
+  const uint8_t* row = job.row.data();
+  if (job.interlaced) {
+    // The passes fill every row in turn: the picture is read at once.
+    if (!job.whole) {
+      job.whole.reset(new uint8_t[pitch * static_cast<size_t>(height_)]);
+      std::vector<png_bytep> rows(static_cast<size_t>(height_));
+      for (int y = 0; y < height_; ++y) rows[static_cast<size_t>(y)] = job.whole.get() + pitch * static_cast<size_t>(y);
+      if (!GuardedReadImage(&job, rows.data())) {
+        job.failed = true;
+        *error = "a damaged PNG";
+        return false;
+      }
+    }
+    row = job.whole.get() + pitch * static_cast<size_t>(job.y);
+  } else if (!GuardedReadRow(&job)) {
+    job.failed = true;
+    *error = "a damaged PNG";
+    return false;
+  }
+  ++job.y;
+  for (int x = 0; x < width_; ++x, row += 4) {
+    pixels[x] = (uint32_t{row[0]} << 16) | (uint32_t{row[1]} << 8) | row[2];
+    if (alpha_) alpha[x] = row[3];
   }
   return true;
+}
+
+bool ReadPngFile(const std::string& path, Picture* out, std::string* error) {
+  PngRows rows;
+  return rows.Open(path, error) && ReadAllRows(rows, out, error);
 }
 
 }  // namespace dwqtool
