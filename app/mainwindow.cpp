@@ -168,6 +168,7 @@ intptr_t MainWindowProc(platform::Window* window, uint32_t message, uintptr_t wP
   if (message == WM_DESTROY) {
     if (app) app->OnWindowDestroyed(window);
     if (window) window->Show(false);
+    platform::Mark("gone");
     platform::PostQuitMessage(0);
     return 0;
   }
@@ -200,6 +201,7 @@ int CMainControl::MainLoop(CGameCallBack* game) {
   if (window_) {
     window_->Show(true);
     window_->Focus();
+    platform::Mark("shown");
   }
   const int minimum = platform::TimeBeginPeriod();
   platform::DebugPrintf("\n\ntimer resolution: %d ms\n\n", minimum);
@@ -258,6 +260,7 @@ int CMainControl::MainLoop(CGameCallBack* game) {
     checkFrameLimit();
   }
 
+  platform::Mark("close");
   platform::TimeEndPeriod(minimum);
   systemFile_->Save(1);
   windowGame_ = nullptr;

@@ -67,6 +67,15 @@ bool IsKeyHeld(int vk);
 // backend is installed takes the request at its next message.
 void CloseOnTerminationSignals();
 
+// Progress marks, for benchmarks that time the whole program from outside.
+// With marks on (main turns them on when the environment variable
+// ZOR_MARKS is set), Mark writes one line on stderr,
+// "zorgame: mark NAME WALL_MS CPU_MS": the moment's name, the real time
+// since the epoch in milliseconds and the processor time all the process's
+// threads have used so far, in milliseconds. Off, it writes nothing.
+void SetMarks(bool on);
+void Mark(const char* name);
+
 // 16 bytes (or any count) from the system's random source.
 bool RandomBytes(void* out, size_t size);
 
