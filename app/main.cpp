@@ -126,7 +126,11 @@ int main(int argc, char** argv) {
       if (status == kExitDone) status = kExitScreenshotFailed;
     }
   }
-  // The backend is torn down after this return, while the process ends.
   platform::SetEndingStatus(status);
+  platform::Mark("end");
+  // Everything the game keeps is written by now: the process ends without
+  // tearing the host down (under AddressSanitizer the backend is torn down
+  // after this return, while the process ends).
+  platform::EndProcess(status);
   return status;
 }

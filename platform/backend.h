@@ -197,6 +197,13 @@ class Backend {
   virtual std::shared_ptr<AudioDevice> Audio();
   // The glyph rasteriser (platform/glyphs.h). By default the synthetic font.
   virtual std::shared_ptr<GlyphService> Glyphs();
+  // The program ends at once after this (EndProcess): the host ends the
+  // threads its libraries run, and joins them. A sound library's device
+  // watcher runs at the lowest priority; left to end with the process it
+  // may be the last thread, which gives the process's memory back to the
+  // system at that priority: seconds on a loaded machine. Nothing by
+  // default.
+  virtual void EndThreads() {}
 };
 
 // The installed backend; the program installs one before using any service.

@@ -53,6 +53,14 @@ void PostQuitMessage(int exitCode);
 // sets it once it knows its own. 1 until set.
 void SetEndingStatus(int status);
 int EndingStatus();
+// Ends the process at once with `status`, once the program has written and
+// closed everything it keeps: the host's library threads are ended first
+// (Backend::EndThreads), the output streams flushed, and neither the rest
+// of the host's teardown (the display's connection, which the system closes
+// with the process) nor the static objects' destructors run. In a build
+// checked by AddressSanitizer it returns, so that the caller's return from
+// main runs the leak check.
+void EndProcess(int status);
 // Hands a message to its window's handler.
 intptr_t DispatchMessage(const Message& message);
 // What the host does with a message the engine does not handle: WM_CLOSE

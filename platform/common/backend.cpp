@@ -66,6 +66,21 @@ void SetEndingStatus(int status) { g_endingStatus = status; }
 
 int EndingStatus() { return g_endingStatus.load(); }
 
+void EndProcess(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)status;
+  return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  (void)status;
+  return;
+#endif
+#endif
+  if (IsInstalled()) Host().EndThreads();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 bool IsInstalled() { return Slot() != nullptr; }
 
 }  // namespace platform

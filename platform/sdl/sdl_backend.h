@@ -192,6 +192,9 @@ class SdlBackend : public Backend {
   // Opens the sound card (or the silent clock) on first use.
   std::shared_ptr<AudioDevice> Audio() override;
   std::shared_ptr<GlyphService> Glyphs() override;
+  // Closes the sound card and SDL's sound: its device watcher (ALSA's or
+  // PulseAudio's hotplug thread, at the lowest priority) is joined.
+  void EndThreads() override;
 
   InputTranslator& Input() { return input_; }
   SdlWindow* GetWindow() const { return window_.get(); }
