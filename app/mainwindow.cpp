@@ -142,13 +142,11 @@ platform::Window* CMainControl::CreateMainWindow(platform::WindowHandler procedu
     const int64_t index = static_cast<int64_t>(fill) + 4;
     const int64_t pixels = static_cast<int64_t>(windowSizeX_) * windowSizeY_;
     const int64_t colors = static_cast<int64_t>(sizeof kSystemColors / sizeof kSystemColors[0]);
+    // The window is still hidden: the host counts the frame without making
+    // one (a hidden window shows nothing).
     if (index >= 0 && index < colors && kSystemColors[index] >= 0 && windowSizeX_ > 0 &&
-        windowSizeY_ > 0 && pixels <= kMaxFillPixels) {
-      std::vector<uint32_t> frame(static_cast<size_t>(pixels), static_cast<uint32_t>(kSystemColors[index]));
-      const platform::FrameView view{frame.data(), windowSizeX_, windowSizeY_, windowSizeX_ * 4};
-      const platform::Rect all{0, 0, windowSizeX_, windowSizeY_};
-      window->Present(view, &all, 1, false);
-    }
+        windowSizeY_ > 0 && pixels <= kMaxFillPixels)
+      window->PresentColor(static_cast<uint32_t>(kSystemColors[index]));
   }
 
   if (fullScreen) {

@@ -108,6 +108,11 @@ class Window {
   // Presenter: uploads exactly the given rectangles of the frame and shows it.
   virtual PresentResult Present(const FrameView& frame, const Rect* rects, int count,
                                 bool waitVBlank) = 0;
+  // Presents a whole frame of the client's size in one colour (0x00RRGGBB),
+  // as Present would a frame filled with it. Hosts override it to show the
+  // colour without a frame of pixels, and to show nothing while the window
+  // is hidden (the presentation still counts).
+  virtual PresentResult PresentColor(uint32_t color);
   // Text drawn over the next presented frames until cleared.
   virtual void SetOverlay(std::vector<OverlayText> lines) = 0;
   // Writes the last presented frame as a PNG file (host path).

@@ -37,6 +37,15 @@ std::string TraceLine(const std::string& cp932) {
   return line.substr(first, last - first + 1) + '\n';
 }
 
+PresentResult Window::PresentColor(uint32_t color) {
+  const Point size = GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return PresentResult::kOk;
+  std::vector<uint32_t> frame(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), color);
+  const FrameView view{frame.data(), size.x, size.y, size.x * 4};
+  const Rect all{0, 0, size.x, size.y};
+  return Present(view, &all, 1, false);
+}
+
 void Backend::ErrorOutput(const std::string& text) {
   std::string line = Cp932ToUtf8(text);
   if (line.empty() || line.back() != '\n') line += '\n';

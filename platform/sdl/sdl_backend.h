@@ -84,6 +84,8 @@ class SdlWindow : public Window {
   Point GetDisplayMode() const override;
   PresentResult Present(const FrameView& frame, const Rect* rects, int count,
                         bool waitVBlank) override;
+  // While the window is hidden, only counted: nothing is made or uploaded.
+  PresentResult PresentColor(uint32_t color) override;
   void SetOverlay(std::vector<OverlayText> lines) override;
   bool SaveScreenshot(const std::string& hostPath) override;
   void StartTextInput() override;
