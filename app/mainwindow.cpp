@@ -6,10 +6,12 @@
 #include "app/maincontrol.h"
 #include "app/wheelmessage.h"
 #include "game/gamecallback.h"
+#include "game/gamememory.h"
 #include "modebase/neededkeys.h"
 #include "platform/backend.h"
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "platform/memory_reserve.h"
 #include "platform/system.h"
 #include "savedata/systemfile.h"
 #include "setup/namelist.h"
@@ -27,6 +29,11 @@ constexpr int kFrameHeight = 0;
 constexpr int kCaptionHeight = 0;
 // The start fill is skipped for sizes no host shows.
 constexpr int64_t kMaxFillPixels = 16384 * 16384;
+// Pages written at once in the time a frame leaves (1-6 ms on the virtual
+// machines measured, under 0.1 ms on a machine of its own), and the time
+// that must be left before the next frame for it.
+constexpr size_t kWarmPagesAtOnce = 32;
+constexpr int64_t kWarmMarginMs = 8;
 
 // フルスクリーン処理に失敗しました
 const char kFullScreenFailed[] =
@@ -232,7 +239,11 @@ int CMainControl::MainLoop(CGameCallBack* game) {
     const int64_t early =
         static_cast<int64_t>(period) - 5 - static_cast<int64_t>(static_cast<int32_t>(now - base));
     if (early > 0) {
-      // One wait until the frame is due or a message comes.
+      // Time to spare after the first frame: pages a later frame would
+      // meet for the first time are written a few at a time
+      // (platform::WarmPagesLater), then one wait until the frame is due or
+      // a message comes.
+      if (frames > 0 && early > kWarmMarginMs && platform::WarmPages(kWarmPagesAtOnce) > 0) continue;
       platform::WaitMessage(static_cast<uint32_t>(early));
       slept = true;
       continue;
@@ -242,6 +253,12 @@ int CMainControl::MainLoop(CGameCallBack* game) {
       game->Frame(elapsed);
     else
       game->FrameOnMainThread(elapsed);
+    if (frames == 0) {
+      platform::Mark("drawn");
+      // The first frame is on the screen: the memory reserve's worker may
+      // start writing its pages.
+      gamememory::FirstFrameShown();
+    }
     int32_t lag = static_cast<int32_t>(now - base);
     if (lag < 0) lag = 0;
     last = now;
