@@ -1,6 +1,7 @@
 // The program: picks the host (a real window, or headless) and runs the game
 // in its folder.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
+  // Progress marks on stderr for the benchmarks (platform::Mark).
+  if (const char* marks = std::getenv("ZOR_MARKS"); marks && *marks) platform::SetMarks(true);
   ProgramOptions options;
   std::string error;
   if (!ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
@@ -123,7 +126,11 @@ int main(int argc, char** argv) {
       if (status == kExitDone) status = kExitScreenshotFailed;
     }
   }
-  // The backend is torn down after this return, while the process ends.
   platform::SetEndingStatus(status);
+  platform::Mark("end");
+  // Everything the game keeps is written by now: the process ends without
+  // tearing the host down (under AddressSanitizer the backend is torn down
+  // after this return, while the process ends).
+  platform::EndProcess(status);
   return status;
 }

@@ -281,11 +281,8 @@ void CMainControl::Release() {
   delete mainControlList_;
   mainControlList_ = nullptr;
   comInitialized_ = 0;
-  if (mutex_.Held()) {
-    platform::Sleep(10);
-    mutex_.Release();
-    platform::Sleep(10);
-  }
+  // The lock is a file the system lets go of at once: nothing to wait for.
+  if (mutex_.Held()) mutex_.Release();
 }
 
 int CMainControl::LoadMainSetupFile(const char* name, int pairs) {

@@ -6,10 +6,12 @@
 #include "app/maincontrol.h"
 #include "app/wheelmessage.h"
 #include "game/gamecallback.h"
+#include "game/gamememory.h"
 #include "modebase/neededkeys.h"
 #include "platform/backend.h"
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "platform/memory_reserve.h"
 #include "platform/system.h"
 #include "savedata/systemfile.h"
 #include "setup/namelist.h"
@@ -27,6 +29,11 @@ constexpr int kFrameHeight = 0;
 constexpr int kCaptionHeight = 0;
 // The start fill is skipped for sizes no host shows.
 constexpr int64_t kMaxFillPixels = 16384 * 16384;
+// Pages written at once in the time a frame leaves (1-6 ms on the virtual
+// machines measured, under 0.1 ms on a machine of its own), and the time
+// that must be left before the next frame for it.
+constexpr size_t kWarmPagesAtOnce = 32;
+constexpr int64_t kWarmMarginMs = 8;
 
 // フルスクリーン処理に失敗しました
 const char kFullScreenFailed[] =
@@ -142,13 +149,11 @@ platform::Window* CMainControl::CreateMainWindow(platform::WindowHandler procedu
     const int64_t index = static_cast<int64_t>(fill) + 4;
     const int64_t pixels = static_cast<int64_t>(windowSizeX_) * windowSizeY_;
     const int64_t colors = static_cast<int64_t>(sizeof kSystemColors / sizeof kSystemColors[0]);
+    // The window is still hidden: the host counts the frame without making
+    // one (a hidden window shows nothing).
     if (index >= 0 && index < colors && kSystemColors[index] >= 0 && windowSizeX_ > 0 &&
-        windowSizeY_ > 0 && pixels <= kMaxFillPixels) {
-      std::vector<uint32_t> frame(static_cast<size_t>(pixels), static_cast<uint32_t>(kSystemColors[index]));
-      const platform::FrameView view{frame.data(), windowSizeX_, windowSizeY_, windowSizeX_ * 4};
-      const platform::Rect all{0, 0, windowSizeX_, windowSizeY_};
-      window->Present(view, &all, 1, false);
-    }
+        windowSizeY_ > 0 && pixels <= kMaxFillPixels)
+      window->PresentColor(static_cast<uint32_t>(kSystemColors[index]));
   }
 
   if (fullScreen) {
@@ -168,6 +173,7 @@ intptr_t MainWindowProc(platform::Window* window, uint32_t message, uintptr_t wP
   if (message == WM_DESTROY) {
     if (app) app->OnWindowDestroyed(window);
     if (window) window->Show(false);
+    platform::Mark("gone");
     platform::PostQuitMessage(0);
     return 0;
   }
@@ -200,6 +206,7 @@ int CMainControl::MainLoop(CGameCallBack* game) {
   if (window_) {
     window_->Show(true);
     window_->Focus();
+    platform::Mark("shown");
   }
   const int minimum = platform::TimeBeginPeriod();
   platform::DebugPrintf("\n\ntimer resolution: %d ms\n\n", minimum);
@@ -232,7 +239,11 @@ int CMainControl::MainLoop(CGameCallBack* game) {
     const int64_t early =
         static_cast<int64_t>(period) - 5 - static_cast<int64_t>(static_cast<int32_t>(now - base));
     if (early > 0) {
-      // One wait until the frame is due or a message comes.
+      // Time to spare after the first frame: pages a later frame would
+      // meet for the first time are written a few at a time
+      // (platform::WarmPagesLater), then one wait until the frame is due or
+      // a message comes.
+      if (frames > 0 && early > kWarmMarginMs && platform::WarmPages(kWarmPagesAtOnce) > 0) continue;
       platform::WaitMessage(static_cast<uint32_t>(early));
       slept = true;
       continue;
@@ -242,6 +253,12 @@ int CMainControl::MainLoop(CGameCallBack* game) {
       game->Frame(elapsed);
     else
       game->FrameOnMainThread(elapsed);
+    if (frames == 0) {
+      platform::Mark("drawn");
+      // The first frame is on the screen: the memory reserve's worker may
+      // start writing its pages.
+      gamememory::FirstFrameShown();
+    }
     int32_t lag = static_cast<int32_t>(now - base);
     if (lag < 0) lag = 0;
     last = now;
@@ -258,6 +275,7 @@ int CMainControl::MainLoop(CGameCallBack* game) {
     checkFrameLimit();
   }
 
+  platform::Mark("close");
   platform::TimeEndPeriod(minimum);
   systemFile_->Save(1);
   windowGame_ = nullptr;

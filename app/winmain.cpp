@@ -137,6 +137,7 @@ int WinMain(const StartOptions& options) {
   platform::ReleaseSpareAddressSpace();
   delete g_game;
   g_game = nullptr;
+  platform::Mark("released");
   bool screenshotFailed = false;
   if (app) {
     app->Release();

@@ -7,6 +7,7 @@
 #include "graphics/allgraphics.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "platform/memory_reserve.h"
 
 using namespace effectstart;
 
@@ -83,6 +84,11 @@ CEffectGet::CEffectGet(CEffectManager* manager)
   // A new picture is cleared: a paste before the first capture shows black.
   previous_ = CEffectManager::GetSavedScreen();
   CEffectManager::SetSavedScreen(screen_.get());
+  // The first capture, often in the frame a script starts it, writes into
+  // pages the frame loop has written by then.
+  if (screen_->GetBuffer())
+    platform::WarmPagesLater(screen_->GetBuffer(), static_cast<size_t>(screen_->GetWidth()) *
+                                                       static_cast<size_t>(screen_->GetHeight()) * 4);
 }
 
 CEffectGet::~CEffectGet() {

@@ -1,5 +1,7 @@
 #include "effect/effecthamon.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "graphics/packedwords.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "platform/memory_reserve.h"
 
 using namespace effectstart;
 
@@ -83,10 +86,20 @@ constexpr ParamClamp CEffectHamon::kClamps[] = {
 constexpr StartTable CEffectHamon::kTable{kNumber, 32, -1, kAfter, kDefaults, kClamps};
 
 CEffectHamon::CEffectHamon(CEffectManager* manager) : CTableStartEffect(manager, kTable) {
-  radiusCount_ =
-      RadiusCount(std::max(CScreenBuffer::GetWidth(), 0), std::max(CScreenBuffer::GetHeight(), 0));
+  const int w = std::max(CScreenBuffer::GetWidth(), 0), h = std::max(CScreenBuffer::GetHeight(), 0);
+  radiusCount_ = RadiusCount(w, h);
   radius_.assign(static_cast<size_t>(radiusCount_), 0);
+  // The map of the whole screen (6 bytes a pixel): a first start at 1920 x
+  // 1080 would otherwise meet 12 MB of fresh memory in the frame it begins.
+  const size_t ints = static_cast<size_t>((w + 3) / 4) * static_cast<size_t>(h) * kRecordInts;
+  if (ints > 0) {
+    map_ = std::make_unique_for_overwrite<int32_t[]>(ints);
+    mapInts_ = ints;
+    platform::WarmPagesLater(map_.get(), ints * sizeof(int32_t));
+  }
 }
+
+CEffectHamon::~CEffectHamon() { platform::ForgetPagesToWarm(map_.get()); }
 
 int CEffectHamon::SetParam(EffectChannel* record, int count, const int* values, int) {
   const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
@@ -99,6 +112,124 @@ int CEffectHamon::SetParam(EffectChannel* record, int count, const int* values, 
 }
 
 void CEffectHamon::Restore(EffectChannel* record, int channel) { StartAgain(record, channel); }
+
+namespace {
+
+// A pixel's direction word: uy << 16 | ux, each 256 times the unit vector
+// from the centre rounded.
+int32_t Direction(int ux, int uy) {
+  return static_cast<int32_t>(static_cast<uint32_t>(uy) << 16 | (static_cast<uint32_t>(ux) & 0xFFFF));
+}
+
+// Two pixels' radius offsets (4 x the rounded distance) in one word.
+int32_t RadiusPair(int r0, int r1) {
+  return static_cast<int32_t>((static_cast<uint32_t>(r0) * 4 & 0xFFFF) |
+                              (static_cast<uint32_t>(r1) * 4 & 0xFFFF) << 16);
+}
+
+// Map row y (and row `mirror`, 2 cy - y, unless it is -1) from the
+// distances of its pixels to the centre, pixel by pixel: row `mirror` has
+// the same distances and across directions, its downward ones worked out
+// from the negated quotient, which is exact in doubles.
+void MapRows(int32_t* row, int32_t* mirror, int groups, int64_t dy, int cx, int radii) {
+  const double ddy = static_cast<double>(dy);
+  for (int g = 0; g < groups; ++g) {
+    int r[4];
+    for (int j = 0; j < 4; ++j) {
+      const double dx = static_cast<double>(int64_t{4 * g + j} - cx);
+      const double dist = std::sqrt(std::max(dx * dx + ddy * ddy, 1.0));
+      const int ux = ClampToInt(dx * 256 / dist + 0.5);
+      const double qy = ddy * 256 / dist;
+      r[j] = std::clamp(ClampToInt(dist + 0.5), 1, radii - 1);
+      row[6 * g + j] = Direction(ux, ClampToInt(qy + 0.5));
+      if (mirror) mirror[6 * g + j] = Direction(ux, ClampToInt(-qy + 0.5));
+    }
+    row[6 * g + 4] = RadiusPair(r[0], r[1]);
+    row[6 * g + 5] = RadiusPair(r[2], r[3]);
+    if (mirror) {
+      mirror[6 * g + 4] = row[6 * g + 4];
+      mirror[6 * g + 5] = row[6 * g + 5];
+    }
+  }
+}
+
+// The same four pixels (one group) a step in 256-bit lanes: the same
+// operations on doubles, so the same words. The centre and the row lie
+// within kLaneReach of the screen, so that no value leaves the int range.
+constexpr int64_t kLaneReach = int64_t{1} << 20;
+
+__attribute__((target("avx2"))) void MapRowsLanes(int32_t* row, int32_t* mirror, int groups, int64_t dy,
+                                                  int cx, int radii) {
+  const __m256d ddy = _mm256_set1_pd(static_cast<double>(dy));
+  const __m256d dy2 = _mm256_mul_pd(ddy, ddy);
+  const __m256d one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5), k256 = _mm256_set1_pd(256);
+  const __m256d step = _mm256_set1_pd(4.0);
+  const __m128i low = _mm_set1_epi32(1), high = _mm_set1_epi32(radii - 1), word = _mm_set1_epi32(0xFFFF);
+  __m256d dx = _mm256_sub_pd(_mm256_set_pd(3, 2, 1, 0), _mm256_set1_pd(static_cast<double>(cx)));
+  for (int g = 0; g < groups; ++g, dx = _mm256_add_pd(dx, step)) {
+    const __m256d dist = _mm256_sqrt_pd(_mm256_max_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dy2), one));
+    const __m128i ux = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(dx, k256), dist), half));
+    const __m256d qy = _mm256_div_pd(_mm256_mul_pd(ddy, k256), dist);
+    const __m128i uy = _mm256_cvttpd_epi32(_mm256_add_pd(qy, half));
+    const __m128i r = _mm_min_epi32(_mm_max_epi32(_mm256_cvttpd_epi32(_mm256_add_pd(dist, half)), low), high);
+    const __m128i across = _mm_and_si128(ux, word);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 6 * g), _mm_or_si128(_mm_slli_epi32(uy, 16), across));
+    // r x 4 of pixels 0 and 2 in the low halves of words 0 and 2, of pixels
+    // 1 and 3 (shifted down from words 1 and 3) in their high halves.
+    const __m128i r4 = _mm_and_si128(_mm_slli_epi32(r, 2), word);
+    const __m128i pairs = _mm_or_si128(r4, _mm_srli_epi64(r4, 16));
+    const int32_t pair0 = _mm_cvtsi128_si32(pairs), pair1 = _mm_extract_epi32(pairs, 2);
+    row[6 * g + 4] = pair0;
+    row[6 * g + 5] = pair1;
+    if (mirror) {
+      const __m128i down = _mm256_cvttpd_epi32(_mm256_sub_pd(half, qy));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(mirror + 6 * g),
+                       _mm_or_si128(_mm_slli_epi32(down, 16), across));
+      mirror[6 * g + 4] = pair0;
+      mirror[6 * g + 5] = pair1;
+    }
+  }
+}
+
+// Fills a map of groups x h records for the centre (cx, cy), each row once:
+// a row and its mirror across the centre together.
+void FillMap(int32_t* map, int groups, int h, int cx, int cy, int radii, bool lanes) {
+  const size_t rowInts = static_cast<size_t>(groups) * 6;
+  lanes = lanes && cx > -kLaneReach && cx < kLaneReach && cy > -kLaneReach && cy < kLaneReach;
+  for (int y = 0; y < h; ++y) {
+    const int64_t m = 2 * int64_t{cy} - y;
+    // A row below the centre whose mirror was made with it.
+    if (m >= 0 && m < y) continue;
+    int32_t* row = map + static_cast<size_t>(y) * rowInts;
+    int32_t* mirror = m > y && m < h ? map + static_cast<size_t>(m) * rowInts : nullptr;
+    if (lanes)
+      MapRowsLanes(row, mirror, groups, int64_t{y} - cy, cx, radii);
+    else
+      MapRows(row, mirror, groups, int64_t{y} - cy, cx, radii);
+  }
+}
+
+}  // namespace
+
+std::vector<int32_t> CEffectHamon::PlainMap(int w, int h, int cx, int cy) {
+  const int groups = (w + 3) / 4, radii = RadiusCount(w, h);
+  std::vector<int32_t> map(static_cast<size_t>(groups) * h * kRecordInts, 0);
+  for (int y = 0; y < h; ++y) {
+    const double dy = static_cast<double>(int64_t{y} - cy);
+    for (int x = 0; x < groups * 4; ++x) {
+      const double dx = static_cast<double>(int64_t{x} - cx);
+      const double dist = std::sqrt(std::max(dx * dx + dy * dy, 1.0));
+      const int ux = ClampToInt(dx * 256 / dist + 0.5);
+      const int uy = ClampToInt(dy * 256 / dist + 0.5);
+      const int r = std::clamp(ClampToInt(dist + 0.5), 1, radii - 1);
+      int32_t* rec = map.data() + (static_cast<size_t>(y) * groups + x / 4) * kRecordInts;
+      rec[x & 3] = Direction(ux, uy);
+      const int shift = (x & 1) * 16;
+      rec[4 + ((x & 3) >> 1)] |= static_cast<int32_t>((static_cast<uint32_t>(r) * 4 & 0xFFFF) << shift);
+    }
+  }
+  return map;
+}
 
 void CEffectHamon::EnsureMap(int cx, int cy, int band) {
   const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
@@ -114,25 +245,16 @@ void CEffectHamon::EnsureMap(int cx, int cy, int band) {
   groups_ = (w + 3) / 4;
   radiusCount_ = RadiusCount(w, h);
   radius_.assign(static_cast<size_t>(radiusCount_), 0);
-  map_.assign(static_cast<size_t>(groups_) * h * kRecordInts, 0);
+  const size_t ints = static_cast<size_t>(groups_) * h * kRecordInts;
+  if (ints != mapInts_) {
+    // A screen of another size than the effect was made for.
+    platform::ForgetPagesToWarm(map_.get());
+    map_ = std::make_unique_for_overwrite<int32_t[]>(ints);
+    mapInts_ = ints;
+  }
   mapW_ = w;
   mapH_ = h;
-  for (int y = 0; y < h; ++y) {
-    const double dy = static_cast<double>(int64_t{y} - cy);
-    for (int x = 0; x < groups_ * 4; ++x) {
-      const double dx = static_cast<double>(int64_t{x} - cx);
-      const double dist = std::sqrt(std::max(dx * dx + dy * dy, 1.0));
-      const int ux = ClampToInt(dx * 256 / dist + 0.5);
-      const int uy = ClampToInt(dy * 256 / dist + 0.5);
-      const int r = std::clamp(ClampToInt(dist + 0.5), 1, radiusCount_ - 1);
-      int32_t* rec = map_.data() + (static_cast<size_t>(y) * groups_ + x / 4) * kRecordInts;
-      rec[x & 3] = static_cast<int32_t>(static_cast<uint32_t>(uy) << 16 |
-                                        (static_cast<uint32_t>(ux) & 0xFFFF));
-      const int shift = (x & 1) * 16;
-      rec[4 + ((x & 3) >> 1)] |=
-          static_cast<int32_t>((static_cast<uint32_t>(r) * 4 & 0xFFFF) << shift);
-    }
-  }
+  FillMap(map_.get(), groups_, h, cx, cy, radiusCount_, blendrows::UseWideRows());
   mapValid_ = 1;
   ++mapBuilds_;
 }
@@ -234,7 +356,7 @@ void CEffectHamon::PrintPlain(EffectChannel* record, int channel) {
   Frame f;
   if (!Prepare(record, channel, &f)) return;
   for (int y = 0; y < f.h; ++y) {
-    const int32_t* rec = map_.data() + static_cast<size_t>(y) * groups_ * kRecordInts;
+    const int32_t* rec = map_.get() + static_cast<size_t>(y) * groups_ * kRecordInts;
     uint32_t* row = f.screen + static_cast<size_t>(y) * f.w;
     for (int x = 0; x < f.w; ++x) {
       const Displacement d = Displace(rec + (x >> 2) * kRecordInts, x & 3, radius_.data());
@@ -274,7 +396,7 @@ void CEffectHamon::Print(EffectChannel* record, int channel) {
     const uint32_t* At(int x0) const { return row + (x0 - from); }
   };
   for (int y = 0; y < f.h; ++y) {
-    const int32_t* rec = map_.data() + static_cast<size_t>(y) * groups_ * kRecordInts;
+    const int32_t* rec = map_.get() + static_cast<size_t>(y) * groups_ * kRecordInts;
     uint32_t* row = f.screen + static_cast<size_t>(y) * f.w;
     // With the first picture alone the samples go straight to the screen.
     uint32_t* samples = w1 == 256 ? row : first;

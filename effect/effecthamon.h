@@ -9,9 +9,12 @@
 // direction and distance of every pixel from the centre (the displacement map)
 // are made by a start and kept while the centre and the band value stay the
 // same. One map serves every channel: it holds the centre of the last start.
+// Its memory is taken with the effect, for the screen's size.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "effect/effectstart.h"
@@ -49,6 +52,7 @@ class CEffectHamon : public CTableStartEffect {
   static constexpr int kRecordInts = 6;
 
   explicit CEffectHamon(CEffectManager* manager);
+  ~CEffectHamon() override;
   int SetParam(EffectChannel* record, int count, const int* values, int channel) override;
   // A row at a time: both pictures sampled through the map, then mixed in
   // one packed-word loop.
@@ -66,7 +70,11 @@ class CEffectHamon : public CTableStartEffect {
   void MakeRadiusTable(const EffectChannel& record, int t);
   const std::vector<uint32_t>& RadiusTable() const { return radius_; }
   // The map, its groups of four pixels per row, and whether it is valid.
-  const std::vector<int32_t>& Map() const { return map_; }
+  std::span<const int32_t> Map() const { return {map_.get(), mapInts_}; }
+  // The map of a centre worked out pixel by pixel, as the start makes it:
+  // the reference its own building (two rows across the centre at once,
+  // four pixels a step where the processor has AVX2) is held to.
+  static std::vector<int32_t> PlainMap(int w, int h, int cx, int cy);
   int GroupsPerRow() const { return groups_; }
   int IsMapValid() const { return mapValid_; }
   int MapBuilds() const { return mapBuilds_; }
@@ -79,7 +87,12 @@ class CEffectHamon : public CTableStartEffect {
   void EnsureMap(int cx, int cy, int band);
 
   std::vector<uint32_t> radius_;
-  std::vector<int32_t> map_;
+  // groups_ x screen height records, made with the effect (uncleared: a
+  // start writes every int) and written by the frame loop in the time the
+  // first frames leave, so that the first start's map meets pages in
+  // memory.
+  std::unique_ptr<int32_t[]> map_;
+  size_t mapInts_ = 0;
   int mapValid_ = 0;
   int mapCx_ = 0, mapCy_ = 0;
   int mapBand_ = -666;

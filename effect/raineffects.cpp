@@ -10,6 +10,7 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "graphics/stretchblt.h"
+#include "platform/memory_reserve.h"
 #include "platform/system.h"
 #include "setup/random.h"
 
@@ -135,7 +136,19 @@ constexpr ParamDefault CEffectRain4::kDefaults[] = {
 
 constexpr StartTable CEffectRain4::kTable{kNumber, 9, -1, kAfter, kDefaults};
 
+namespace {
+
+// Screen pixels of looked-up rows a layer keeps (of pixels and of weights
+// each): every picture row of a layer whose picture has at most this many
+// pixels across the screen's width, a screen-high picture on a 1920 x 1080
+// screen included (16 MB there, taken by the effect's first start).
+constexpr int64_t kKeptRowPixels = int64_t{1} << 21;
+
+}  // namespace
+
 CEffectRain4::CEffectRain4(CEffectManager* manager) : CTableStartEffect(manager, kTable) {}
+
+CEffectRain4::~CEffectRain4() { platform::ForgetPagesToWarm(kept_.get()); }
 
 int CEffectRain4::SetParam(EffectChannel* record, int count, const int* values, int channel) {
   const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
@@ -155,6 +168,15 @@ int CEffectRain4::SetParam(EffectChannel* record, int count, const int* values, 
   record->Param(kFar) = range.far;
   record->Param(kNear) = range.nearest;
   depth_[Slot(channel)] = 0;
+  // Room for a screen of looked-up rows, at most kKeptRowPixels.
+  const size_t pixels =
+      static_cast<size_t>(std::min<int64_t>(int64_t{std::max(w, 0)} * std::max(h, 0), kKeptRowPixels));
+  if (pixels > keptPixels_) {
+    platform::ForgetPagesToWarm(kept_.get());
+    kept_ = std::make_unique_for_overwrite<uint32_t[]>(2 * pixels);
+    keptPixels_ = pixels;
+    platform::WarmPagesLater(kept_.get(), 2 * pixels * sizeof(uint32_t));
+  }
   return 1;
 }
 
@@ -306,19 +328,25 @@ void CEffectRain4::DrawTiles(const CPicture& picture, const Tiles& t) {
   weights_[static_cast<size_t>(w)] = kKeep;
   for (int32_t& c : columns_)
     if (c < 0) c = w;
-  constexpr int64_t kKeptRowPixels = int64_t{1} << 20;
-  const bool keepAll = int64_t{h} * sw <= kKeptRowPixels;
+  const bool keepAll =
+      int64_t{h} * sw <= static_cast<int64_t>(keptPixels_) && platform::PagesWarm(kept_.get());
   const size_t slots = keepAll ? static_cast<size_t>(h) : 1;
-  rowPixels_.resize(slots * static_cast<size_t>(sw));
-  rowWeights_.resize(slots * static_cast<size_t>(sw));
+  uint32_t* keptPixels = kept_.get();
+  uint32_t* keptWeights = keptPixels + keptPixels_;
+  if (!keepAll) {
+    rowPixels_.resize(static_cast<size_t>(sw));
+    rowWeights_.resize(static_cast<size_t>(sw));
+    keptPixels = rowPixels_.data();
+    keptWeights = rowWeights_.data();
+  }
   keptRows_.assign(slots, -1);
   uint32_t* screen = CScreenBuffer::GetBuffer();
   for (int y = 0; y < sh; ++y) {
     const int32_t sy = rows_[static_cast<size_t>(y)];
     if (sy < 0) continue;
     const size_t slot = keepAll ? static_cast<size_t>(sy) : 0;
-    uint32_t* rowPixels = rowPixels_.data() + slot * sw;
-    uint32_t* rowWeights = rowWeights_.data() + slot * sw;
+    uint32_t* rowPixels = keptPixels + slot * sw;
+    uint32_t* rowWeights = keptWeights + slot * sw;
     if (keptRows_[slot] != sy) {
       const uint32_t* src = pixels + static_cast<size_t>(sy) * w;
       const uint8_t* m = mask ? mask + static_cast<size_t>(sy) * w : nullptr;

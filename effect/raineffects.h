@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -71,6 +72,7 @@ class CEffectRain4 : public CTableStartEffect {
   // held to it, with a message.
   static constexpr int kMaxLayers = 256;
   explicit CEffectRain4(CEffectManager* manager);
+  ~CEffectRain4() override;
   int SetParam(EffectChannel* record, int count, const int* values, int channel) override;
   int Finish(EffectChannel*, int) override { return 1; }
   // (0, -1): every channel's depth 0; (0, c): channel c's.
@@ -113,4 +115,11 @@ class CEffectRain4 : public CTableStartEffect {
   // holds.
   std::vector<int32_t> rows_, columns_, keptRows_;
   std::vector<uint32_t> weights_, rowPixels_, rowWeights_;
+  // Room for every picture row's looked-up pixels and weights (kept_ holds
+  // keptPixels_ of each), taken by the first start but not written: the
+  // frame loop writes its pages in the time later frames leave, and until
+  // then a frame looks each row up again where it needs it (the same
+  // pixels, without memory met for the first time).
+  std::unique_ptr<uint32_t[]> kept_;
+  size_t keptPixels_ = 0;
 };

@@ -250,14 +250,13 @@ int CDebugPart::ShowStartMessage(const char* text) {
   platform::Window* window = links_.window;
   const int width = links_.width, height = links_.height;
   if (!window || width <= 0 || height <= 0 || !text) return 0;
-  const std::vector<uint32_t> white(static_cast<size_t>(width) * height, 0xFFFFFFu);
   platform::OverlayText line;
   line.text = text;
   line.color = 0x000000;
   window->SetOverlay({line});
-  const platform::FrameView view{white.data(), width, height, width * 4};
-  const platform::Rect all{0, 0, width, height};
-  window->Present(view, &all, 1, false);
+  // One colour: the host needs no frame of pixels for it, and shows
+  // nothing while the window is still hidden.
+  window->PresentColor(0xFFFFFFu);
   startMessageShown_ = 1;
   startText_ = text;
   return 1;

@@ -25,6 +25,7 @@ platform::ReservePlan PlanFor(int width, int height) {
     plan.largestEntry = std::max(plan.largestEntry, plan.shares.back());
   }
   plan.worthMs = kWorthMs;
+  plan.startLater = true;
   return plan;
 }
 
@@ -59,6 +60,10 @@ void Reserve::ScreenEntered(int mode) {
 std::unique_ptr<Reserve> Start(int width, int height) {
   platform::ReservePlan plan = PlanFor(width, height);
   return std::make_unique<Reserve>(plan, plan.largestEntry);
+}
+
+void FirstFrameShown() {
+  if (g_reserve) g_reserve->Begin();
 }
 
 void ScreenEntering(int mode) {

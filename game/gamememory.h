@@ -53,6 +53,9 @@ class Reserve {
   Reserve& operator=(const Reserve&) = delete;
 
   platform::MemoryReserve& Memory() { return memory_; }
+  // Starts the worker (the game's first frame is on the screen).
+  void Begin() { memory_.Begin(); }
+  // Starts the worker if it has not started, and waits until it is done.
   void Wait() { memory_.Wait(); }
   // A screen is about to be entered. The title stops the reserve's worker
   // (MemoryReserve::Stop); a served screen entered for the first time has
@@ -69,10 +72,15 @@ class Reserve {
   std::bitset<modenumber::kModeCount> entered_;
 };
 
-// Sets the allocator's settings and starts the reserve's worker, which
-// measures what a page costs and writes the reserve's pages where that
-// pays.
+// Sets the allocator's settings and takes the reserve's shares; its
+// worker, which measures what a page costs and writes the reserve's pages
+// where that pays, starts once the game's first frame is on the screen
+// (FirstFrameShown), so that the start does not pay for it.
 std::unique_ptr<Reserve> Start(int width, int height);
+
+// The game's first frame is on the screen: the run's reserve, if one
+// lives, starts its worker.
+void FirstFrameShown();
 
 // Tell the run's reserve, if one lives, that a screen is about to be
 // entered and that it was.

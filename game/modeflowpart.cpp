@@ -208,6 +208,10 @@ void CModeFlowPart::ChangeMode() {
   LoadModeResources(old, next);
   CScreenBuffer::SetFullRedraw(0);
   gamememory::ScreenEntered(next);
+  if (next == modenumber::kTitle && !titleMarked_) {
+    titleMarked_ = true;
+    platform::Mark("title");
+  }
 }
 
 void CModeFlowPart::LeaveMode(int n) {

@@ -253,6 +253,8 @@ class CModeFlowPart : public CModeFlowServices {
   int restorePending_ = 0;
   int miniGameNumber_ = 0;
   int enteredAfterFade_ = 0;
+  // The title's first entry has given its progress mark (platform::Mark).
+  bool titleMarked_ = false;
   int playCountAdded_ = 0;
   int resetWord_ = 0, resetWordB_ = 0;
   int reservedWord_ = 0;

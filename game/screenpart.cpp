@@ -132,13 +132,14 @@ void CScreenPart::InitPresentation() {
   for (auto& p : bufferPicture_) p = std::make_unique<CPicture>(width, height, 0);
   // These pictures are first written by a screen capture or a screen's
   // entry, often in the frame of a click; a new block's pages are not in
-  // memory until they are written, so a byte of each page is written here,
-  // before the first frame (a new picture is already cleared).
+  // memory until they are written, so the frame loop writes them in the
+  // time the first frames leave (not while the game starts).
   if (width > 0 && height > 0)
     for (CPicture* p : {screenPicture_.get(), workPicture_.get(), bufferPicture_[0].get(),
                         bufferPicture_[1].get()})
       if (p->GetBuffer())
-        platform::WritePages(p->GetBuffer(), static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        platform::WarmPagesLater(p->GetBuffer(),
+                                 static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   const int64_t pixels = std::max<int64_t>(static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0),
                                            kMinPixelBuffer);
   // A screen too large to hold leaves the buffer null, as the screen

@@ -15,6 +15,7 @@
 #include "graphics/loadblocks.h"
 #include "graphics/screenbuffer.h"
 #include "graphics/entrydecodecache.h"
+#include "platform/memory_reserve.h"
 #include "platform/system.h"
 
 namespace {
@@ -131,6 +132,8 @@ unsigned char* NewBlock(int64_t bytes, bool clear) {
 
 // bytes: the size the owner asked for (a kept block may be larger).
 void FreeBlock(unsigned char* block, int64_t bytes) {
+  // Pages waiting to be written are no longer the picture's.
+  platform::ForgetPagesToWarm(block);
   Blocks().Give(block, static_cast<size_t>(std::max<int64_t>(bytes, 0)));
 }
 

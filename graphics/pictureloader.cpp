@@ -168,11 +168,13 @@ int InitPictureLoader(int megabytes) {
   const int size = dwq::DecodeBufferBytes(megabytes);
   s.decode = new (std::nothrow) unsigned char[static_cast<size_t>(size)];
   s.decodeSize = s.decode ? size : 0;
-  // The buffer is written once here, a byte a page by the loader and whole
-  // by the system, so the first picture a screen loads neither faults its
-  // pages in nor maps them for the kernel's file read during the player's
-  // frame.
-  if (s.decode) platform::WritePagesForReads(s.decode, static_cast<size_t>(s.decodeSize));
+  // The buffer is written once, a byte a page by the loader and whole by
+  // the system, so that a screen's first picture neither faults its pages
+  // in nor maps them for the kernel's file read during the player's frame:
+  // by the frame loop in the time the first frames leave, not while the
+  // game starts (the first pictures load as they are).
+  if (s.decode)
+    platform::WarmPagesLater(s.decode, static_cast<size_t>(s.decodeSize), platform::WarmUse::kScratch);
   // Pack indexes are read once, here: volumes changed later are not seen.
   LoadPackVolumes();
   // The JPEG path follows the game's "jpegMMX", read here and set again by
@@ -195,6 +197,7 @@ void ReleasePictureLoader() {
   s.png = nullptr;
   delete s.jpeg;
   s.jpeg = nullptr;
+  platform::ForgetPagesToWarm(s.decode);
   delete[] s.decode;
   s.decode = nullptr;
   s.decodeSize = 0;

@@ -35,25 +35,20 @@ CTextLayer::CTextLayer(int annotations) : annotations_(annotations) {
   entries_.assign(static_cast<size_t>(capacity_), Entry());
   keys_.assign(static_cast<size_t>(capacity_) * (kMaxKeyBytes + 1), 0);
   Clear();
-  // The blocks are cleared already; the writer's zeros change nothing.
-  std::vector<std::pair<unsigned char*, size_t>> blocks;
+  // The first lines a screen draws would otherwise fault the bands' pages
+  // in, inside the frame the player's click opened: the frame loop writes
+  // them in the time the first frames leave.
   const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   for (const CPicture* picture : {layer_.get(), annotationLayer_.get()}) {
     if (!picture) continue;
-    if (picture->GetPixelBuffer())
-      blocks.emplace_back(reinterpret_cast<unsigned char*>(picture->GetPixelBuffer()), pixels * 4);
-    if (picture->GetMask()) blocks.emplace_back(picture->GetMask(), pixels);
+    if (picture->GetPixelBuffer()) platform::WarmPagesLater(picture->GetPixelBuffer(), pixels * 4);
+    if (picture->GetMask()) platform::WarmPagesLater(picture->GetMask(), pixels);
   }
-  // Without a thread for it the pages come in as the text is first drawn.
-  pageWriter_.Start([blocks = std::move(blocks)] {
-    for (const auto& [block, bytes] : blocks) platform::WritePages(block, bytes);
-  });
 }
 
 CTextLayer::~CTextLayer() { Release(); }
 
 void CTextLayer::Release() {
-  PagesReady();
   layer_.reset();
   annotationLayer_.reset();
   entries_.clear();
@@ -106,7 +101,6 @@ int CTextLayer::Store(const LineKey& key, int size, int r, int g, int b, int spa
   if (!key.text || capacity_ == 0) return -1;
   const size_t length = std::strlen(key.text);
   if (length > kMaxKeyBytes) return -1;
-  PagesReady();
   // The band is as high as the line (at least one row), whatever the size.
   const int rows = std::max(height, 1);
   if (freeRows_ < rows || count_ >= capacity_) {
@@ -200,23 +194,19 @@ void CTextLayer::DrawSoftFrom(CPicture* picture, int left, int right, int fade, 
 }
 
 void CTextLayer::DrawLine(int dstX, int dstY, int srcX, int srcY, int w, int h) {
-  PagesReady();
   DrawFrom(layer_.get(), dstX, dstY, srcX, srcY, w, h);
 }
 
 void CTextLayer::DrawAnnotation(int dstX, int dstY, int srcX, int srcY, int w, int h) {
-  PagesReady();
   DrawFrom(annotationLayer_.get(), dstX, dstY, srcX, srcY, w, h);
 }
 
 void CTextLayer::DrawLineSoft(int left, int right, int fade, int dstX, int dstY, int srcX, int srcY,
                               int w, int h) {
-  PagesReady();
   DrawSoftFrom(layer_.get(), left, right, fade, dstX, dstY, srcX, srcY, w, h);
 }
 
 void CTextLayer::DrawAnnotationSoft(int left, int right, int fade, int dstX, int dstY, int srcX,
                                     int srcY, int w, int h) {
-  PagesReady();
   DrawSoftFrom(annotationLayer_.get(), left, right, fade, dstX, dstY, srcX, srcY, w, h);
 }

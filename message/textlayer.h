@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sync.h"
-
 class CPicture;
 
 // What identifies a line's text: its source text cut to at most 254 bytes
@@ -63,14 +61,8 @@ class CTextLayer {
   int GetOldest() const { return oldest_; }
   int GetNextRow() const { return nextRow_; }
   int GetFreeRows() const { return freeRows_; }
-  CPicture* GetLayer() const {
-    PagesReady();
-    return layer_.get();
-  }
-  CPicture* GetAnnotationLayer() const {
-    PagesReady();
-    return annotationLayer_.get();
-  }
+  CPicture* GetLayer() const { return layer_.get(); }
+  CPicture* GetAnnotationLayer() const { return annotationLayer_.get(); }
 
  private:
   struct Entry {
@@ -85,18 +77,10 @@ class CTextLayer {
   static void DrawSoftFrom(CPicture* picture, int left, int right, int fade, int dstX, int dstY,
                            int srcX, int srcY, int w, int h);
   void EvictOldest();
-  // Waits for the page writer: nothing else touches the layers' blocks
-  // while it runs.
-  void PagesReady() const { pageWriter_.Join(); }
   const char* KeyText(int entry) const { return &keys_[static_cast<size_t>(entry) * (kMaxKeyBytes + 1)]; }
 
   std::unique_ptr<CPicture> layer_;
   std::unique_ptr<CPicture> annotationLayer_;
-  // Writes each page of the layers' blocks once, started when the layer is
-  // made (while the game starts): the first lines a screen draws would
-  // otherwise fault the bands' pages in, inside the frame the player's
-  // click opened.
-  mutable platform::Thread pageWriter_;
   int width_ = 0, height_ = 0;
   int capacity_ = 0;
   std::vector<Entry> entries_;

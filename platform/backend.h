@@ -108,6 +108,11 @@ class Window {
   // Presenter: uploads exactly the given rectangles of the frame and shows it.
   virtual PresentResult Present(const FrameView& frame, const Rect* rects, int count,
                                 bool waitVBlank) = 0;
+  // Presents a whole frame of the client's size in one colour (0x00RRGGBB),
+  // as Present would a frame filled with it. Hosts override it to show the
+  // colour without a frame of pixels, and to show nothing while the window
+  // is hidden (the presentation still counts).
+  virtual PresentResult PresentColor(uint32_t color);
   // Text drawn over the next presented frames until cleared.
   virtual void SetOverlay(std::vector<OverlayText> lines) = 0;
   // Writes the last presented frame as a PNG file (host path).
@@ -197,6 +202,13 @@ class Backend {
   virtual std::shared_ptr<AudioDevice> Audio();
   // The glyph rasteriser (platform/glyphs.h). By default the synthetic font.
   virtual std::shared_ptr<GlyphService> Glyphs();
+  // The program ends at once after this (EndProcess): the host ends the
+  // threads its libraries run, and joins them. A sound library's device
+  // watcher runs at the lowest priority; left to end with the process it
+  // may be the last thread, which gives the process's memory back to the
+  // system at that priority: seconds on a loaded machine. Nothing by
+  // default.
+  virtual void EndThreads() {}
 };
 
 // The installed backend; the program installs one before using any service.

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,34 @@ void GiveBackFreeMemory();
 // of 16 pages, in the thread's own CPU time (the time it waits for a
 // processor beside a build is no cost of the page), the median group's
 // cost. Takes well under a millisecond where pages are cheap, tens of
-// milliseconds where they are not.
-double MeasureFirstTouchNs();
+// milliseconds where they are not. With `stop` given, it gives up (0)
+// between two groups once *stop is set.
+double MeasureFirstTouchNs(const std::atomic<bool>* stop = nullptr);
+
+// Pages written later, a few at a time, by the thread that calls
+// WarmPages (the frame loop, after a frame that leaves time): a region
+// whose pages a frame would otherwise meet for the first time (a picture a
+// screen capture fills, the picture loader's decode buffer, an effect's
+// saved screen) is registered as it is made, instead of being written
+// while the game starts. Each page's first byte is read and written back,
+// so a region keeps what it holds. kScratch regions hold nothing between
+// two frames: the system writes zeros over them too, as WritePagesForReads
+// does, for the file reads that fill them. A region whose memory is freed
+// or given to something else is taken off first (ForgetPagesToWarm).
+// Called from one thread.
+enum class WarmUse { kKept, kScratch };
+void WarmPagesLater(void* begin, size_t bytes, WarmUse use = WarmUse::kKept);
+// Takes off every region that starts at `begin`; nothing for another
+// address.
+void ForgetPagesToWarm(const void* begin);
+// Writes at most `pages` pages of the regions waiting, oldest first;
+// returns the pages still waiting.
+size_t WarmPages(size_t pages);
+// Pages still waiting.
+size_t PagesToWarm();
+// True when no region that starts at `begin` waits to be written (all its
+// pages are, or it was never registered).
+bool PagesWarm(const void* begin);
 
 // What a reserve is for and what decides whether it is made.
 struct ReservePlan {
@@ -65,6 +92,10 @@ struct ReservePlan {
   // The cost of a page's first touches in nanoseconds; below 0 it is
   // measured (MeasureFirstTouchNs) on the worker.
   double pageCostNs = -1;
+  // The shares are taken at once but the worker starts only at Begin (the
+  // game's first frame is on the screen): the start does not pay for it,
+  // and a run that ends before then never writes a page of it.
+  bool startLater = false;
 
   // The shares' sum.
   size_t Bytes() const {
@@ -108,7 +139,11 @@ class MemoryReserve {
   MemoryReserve(const MemoryReserve&) = delete;
   MemoryReserve& operator=(const MemoryReserve&) = delete;
 
-  // Waits until the worker has decided and written every share.
+  // Starts the worker of a plan made to start later; nothing otherwise, or
+  // once stopped.
+  void Begin();
+  // Waits until the worker has decided and written every share (a worker
+  // that was to start later starts now).
   void Wait();
   // Bytes of the shares written so far.
   size_t WrittenBytes() const { return written_.load(std::memory_order_acquire); }
@@ -165,6 +200,8 @@ class MemoryReserve {
 
   bool settingsTaken_ = false;
   bool givenBack_ = false;
+  // The plan of a worker that starts at Begin (empty once it has).
+  std::unique_ptr<ReservePlan> waitingPlan_;
   bool stopped_ = false;
   std::atomic<bool> stop_{false};
   std::atomic<size_t> written_{0};

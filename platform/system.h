@@ -53,6 +53,14 @@ void PostQuitMessage(int exitCode);
 // sets it once it knows its own. 1 until set.
 void SetEndingStatus(int status);
 int EndingStatus();
+// Ends the process at once with `status`, once the program has written and
+// closed everything it keeps: the host's library threads are ended first
+// (Backend::EndThreads), the output streams flushed, and neither the rest
+// of the host's teardown (the display's connection, which the system closes
+// with the process) nor the static objects' destructors run. In a build
+// checked by AddressSanitizer it returns, so that the caller's return from
+// main runs the leak check.
+void EndProcess(int status);
 // Hands a message to its window's handler.
 intptr_t DispatchMessage(const Message& message);
 // What the host does with a message the engine does not handle: WM_CLOSE
@@ -66,6 +74,15 @@ bool IsKeyHeld(int vk);
 // ends); a second one ends the process at once. Process-wide: whichever
 // backend is installed takes the request at its next message.
 void CloseOnTerminationSignals();
+
+// Progress marks, for benchmarks that time the whole program from outside.
+// With marks on (main turns them on when the environment variable
+// ZOR_MARKS is set), Mark writes one line on stderr,
+// "zorgame: mark NAME WALL_MS CPU_MS": the moment's name, the real time
+// since the epoch in milliseconds and the processor time all the process's
+// threads have used so far, in milliseconds. Off, it writes nothing.
+void SetMarks(bool on);
+void Mark(const char* name);
 
 // 16 bytes (or any count) from the system's random source.
 bool RandomBytes(void* out, size_t size);

@@ -357,7 +357,27 @@ int CChartSlots::WriteSideFile(const char* name, const std::vector<uint8_t>& byt
   return 0;
 }
 
+namespace {
+
+// True when the file at path holds exactly these bytes, whole.
+bool FileHolds(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string raw, reason;
+  return ReadFixedSizeFile(path, bytes.size(), &raw, &reason) == SaveFileState::kSound &&
+         std::memcmp(raw.data(), bytes.data(), bytes.size()) == 0;
+}
+
+}  // namespace
+
 void CChartSlots::LoadPassedBits() { ReadSideFile("tsuka.dat", 1, &passed_, &holdPassed_); }
-int CChartSlots::SavePassedBits() const { return WriteSideFile("tsuka.dat", passed_, holdPassed_); }
+// A file that already holds the bytes is left as it is: the game writes
+// both files as it ends, mostly unchanged, and each new file costs the
+// disk a sync.
+int CChartSlots::SavePassedBits() const {
+  if (!holdPassed_ && FileHolds(SideFilePath("tsuka.dat"), passed_)) return 1;
+  return WriteSideFile("tsuka.dat", passed_, holdPassed_);
+}
 void CChartSlots::LoadSeenBits() { ReadSideFile("mita.dat", 4, &seen_, &holdSeen_); }
-int CChartSlots::SaveSeenBits() const { return WriteSideFile("mita.dat", seen_, holdSeen_); }
+int CChartSlots::SaveSeenBits() const {
+  if (!holdSeen_ && FileHolds(SideFilePath("mita.dat"), seen_)) return 1;
+  return WriteSideFile("mita.dat", seen_, holdSeen_);
+}

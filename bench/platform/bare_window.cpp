@@ -7,7 +7,8 @@
 //
 //   bench_bare_window FRAMES [none|full|X,Y,W,H]
 // The rectangle changed every frame after the first (which shows the whole
-// frame): none by default, as on a title where nothing moves.
+// frame): none by default, as on a title where nothing moves. Once the
+// first frame is shown, "bench_bare_window: mark drawn" goes to stderr.
 #include <SDL.h>
 
 #include <cstdint>
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    // The mark idle_title.sh waits for, as the program's "drawn".
+    if (f == 0) {
+      std::fputs("bench_bare_window: mark drawn\n", stderr);
+      std::fflush(stderr);
+    }
     due += kPeriod;
     for (;;) {
       const Uint32 now = SDL_GetTicks();

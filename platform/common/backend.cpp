@@ -37,6 +37,15 @@ std::string TraceLine(const std::string& cp932) {
   return line.substr(first, last - first + 1) + '\n';
 }
 
+PresentResult Window::PresentColor(uint32_t color) {
+  const Point size = GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return PresentResult::kOk;
+  std::vector<uint32_t> frame(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), color);
+  const FrameView view{frame.data(), size.x, size.y, size.x * 4};
+  const Rect all{0, 0, size.x, size.y};
+  return Present(view, &all, 1, false);
+}
+
 void Backend::ErrorOutput(const std::string& text) {
   std::string line = Cp932ToUtf8(text);
   if (line.empty() || line.back() != '\n') line += '\n';
@@ -65,6 +74,21 @@ std::unique_ptr<Backend> Uninstall() { return std::move(Slot()); }
 void SetEndingStatus(int status) { g_endingStatus = status; }
 
 int EndingStatus() { return g_endingStatus.load(); }
+
+void EndProcess(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)status;
+  return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  (void)status;
+  return;
+#endif
+#endif
+  if (IsInstalled()) Host().EndThreads();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
 
 bool IsInstalled() { return Slot() != nullptr; }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,9 @@ constexpr int kMmapThreshold = 256 << 20;
 // this size: more than any reserve, so freeing it keeps its pages.
 constexpr int kTrimThreshold = 512 << 20;
 // The worker writes pages this many bytes at a time, and looks at the
-// stop request between two steps.
-constexpr size_t kStep = size_t{1} << 20;
+// stop request between two steps: on a loaded virtual machine a step takes
+// 2-13 ms, the most a Stop waits.
+constexpr size_t kStep = size_t{256} << 10;
 // Under an address-space limit a reserve takes at most this share of what
 // is left (1 / share), and leaves at least kAddressSpaceKept beside it: the
 // shares are held until their screens are entered, and the game's start
@@ -99,7 +101,18 @@ MemoryReserve::MemoryReserve(size_t bytes) {
 }
 
 MemoryReserve::MemoryReserve(const ReservePlan& plan) {
-  if (Prepare(plan)) StartWorker(plan);
+  if (!Prepare(plan)) return;
+  if (plan.startLater)
+    waitingPlan_ = std::make_unique<ReservePlan>(plan);
+  else
+    StartWorker(plan);
+}
+
+void MemoryReserve::Begin() {
+  if (!waitingPlan_ || stopped_) return;
+  const ReservePlan plan = *waitingPlan_;
+  waitingPlan_.reset();
+  StartWorker(plan);
 }
 
 bool MemoryReserve::Prepare(const ReservePlan& plan) {
@@ -143,7 +156,13 @@ void MemoryReserve::StartWorker(const ReservePlan& plan) {
   std::string why;
   const bool started = worker_.Start([this, plan] {
     if (plan.worthMs > 0) {
-      const double cost = plan.pageCostNs >= 0 ? plan.pageCostNs : MeasureFirstTouchNs();
+      const double cost = plan.pageCostNs >= 0 ? plan.pageCostNs : MeasureFirstTouchNs(&stop_);
+      if (stop_.load(std::memory_order_acquire)) {
+        // Stopped while it measured: the shares are freed untouched by
+        // their owner.
+        Decide(State::kOff, "off: stopped before it had measured a page");
+        return;
+      }
       pageCostNs_.store(cost, std::memory_order_release);
       const double ms = FirstTouchMs(cost, plan.largestEntry);
       char costs[160];
@@ -205,12 +224,19 @@ MemoryReserve::~MemoryReserve() {
   FreeShares();
 }
 
-void MemoryReserve::Wait() { worker_.Join(); }
+void MemoryReserve::Wait() {
+  Begin();
+  worker_.Join();
+}
 
 void MemoryReserve::Stop() {
   stop_.store(true, std::memory_order_release);
   worker_.Join();
   stopped_ = true;
+  if (waitingPlan_) {
+    waitingPlan_.reset();
+    Decide(State::kOff, "off: stopped before its worker began");
+  }
 }
 
 void MemoryReserve::HandOver(size_t share) {
@@ -244,7 +270,7 @@ double FirstTouchMs(double pageCostNs, size_t bytes) {
   return pageCostNs * 1e-6 * static_cast<double>((bytes + page - 1) / page);
 }
 
-double MeasureFirstTouchNs() {
+double MeasureFirstTouchNs(const std::atomic<bool>* stop) {
   static const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   constexpr size_t kGroupPages = 16, kGroups = 16;
   const size_t groupBytes = kGroupPages * page, bytes = kGroups * groupBytes;
@@ -256,6 +282,7 @@ double MeasureFirstTouchNs() {
   const int zero = OpenZeros();
   std::vector<double> groups;
   for (size_t g = 0; g < kGroups; ++g) {
+    if (stop && stop->load(std::memory_order_acquire)) break;
     unsigned char* group = at + g * groupBytes;
     const double from = ThreadCpuNs();
     WritePages(group, groupBytes);
@@ -264,8 +291,98 @@ double MeasureFirstTouchNs() {
   }
   if (zero >= 0) ::close(zero);
   ::munmap(mapped, bytes);
+  if (groups.size() < kGroups) return 0;
   std::nth_element(groups.begin(), groups.begin() + kGroups / 2, groups.end());
   return groups[kGroups / 2];
+}
+
+namespace {
+
+struct WarmRegion {
+  unsigned char* begin;
+  size_t bytes;
+  size_t done;
+  WarmUse use;
+};
+
+struct WarmList {
+  std::mutex lock;
+  std::vector<WarmRegion> regions;
+  // Pages of the regions not yet written; read without the lock to skip
+  // an empty list.
+  std::atomic<size_t> pages{0};
+};
+
+WarmList& Warm() {
+  static WarmList* list = new WarmList();
+  return *list;
+}
+
+size_t PageSize() {
+  static const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+size_t PagesOf(size_t bytes) { return (bytes + PageSize() - 1) / PageSize(); }
+
+}  // namespace
+
+void WarmPagesLater(void* begin, size_t bytes, WarmUse use) {
+  if (!begin || bytes == 0) return;
+  WarmList& w = Warm();
+  std::lock_guard<std::mutex> hold(w.lock);
+  w.regions.push_back({static_cast<unsigned char*>(begin), bytes, 0, use});
+  w.pages.fetch_add(PagesOf(bytes));
+}
+
+void ForgetPagesToWarm(const void* begin) {
+  WarmList& w = Warm();
+  if (!begin || w.pages.load() == 0) return;
+  std::lock_guard<std::mutex> hold(w.lock);
+  for (size_t i = w.regions.size(); i-- > 0;) {
+    const WarmRegion& r = w.regions[i];
+    if (r.begin != begin) continue;
+    w.pages.fetch_sub(PagesOf(r.bytes) - PagesOf(r.done));
+    w.regions.erase(w.regions.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+size_t WarmPages(size_t pages) {
+  WarmList& w = Warm();
+  if (w.pages.load() == 0) return 0;
+  std::lock_guard<std::mutex> hold(w.lock);
+  const size_t page = PageSize();
+  static const int zero = OpenZeros();
+  while (pages > 0 && !w.regions.empty()) {
+    WarmRegion& r = w.regions.front();
+    const size_t step = std::min(r.bytes - r.done, pages * page);
+    unsigned char* at = r.begin + r.done;
+    if (r.use == WarmUse::kScratch) {
+      WritePages(at, step);
+      if (zero >= 0) ReadZeros(zero, at, step);
+    } else {
+      // The first byte of each page read and written back: what the region
+      // holds stays.
+      volatile unsigned char* bytes = at;
+      for (size_t i = 0; i < step; i += page) bytes[i] = bytes[i];
+    }
+    const size_t written = PagesOf(r.done + step) - PagesOf(r.done);
+    r.done += step;
+    w.pages.fetch_sub(written);
+    pages -= std::min(pages, written);
+    if (r.done >= r.bytes) w.regions.erase(w.regions.begin());
+  }
+  return w.pages.load();
+}
+
+size_t PagesToWarm() { return Warm().pages.load(); }
+
+bool PagesWarm(const void* begin) {
+  WarmList& w = Warm();
+  if (w.pages.load() == 0) return true;
+  std::lock_guard<std::mutex> hold(w.lock);
+  return std::none_of(w.regions.begin(), w.regions.end(),
+                      [begin](const WarmRegion& r) { return r.begin == begin; });
 }
 
 void WritePages(void* begin, size_t bytes) {

@@ -1,12 +1,42 @@
 #include "platform/system.h"
 
 #include <sys/random.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
 namespace platform {
+
+namespace {
+
+std::atomic<bool> g_marks{false};
+
+double Milliseconds(clockid_t clock) {
+  timespec t{};
+  ::clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+}  // namespace
+
+void SetMarks(bool on) { g_marks = on; }
+
+void Mark(const char* name) {
+  if (!g_marks || !name) return;
+  char line[160];
+  const int n = std::snprintf(line, sizeof line, "zorgame: mark %s %.1f %.1f\n", name,
+                              Milliseconds(CLOCK_REALTIME), Milliseconds(CLOCK_PROCESS_CPUTIME_ID));
+  // One write, so that the line reaches the reader whole between others.
+  if (n > 0) {
+    const ssize_t written = ::write(2, line, std::min(static_cast<size_t>(n), sizeof line - 1));
+    (void)written;
+  }
+}
 
 uint32_t GetTicks() { return Host().GetTicks(); }
 void Sleep(uint32_t ms) { Host().Sleep(ms); }

@@ -434,6 +434,18 @@ PresentResult HeadlessWindow::Present(const FrameView& frame, const Rect* rects,
     frame_.resize(static_cast<size_t>(frameWidth_) * frameHeight_);
     pending_.clear();
     source_ = FrameView{};
+    colorPending_ = false;
+  }
+  // A colour waiting under rectangles that leave some of it.
+  if (colorPending_) {
+    bool whole = false;
+    for (int i = 0; i < count && !whole; ++i)
+      whole = rects[i].left <= 0 && rects[i].top <= 0 && rects[i].right >= frameWidth_ &&
+              rects[i].bottom >= frameHeight_;
+    if (whole)
+      colorPending_ = false;
+    else
+      Settle();
   }
   // Rectangles waiting in other pixels than these are copied while those
   // still show what was presented.
@@ -474,6 +486,31 @@ PresentResult HeadlessWindow::Present(const FrameView& frame, const Rect* rects,
   return PresentResult::kOk;
 }
 
+PresentResult HeadlessWindow::PresentColor(uint32_t color) {
+  if (loseNext_) {
+    loseNext_ = false;
+    lastRects_.clear();
+    return PresentResult::kLost;
+  }
+  lastRects_.clear();
+  if (width_ <= 0 || height_ <= 0) return PresentResult::kOk;
+  if (width_ != frameWidth_ || height_ != frameHeight_) {
+    frameWidth_ = width_;
+    frameHeight_ = height_;
+    frame_ = {};
+    frame_.resize(static_cast<size_t>(frameWidth_) * frameHeight_);
+  }
+  // The colour covers whatever was waiting.
+  pending_.clear();
+  source_ = FrameView{};
+  colorPending_ = true;
+  pendingColor_ = color & 0x00FFFFFFu;
+  lastRects_.push_back(Rect{0, 0, frameWidth_, frameHeight_});
+  ++presents_;
+  owner_->OnPresented();
+  return PresentResult::kOk;
+}
+
 void HeadlessWindow::CopyRect(const FrameView& from, const Rect& r) const {
   const auto* base = reinterpret_cast<const unsigned char*>(from.pixels);
   // Pointers and sizes in locals: stores through the frame could otherwise
@@ -490,6 +527,10 @@ void HeadlessWindow::CopyRect(const FrameView& from, const Rect& r) const {
 }
 
 void HeadlessWindow::Settle() const {
+  if (colorPending_) {
+    colorPending_ = false;
+    std::fill(frame_.begin(), frame_.end(), pendingColor_);
+  }
   if (pending_.empty()) return;
   for (const Rect& r : pending_) CopyRect(source_, r);
   pending_.clear();

@@ -231,6 +231,8 @@ class HeadlessWindow : public Window {
   Point GetDisplayMode() const override;
   PresentResult Present(const FrameView& frame, const Rect* rects, int count,
                         bool waitVBlank) override;
+  // The frame is filled with the colour when something reads it.
+  PresentResult PresentColor(uint32_t color) override;
   void SetOverlay(std::vector<OverlayText> lines) override { overlay_ = std::move(lines); }
   bool SaveScreenshot(const std::string& hostPath) override;
 
@@ -284,6 +286,10 @@ class HeadlessWindow : public Window {
   bool maximized_ = false, minimized_ = false;
   mutable std::vector<uint32_t, ClearedAllocator<uint32_t>> frame_;
   int frameWidth_ = 0, frameHeight_ = 0;
+  // A colour presented whole (PresentColor) and not yet written into the
+  // frame; the rectangles waiting go over it.
+  mutable bool colorPending_ = false;
+  uint32_t pendingColor_ = 0;
   // The lasting frame last presented and its rectangles not yet copied.
   mutable FrameView source_;
   mutable std::vector<Rect> pending_;

@@ -650,6 +650,11 @@ std::shared_ptr<AudioDevice> SdlBackend::Audio() {
   return audio_;
 }
 
+void SdlBackend::EndThreads() {
+  std::lock_guard<std::mutex> lock(audioMutex_);
+  audioOut_.reset();
+}
+
 std::shared_ptr<GlyphService> SdlBackend::Glyphs() {
   // Made on first use: looking the faces up takes fontconfig a moment.
   if (!glyphs_) glyphs_ = CreateFreeTypeGlyphs();

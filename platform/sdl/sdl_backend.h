@@ -84,6 +84,8 @@ class SdlWindow : public Window {
   Point GetDisplayMode() const override;
   PresentResult Present(const FrameView& frame, const Rect* rects, int count,
                         bool waitVBlank) override;
+  // While the window is hidden, only counted: nothing is made or uploaded.
+  PresentResult PresentColor(uint32_t color) override;
   void SetOverlay(std::vector<OverlayText> lines) override;
   bool SaveScreenshot(const std::string& hostPath) override;
   void StartTextInput() override;
@@ -192,6 +194,9 @@ class SdlBackend : public Backend {
   // Opens the sound card (or the silent clock) on first use.
   std::shared_ptr<AudioDevice> Audio() override;
   std::shared_ptr<GlyphService> Glyphs() override;
+  // Closes the sound card and SDL's sound: its device watcher (ALSA's or
+  // PulseAudio's hotplug thread, at the lowest priority) is joined.
+  void EndThreads() override;
 
   InputTranslator& Input() { return input_; }
   SdlWindow* GetWindow() const { return window_.get(); }

@@ -402,6 +402,16 @@ PresentResult SdlWindow::Present(const FrameView& frame, const Rect* rects, int 
   return result;
 }
 
+PresentResult SdlWindow::PresentColor(uint32_t color) {
+  // A frame shown before, or on the screen: presented as a frame of pixels.
+  if (IsVisible() || texture_) return Window::PresentColor(color);
+  // A start frame the game shows before its window does: nothing of it
+  // reaches the screen, and the first frame presented is uploaded whole.
+  ++presents_;
+  owner_->DeliverScriptEvents(presents_);
+  return PresentResult::kOk;
+}
+
 PresentResult SdlWindow::ShowFrame(const FrameView& frame, bool fresh, bool lost, bool changed) {
   if (!renderer_) return lost ? PresentResult::kLost : PresentResult::kOk;
   if (fresh || !texture_) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # run_program.sh headless|xvfb ZORGAME GAME_DIR WORK_DIR
 # Runs the program for a few frames on a copy of the game (the build tree
-# stays clean), checks the screenshot it writes and the system file it saves.
+# stays clean), checks the screenshot it writes, the system file it saves
+# and the progress marks it gives with ZOR_MARKS set (shown, drawn, gone,
+# close, released, end, each once and in that order, each with its times).
 set -euo pipefail
 mode=$1 program=$2 game=$3 work=$4
 source "$(dirname "$0")/game_copy.sh"
@@ -25,11 +27,11 @@ save_counter() {  # the save counter of a system file (default: the saved one)
 run() {
   case $mode in
     headless)
-      timeout 120 "$program" "$work/game" --headless --frames 40 --screenshot "$shot" >"$work/out.txt" 2>&1 || {
+      ZOR_MARKS=1 timeout 120 "$program" "$work/game" --headless --frames 40 --screenshot "$shot" >"$work/out.txt" 2>&1 || {
         cat "$work/out.txt"; exit 1; }
       ;;
     xvfb)
-      timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+      ZOR_MARKS=1 timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
         "$program" "$work/game" --frames 20 --screenshot "$shot" >"$work/out.txt" 2>&1 || {
         cat "$work/out.txt"; exit 1; }
       if grep -q "running headless" "$work/out.txt"; then
@@ -38,6 +40,9 @@ run() {
       ;;
   esac
   cat "$work/out.txt"
+  local marks
+  marks=$(awk '$1 == "zorgame:" && $2 == "mark" && $4 ~ /^[0-9.]+$/ && $5 ~ /^[0-9.]+$/ { printf "%s ", $3 }' "$work/out.txt")
+  [ "$marks" = "shown drawn gone close released end " ] || { echo "marks given: $marks"; exit 1; }
 }
 
 [ "$mode" = xvfb ] && ! command -v xvfb-run >/dev/null && { echo "xvfb-run is not installed"; exit 77; }

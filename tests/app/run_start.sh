@@ -10,6 +10,7 @@
 # - "Quit" ends the program and saves the system file.
 # - The system file's play counter rises by one per run, however often the
 #   title is entered (here restarted by itself).
+# - With ZOR_MARKS set, the title's first entry gives one progress mark.
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 expected=$4 work=$5
 source "$(dirname "$0")/game_copy.sh"
@@ -23,7 +24,7 @@ run() {  # run NAME DIR [INPUT]: frame hashes in $work/NAME.txt, screenshot $wor
   local args=("$dir" --headless --frames "$frames" --hash-every 1 --screenshot "$work/$name.png"
               --input "$work/$name.input")
   mkdir -p -m 700 "$work/$name.run"
-  XDG_RUNTIME_DIR=$work/$name.run timeout 120 "$program" "${args[@]}" >"$work/$name.out" 2>&1 ||
+  ZOR_MARKS=1 XDG_RUNTIME_DIR=$work/$name.run timeout 120 "$program" "${args[@]}" >"$work/$name.out" 2>&1 ||
     { echo "run $name failed:"; cat "$work/$name.out"; exit 1; }
   if grep -q '^\[box\]' "$work/$name.out"; then
     echo "run $name showed message boxes:"; grep '^\[box\]' "$work/$name.out"; exit 1
@@ -49,6 +50,10 @@ check "two runs without input show the same frames" cmp -s "$work/first.txt" "$w
 check "the run ends on the title" "$screendiff" "$expected" "$work/first.png" 8 480
 first_title=$(settled "$work/first.txt")
 check "the title stands still before the end" test "$first_title" -lt $((frames - 5))
+# The progress mark a benchmark waits for: the title's first entry, once,
+# before the title's frames settle.
+title_marks=$(grep -c '^zorgame: mark title ' "$work/first.out" || true)
+check "the title's first entry is marked once ($title_marks)" test "$title_marks" = 1
 
 # A click on the first logo, then the pointer leaves the window.
 fresh c && run skip "$work/c" '10 move 400 300

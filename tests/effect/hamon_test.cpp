@@ -3,10 +3,14 @@
 // and sizes it must refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "effect/effecthamon.h"
+#include "graphics/blendrows.h"
 #include "effect_fixture.h"
 
 namespace effect_test {
@@ -280,6 +284,29 @@ TEST_F(HamonTest, FramesGiveThePlainLoopsBytes) {
               plain)
         << c.w << "x" << c.h << " at " << c.counter;
   }
+}
+
+// A start makes the map two rows at a time, the row across the centre with
+// each, and four pixels a step where the processor has AVX2: the words are
+// the pixel-by-pixel map's for centres in the middle, at the edges, off the
+// screen and too far away for the lanes, with the wide rows on and off.
+TEST_F(HamonTest, TheMapIsThePlainMapsWords) {
+  constexpr int w = 83, h = 61;
+  Rescreen(w, h);
+  const std::pair<int, int> centres[] = {{41, 30}, {40, 30}, {0, 0}, {82, 60}, {-7, 75},
+                                         {300, -20}, {3, 59}, {1 << 21, 5}, {-2000000000, 2000000000}};
+  const bool wide = blendrows::WideRowsAvailable();
+  for (const bool lanes : {false, true}) {
+    blendrows::AllowWideRows(lanes);
+    for (const auto& [cx, cy] : centres) {
+      ASSERT_EQ(Start(4, 69, {20, -1, cx, cy}), 1);
+      const std::vector<int32_t> plain = CEffectHamon::PlainMap(w, h, cx, cy);
+      const std::span<const int32_t> map = Hamon()->Map();
+      EXPECT_TRUE(std::equal(map.begin(), map.end(), plain.begin(), plain.end()))
+          << cx << "," << cy << (lanes && wide ? " in lanes" : "");
+    }
+  }
+  blendrows::AllowWideRows(true);
 }
 
 TEST_F(HamonTest, ScreensBelow32PixelsDrawNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include "script/script.h"
 #include "sound/movieplayer.h"
 #include "platform/backend.h"
+#include "platform/memory_reserve.h"
 #include "widget/textinputbox.h"
 #include "setup/namelist.h"
 #include "graphics/pictureloader.h"
@@ -110,9 +112,14 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
       {"project list", game.Lists().GetProjectList()},
   };
   for (const auto& [name, p] : owned) EXPECT_NE(p, nullptr) << name;
-  // The screen-size pictures' pages are in memory before the first frame:
-  // the first screen capture or screen entry, in the frame of a click,
-  // writes into pages already there.
+  // The screen-size pictures' pages and the picture loader's decode
+  // buffer's are left to the frame loop, which writes them in the time the
+  // first frames leave (not while the game starts): once it has, the first
+  // screen capture or screen entry, in the frame of a click, writes into
+  // pages already there, and a screen's first picture reads its file into
+  // pages already there.
+  EXPECT_GE(platform::PagesToWarm(), 4 * size_t{800} * 600 * 4 / 4096);
+  platform::WarmPages(SIZE_MAX);
   const std::vector<std::pair<const char*, const CPicture*>> screenSize = {
       {"screen picture", game.Screen().GetScreenPicture()},
       {"work picture", game.Screen().GetWorkPicture()},
@@ -125,8 +132,6 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
         << name;
   }
 
-  // So are the picture loader's decode buffer's: a screen's first picture
-  // reads its file into pages already there.
   ASSERT_NE(GetPictureDecodeBuffer(), nullptr);
   EXPECT_EQ(testsupport::PagesNotInMemory(GetPictureDecodeBuffer(),
                                           static_cast<size_t>(GetPictureDecodeBufferSize())),

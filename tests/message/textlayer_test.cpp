@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "graphics/picture.h"
 #include "message/textlayer.h"
+#include "platform/memory_reserve.h"
 #include "message_fixture.h"
 #include "support/resident_pages.h"
 #include "support/text.h"
@@ -52,12 +54,15 @@ TEST_F(TextLayerTest, A600RowScreenHolds37LinesAndThe38thEvictsTheOldest) {
   EXPECT_GE(Find(layer, "line37"), 0);
 }
 
-// The bands' blocks of both layers are in memory once the layer may be
-// used, still blank: the first lines drawn fault no page in.
+// The bands' blocks of both layers wait for the frames' spare time; once
+// the frame loop has written them they are in memory, still blank: the
+// first lines drawn fault no page in.
 TEST_F(TextLayerTest, TheLayersBlocksAreInMemoryAndBlankWhenFirstUsed) {
   MakeScreen(1920, 1080);
   CTextLayer layer(1);
   const size_t pixels = size_t{1920} * 1080;
+  EXPECT_GE(platform::PagesToWarm(), 2 * pixels * 5 / 4096);
+  platform::WarmPages(SIZE_MAX);
   for (const CPicture* picture : {layer.GetLayer(), layer.GetAnnotationLayer()}) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(testsupport::PagesNotInMemory(picture->GetPixelBuffer(), pixels * 4), 0u);

@@ -297,6 +297,38 @@ TEST(HeadlessPresenter, UploadsOnlyTheGivenRectanglesAndWritesScreenshots) {
   (void)host;
 }
 
+// A frame of one colour counts as a presented frame and reads as that
+// colour everywhere; rectangles presented next go over it, a whole frame in
+// its place.
+TEST(HeadlessPresenter, AColourIsPresentedAsAWholeFrameOfIt) {
+  platform::InstallHeadless();
+  auto* w = static_cast<platform::HeadlessWindow*>(platform::CreateWindow({}));
+  ASSERT_EQ(w->PresentColor(0xFF445566u), platform::PresentResult::kOk);
+  EXPECT_EQ(w->PresentCount(), 1);
+  EXPECT_EQ(w->LastRects(), (std::vector<platform::Rect>{{0, 0, 800, 600}}));
+  EXPECT_EQ(w->PixelAt(0, 0), 0x445566u);
+  EXPECT_EQ(w->PixelAt(799, 599), 0x445566u);
+
+  ASSERT_EQ(w->PresentColor(0xFFFFFFu), platform::PresentResult::kOk);
+  std::vector<uint32_t> frame(800 * 600, 0x00FF0000u);
+  const platform::FrameView view{frame.data(), 800, 600, 800 * 4};
+  const platform::Rect band{0, 100, 800, 110};
+  ASSERT_EQ(w->Present(view, &band, 1, false), platform::PresentResult::kOk);
+  EXPECT_EQ(w->PresentCount(), 3);
+  EXPECT_EQ(w->PixelAt(5, 105), 0xFF0000u);
+  EXPECT_EQ(w->PixelAt(5, 99), 0xFFFFFFu);
+  EXPECT_EQ(w->PixelAt(5, 110), 0xFFFFFFu);
+
+  ASSERT_EQ(w->PresentColor(0x000080u), platform::PresentResult::kOk);
+  const platform::Rect all{0, 0, 800, 600};
+  ASSERT_EQ(w->Present(view, &all, 1, false), platform::PresentResult::kOk);
+  EXPECT_EQ(w->PixelAt(400, 300), 0xFF0000u);
+
+  w->LoseTarget();
+  EXPECT_EQ(w->PresentColor(0x123456u), platform::PresentResult::kLost);
+  EXPECT_EQ(w->PixelAt(400, 300), 0xFF0000u);
+}
+
 TEST(HeadlessPresenter, FrameHashTakesTwoPixelsAStepAndIgnoresTopBytes) {
   platform::InstallHeadless();
   auto* w = static_cast<platform::HeadlessWindow*>(platform::CreateWindow({}));

@@ -160,6 +160,72 @@ TEST(MemoryReserve, WritePagesForReadsHasTheSystemWriteTheWholeBuffer) {
   EXPECT_EQ(PagesNotInMemory(region.at, region.bytes), 0u);
 }
 
+// Regions waiting for the frames' spare time are written a batch at a
+// time, oldest first, a kept region keeping what it holds and a scratch
+// region zeroed by the system; a region taken off (its memory freed) is
+// never touched again, and one never registered counts as written.
+TEST(WarmPages, WritesWaitingRegionsABatchAtATime) {
+  const size_t page = PageSize();
+  Region kept(64 * page), scratch(16 * page), forgotten(16 * page);
+  for (const Region* r : {&kept, &scratch, &forgotten}) ASSERT_NE(r->at, MAP_FAILED);
+  ASSERT_EQ(platform::PagesToWarm(), 0u);
+  kept.at[3 * page + 1] = 'k';
+  scratch.at[2 * page + 5] = 's';
+  platform::WarmPagesLater(kept.at, kept.bytes);
+  platform::WarmPagesLater(scratch.at, scratch.bytes, platform::WarmUse::kScratch);
+  platform::WarmPagesLater(forgotten.at, forgotten.bytes);
+  EXPECT_EQ(platform::PagesToWarm(), 96u);
+  EXPECT_FALSE(platform::PagesWarm(kept.at));
+  EXPECT_TRUE(platform::PagesWarm(kept.at + page));
+
+  // 40 pages: the kept region's first 40.
+  EXPECT_EQ(platform::WarmPages(40), 56u);
+  EXPECT_EQ(PagesNotInMemory(kept.at, 40 * page), 0u);
+  EXPECT_EQ(PagesNotInMemory(kept.at + 40 * page, 24 * page), 24u);
+  EXPECT_EQ(kept.at[3 * page + 1], 'k');
+
+  platform::ForgetPagesToWarm(forgotten.at);
+  EXPECT_EQ(platform::PagesToWarm(), 40u);
+  EXPECT_EQ(platform::WarmPages(SIZE_MAX), 0u);
+  EXPECT_TRUE(platform::PagesWarm(kept.at));
+  EXPECT_TRUE(platform::PagesWarm(scratch.at));
+  EXPECT_EQ(PagesNotInMemory(kept.at, kept.bytes), 0u);
+  EXPECT_EQ(kept.at[3 * page + 1], 'k');
+  EXPECT_EQ(PagesNotInMemory(scratch.at, scratch.bytes), 0u);
+  EXPECT_EQ(scratch.at[2 * page + 5], 0);
+  EXPECT_EQ(PagesNotInMemory(forgotten.at, forgotten.bytes), 16u);
+}
+
+// A reserve whose worker starts later takes its shares but writes nothing
+// until it is begun (the game's first frame is on the screen); stopped
+// before then (a run that ended first), it never writes a page.
+TEST(MemoryReserve, AWorkerToStartLaterWritesNothingUntilBegun) {
+  platform::InstallHeadless();
+  UntouchedBlocks untouched;
+  using State = platform::MemoryReserve::State;
+  platform::ReservePlan plan;
+  plan.shares = {4u << 20};
+  plan.startLater = true;
+  {
+    platform::MemoryReserve reserve(plan);
+    if (!reserve.SettingsTaken()) GTEST_SKIP() << "this allocator keeps no reserve";
+    EXPECT_EQ(reserve.GetState(), State::kMeasuring);
+    EXPECT_EQ(reserve.HeldBytes(), 4u << 20);
+    EXPECT_EQ(reserve.WrittenBytes(), 0u);
+    reserve.Begin();
+    reserve.Wait();
+    EXPECT_EQ(reserve.GetState(), State::kOn);
+    EXPECT_EQ(reserve.WrittenBytes(), 4u << 20);
+  }
+  platform::MemoryReserve stopped(plan);
+  stopped.Stop();
+  stopped.Begin();
+  stopped.Wait();
+  EXPECT_EQ(stopped.GetState(), State::kOff);
+  EXPECT_EQ(stopped.Verdict(), "off: stopped before its worker began");
+  EXPECT_EQ(stopped.WrittenBytes(), 0u);
+}
+
 constexpr size_t kPicture = 800 * 600 * 4;
 
 // The blocks of a screen entry's pictures (eight of 1.9 MB), taken after a

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -262,13 +264,17 @@ TEST_F(ChartSlotTest, FailedWritesLeaveTheOldFiles) {
 
   game_->SetVar(1, 12345);
   slots.SetSeen(4, 1);
+  // The passed marks never change in play: a file that differs from them
+  // (another copy's) is what makes the end write one.
+  const std::string other(1000, '\x07');
+  platform::WriteWholeFile(folder + "\\tsuka.dat", other.data(), other.size());
   platform::FailWholeFileWrites(3);
   EXPECT_EQ(slots.SaveSlot(3), 0);
   EXPECT_EQ(slots.SaveSeenBits(), 0);
   EXPECT_EQ(slots.SavePassedBits(), 0);
   EXPECT_EQ(ReadFile(slots.SlotPathOf(3)), slot);
   EXPECT_EQ(ReadFile(folder + "\\mita.dat"), seen);
-  EXPECT_EQ(ReadFile(folder + "\\tsuka.dat"), passed);
+  EXPECT_EQ(ReadFile(folder + "\\tsuka.dat"), other);
   // Every failure is on stderr with the file on this host; each side file's
   // in a box, a slot file's the first time in the run only. The boxes name
   // the files as the save slots' boxes do.
@@ -292,6 +298,34 @@ TEST_F(ChartSlotTest, FailedWritesLeaveTheOldFiles) {
   EXPECT_EQ(host_->ErrorLines(),
             std::vector<std::string>{"the chart slot " + Dir() / "sav/chart1/slot4.dat" + cannot});
   EXPECT_EQ(Boxes().size(), 3u);
+}
+
+// The game writes both side files as it ends, mostly unchanged: a file that
+// holds the marks already is left as it is (no new file, no sync of the
+// disk), one that differs or is missing is written.
+TEST_F(ChartSlotTest, SideFilesThatHoldTheMarksAlreadyAreNotWrittenAgain) {
+  const std::string folder = GetSaveFolder();
+  CChartSlots slots(game_.get(), 1, 1000);
+  slots.LoadPassedBits();
+  slots.LoadSeenBits();
+  std::vector<std::string> calls;
+  platform::RecordFileCalls(&calls);
+  auto writes = [&] {
+    calls.clear();
+    EXPECT_EQ(slots.SavePassedBits(), 1);
+    EXPECT_EQ(slots.SaveSeenBits(), 1);
+    return std::count_if(calls.begin(), calls.end(),
+                         [](const std::string& c) { return c.rfind("rename ", 0) == 0; });
+  };
+  EXPECT_EQ(writes(), 2) << "missing files";
+  EXPECT_EQ(writes(), 0) << "unchanged";
+  slots.SetSeen(7, 1);
+  EXPECT_EQ(writes(), 1) << "a seen mark set";
+  const std::string other(1000, '\x01');
+  platform::WriteWholeFile(folder + "\\tsuka.dat", other.data(), other.size());
+  EXPECT_EQ(writes(), 1) << "a passed file that differs";
+  EXPECT_EQ(ReadFile(folder + "\\tsuka.dat"), std::string(1000, '\0'));
+  platform::RecordFileCalls(nullptr);
 }
 
 TEST_F(ChartSlotTest, SideFilesOfTheirOwnLengthAreRead) {
