@@ -68,13 +68,6 @@ CCommonMiniGame::CCommonMiniGame(const ModeLinks<Roles>& game, std::span<const M
     congra_ = std::make_unique<CPicture>(kCongraW, kCongraH, 0);
   congraX_ = CScreenBuffer::GetWidth() / 2;
   congraY_ = CScreenBuffer::GetHeight() / 2;
-  // A lost table says so only when the list names a picture for it; one
-  // that cannot be loaded is told by the loader and nothing is drawn.
-  const char* gameOverFileName = nullptr;
-  if (GetSetupString(&gameOverFileName, picturekeys::kMiniGameOver.key) && gameOverFileName && *gameOverFileName) {
-    gameOver_ = std::make_unique<CPicture>();
-    if (!gameOver_->LoadDWQ(("sys\\" + std::string(gameOverFileName)).c_str())) gameOver_.reset();
-  }
   ReadSounds();
   holder_ = std::make_unique<CAllMiniGame>(input_, mouse_, kMaxGames, types);
   ReadPictureSets();
@@ -95,7 +88,6 @@ void CCommonMiniGame::Release() {
   exitButton_.reset();
   holder_.reset();
   congra_.reset();
-  gameOver_.reset();
 }
 
 void CCommonMiniGame::ReadSounds() {
@@ -420,9 +412,6 @@ int CCommonMiniGame::Print() {
   if (holder_) {
     holder_->Print();
     if (holder_->IsCleared() && congra_) congra_->Put(congraX_, congraY_, 1);
-    if (holder_->IsGameOver() && gameOver_)
-      gameOver_->Put((CScreenBuffer::GetWidth() - gameOver_->GetWidth()) / 2,
-                     (CScreenBuffer::GetHeight() - gameOver_->GetHeight()) / 2, 1);
   }
   if (layers_) layers_->SaveUnder(kExitSlot, exitX_, exitY_);
   if (exitButton_) exitButton_->Print();

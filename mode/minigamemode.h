@@ -3,8 +3,7 @@
 // group, one per game; a click on an active one leaves that mode for this
 // one, which shows the game's description pages, deals the game with two of
 // the player's seen pictures under an exit button, bounces a congratulation
-// picture once the game is cleared (or shows the game-over picture, when
-// the list names one, over a lost table), records the clear in a game variable,
+// picture once the game is cleared, records the clear in a game variable,
 // unlocks pictures, and returns to the calling mode (the parameter) by the
 // exit button. The games live in the holder (minigame/allminigame.h).
 #pragma once
@@ -98,7 +97,6 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
   int GetPageCount() const { return pageCount_; }
   int GetRecorded() const { return recorded_; }
   CPicture* GetCongratulation() const { return congra_.get(); }
-  CPicture* GetGameOverPicture() const { return gameOver_.get(); }
   void GetCongratulationMove(int* x, int* y, int* vx, int* vy) const {
     *x = congraX_, *y = congraY_, *vx = congraVX_, *vy = congraVY_;
   }
@@ -129,8 +127,6 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
   const char* noCGFileName_ = picturekeys::kMiniGameNoCG.defaultName;
   const char* congraFileName_ = picturekeys::kMiniGameCongra.defaultName;
   std::unique_ptr<CPicture> congra_;
-  // "gameOverFileName": drawn in the middle of the screen over a lost table.
-  std::unique_ptr<CPicture> gameOver_;
   int congraX_ = 0, congraY_ = 0, congraVX_ = 4, congraVY_ = 0;
   std::vector<int> eligible_;
   int gameNumber_ = -1;

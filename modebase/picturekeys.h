@@ -127,10 +127,9 @@ inline constexpr PictureKey kMusicVolume{"ListenBGM", "fileNameVolume", kOptionB
 inline constexpr PictureKey kMusicNumber{"ListenBGM", "filenameNumber", "ta_bgm_num1", false, Need::kRequired};
 inline constexpr PictureKey kMusicCursor{"ListenBGM", "filenameCursor", "ta_bgm_selc", false, Need::kRequired};
 
-// miniGame: the picture shown when a game is won, the one shown over a
-// lost table (none unless named), and the one a locked game's place shows.
+// miniGame: the picture shown when a game is won, and the one a locked
+// game's place shows.
 inline constexpr PictureKey kMiniGameCongra{"miniGame", "congraFileName", kCongratulation, false, Need::kOptional};
-inline constexpr PictureKey kMiniGameOver{"miniGame", "gameOverFileName", nullptr, false, Need::kOptional};
 inline constexpr PictureKey kMiniGameNoCG{"miniGame", "noCGFileName", "nnnlogo", false, Need::kOptional};
 
 // CodecError: the background and the dialog ("dialogFlag").
@@ -395,7 +394,6 @@ inline constexpr PictureKey kPictureKeys[] = {
     kMusicNumber,
     kMusicCursor,
     kMiniGameCongra,
-    kMiniGameOver,
     kMiniGameNoCG,
     kLogBackground,
     kLogTitle,

@@ -10,9 +10,8 @@
 #   within a small tolerance;
 # - two runs show the same frames; another seed deals another board;
 # - Golf's seed 7 is played to its clear; seed 2, with only the stock
-#   turned, runs out of moves: every card turns pale under the GAME OVER
-#   banner (golf_over.png), as its rules page says, and the X then leaves
-#   for the extras.
+#   turned, runs out of moves: every card turns pale (golf_over.png), as
+#   its rules page says, and the X then leaves for the extras.
 # - No tile of Nikaku's board stands on the pale pink of the old sheet's
 #   fourth 3s and 5s, which read as the hint's boxes before ? was pressed.
 # Set ZOR_WRITE_EXPECTED=1 to store the screenshots anew.
@@ -106,8 +105,6 @@ run golf_lost 2 $((over + 80)) "$lost" --screenshot-at $((over + 10)) "$work/gol
 if [ "${ZOR_WRITE_EXPECTED:-0}" = 1 ]; then cp "$work/golf_over.png" "$expected/golf_over.png"; fi
 check "golf: seed 2 runs out of moves, the cards turn pale" \
   "$screendiff" "$expected/golf_over.png" "$work/golf_over.png" 8 480
-# The banner's dark red ground (init/miniGame's "gameOverFileName").
-check "golf: the lost table says GAME OVER" holds_colour "$work/golf_over.png" 802020 20000
 check "golf: after the end the X leaves for the extras" "$screendiff" "$expected/extras.png" "$work/golf_lost.png" 8 480
 
 # Nikaku (the NIKAKU button, 200 x 40 at (560, 380)); tiles of 40 x 52,

@@ -1,6 +1,6 @@
 // Mode 40, the mini-game host: its settings and their bounds, the check
-// areas and the start check, a visit's pictures, pages and exit, what a
-// cleared game records and unlocks, and what a lost one shows.
+// areas and the start check, a visit's pictures, pages and exit, and what a
+// cleared game records and unlocks.
 #include <array>
 #include <climits>
 #include <string>
@@ -252,29 +252,6 @@ TEST_F(MiniGameTest, AClearIsRecordedOncePerVisitAndUnlocksEveryFrame) {
     Visit(c.game);
     Frame();
     EXPECT_EQ(Game().GetVar(130), c.twice) << c.type << " game " << c.game;
-    minigame_test::ResetControl();
-  }
-}
-
-// A lost table shows the picture "gameOverFileName" names in the middle of
-// the screen, over what the game draws; without the key, nothing.
-TEST_F(MiniGameTest, ALostTableShowsTheGameOverPictureTheListNames) {
-  Picture("sys/mgover", 40, 20, 0x00AA00);
-  for (const bool named : {false, true}) {
-    SCOPED_TRACE(named ? "named" : "not named");
-    Pairs pairs = {{"addMiniGame", "1"}, {"miniGame1", "1"}};
-    if (named) pairs.push_back({"gameOverFileName", "mgover"});
-    auto* mode = Make(pairs);
-    EXPECT_EQ(mode->GetGameOverPicture() != nullptr, named);
-    Visit(0);
-    Frame();
-    EXPECT_NE(Pixel(400, 300), 0x00AA00u) << "still playing";
-    minigame_test::Control().gameOver = 1;
-    Frame();
-    Frame();
-    EXPECT_EQ(Pixel(380, 290) == 0x00AA00u && Pixel(419, 309) == 0x00AA00u, named);
-    EXPECT_NE(Pixel(379, 290), 0x00AA00u);
-    EXPECT_NE(Pixel(420, 310), 0x00AA00u);
     minigame_test::ResetControl();
   }
 }
