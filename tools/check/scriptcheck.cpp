@@ -435,22 +435,32 @@ class Checker {
       todo.pop_back();
       const auto found = levelZero_.find(from);
       if (found == levelZero_.end()) continue;
-      for (const auto& [to, place] : found->second.jumps)
-        if (reached.emplace(to, place.file + (place.line > 0 ? ":" + std::to_string(place.line) : "")).second)
-          todo.push_back(to);
+      for (const auto& [to, place] : found->second.jumps) {
+        // Appended piece by piece: GCC 12 at -O3 warns of an overlapping
+        // copy in a chain of + on temporaries.
+        std::string how = place.file;
+        if (place.line > 0) {
+          how += ':';
+          how += std::to_string(place.line);
+        }
+        if (reached.emplace(to, std::move(how)).second) todo.push_back(to);
+      }
     }
     for (const auto& [name, how] : reached) {
       const auto found = levelZero_.find(name);
       if (found == levelZero_.end()) continue;
-      const std::string where =
-          how.empty() ? "in the control script" : "in the control script's place, where jumpscript at " + how + " puts it";
-      for (const Place& exit : found->second.exits)
-        Add(exit.file, exit.line,
-            "exitscript runs at level 0 here (" + where +
-                "), where there is no script to return to: the story stands at this line for good (clicks do "
-                "nothing and no title comes; the game says so on stderr); end the story with endgame, which shows "
-                "the title",
-            Severity::kWarning, exit.fromSource);
+      std::string text = "exitscript runs at level 0 here (";
+      if (how.empty()) {
+        text += "in the control script";
+      } else {
+        text += "in the control script's place, where jumpscript at ";
+        text += how;
+        text += " puts it";
+      }
+      text +=
+          "), where there is no script to return to: the story stands at this line for good (clicks do nothing and "
+          "no title comes; the game says so on stderr); end the story with endgame, which shows the title";
+      for (const Place& exit : found->second.exits) Add(exit.file, exit.line, text, Severity::kWarning, exit.fromSource);
     }
   }
 
