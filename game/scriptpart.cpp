@@ -259,8 +259,11 @@ int CScriptPart::ActOnScriptResult(int result, int fastForward) {
         return 1;
       }
       // A return from the control script itself has nowhere to go and
-      // would come again on every run: a replay ends here.
+      // would come again on every run: a replay ends here, and the script
+      // stays on it (the story stands on its last page). The author is told
+      // once a place.
       EndFastForward();
+      ReportExitAtLevelZero();
       return 0;
     case script::kCallScript:
     case script::kStopAfterE:
@@ -339,6 +342,21 @@ void CScriptPart::ReportRanOffEnd() {
                            "\nNo exitscript, endgame or jumpscript comes before it; the game goes back to "
                            "the title.";
   platform::MessageBox(nullptr, text.c_str(), "ERROR", MB_OK | MB_ICONERROR);
+}
+
+void CScriptPart::ReportExitAtLevelZero() {
+  CScript* script = CurrentScript();
+  if (!script) return;
+  const int pc = script->GetPC();
+  if (exitTold_.entry == levelZeroEntry_ && exitTold_.pc == pc) return;
+  exitTold_ = {levelZeroEntry_, pc};
+  char line[CScript::kNameLength + 300];
+  std::snprintf(line, sizeof line,
+                "%s at word %d: exitscript at level 0 (the control script, or a script it reached by "
+                "jumpscript) has no script to return to; the story stands here for good, and only a load "
+                "or the menu leads on (end a story with endgame, which shows the title)",
+                script->GetLoadedName(), pc);
+  platform::ErrorOutput(line);
 }
 
 void CScriptPart::EndOfGame() {

@@ -225,6 +225,9 @@ class CScriptPart : public CBackScriptServices {
   void ReportScriptStop(int result);
   // The running script ran off the end of its code: the box naming it.
   void ReportRanOffEnd();
+  // `exitscript` reached at level 0: a line on stderr naming the script and
+  // the word, once a place.
+  void ReportExitAtLevelZero();
   // Counts the frames in a row that used up the whole budget (`busy`) and
   // names the script once such a stretch reaches kBusyFramesReported.
   void CountBusyFrame(bool busy);
@@ -260,6 +263,11 @@ class CScriptPart : public CBackScriptServices {
   // The script a script called, or the system script at a game start, could
   // not be loaded: when the run then stops on it, the game ends on the title.
   int calledScriptFailed_ = 0;
+  // Where an `exitscript` at level 0 was last told: what level 0 held
+  // (levelZeroEntry_) and the word.
+  struct ExitTold {
+    int entry = -2, pc = -1;
+  } exitTold_;
   // The box saying that a game cannot start without the system script has
   // been shown (the line on stderr comes every time).
   int noControlScriptShown_ = 0;

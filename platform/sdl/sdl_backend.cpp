@@ -430,6 +430,7 @@ void SdlBackend::PumpEvents() {
       if (NoteComposition(events[i])) input_.Translate(events[i], &translated);
     }
   }
+  if (window_) window_->CheckPlacement();
   // A silent sound clock without a thread of its own moves on here.
   {
     std::lock_guard<std::mutex> lock(audioMutex_);

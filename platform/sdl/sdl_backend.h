@@ -95,6 +95,12 @@ class SdlWindow : public Window {
   // drawn over the frame at the composition point; empty clears it.
   void SetCompositionText(const std::string& utf8);
   const std::string& GetCompositionText() const { return composition_; }  // CP932
+  // For a moment after the game places the window (Move, or its first
+  // showing at the place it was made at), a client area the window manager
+  // put elsewhere (its frame at that place instead, while SDL does not know
+  // the frame's size yet: a new window, or one just back from full screen)
+  // is moved there once more. Called after each pump of events.
+  void CheckPlacement();
 
   SDL_Window* Handle() const { return window_; }
   // The game frame's size: the window's client size until a frame of
@@ -166,6 +172,18 @@ class SdlWindow : public Window {
   bool overlayDirty_ = false;
   std::unique_ptr<OverlayFont> font_;
   std::string composition_;  // CP932
+
+  void WatchPlacement(int x, int y);
+  // The client origin the game asked for, watched until `until` (SDL ticks).
+  struct Placement {
+    bool watching = false;
+    int x = 0, y = 0;
+    uint32_t until = 0;
+    int corrections = 0;
+  } placement_;
+  // The place the window was made at, watched when it is first shown.
+  bool placeOnShow_ = false;
+  int madeX_ = 0, madeY_ = 0;
 };
 
 class SdlBackend : public Backend {

@@ -24,6 +24,10 @@ namespace {
 constexpr long long kMaxIconFileSize = 16 * 1024 * 1024;
 // Larger than any texture a renderer takes; keeps the size sums in range.
 constexpr int kMaxFrameSide = 16384;
+// How long after a placement a window manager's misplaced frame is put
+// right, and how often at most.
+constexpr uint32_t kPlacementWatchMs = 1000;
+constexpr int kPlacementCorrections = 2;
 
 SDL_Surface* SurfaceFromIcon(const IconImage& icon) {
   SDL_Surface* s =
@@ -138,6 +142,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(SdlBackend* owner, const WindowDesc
     return nullptr;
   }
   std::unique_ptr<SdlWindow> self(new SdlWindow(owner, window, desc));
+  if (!SDL_WINDOWPOS_ISUNDEFINED(desc.x) && !SDL_WINDOWPOS_ISCENTERED(desc.x) &&
+      !SDL_WINDOWPOS_ISUNDEFINED(desc.y) && !SDL_WINDOWPOS_ISCENTERED(desc.y)) {
+    self->placeOnShow_ = true;
+    self->madeX_ = desc.x;
+    self->madeY_ = desc.y;
+  }
   if (!desc.iconFile.empty()) self->SetIcon(desc.iconFile);
   // Without a renderer the window still keeps its frames (screenshots work);
   // it just shows nothing, and says so.
@@ -264,6 +274,8 @@ void SdlWindow::Show(bool show) {
   if (show) {
     shown_.Invalidate();
     SDL_ShowWindow(window_);
+    if (placeOnShow_ && !fullScreen_) WatchPlacement(madeX_, madeY_);
+    placeOnShow_ = false;
   } else {
     SDL_HideWindow(window_);
   }
@@ -303,6 +315,55 @@ void SdlWindow::Move(int x, int y, int clientWidth, int clientHeight) {
   shown_.Invalidate();
   SDL_SetWindowPosition(window_, x, y);
   if (clientWidth > 0 && clientHeight > 0) SDL_SetWindowSize(window_, clientWidth, clientHeight);
+  placeOnShow_ = false;
+  if (!fullScreen_) WatchPlacement(x, y);
+}
+
+void SdlWindow::WatchPlacement(int x, int y) {
+  placement_ = Placement{true, x, y, SDL_GetTicks() + kPlacementWatchMs, 0};
+}
+
+// SDL places the client area by moving the frame by the frame's size it
+// knows; while it knows none yet, the window manager takes the client's
+// place for the frame's, and the client area lands a title bar lower (and
+// a border to the right); back from full screen the window manager may
+// also put the window back where it stood before full screen, after the
+// move. Once SDL knows the frame's size, a client area standing off the
+// place asked for is moved there (twice at most, within the watch), its
+// frame kept on the screen.
+void SdlWindow::CheckPlacement() {
+  if (!placement_.watching) return;
+  if (fullScreen_ || IsMaximized() || IsMinimized() || SDL_TICKS_PASSED(SDL_GetTicks(), placement_.until) ||
+      placement_.corrections >= kPlacementCorrections) {
+    placement_.watching = false;
+    return;
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || (top == 0 && left == 0)) return;
+  // The frame stays on the screen: a place at its top or left edge puts the
+  // client area the frame's size inside.
+  int wantX = placement_.x, wantY = placement_.y;
+  SDL_Rect screen;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0) {
+    wantX = static_cast<int>(std::max<int64_t>(wantX, int64_t{screen.x} + left));
+    wantY = static_cast<int>(std::max<int64_t>(wantY, int64_t{screen.y} + top));
+  }
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (x == wantX && y == wantY) return;
+  ++placement_.corrections;
+  SDL_SetWindowPosition(window_, wantX, wantY);
+  // SDL takes the new place as the window's at once and reports no move
+  // when the window manager confirms it: the move is reported here, so the
+  // game keeps (and saves) the place the window stands at.
+  SDL_Event moved{};
+  moved.type = SDL_WINDOWEVENT;
+  moved.window.windowID = SDL_GetWindowID(window_);
+  moved.window.event = SDL_WINDOWEVENT_MOVED;
+  moved.window.data1 = wantX;
+  moved.window.data2 = wantY;
+  SDL_PushEvent(&moved);
 }
 
 Point SdlWindow::GetClientOrigin() const {
@@ -321,6 +382,7 @@ bool SdlWindow::SetFullScreen(bool on) {
   if (on == fullScreen_) return true;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   fullScreen_ = on;
+  if (on) placement_.watching = false;
   shown_.Invalidate();
   return true;
 }

@@ -8,6 +8,9 @@
 # - the question answered both ways runs its own branch (minimal_sea.png,
 #   minimal_town.png: run with ZOR_WRITE_EXPECTED=1 to renew them); both
 #   ways end on the title (minimal_title.png);
+# - the question stands in its window (minimal_question.png); the save
+#   and load screens show their headings, SAVE and LOAD, over the slots
+#   (minimal_save.png, minimal_load.png);
 # - saving on the page after the answer (S, slot 1, the right button back
 #   to the scene) and loading it in a new run (L at the first page, slot 1)
 #   brings that page back;
@@ -50,8 +53,9 @@ check "the start prints nothing on stderr" test ! -s "$work/quiet.err"
 [ -s "$work/quiet.err" ] && cat "$work/quiet.err"
 
 fresh sea
-answer 250 >"$work/sea.input"
+{ answer 250; printf '118 screenshot %s\n' "$work/question.png"; } >"$work/sea.input"
 run_headless sea "$work/sea" 320 "$work/sea.input"
+check "the question stands in its window" "$screendiff" "$expected/minimal_question.png" "$work/question.png" 8 480
 check "the first answer runs the sea's branch" "$screendiff" "$expected/minimal_sea.png" "$work/branch250.png" 8 480
 check "the story ends on the title" "$screendiff" "$expected/minimal_title.png" "$work/sea.png" 8 480
 check "the first start found the shipped system file" test -s "$work/sea/sav/sysfile.sav"
@@ -66,14 +70,16 @@ check "the other way ends on the title too" "$screendiff" "$expected/minimal_tit
 # Save on the sea's page: S opens the save screen, slot 1 saves, the right
 # button goes back to the scene.
 fresh saved
-save_input 250 >"$work/save.input"
+{ save_input 250; printf '198 screenshot %s\n' "$work/savescreen.png"; } >"$work/save.input"
 run_headless save "$work/saved" 280 "$work/save.input"
+check "the save screen shows its heading" "$screendiff" "$expected/minimal_save.png" "$work/savescreen.png" 8 480
 check "the slot file was written" test -s "$work/saved/sav/data0.sav"
 check "the save screen went back to the saved page" "$screendiff" "$work/branch250.png" "$work/save.png" 8 480
 
 # A new run on the saved folder: L at the first page, slot 1.
-load_input >"$work/load.input"
+{ load_input; printf '78 screenshot %s\n' "$work/loadscreen.png"; } >"$work/load.input"
 run_headless load "$work/saved" 160 "$work/load.input"
+check "the load screen shows its heading" "$screendiff" "$expected/minimal_load.png" "$work/loadscreen.png" 8 480
 check "loading brings the saved page back" "$screendiff" "$work/branch250.png" "$work/load.png" 8 480
 check "the run started on another page" test "$(cksum <"$work/first.png")" != "$(cksum <"$work/load.png")"
 # The letter, played by a control script of its own: its two pages as

@@ -220,8 +220,8 @@ TEST(EveryScreenWalk, TheTitleAndItsScreens) {
   EnterAndLeaveEachWay(w, kTitle, title, ClickAt("MOVIE", 400, 550), kPrintMovie,
                        {Way{"its end", [](Walk&) {}}, ClickAt("a click", 400, 300)});
   // The name entry's BACK on the second field goes back to the first; on
-  // the first it leaves the entry, and the story goes on with the names
-  // as they were.
+  // the first it leaves the entry, and the sample's story then ends the
+  // game: the title comes back.
   if (!Enter(w, kTitle, ClickAt("NEW GAME", 400, 300), kNameInput)) return;
   ClickAt("OK", 322, 358).take(w);
   w.Settle();
@@ -232,9 +232,8 @@ TEST(EveryScreenWalk, TheTitleAndItsScreens) {
   w.Record(w.Name(kNameInput), "NEW GAME, OK", "BACK", first,
            first ? "back on the first name" : "not back on the first name");
   EXPECT_TRUE(first) << "BACK on the second name did not go back to the first";
-  Leave(w, kNameInput, "NEW GAME", ClickAt("BACK", 482, 358), kPrintMessage, {});
+  Leave(w, kNameInput, "NEW GAME", ClickAt("BACK", 482, 358), kTitle, title);
   // QUIT ends the program.
-  ToTitle(w, kPrintMessage);
   StillTitle(w);
   ClickAt("QUIT", 400, 500).take(w);
   w.Frames(200);

@@ -20,6 +20,7 @@
 #include "game/modeflowpart.h"
 #include "game/screenpart.h"
 #include "graphics/screenbuffer.h"
+#include "mode/nameinput.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "setup/namelist.h"
@@ -51,6 +52,11 @@ SceneRun RunScene(const std::string& screenshot) {
   SceneRun run;
   {
     testsupport::FakeGame game(host);
+    // The name entry stores its outcome in the variable its list names
+    // (statusVarName, var130), which the scene reads: the double knows the
+    // variables it is given, so the entry is made again once it knows it.
+    game.SetVarNumber("var130", 130);
+    game.RemakeMode<CCommonNameInput>(CCommonNameInput::kModeNumber);
     host.ClearBoxes();
     // What the start-up mode does for "New game".
     game.Modes().StartNewGame(0, 0, -1, 0);

@@ -69,6 +69,51 @@ TEST_F(ScriptTest, AStoryThatRunsOffItsEndIsShownInABoxAndEndsOnTheTitle) {
   }
 }
 
+// At level 0 an exitscript has no script to return to: the script stays
+// on it and the story stands on its last page, with a line naming the
+// script and its place, once; both in the control script and in a script
+// a jump at level 0 put in its place.
+TEST_F(ScriptTest, AnExitscriptAtLevelZeroStandsStillWithALine) {
+  struct Case {
+    const char* name;
+    std::string control;
+    const char* stopped;
+  };
+  const Case cases[] = {
+      {"the control script", "callscript \"sub1\"\ntext \"a\" key=1\nexitscript\n", "spt\\sys.spt"},
+      {"a script jumped to", "callscript \"sub1\"\njumpscript \"sub2\"\n", "spt\\sub2.spt"},
+  };
+  Script("sub1", "setvar 300 1\nexitscript\n");
+  Script("sub2", "text \"a\" key=1\nexitscript\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptGame& g = Make(c.control);
+    host_->ClearErrorLines();
+    g.Release();  // up to the page, through sub1's return
+    EXPECT_EQ(g.GetVar(300), 1);
+    EXPECT_TRUE(host_->ErrorLines().empty());
+    g.log.clear();
+    g.Release();  // the page read: the exitscript
+    const int at = g.Scripts().CurrentScript()->GetPC();
+    EXPECT_EQ(host_->ErrorLines(),
+              std::vector<std::string>{std::string(c.stopped) + " at word " + std::to_string(at) +
+                                       ": exitscript at level 0 (the control script, or a script it reached by "
+                                       "jumpscript) has no script to return to; the story stands here for good, and "
+                                       "only a load or the menu leads on (end a story with endgame, which shows the "
+                                       "title)"});
+    EXPECT_EQ(g.Level(), 0);
+    EXPECT_EQ(g.Released(), 0);
+    EXPECT_NE(g.Modes().GetNextMode(), 4);  // no title
+    EXPECT_TRUE(g.log.empty());             // no end of the game
+    EXPECT_TRUE(host_->Boxes().empty());
+    // Each further click runs it again; it stays there, told once.
+    g.Release();
+    g.Release();
+    EXPECT_EQ(g.Scripts().CurrentScript()->GetPC(), at);
+    EXPECT_EQ(host_->ErrorLines().size(), 1u);
+  }
+}
+
 TEST_F(ScriptTest, AScriptThatNeverWaitsIsNamedOnStderrOnceAStretch) {
   // Busy while $301 is 0; with it 1 the loop waits a frame each round.
   const std::string source = "loop:\n$300 += 1\nif $301 == 1 {\nwait 1\n}\ngoto loop\n";

@@ -826,7 +826,7 @@ TEST(ZorCheckTest, StatusAndMessages) {
                                      "init/ and spt/project.xtx)\n");
 
   dir.Write("spt/project.xtx", "sys\r\n");
-  dir.Write("spt/sys.spt", zasm::Assemble("  exitscript\n").FileBytes());
+  dir.Write("spt/sys.spt", zasm::Assemble("  endgame\n").FileBytes());
   dir.Write("init/mainControl.xtx", "windowTitle,Game\r\n");
   const CheckRun clean = RunCheck(game);
   EXPECT_EQ(clean.status, 0);

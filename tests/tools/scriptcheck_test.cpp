@@ -191,6 +191,53 @@ TEST_F(ScriptCheckTest, TwoByteCharactersOfAOneByteGame) {
   EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
+// exitscript where a script runs at level 0 (the control script, and what
+// it jumps to, and what that jumps to) has nothing to return to: each one
+// code can reach is named. The same script called one level down, or an
+// exitscript after endgame, is no finding.
+TEST_F(ScriptCheckTest, AnExitscriptAtLevelZeroIsNamed) {
+  game_.Write("spt/project.xtx", "sys\r\nscene\r\nletter\r\npost\r\nside\r\n");
+  Script("sys",
+         ".labelbase -1\n"
+         "  $5 = 0\n"
+         "  callscript \"scene\"\n"
+         "  if $5 == 1 {\n"
+         "    exitscript\n"
+         "  }\n"
+         "  jumpscript \"letter\"\n"
+         "  exitscript\n");  // after jumpscript: never runs
+  Script("scene", "  text \"a\"\n  exitscript\n");
+  Script("letter",
+         ".labelbase -1\n"
+         "  text \"b\"\n"
+         "  if $5 == 2 {\n"
+         "    endgame\n"
+         "    exitscript\n"  // after endgame: never runs
+         "  }\n"
+         "  if $5 == 3 {\n"
+         "    goto late\n"
+         "  }\n"
+         "  jumpscript \"post\"\n"
+         "late:\n"
+         "  exitscript\n");
+  Script("post", "  text \"c\"\n  exitscript\n");
+  // Called, not jumped to: its exitscript returns.
+  Script("side", "  callscript \"scene\"\n  exitscript\n");
+  const std::string tail =
+      "), where there is no script to return to: the story stands at this line for good (clicks do nothing and no "
+      "title comes; the game says so on stderr); end the story with endgame, which shows the title";
+  EXPECT_EQ(Check(), (std::vector<std::string>{
+                         "spt/letter.spt.txt:12: warning: exitscript runs at level 0 here (in the control script's "
+                         "place, where jumpscript at spt/sys.spt.txt:7 puts it" + tail,
+                         "spt/post.spt.txt:2: warning: exitscript runs at level 0 here (in the control script's "
+                         "place, where jumpscript at spt/letter.spt.txt:10 puts it" + tail,
+                         "spt/sys.spt.txt:5: warning: exitscript runs at level 0 here (in the control script" + tail}));
+  // The guide's ending: no finding.
+  Script("sys", "  callscript \"scene\"\n  jumpscript \"letter\"\n");
+  Script("letter", "  text \"b\"\n  endgame\n");
+  EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
 // A one-byte page's name codes show the names of init/game until the
 // player enters them; without "seiInitData" / "meiInitData" the engine's
 // two-byte placeholders.

@@ -17,7 +17,10 @@
 //   and, from the source, an answer line without `-> label` that reaches a
 //   label by its number alone;
 // - text / fulltext / moretext: the print-message mode itself takes each
-//   page and says whether it fits (CCommonPrintMessage::TakePageFitProblem).
+//   page and says whether it fits (CCommonPrintMessage::TakePageFitProblem);
+// - exitscript where it runs at level 0 (the control script, and the scripts
+//   it goes on in by jumpscript): there is no script to return to, and the
+//   story stands there for good.
 //
 // Names and numbers are those written in the record: commands take no
 // expressions, so everything a script names is known here, except the
@@ -44,6 +47,7 @@
 #include "effect/fisheffects.h"
 #include "effect/particleeffects.h"
 #include "game/extramodes.h"
+#include "game/scriptpart.h"
 #include "game/modefactory.h"
 #include "graphics/dwqformat.h"
 #include "graphics/packvolume.h"
@@ -155,6 +159,7 @@ class Checker {
       if (script) Walk(*script);
     }
     CheckOpaqueChannels();
+    CheckLevelZeroExits();
     CheckSpeakers();
     CheckUnsetVariables();
     CheckNamePlaceholders();
@@ -166,6 +171,13 @@ class Checker {
   }
 
  private:
+  // A line of a script as findings name it.
+  struct Place {
+    std::string file;
+    int line = 0;
+    bool fromSource = false;
+  };
+
   // Findings name files by their place on disk, as the lists' checks do:
   // FILE is a game file or (with `source`) a source file, given relative.
   void Add(const std::string& file, int line, const std::string& text, Severity severity = Severity::kError,
@@ -321,6 +333,9 @@ class Checker {
     const int labelCount = count > kHeaderLabelCount ? static_cast<int>(w[kHeaderLabelCount]) : 0;
     const int labelBase = count > kHeaderLabelBase ? static_cast<int32_t>(w[kHeaderLabelBase]) : 0;
     if (page_) page_->SetLineCount(0);
+    const std::set<int> targets = JumpTargets(w);
+    // The record before could go on to this one.
+    bool fallsThrough = true;
     for (int pc = static_cast<int>(w[0]); pc < count;) {
       const int len = static_cast<int>(w[static_cast<size_t>(pc)]);
       if (len <= 0 || len > count - pc) break;
@@ -347,6 +362,10 @@ class Checker {
         CheckVoice(s, pc, string4);
       } else if (cls == kClassControl && (code == kCallScript || code == kCallScript2 || code == kReplaceScript)) {
         CheckScriptName(s, pc, string3);
+        if (code == kReplaceScript) levelZero_[ScriptKey(s.name)].jumps.emplace(ScriptKey(string3), PlaceOf(s, pc));
+      } else if (cls == kClassControl && code == kStopHere6) {
+        // An exitscript nothing can reach (after endgame, say) is no ending.
+        if (fallsThrough || targets.count(pc)) levelZero_[ScriptKey(s.name)].exits.push_back(PlaceOf(s, pc));
       } else if (cls == kClassText) {
         if (code == kTextWipe) {
           if (!WipeExists(number(0, 0)))
@@ -362,7 +381,88 @@ class Checker {
           if (oneByte_) CheckOneBytePage(s, pc, Text(s, kHeaderMessageTable, word(3)));
         }
       }
+      fallsThrough = !(cls == kClassControl && (code == kStopAfterB || code == kStopHere5 || code == kStopHere6 ||
+                                                code == kReplaceScript || code == kGoto || code == kReturn));
       pc += len;
+    }
+  }
+
+  // The words a label or a goto leads to.
+  static std::set<int> JumpTargets(const std::vector<uint32_t>& w) {
+    std::set<int> targets;
+    const int count = static_cast<int>(w.size());
+    if (count > kHeaderLabelTable) {
+      const int64_t table = w[kHeaderLabelTable];
+      const int64_t labels = count > kHeaderLabelCount ? w[kHeaderLabelCount] : 0;
+      for (int64_t i = 0; table > 0 && i < labels && table + i < count; ++i)
+        targets.insert(static_cast<int32_t>(w[static_cast<size_t>(table + i)]));
+    }
+    for (int pc = static_cast<int>(w[0]); pc < count;) {
+      const int len = static_cast<int>(w[static_cast<size_t>(pc)]);
+      if (len <= 0 || len > count - pc) break;
+      if (len > 3 && static_cast<int32_t>(w[static_cast<size_t>(pc + 1)]) == kClassControl &&
+          static_cast<int32_t>(w[static_cast<size_t>(pc + 2)]) == kGoto)
+        targets.insert(static_cast<int32_t>(w[static_cast<size_t>(pc + 3)]));
+      pc += len;
+    }
+    return targets;
+  }
+
+  // --- exitscript at level 0 ---
+  // The control script runs at level 0, and so does a script it goes on in
+  // by jumpscript (and one that script jumps to, ...). An exitscript there
+  // has no script to return to: the game stays on it, so the story stands
+  // on its last page for good (it says so on stderr).
+  // A script's name as the game's file lookup matches it: ASCII letters
+  // without regard to case, two-byte characters exactly.
+  static std::string ScriptKey(const std::string& name) {
+    std::string key = name;
+    for (size_t i = 0; i < key.size(); ++i) {
+      const auto c = static_cast<unsigned char>(key[i]);
+      if (platform::IsCp932LeadByte(c)) ++i;
+      else if (c >= 'A' && c <= 'Z') key[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+  }
+  Place PlaceOf(const Script& s, int at) const {
+    const auto found = s.lines.find(at);
+    return {s.file, found != s.lines.end() ? found->second : 0, s.fromSource};
+  }
+  void CheckLevelZeroExits() {
+    // Each script at level 0, with how it got there (empty: the control script).
+    std::map<std::string, std::string> reached = {{ScriptKey(CScriptPart::kControlScript), ""}};
+    std::vector<std::string> todo = {ScriptKey(CScriptPart::kControlScript)};
+    while (!todo.empty()) {
+      const std::string from = todo.back();
+      todo.pop_back();
+      const auto found = levelZero_.find(from);
+      if (found == levelZero_.end()) continue;
+      for (const auto& [to, place] : found->second.jumps) {
+        // Appended piece by piece: GCC 12 at -O3 warns of an overlapping
+        // copy in a chain of + on temporaries.
+        std::string how = place.file;
+        if (place.line > 0) {
+          how += ':';
+          how += std::to_string(place.line);
+        }
+        if (reached.emplace(to, std::move(how)).second) todo.push_back(to);
+      }
+    }
+    for (const auto& [name, how] : reached) {
+      const auto found = levelZero_.find(name);
+      if (found == levelZero_.end()) continue;
+      std::string text = "exitscript runs at level 0 here (";
+      if (how.empty()) {
+        text += "in the control script";
+      } else {
+        text += "in the control script's place, where jumpscript at ";
+        text += how;
+        text += " puts it";
+      }
+      text +=
+          "), where there is no script to return to: the story stands at this line for good (clicks do nothing and "
+          "no title comes; the game says so on stderr); end the story with endgame, which shows the title";
+      for (const Place& exit : found->second.exits) Add(exit.file, exit.line, text, Severity::kWarning, exit.fromSource);
     }
   }
 
@@ -862,11 +962,6 @@ class Checker {
   CCommonPrintMessage* page_ = nullptr;  // the layout's page mode, when the game has init/PrintMessage
   std::unique_ptr<CAllWipe> wipes_;
   std::unique_ptr<CEffectManager> effects_;  // the effects' start tables
-  struct Place {
-    std::string file;
-    int line = 0;
-    bool fromSource = false;
-  };
   struct Speaker {
     int pages = 0;
     Place place;  // the first page it begins
@@ -880,6 +975,13 @@ class Checker {
   std::string windowName_;
   int windowPictureWidth_ = 0, windowRight_ = 0;  // 0: no window picture
   std::map<std::string, OpaqueLoad> opaqueLoads_;  // by picture path, the first load
+  // Per script (by ScriptKey): its jumpscript targets, the first place each
+  // is named, and the exitscript records its code can reach.
+  struct LevelZeroNotes {
+    std::map<std::string, Place> jumps;
+    std::vector<Place> exits;
+  };
+  std::map<std::string, LevelZeroNotes> levelZero_;
 };
 
 }  // namespace
