@@ -51,6 +51,9 @@ class CCommonDataFile {
   static constexpr int kHeaderSize = savechunk::kHeaderSize;
   static constexpr int kInfoSize = 64;
   static constexpr int kGameStatusSize = 7088;
+  // The record followed by the scripts' names, as this version saves it
+  // (gamestatus::kScriptNamesOffset); a slot holds one or the other.
+  static constexpr int kNamedGameStatusSize = static_cast<int>(gamestatus::kNamedStatusSize);
   static constexpr int kGameVarSize = 4128;
   static constexpr int kEffectSize = 16416;
   static constexpr int kEffectFileNameSize = 4128;
@@ -83,9 +86,10 @@ class CCommonDataFile {
   CCommonDataFile(const CCommonDataFile&) = delete;
   CCommonDataFile& operator=(const CCommonDataFile&) = delete;
 
-  // After the game filled a GAMESTATUS record (kGameStatusSize bytes): the
-  // local time, the save counter one up, and the chunk header.
-  static void StampGameStatus(uint8_t* status);
+  // After the game filled a GAMESTATUS record of `size` bytes (one of the
+  // two sizes above): the local time, the save counter one up, and the
+  // chunk header.
+  static void StampGameStatus(uint8_t* status, int size = kGameStatusSize);
 
   virtual void Release();
   // 0 when written, -1 when the file could not be written: the player is
