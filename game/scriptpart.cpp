@@ -480,6 +480,7 @@ void CScriptPart::KeepScripts() {
     const CScript* script = GetScript(k);
     kept = KeptScript{};
     keptNames_[k] = script && script->IsLoaded() ? script->GetLoadedName() : "";
+    keptFingerprints_[k] = script ? script->GetFingerprint() : 0;
     if (!script) continue;
     kept.pc = script->GetPC();
     kept.depth = script->GetCallDepth();
@@ -529,9 +530,12 @@ void CScriptPart::PutStatus(uint8_t* status, size_t size) const {
   // The names too where there is room: a save then resumes in its scripts
   // after a rebuild that moved them in the project list.
   if (size >= gs::kNamedStatusSize) {
-    for (int k = 0; k < kSavedLevels; ++k)
-      gs::PutText(status + gs::kScriptNamesOffset + gs::kScriptNameSize * k, gs::kScriptNameSize,
-                  k <= keptScriptLevel_ ? keptNames_[k].c_str() : "", gs::kScriptNameSize - 1);
+    for (int k = 0; k < kSavedLevels; ++k) {
+      uint8_t* field = status + gs::kScriptNamesOffset + gs::kScriptNameSize * k;
+      const bool kept = k <= keptScriptLevel_ && keptNames_[k].size() < gs::kScriptNameRoom;
+      gs::PutText(field, gs::kScriptNameSize, kept ? keptNames_[k].c_str() : "", gs::kScriptNameRoom - 1);
+      platform::SetLE32(field + gs::kScriptFingerprintAt, kept ? keptFingerprints_[k] : 0);
+    }
   }
   gs::Set(status, gs::kCostumeMask, pictures_.costumeMask);
   uint8_t* holds = status + 4 * gs::kHoldFlags;
@@ -556,8 +560,17 @@ void CScriptPart::GetStatus(const uint8_t* status, size_t size) {
   const int level = gs::Get(status, gs::kScriptLevel);
   for (int k = 0; k <= level && k < kSavedLevels; ++k) saved[k] = SavedScriptAt(status, size, k);
   SetScriptLevel(level);
-  PutLevelZero(saved[0].number, saved[0].path);
-  for (int k = 1; k <= level && k < kSavedLevels; ++k) PutScript(k, saved[k].path, saved[k].number);
+  // A named script whose file is gone is the renamed one the check found.
+  std::unique_ptr<CScript> renamed;
+  for (int k = 0; k <= level && k < kSavedLevels; ++k) {
+    const bool put = k == 0 ? PutLevelZero(saved[0].number, saved[0].path) : PutScript(k, saved[k].path, saved[k].number);
+    if (!put && FindRenamedScript(status, k, &saved[k], &renamed)) {
+      if (k == 0)
+        PutLevelZero(saved[0].number, saved[0].path);
+      else
+        PutScript(k, saved[k].path, saved[k].number);
+    }
+  }
   pictures_.costumeMask = gs::Get(status, gs::kCostumeMask);
   const uint8_t* holds = status + 4 * gs::kHoldFlags;
   for (int i = 0; i < kEffectChannels; ++i) pictures_.holdFlags[i] = holds[2 * i] | holds[2 * i + 1] << 8;

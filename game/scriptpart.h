@@ -321,8 +321,9 @@ class CScriptPart : public CBackScriptServices {
   KeptScript keptScripts_[kSavedLevels];
   int keptScriptLevel_ = 0;
   int keptScriptNumber_[kSavedLevels] = {};
-  // The file each level held (empty: none loaded).
+  // The file each level held (empty: none loaded) and its fingerprint.
   std::string keptNames_[kSavedLevels];
+  uint32_t keptFingerprints_[kSavedLevels] = {};
   int keptLevelZeroEntry_ = -1;
   int keptHoldFlags_[kEffectChannels] = {};
   // Whether the saved call stacks and resume entries lead to records of
@@ -340,6 +341,12 @@ class CScriptPart : public CBackScriptServices {
   SavedScript SavedScriptAt(const uint8_t* status, size_t size, int level) const;
   // The name field of level k in a status that holds the names.
   static std::string SavedName(const uint8_t* status, int level);
+  // The script a named level was saved in, when its file is gone: the
+  // project entry whose script has the saved fingerprint (the script
+  // renamed since), the saved entry tried first; `saved` then leads to it,
+  // and `probe` holds it loaded. False when no entry has it.
+  bool FindRenamedScript(const uint8_t* status, int level, SavedScript* saved,
+                         std::unique_ptr<CScript>* probe) const;
   // Why CheckStatus last refused, when the reason names a file.
   std::string statusRefusal_;
 };

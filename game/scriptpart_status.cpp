@@ -46,13 +46,15 @@ const char* CScriptPart::CheckStatus(const uint8_t* chunk, size_t size) {
   // loads its script afresh. A script the save names, or whose resume
   // tables it follows, must be there; a level saved by number alone
   // without them is restored as before, and a script that does not load
-  // then stops the story with the loader's message.
+  // then stops the story with the loader's message. A named script whose
+  // file is gone may have been renamed: the project entry whose script has
+  // its fingerprint stands in for it.
   const bool named = size >= gamestatus::kNamedStatusSize;
   const bool resume = Word(chunk, kResumeTables) > 0;
   std::unique_ptr<CScript> probes[kLevels];
   const CScript* held[kLevels] = {};
   for (int k = 0; k <= level; ++k) {
-    const SavedScript saved = SavedScriptAt(chunk, size, k);
+    SavedScript saved = SavedScriptAt(chunk, size, k);
     const std::string name = named ? SavedName(chunk, k) : std::string();
     const bool hasName = !name.empty();
     if (saved.path.empty())
@@ -64,7 +66,12 @@ const char* CScriptPart::CheckStatus(const uint8_t* chunk, size_t size) {
       probes[k] = std::make_unique<CScript>(links_.callback, script->GetCapacity());
       if (!probes[k]->Load(saved.path.c_str())) {
         if (!hasName && !resume) continue;
-        statusRefusal_ = "the saved script " + saved.path + " cannot be read (" + probes[k]->GetError(0) + ")";
+        const std::string gone = saved.path, why = probes[k]->GetError(0);
+        if (hasName && FindRenamedScript(chunk, k, &saved, &probes[k])) {
+          held[k] = probes[k].get();
+          continue;
+        }
+        statusRefusal_ = "the saved script " + gone + " cannot be read (" + why + ")";
         return statusRefusal_.c_str();
       }
       script = probes[k].get();
@@ -139,7 +146,29 @@ const char* CScriptPart::CheckSavedScripts(const uint8_t* chunk, const CScript* 
 
 std::string CScriptPart::SavedName(const uint8_t* chunk, int level) {
   return gamestatus::GetText(chunk + gamestatus::kScriptNamesOffset + gamestatus::kScriptNameSize * level,
-                             gamestatus::kScriptNameSize);
+                             gamestatus::kScriptNameRoom);
+}
+
+bool CScriptPart::FindRenamedScript(const uint8_t* chunk, int level, SavedScript* saved,
+                                    std::unique_ptr<CScript>* probe) const {
+  const CNameList* projects = links_.lists->GetProjectList();
+  const CScript* own = GetScript(level);
+  const uint32_t fingerprint = platform::GetLE32(chunk + gamestatus::kScriptNamesOffset +
+                                                 gamestatus::kScriptNameSize * level + gamestatus::kScriptFingerprintAt);
+  if (!projects || !own || fingerprint == 0) return false;
+  const int line = level == 0 ? Word(chunk, gamestatus::kLevelZeroScript) - 1 : Word(chunk, kScriptNumberWords[level]);
+  for (int i = -1; i < projects->GetCount(); ++i) {
+    const int entry = i < 0 ? line : i;
+    if (i == line) continue;
+    const std::string path = links_.lists->ScriptPath(entry);
+    if (path.empty() || setup::EqualNoCase(path.c_str(), saved->path.c_str())) continue;
+    auto candidate = std::make_unique<CScript>(links_.callback, own->GetCapacity());
+    if (!candidate->Load(path.c_str()) || candidate->GetFingerprint() != fingerprint) continue;
+    *saved = {path, entry};
+    *probe = std::move(candidate);
+    return true;
+  }
+  return false;
 }
 
 // A saved name is a script's file ("spt\NAME.spt"), never a path that

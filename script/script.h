@@ -126,6 +126,9 @@ class CScript {
   int GetWordCount() const { return count_; }
   int GetCapacity() const { return capacity_; }
   const char* GetLoadedName() const { return name_; }
+  // The loaded file's fingerprint (script/fingerprint.h); 0 when nothing is
+  // loaded.
+  uint32_t GetFingerprint() const { return loaded_ ? fingerprint_ : 0; }
 
   // Whether the last Run ended by running off the end of the code (rather
   // than on a broken record).
@@ -217,6 +220,7 @@ class CScript {
   int32_t callSites_[256] = {};
   CScriptCallBack* game_;
   char name_[kNameLength] = {};
+  uint32_t fingerprint_ = 0;
   int32_t* words_ = nullptr;
   int count_ = 0;
   int pc_ = 0;

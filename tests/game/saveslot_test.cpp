@@ -1175,9 +1175,10 @@ TEST_F(SaveSlotTest, ASaveLoadsInAFreshGameWhateverTheLengthsOfItsScripts) {
 
 // A rebuild that moves the scripts in the project list, or drops one from
 // it, leaves every save resuming in the scripts it was saved in: the save
-// names them. A save whose script is gone is refused, naming it, and a name
-// that is no script file of the game's is refused as damaged. A save of the
-// version before names still loads by its numbers.
+// names them. A script renamed as it was is found by its fingerprint; a
+// save whose script is gone is refused, naming it, and a name that is no
+// script file of the game's is refused as damaged. A save of the version
+// before names still loads by its numbers.
 TEST_F(SaveSlotTest, ASaveResumesInItsScriptsAfterARebuildMovedThem) {
   const char* const list = "sys\r\nscene\r\nnext\r\nletter\r\n";
   dir_->Write("spt/project.xtx", list);
@@ -1195,35 +1196,42 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsAfterARebuildMovedThem) {
   const std::string saved[] = {SlotBytes(1), SlotBytes(2), SlotBytes(3)};
   game_.reset();
   const std::string nextScript = dir_->Read("spt/next.spt");
+  // What becomes of "next": kept, gone, renamed "nxt", or renamed and
+  // changed.
+  enum Next { kKept, kGone, kRenamed, kRewritten };
   // The next page each slot shows once loaded (0: refused, the refusal
   // holding `refused`; -1: loaded, its story going on into the script that
   // is gone).
   const struct {
     const char* what;
     const char* list;
-    bool withoutNext;
-    int next[3];
+    Next next;
+    int pages[3];
     const char* refused;
   } rebuilds[] = {
-      {"the list as it was", list, false, {3, 4, 5}, nullptr},
-      {"the list reordered", "letter\r\nnext\r\nsys\r\nscene\r\n", false, {3, 4, 5}, nullptr},
-      {"scene dropped from the list", "sys\r\nnext\r\nletter\r\n", false, {3, 4, 5}, nullptr},
-      {"next gone", "sys\r\nscene\r\nletter\r\n", true, {-1, 0, 5}, "the saved script spt\\next.spt cannot be read"},
+      {"the list as it was", list, kKept, {3, 4, 5}, nullptr},
+      {"the list reordered", "letter\r\nnext\r\nsys\r\nscene\r\n", kKept, {3, 4, 5}, nullptr},
+      {"scene dropped from the list", "sys\r\nnext\r\nletter\r\n", kKept, {3, 4, 5}, nullptr},
+      {"next gone", "sys\r\nscene\r\nletter\r\n", kGone, {-1, 0, 5}, "the saved script spt\\next.spt cannot be read"},
+      {"next renamed", "sys\r\nscene\r\nletter\r\nnxt\r\n", kRenamed, {-1, 4, 5}, nullptr},
+      {"next renamed and changed", "sys\r\nscene\r\nnxt\r\nletter\r\n", kRewritten, {-1, 0, 5},
+       "the saved script spt\\next.spt cannot be read"},
   };
   for (const auto& r : rebuilds) {
     SCOPED_TRACE(r.what);
     game_.reset();
     dir_->Write("spt/project.xtx", r.list);
-    if (r.withoutNext)
-      std::filesystem::remove(dir_->path() + "/spt/next.spt");
-    else
-      dir_->Write("spt/next.spt", nextScript);
+    std::filesystem::remove(dir_->path() + "/spt/next.spt");
+    std::filesystem::remove(dir_->path() + "/spt/nxt.spt");
+    if (r.next == kKept) dir_->Write("spt/next.spt", nextScript);
+    if (r.next == kRenamed) dir_->Write("spt/nxt.spt", nextScript);
+    if (r.next == kRewritten) WriteScript(".header 32\n  nop\n  text \"n1\" key=3\n  exitscript\n", "nxt");
     for (int slot = 1; slot <= 3; ++slot) {
       SCOPED_TRACE(slot);
       WriteSlot(slot, saved[slot - 1]);
       SlotGame& fresh = Make();
       CCommonDataFile loader(fresh.Roles());
-      const int expected = r.next[slot - 1];
+      const int expected = r.pages[slot - 1];
       if (!expected) {
         EXPECT_EQ(loader.Peek(slot), 0);
         EXPECT_EQ(loader.Load(slot), -1);

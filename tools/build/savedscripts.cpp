@@ -11,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/codec.h"
 #include "savedata/gamestatus.h"
+#include "script/fingerprint.h"
 #include "tools/build/keep.h"
 #include "tools/common/names.h"
 
@@ -50,7 +51,21 @@ std::vector<std::string> ListWords(const fs::path& file) {
 struct SavedLevel {
   int entry = -1;
   std::string name;
+  uint32_t fingerprint = 0;
 };
+
+// The fingerprint of a script file, as the game takes it; 0 when it cannot
+// be read.
+uint32_t FileFingerprint(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return 0;
+  uint32_t fingerprint = script::kFingerprintStart;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    fingerprint = script::FoldFingerprint(fingerprint, reinterpret_cast<const uint8_t*>(buffer),
+                                          static_cast<size_t>(in.gcount()));
+  return in.bad() ? 0 : fingerprint;
+}
 
 // The levels 0 up to the running one of the save `file`; false when it is
 // no save whose game status can be read.
@@ -91,9 +106,10 @@ bool ReadSave(const fs::path& file, std::vector<SavedLevel>* levels, bool* named
     SavedLevel saved;
     saved.entry = k == 0 ? levelZero - 1 : gamestatus::Get(status.data(), gamestatus::kScriptNumberWords[k]);
     if (*named && saved.entry >= 0) {
-      const char* field =
-          reinterpret_cast<const char*>(status.data() + kStatus + gamestatus::kScriptNameSize * size_t(k));
-      std::string path(field, strnlen(field, gamestatus::kScriptNameSize));
+      const uint8_t* at = status.data() + kStatus + gamestatus::kScriptNameSize * size_t(k);
+      const char* field = reinterpret_cast<const char*>(at);
+      std::string path(field, strnlen(field, gamestatus::kScriptNameRoom));
+      saved.fingerprint = platform::GetLE32(at + gamestatus::kScriptFingerprintAt);
       // "spt\NAME.spt", as the engine loads it.
       if (path.size() > 8 && path.compare(0, 4, "spt\\") == 0 && path.compare(path.size() - 4, 4, ".spt") == 0)
         saved.name = path.substr(4, path.size() - 8);
@@ -148,7 +164,17 @@ std::vector<std::string> SavedScriptsMoved(const fs::path& game, const fs::path&
       if (named && !level.name.empty()) {
         const int was = lineOf(before, level.name), now = lineOf(after, level.name);
         const bool made = !EntryIn(newSpt, level.name + ".spt", false).empty();
-        if (!made) {
+        // The game takes a script of the list with the saved fingerprint
+        // for one renamed since.
+        std::string renamed;
+        for (size_t i = 0; !made && renamed.empty() && level.fingerprint && i < after.size(); ++i) {
+          const fs::path file = EntryIn(newSpt, after[i] + ".spt", false);
+          if (!file.empty() && FileFingerprint(file) == level.fingerprint) renamed = after[i];
+        }
+        if (!made && !renamed.empty()) {
+          lines.push_back(save + " was saved in " + Shown(level.name) + ", which this build makes as " +
+                          Shown(renamed) + " (the same script, renamed): the save goes on in " + Shown(renamed));
+        } else if (!made) {
           lines.push_back(save + " was saved in " + Shown(level.name) + ", which this build does not make (spt/" +
                           Shown(level.name) + ".spt): the game refuses that save, naming the script");
         } else if (was >= 0 && now != was) {
@@ -163,6 +189,9 @@ std::vector<std::string> SavedScriptsMoved(const fs::path& game, const fs::path&
           level.entry < static_cast<int>(before.size()) ? before[static_cast<size_t>(level.entry)] : "";
       const std::string is = level.entry < static_cast<int>(after.size()) ? after[static_cast<size_t>(level.entry)] : "";
       if (was.empty() || was == is) continue;
+      // The same script renamed in its place: the line still leads to it.
+      const fs::path wasFile = EntryIn(oldSpt, was + ".spt", false), isFile = EntryIn(newSpt, is + ".spt", false);
+      if (!wasFile.empty() && !isFile.empty() && SameBytes(wasFile, isFile)) continue;
       lines.push_back(save + " points into " + Line(level.entry) + ", which held " + Shown(was) +
                       (is.empty() ? " and is gone now: the game refuses that save"
                                   : " and now holds " + Shown(is) + ": loaded, that save goes on in " + Shown(is)) +
