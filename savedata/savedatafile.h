@@ -6,7 +6,9 @@
 // game's header name, "INFO", "GAMESTATUS", "MINICG", "GAMEVAR", "EFFECT",
 // "EFFECTFILENAME", "MESSAGE", "OMAKECLASS" (only with the keyed flag
 // table), "CUTIN" (only when the game uses cut-ins), then "EXT<i + 1>" for
-// each EXT chunk.
+// each EXT chunk. GAMESTATUS is its record of kGameStatusSize bytes,
+// followed in saves of this version by the scripts' names
+// (kNamedGameStatusSize); both read.
 // The bodies come from the game object's save services; this object frames
 // them, writes the file whole and reads it back.
 //
