@@ -480,6 +480,7 @@ void CScriptPart::KeepScripts() {
     const CScript* script = GetScript(k);
     kept = KeptScript{};
     keptNames_[k] = script && script->IsLoaded() ? script->GetLoadedName() : "";
+    keptWords_[k] = script && script->IsLoaded() ? script->GetWordCount() : 0;
     keptFingerprints_[k] = script ? script->GetFingerprint() : 0;
     if (!script) continue;
     kept.pc = script->GetPC();
@@ -534,6 +535,7 @@ void CScriptPart::PutStatus(uint8_t* status, size_t size) const {
       uint8_t* field = status + gs::kScriptNamesOffset + gs::kScriptNameSize * k;
       const bool kept = k <= keptScriptLevel_ && keptNames_[k].size() < gs::kScriptNameRoom;
       gs::PutText(field, gs::kScriptNameSize, kept ? keptNames_[k].c_str() : "", gs::kScriptNameRoom - 1);
+      platform::SetLE32(field + gs::kScriptWordsAt, static_cast<uint32_t>(kept ? keptWords_[k] : 0));
       platform::SetLE32(field + gs::kScriptFingerprintAt, kept ? keptFingerprints_[k] : 0);
     }
   }

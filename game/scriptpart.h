@@ -321,8 +321,10 @@ class CScriptPart : public CBackScriptServices {
   KeptScript keptScripts_[kSavedLevels];
   int keptScriptLevel_ = 0;
   int keptScriptNumber_[kSavedLevels] = {};
-  // The file each level held (empty: none loaded) and its fingerprint.
+  // The file each level held (empty: none loaded), its length in words and
+  // its fingerprint.
   std::string keptNames_[kSavedLevels];
+  int keptWords_[kSavedLevels] = {};
   uint32_t keptFingerprints_[kSavedLevels] = {};
   int keptLevelZeroEntry_ = -1;
   int keptHoldFlags_[kEffectChannels] = {};

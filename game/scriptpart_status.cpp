@@ -6,6 +6,7 @@
 #include "game/gamelists.h"
 #include "game/scriptpart.h"
 #include "modebase/modenumbers.h"
+#include "platform/files.h"
 #include "savedata/savedatafile.h"
 #include "savedata/gamestatus.h"
 #include "script/script.h"
@@ -153,15 +154,19 @@ bool CScriptPart::FindRenamedScript(const uint8_t* chunk, int level, SavedScript
                                     std::unique_ptr<CScript>* probe) const {
   const CNameList* projects = links_.lists->GetProjectList();
   const CScript* own = GetScript(level);
-  const uint32_t fingerprint = platform::GetLE32(chunk + gamestatus::kScriptNamesOffset +
-                                                 gamestatus::kScriptNameSize * level + gamestatus::kScriptFingerprintAt);
+  const uint8_t* field = chunk + gamestatus::kScriptNamesOffset + gamestatus::kScriptNameSize * level;
+  const int64_t words = platform::GetLE32(field + gamestatus::kScriptWordsAt);
+  const uint32_t fingerprint = platform::GetLE32(field + gamestatus::kScriptFingerprintAt);
   if (!projects || !own || fingerprint == 0) return false;
   const int line = level == 0 ? Word(chunk, gamestatus::kLevelZeroScript) - 1 : Word(chunk, kScriptNumberWords[level]);
   for (int i = -1; i < projects->GetCount(); ++i) {
     const int entry = i < 0 ? line : i;
     if (i == line) continue;
     const std::string path = links_.lists->ScriptPath(entry);
-    if (path.empty() || setup::EqualNoCase(path.c_str(), saved->path.c_str())) continue;
+    // Only a file of the saved length is read.
+    if (path.empty() || setup::EqualNoCase(path.c_str(), saved->path.c_str()) ||
+        platform::FileSize(path) != 4 * words)
+      continue;
     auto candidate = std::make_unique<CScript>(links_.callback, own->GetCapacity());
     if (!candidate->Load(path.c_str()) || candidate->GetFingerprint() != fingerprint) continue;
     *saved = {path, entry};
