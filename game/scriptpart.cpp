@@ -566,7 +566,7 @@ void CScriptPart::GetStatus(const uint8_t* status, size_t size) {
   std::unique_ptr<CScript> renamed;
   for (int k = 0; k <= level && k < kSavedLevels; ++k) {
     const bool put = k == 0 ? PutLevelZero(saved[0].number, saved[0].path) : PutScript(k, saved[k].path, saved[k].number);
-    if (!put && FindRenamedScript(status, k, &saved[k], &renamed)) {
+    if (!put && FindRenamedScript(status, size, k, &saved[k], &renamed)) {
       if (k == 0)
         PutLevelZero(saved[0].number, saved[0].path);
       else

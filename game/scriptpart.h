@@ -346,8 +346,9 @@ class CScriptPart : public CBackScriptServices {
   // The script a named level was saved in, when its file is gone: the
   // project entry whose script has the saved fingerprint (the script
   // renamed since), the saved entry tried first; `saved` then leads to it,
-  // and `probe` holds it loaded. False when no entry has it.
-  bool FindRenamedScript(const uint8_t* status, int level, SavedScript* saved,
+  // and `probe` holds it loaded. False when no entry has it, or `status`
+  // (`size` bytes) holds no names.
+  bool FindRenamedScript(const uint8_t* status, size_t size, int level, SavedScript* saved,
                          std::unique_ptr<CScript>* probe) const;
   // Why CheckStatus last refused, when the reason names a file.
   std::string statusRefusal_;

@@ -68,7 +68,7 @@ const char* CScriptPart::CheckStatus(const uint8_t* chunk, size_t size) {
       if (!probes[k]->Load(saved.path.c_str())) {
         if (!hasName && !resume) continue;
         const std::string gone = saved.path, why = probes[k]->GetError(0);
-        if (hasName && FindRenamedScript(chunk, k, &saved, &probes[k])) {
+        if (hasName && FindRenamedScript(chunk, size, k, &saved, &probes[k])) {
           held[k] = probes[k].get();
           continue;
         }
@@ -150,8 +150,9 @@ std::string CScriptPart::SavedName(const uint8_t* chunk, int level) {
                              gamestatus::kScriptNameRoom);
 }
 
-bool CScriptPart::FindRenamedScript(const uint8_t* chunk, int level, SavedScript* saved,
+bool CScriptPart::FindRenamedScript(const uint8_t* chunk, size_t size, int level, SavedScript* saved,
                                     std::unique_ptr<CScript>* probe) const {
+  if (size < gamestatus::kNamedStatusSize) return false;
   const CNameList* projects = links_.lists->GetProjectList();
   const CScript* own = GetScript(level);
   const uint8_t* field = chunk + gamestatus::kScriptNamesOffset + gamestatus::kScriptNameSize * level;
