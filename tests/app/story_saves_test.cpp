@@ -108,9 +108,7 @@ class StoryMaker {
  private:
   std::string NextName() {
     ++made_;
-    char name[8];
-    std::snprintf(name, sizeof name, "s%02d", made_);
-    return name;
+    return (made_ < 10 ? "s0" : "s") + std::to_string(made_);
   }
   bool MoreScripts() const { return made_ < kMaxScripts; }
   // `wait 0` lines: nothing for the player, but words of the script.
