@@ -685,4 +685,80 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedStories,
                            return "seed" + std::to_string(info.param.seed);
                          });
 
+// Saves of the version before saves named their scripts (the game status
+// record alone, tests/app/older_saves/), kept with the compiled scripts
+// they were made in: the control script calls "scene" and then jumps to
+// "letter", whose pages lie 80 records further in than the control
+// script's length. Slot 1 was saved on the scene's second page, slot 2 on
+// the letter's second page. In a new process slot 2 loads from the title,
+// slot 1 after it, and each goes on as the story does.
+TEST(OlderSaves, LoadInANewRunAsBefore) {
+  const char* tmp = std::getenv("ZOR_TEST_TMP");
+  const fs::path work =
+      fs::path(tmp && *tmp ? tmp : fs::temp_directory_path().string()) / "story-saves" / "older";
+  const fs::path stored = fs::path(ZOR_SOURCE_DIR) / "tests" / "app" / "older_saves";
+  fs::remove_all(work);
+  std::string letter = ".header 32\n";
+  for (int i = 0; i < 80; ++i) letter += "  wait 0\n";
+  letter += "  text \"" + PageText(3) + "\" key=1\n  text \"" + PageText(4) + "\" key=2\n  text \"" +
+            PageText(5) + "\" key=3\n  endgame\n";
+  Story story;
+  story.scripts = {{"sys", ".header 32\n  callscript \"scene\"\n  jumpscript \"letter\"\n"},
+                   {"scene", ".header 32\n  text \"" + PageText(1) + "\" key=1\n  text \"" + PageText(2) +
+                                 "\" key=2\n  exitscript\n"},
+                   {"letter", letter}};
+  for (int id = 1; id <= 5; ++id) story.pages.push_back({id, {}});
+  MakeGame(work / "game", story);
+  if (::testing::Test::HasFatalFailure()) return;
+  // The scripts as they were compiled then, and the saves.
+  for (const char* file : {"sys.spt", "scene.spt", "letter.spt"})
+    fs::copy_file(stored / file, work / "game" / "spt" / file, fs::copy_options::overwrite_existing);
+  for (const char* file : {"data0.sav", "data1.sav"}) {
+    const std::string bytes = ReadFile(stored / file);
+    ASSERT_GT(bytes.size(), 100u) << file;
+    ASSERT_EQ(std::string(bytes, 96, 4), std::string("\xb0\x1b\0\0", 4)) << file << " holds more than the record";
+    fs::copy_file(stored / file, work / "game" / "sav" / file);
+  }
+
+  // What each page looks like: a new game played to the end.
+  Input learn;
+  learn.NewGame();
+  for (int page = 0; page < 5; ++page) {
+    learn.Expect(page, "page " + std::to_string(page + 1), true);
+    learn.Turn();
+  }
+  const RunResult played = RunGame(work / "game", learn, work / "learn");
+  ASSERT_EQ(played.status, 0) << played.errors;
+  std::map<int, std::string> pages;
+  for (const Probe& probe : learn.Probes()) {
+    ASSERT_TRUE(played.hashes.count(probe.frame)) << "no frame " << probe.frame;
+    pages[probe.page] = played.hashes.at(probe.frame);
+  }
+  ASSERT_EQ(std::set<std::string>({pages[0], pages[1], pages[2], pages[3], pages[4]}).size(), 5u);
+
+  // Slot 2 from the title, then the page after it; then slot 1 from the
+  // page that led to, and the pages after it, past the jump.
+  Input in;
+  in.LoadFrom(1, Input::kFromTitle);
+  in.Expect(3, "page 4, slot 2 loaded from the title");
+  in.Turn();
+  in.Expect(4, "page 5 after slot 2");
+  in.LoadFrom(0, Input::kFromPage);
+  for (int page = 1; page <= 3; ++page) {
+    in.Expect(page, "page " + std::to_string(page + 1) + (page == 1 ? ", slot 1 loaded" : " after slot 1"));
+    in.Turn();
+  }
+  const RunResult result = RunGame(work / "game", in, work / "load");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors.find("[box]"), std::string::npos) << result.errors;
+  for (const Probe& probe : in.Probes()) {
+    ASSERT_TRUE(result.hashes.count(probe.frame)) << "no frame " << probe.frame << " for " << probe.what;
+    const std::string& hash = result.hashes.at(probe.frame);
+    std::string shown = "a frame that is no page of the story";
+    for (const auto& [page, seen] : pages)
+      if (seen == hash) shown = "page " + std::to_string(page + 1);
+    EXPECT_EQ(hash, pages[probe.page]) << probe.what << ": shown " << shown;
+  }
+}
+
 }  // namespace
