@@ -143,25 +143,6 @@ int CScriptPart::PutScript(int level, const std::string& path, int number) {
   return scripts_[level]->Load(path.c_str());
 }
 
-std::string CScriptPart::ScriptName(const std::string& path) {
-  // FilePath("x") is the folder, the name and the extension.
-  const std::string shape = CScript::FilePath("x");
-  const size_t at = shape.find('x');
-  const std::string front = shape.substr(0, at), tail = shape.substr(at + 1);
-  if (path.size() <= front.size() + tail.size() ||
-      !setup::EqualNoCase(path.substr(0, front.size()).c_str(), front.c_str()) ||
-      !setup::EqualNoCase(path.substr(path.size() - tail.size()).c_str(), tail.c_str()) ||
-      path.find("..") != std::string::npos)
-    return {};
-  return path.substr(front.size(), path.size() - front.size() - tail.size());
-}
-
-int CScriptPart::ProjectEntry(const std::string& path) const {
-  const CNameList* projects = links_.lists->GetProjectList();
-  const std::string name = ScriptName(path);
-  return projects && !name.empty() ? projects->Search(name.c_str(), 0) : -1;
-}
-
 void CScriptPart::RewindControlScript(bool alsoLevel1) {
   if (levelZeroEntry_ != -1) PutLevelZero(-1);
   if (scripts_[0]) {
@@ -479,10 +460,12 @@ void CScriptPart::KeepScripts() {
     KeptScript& kept = keptScripts_[k];
     const CScript* script = GetScript(k);
     kept = KeptScript{};
-    keptNames_[k] = script && script->IsLoaded() ? script->GetLoadedName() : "";
-    keptWords_[k] = script && script->IsLoaded() ? script->GetWordCount() : 0;
-    keptFingerprints_[k] = script ? script->GetFingerprint() : 0;
     if (!script) continue;
+    if (script->IsLoaded()) {
+      kept.file = script->GetLoadedName();
+      kept.words = script->GetWordCount();
+      kept.fingerprint = script->GetFingerprint();
+    }
     kept.pc = script->GetPC();
     kept.depth = script->GetCallDepth();
     for (int i = 0; i < kSavedStackWords; ++i) {
@@ -497,16 +480,16 @@ void CScriptPart::RestoreKeptScripts() {
   SetScriptLevel(keptScriptLevel_);
   // Each level gets the file it held back, whatever its number names (a
   // script called by a name the project list lacks has number 0).
-  if (keptNames_[0].empty())
+  if (keptScripts_[0].file.empty())
     PutLevelZero(keptLevelZeroEntry_);
   else
-    PutLevelZero(keptLevelZeroEntry_, keptNames_[0]);
+    PutLevelZero(keptLevelZeroEntry_, keptScripts_[0].file);
   for (int k = 0; k < kSavedLevels; ++k) SetScriptNumber(k, keptScriptNumber_[k]);
   for (int k = 1; k <= keptScriptLevel_ && k < kSavedLevels; ++k) {
-    if (keptNames_[k].empty())
+    if (keptScripts_[k].file.empty())
       ReloadScript(k, keptScriptNumber_[k]);
     else
-      PutScript(k, keptNames_[k], keptScriptNumber_[k]);
+      PutScript(k, keptScripts_[k].file, keptScriptNumber_[k]);
   }
   for (int k = 0; k < kSavedLevels; ++k) {
     CScript* script = GetScript(k);
@@ -533,10 +516,11 @@ void CScriptPart::PutStatus(uint8_t* status, size_t size) const {
   if (size >= gs::kNamedStatusSize) {
     for (int k = 0; k < kSavedLevels; ++k) {
       uint8_t* field = status + gs::kScriptNamesOffset + gs::kScriptNameSize * k;
-      const bool kept = k <= keptScriptLevel_ && keptNames_[k].size() < gs::kScriptNameRoom;
-      gs::PutText(field, gs::kScriptNameSize, kept ? keptNames_[k].c_str() : "", gs::kScriptNameRoom - 1);
-      platform::SetLE32(field + gs::kScriptWordsAt, static_cast<uint32_t>(kept ? keptWords_[k] : 0));
-      platform::SetLE32(field + gs::kScriptFingerprintAt, kept ? keptFingerprints_[k] : 0);
+      const KeptScript& script = keptScripts_[k];
+      const bool kept = k <= keptScriptLevel_ && script.file.size() < gs::kScriptNameRoom;
+      gs::PutText(field, gs::kScriptNameSize, kept ? script.file.c_str() : "", gs::kScriptNameRoom - 1);
+      platform::SetLE32(field + gs::kScriptWordsAt, static_cast<uint32_t>(kept ? script.words : 0));
+      platform::SetLE32(field + gs::kScriptFingerprintAt, kept ? script.fingerprint : 0);
     }
   }
   gs::Set(status, gs::kCostumeMask, pictures_.costumeMask);

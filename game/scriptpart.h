@@ -154,12 +154,6 @@ class CScriptPart : public CBackScriptServices {
   // The script `path` loaded into level k (1..3) as project entry `number`;
   // 0 when it does not load.
   int PutScript(int level, const std::string& path, int number);
-  // The project entry of the script the engine loads as `path`
-  // ("spt\scene.spt"), or -1 when the project list does not name it.
-  int ProjectEntry(const std::string& path) const;
-  // The name CScript::FilePath made `path` from ("scene"), or "" when it is
-  // no such path or leads out of the script folder.
-  static std::string ScriptName(const std::string& path);
   int GetScriptStartFlag() const { return scriptStartFlag_; }
   void SetScriptStartFlag(int flag) { scriptStartFlag_ = flag; }
   // The control script from its start at level 0, loaded again when a
@@ -312,20 +306,19 @@ class CScriptPart : public CBackScriptServices {
   const char* SceneScriptName() const;
 
  private:
-  // One script level as KeepScripts copies it.
+  // One script level as KeepScripts copies it, with the file it held
+  // (empty: none loaded), its length in words and its fingerprint.
   struct KeptScript {
     int pc = 0, depth = 0;
     int32_t returnStack[kSavedStackWords] = {};
     int32_t callSites[kSavedStackWords] = {};
+    std::string file;
+    int words = 0;
+    uint32_t fingerprint = 0;
   };
   KeptScript keptScripts_[kSavedLevels];
   int keptScriptLevel_ = 0;
   int keptScriptNumber_[kSavedLevels] = {};
-  // The file each level held (empty: none loaded), its length in words and
-  // its fingerprint.
-  std::string keptNames_[kSavedLevels];
-  int keptWords_[kSavedLevels] = {};
-  uint32_t keptFingerprints_[kSavedLevels] = {};
   int keptLevelZeroEntry_ = -1;
   int keptHoldFlags_[kEffectChannels] = {};
   // Whether the saved call stacks and resume entries lead to records of
@@ -341,8 +334,6 @@ class CScriptPart : public CBackScriptServices {
     int number = 0;
   };
   SavedScript SavedScriptAt(const uint8_t* status, size_t size, int level) const;
-  // The name field of level k in a status that holds the names.
-  static std::string SavedName(const uint8_t* status, int level);
   // The script a named level was saved in, when its file is gone: the
   // project entry whose script has the saved fingerprint (the script
   // renamed since), the saved entry tried first; `saved` then leads to it,

@@ -26,6 +26,34 @@ using gamestatus::kReturnMode;
 using gamestatus::kScriptLevel;
 using gamestatus::kScriptNumberWords;
 
+// The name CScript::FilePath made `path` from ("scene"), or "" when it is
+// no such path or leads out of the script folder.
+std::string ScriptName(const std::string& path) {
+  // FilePath("x") is the folder, the name and the extension.
+  const std::string shape = CScript::FilePath("x");
+  const size_t at = shape.find('x');
+  const std::string front = shape.substr(0, at), tail = shape.substr(at + 1);
+  if (path.size() <= front.size() + tail.size() ||
+      !setup::EqualNoCase(path.substr(0, front.size()).c_str(), front.c_str()) ||
+      !setup::EqualNoCase(path.substr(path.size() - tail.size()).c_str(), tail.c_str()) ||
+      path.find("..") != std::string::npos)
+    return {};
+  return path.substr(front.size(), path.size() - front.size() - tail.size());
+}
+
+// The entry of `projects` for the script the engine loads as `path`
+// ("spt\scene.spt"), or -1 when the list does not name it.
+int ProjectEntry(const CNameList* projects, const std::string& path) {
+  const std::string name = ScriptName(path);
+  return projects && !name.empty() ? projects->Search(name.c_str(), 0) : -1;
+}
+
+// The name field of level k in a status that holds the names.
+std::string SavedName(const uint8_t* status, int level) {
+  return gamestatus::GetText(status + gamestatus::kScriptNamesOffset + gamestatus::kScriptNameSize * level,
+                             gamestatus::kScriptNameRoom);
+}
+
 }  // namespace
 
 void CScriptPart::ClearStatus() {
@@ -145,11 +173,6 @@ const char* CScriptPart::CheckSavedScripts(const uint8_t* chunk, const CScript* 
   return nullptr;
 }
 
-std::string CScriptPart::SavedName(const uint8_t* chunk, int level) {
-  return gamestatus::GetText(chunk + gamestatus::kScriptNamesOffset + gamestatus::kScriptNameSize * level,
-                             gamestatus::kScriptNameRoom);
-}
-
 bool CScriptPart::FindRenamedScript(const uint8_t* chunk, size_t size, int level, SavedScript* saved,
                                     std::unique_ptr<CScript>* probe) const {
   if (size < gamestatus::kNamedStatusSize) return false;
@@ -188,7 +211,7 @@ CScriptPart::SavedScript CScriptPart::SavedScriptAt(const uint8_t* chunk, size_t
   // that name does.
   const auto byName = [&]() -> SavedScript {
     if (ScriptName(name).empty()) return {};
-    const int entry = ProjectEntry(name);
+    const int entry = ProjectEntry(links_.lists->GetProjectList(), name);
     return {name, entry >= 0 ? entry : 0};
   };
   if (level == 0) {

@@ -24,6 +24,11 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
+// The most arguments a command hands over.
+constexpr int kMaxArguments = 256;
+// What a record handler answers to go on with the next record.
+constexpr int kGoOn = INT_MIN;
+
 // これ以上のスクリプトはありません
 constexpr char kNoMoreScript[] =
     "\x82\xB1\x82\xEA\x88\xC8\x8F\xE3\x82\xCC\x83X\x83N\x83\x8A\x83v\x83g\x82\xCD\x82\xA0\x82\xE8"

@@ -44,7 +44,6 @@ class CScript {
   static constexpr long long kMaxFileBytes = (static_cast<long long>(kMaxCapacity) - 1024) * 4;
   static constexpr int kMaxCallDepth = 250;
   static constexpr int kStackSize = 256;
-  static constexpr int kMaxArguments = 256;
   static constexpr int kNameLength = 256;  // 255 characters and the NUL
   // Return-stack entries that hold the resume entry numbers.
   static constexpr int kStopEntrySlot = 253;
@@ -193,8 +192,6 @@ class CScript {
   // The record's words from its fifth on, when it holds count of them.
   const int32_t* WordsFrom4(const Record& r, int count);
 
-  // What a record handler answers to go on with the next record.
-  static constexpr int kGoOn = INT_MIN;
   using Handler = int (CScript::*)(const Record&);
   struct ClassHandler {
     int32_t cls;
