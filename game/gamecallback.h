@@ -200,9 +200,9 @@ class CGameCallBack : public CScriptCallBack,
 
   // --- CGameStateOwners: the walk over the parts that own the saved
   // game's state (gamecallback_save.cpp) ---
-  void PutPartsStatus(uint8_t* status) override;
+  void PutPartsStatus(uint8_t* status, size_t size) override;
   const char* CheckPartsStatus(const uint8_t* status, size_t size) override;
-  void GetPartsStatus(const uint8_t* status, bool olderVersion) override;
+  void GetPartsStatus(const uint8_t* status, size_t size, bool olderVersion) override;
   void PutPartChunk(savechunk::Type type, uint8_t* chunk, size_t size) override;
   void GetPartChunk(savechunk::Type type, const uint8_t* chunk, size_t size) override;
   int GetKeyFlagModeWord() override;

@@ -22,11 +22,11 @@ CModeSaveChunks ModeChunks(GameParts& p) { return CModeSaveChunks(*p.modes, *p.m
 
 // The mode flow first: it hands its modes' words to the story words and
 // writes the return mode the message window reads.
-void CGameCallBack::PutPartsStatus(uint8_t* status) {
+void CGameCallBack::PutPartsStatus(uint8_t* status, size_t size) {
   GameParts& p = *parts_;
   ModeChunks(p).PutStatus(status);
   p.vars->PutStatus(status);
-  p.scripts->PutStatus(status);
+  p.scripts->PutStatus(status, size);
   p.messageWindow->PutStatus(status);
   p.sound->PutStatus(status);
   p.frame->PutStatus(status);
@@ -43,9 +43,9 @@ const char* CGameCallBack::CheckPartsStatus(const uint8_t* status, size_t size) 
 // The scripts first (their levels are loaded again), the message window
 // before the mode flow, which hands the story words to its modes, and the
 // running script's place last.
-void CGameCallBack::GetPartsStatus(const uint8_t* status, bool olderVersion) {
+void CGameCallBack::GetPartsStatus(const uint8_t* status, size_t size, bool olderVersion) {
   GameParts& p = *parts_;
-  p.scripts->GetStatus(status);
+  p.scripts->GetStatus(status, size);
   p.vars->GetStatus(status);
   p.screen->GetStatus(status);
   p.sound->GetStatus(status);

@@ -86,8 +86,13 @@ void CGameCallBack::RestartFromLoad() {
   Scripts().SetBackScriptMode(0);
   Text().ResetTextPosition();
   // A loaded game starts without the script's automatic message mode and
-  // its click and skip locks, whatever the save held.
+  // its click and skip locks, whatever the save held, and without skipping:
+  // a skip switched on in the game left (Shift or the menu's skip while a
+  // question showed, where it does nothing) would pass the loaded game's
+  // read pages on to its next question.
   story.SetProhibitWords(0, 0, 0);
+  story.SetShiftSkipState(0);
+  story.EndSkipFilm();
   modes.RestartCurrentMode(story.Words().savedLineCount);
   modes.LogRestoredPage();
   if (CAllEffect* effect = Screen().GetEffect()) effect->RestoreEffects();

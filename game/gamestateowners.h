@@ -12,14 +12,15 @@
 
 class CGameStateOwners {
  public:
-  // --- The GAMESTATUS chunk (`status` at least its size) ---
+  // --- The GAMESTATUS chunk (`status` of `size` bytes, at least the
+  // record's; a longer one holds the scripts' names too) ---
   // Every part's words, in the walk's order.
-  virtual void PutPartsStatus(uint8_t* status) = 0;
+  virtual void PutPartsStatus(uint8_t* status, size_t size) = 0;
   // Why the words cannot be restored into the game's scripts, or null.
   virtual const char* CheckPartsStatus(const uint8_t* status, size_t size) = 0;
   // Every part reads its words back; `olderVersion` when the save comes from
   // an older version of the game.
-  virtual void GetPartsStatus(const uint8_t* status, bool olderVersion) = 0;
+  virtual void GetPartsStatus(const uint8_t* status, size_t size, bool olderVersion) = 0;
 
   // --- The chunks one part owns whole (GAMEVAR, EFFECT, EFFECTFILENAME,
   // MESSAGE, CUTIN: the whole chunk; OMAKECLASS: its body) ---

@@ -198,7 +198,7 @@ void CSavePart::GetSaveData(int type, const uint8_t* chunk, size_t size) {
 // the title's status text and the save comments.
 void CSavePart::PutGameStatus(uint8_t* chunk, size_t size) {
   if (!chunk || size < CCommonDataFile::kGameStatusSize) return;
-  links_.owners.PutPartsStatus(chunk);
+  links_.owners.PutPartsStatus(chunk, size);
   namespace gs = gamestatus;
   gs::PutText(chunk + gs::kStatusExtraOffset, gs::kStatusExtraRoom + 2, links_.hooks->GetStatusExtra(),
               gs::kStatusExtraRoom);
@@ -215,7 +215,7 @@ const char* CSavePart::CheckGameStatus(const uint8_t* chunk, size_t size) {
 // back in the walk's order.
 void CSavePart::GetGameStatus(const uint8_t* chunk, size_t size) {
   if (CheckGameStatus(chunk, size)) return;
-  links_.owners.GetPartsStatus(chunk, static_cast<int64_t>(GetVersion()) - loadedVersion_ >= 1);
+  links_.owners.GetPartsStatus(chunk, size, static_cast<int64_t>(GetVersion()) - loadedVersion_ >= 1);
 }
 
 void CSavePart::PutMiniCG(uint8_t* chunk, size_t size) {

@@ -125,14 +125,22 @@ int CScriptPart::ReloadScript(int level, int number) {
 }
 
 int CScriptPart::PutLevelZero(int entry) {
+  return PutLevelZero(entry, entry < 0 ? CScript::FilePath(kControlScript) : links_.lists->ScriptPath(entry));
+}
+
+int CScriptPart::PutLevelZero(int entry, const std::string& path) {
   CScript* script = scripts_[0].get();
-  if (!script) return 0;
-  const std::string path = entry < 0 ? CScript::FilePath(kControlScript) : links_.lists->ScriptPath(entry);
-  if (path.empty()) return 0;
+  if (!script || path.empty()) return 0;
   scriptNumber_[0] = std::max(entry, 0);
   levelZeroEntry_ = entry < 0 ? -1 : entry;
   if (script->IsLoaded() && setup::EqualNoCase(script->GetLoadedName(), path.c_str())) return 1;
   return script->Load(path.c_str());
+}
+
+int CScriptPart::PutScript(int level, const std::string& path, int number) {
+  if (level < 1 || level >= kLevels || !scripts_[level] || path.empty()) return 0;
+  scriptNumber_[level] = number;
+  return scripts_[level]->Load(path.c_str());
 }
 
 void CScriptPart::RewindControlScript(bool alsoLevel1) {
@@ -471,6 +479,11 @@ void CScriptPart::KeepScripts() {
     const CScript* script = GetScript(k);
     kept = KeptScript{};
     if (!script) continue;
+    if (script->IsLoaded()) {
+      kept.file = script->GetLoadedName();
+      kept.words = script->GetWordCount();
+      kept.fingerprint = script->GetFingerprint();
+    }
     kept.pc = script->GetPC();
     kept.depth = script->GetCallDepth();
     for (int i = 0; i < kSavedStackWords; ++i) {
@@ -483,9 +496,19 @@ void CScriptPart::KeepScripts() {
 void CScriptPart::RestoreKeptScripts() {
   for (int ch = 0; ch < kEffectChannels; ++ch) pictures_.holdFlags[ch] = keptHoldFlags_[ch];
   SetScriptLevel(keptScriptLevel_);
-  PutLevelZero(keptLevelZeroEntry_);
+  // Each level gets the file it held back, whatever its number names (a
+  // script called by a name the project list lacks has number 0).
+  if (keptScripts_[0].file.empty())
+    PutLevelZero(keptLevelZeroEntry_);
+  else
+    PutLevelZero(keptLevelZeroEntry_, keptScripts_[0].file);
   for (int k = 0; k < kSavedLevels; ++k) SetScriptNumber(k, keptScriptNumber_[k]);
-  for (int k = 1; k <= keptScriptLevel_ && k < kSavedLevels; ++k) ReloadScript(k, keptScriptNumber_[k]);
+  for (int k = 1; k <= keptScriptLevel_ && k < kSavedLevels; ++k) {
+    if (keptScripts_[k].file.empty())
+      ReloadScript(k, keptScriptNumber_[k]);
+    else
+      PutScript(k, keptScripts_[k].file, keptScriptNumber_[k]);
+  }
   for (int k = 0; k < kSavedLevels; ++k) {
     CScript* script = GetScript(k);
     if (!script) continue;
@@ -499,13 +522,25 @@ void CScriptPart::RestoreKeptScripts() {
   }
 }
 
-void CScriptPart::PutStatus(uint8_t* status) const {
+void CScriptPart::PutStatus(uint8_t* status, size_t size) const {
   namespace gs = gamestatus;
   const int resume = GetScript(0) && GetScript(0)->HasResumeTables() ? 1 : 0;
   gs::Set(status, gs::kResumeTables, resume);
   gs::Set(status, gs::kScriptLevel, keptScriptLevel_);
   gs::Set(status, gs::kLevelZeroScript, keptLevelZeroEntry_ + 1);
   for (int k = 1; k < kSavedLevels; ++k) gs::Set(status, gs::kScriptNumberWords[k], keptScriptNumber_[k]);
+  // The names too where there is room: a save then resumes in its scripts
+  // after a rebuild that moved them in the project list.
+  if (size >= gs::kNamedStatusSize) {
+    for (int k = 0; k < kSavedLevels; ++k) {
+      uint8_t* field = status + gs::kScriptNamesOffset + gs::kScriptNameSize * k;
+      const KeptScript& script = keptScripts_[k];
+      const bool kept = k <= keptScriptLevel_ && script.file.size() < gs::kScriptNameRoom;
+      gs::PutText(field, gs::kScriptNameSize, kept ? script.file.c_str() : "", gs::kScriptNameRoom - 1);
+      platform::SetLE32(field + gs::kScriptWordsAt, static_cast<uint32_t>(kept ? script.words : 0));
+      platform::SetLE32(field + gs::kScriptFingerprintAt, kept ? script.fingerprint : 0);
+    }
+  }
   gs::Set(status, gs::kCostumeMask, pictures_.costumeMask);
   uint8_t* holds = status + 4 * gs::kHoldFlags;
   for (int i = 0; i < kEffectChannels; ++i) {
@@ -523,14 +558,23 @@ void CScriptPart::PutStatus(uint8_t* status) const {
   }
 }
 
-void CScriptPart::GetStatus(const uint8_t* status) {
+void CScriptPart::GetStatus(const uint8_t* status, size_t size) {
   namespace gs = gamestatus;
-  int numbers[kSavedLevels] = {};
-  for (int k = 1; k < kSavedLevels; ++k) numbers[k] = gs::Get(status, gs::kScriptNumberWords[k]);
-  SetScriptLevel(gs::Get(status, gs::kScriptLevel));
-  const int32_t levelZero = gs::Get(status, gs::kLevelZeroScript);
-  PutLevelZero(levelZero > 0 ? levelZero - 1 : -1);
-  for (int k = 1; k <= GetScriptLevel(); ++k) ReloadScript(k, numbers[k]);
+  SavedScript saved[kSavedLevels];
+  const int level = gs::Get(status, gs::kScriptLevel);
+  for (int k = 0; k <= level && k < kSavedLevels; ++k) saved[k] = SavedScriptAt(status, size, k);
+  SetScriptLevel(level);
+  // A named script whose file is gone is the renamed one the check found.
+  std::unique_ptr<CScript> renamed;
+  for (int k = 0; k <= level && k < kSavedLevels; ++k) {
+    const bool put = k == 0 ? PutLevelZero(saved[0].number, saved[0].path) : PutScript(k, saved[k].path, saved[k].number);
+    if (!put && FindRenamedScript(status, size, k, &saved[k], &renamed)) {
+      if (k == 0)
+        PutLevelZero(saved[0].number, saved[0].path);
+      else
+        PutScript(k, saved[k].path, saved[k].number);
+    }
+  }
   pictures_.costumeMask = gs::Get(status, gs::kCostumeMask);
   const uint8_t* holds = status + 4 * gs::kHoldFlags;
   for (int i = 0; i < kEffectChannels; ++i) pictures_.holdFlags[i] = holds[2 * i] | holds[2 * i + 1] << 8;
@@ -543,7 +587,6 @@ void CScriptPart::GetStatus(const uint8_t* status) {
     for (int i = 0; i < kSavedStackWords; ++i) script->SetReturnStack(i, gs::Get(status, at + 1 + i));
   }
   if (gs::Get(status, gs::kResumeTables) > 0) {
-    const int level = GetScriptLevel();
     for (int k = 0; k < kSavedLevels; ++k)
       if (GetScript(k) && (k == 0 || level >= k)) GetScript(k)->RestoreCallStack();
     for (int k = 0; k < level; ++k)

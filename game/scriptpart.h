@@ -151,6 +151,12 @@ class CScriptPart : public CBackScriptServices {
   // Level 0 made to hold `entry` (-1 the control script), its file loaded
   // only when level 0 holds another; 0 when it has no name or does not load.
   int PutLevelZero(int entry);
+  // The same with the file given: the script `path` as project entry
+  // `entry` (-1 the control script).
+  int PutLevelZero(int entry, const std::string& path);
+  // The script `path` loaded into level k (1..3) as project entry `number`;
+  // 0 when it does not load.
+  int PutScript(int level, const std::string& path, int number);
   int GetScriptStartFlag() const { return scriptStartFlag_; }
   void SetScriptStartFlag(int flag) { scriptStartFlag_ = flag; }
   // The control script from its start at level 0, loaded again when a
@@ -287,14 +293,17 @@ class CScriptPart : public CBackScriptServices {
   // back when it closes.
   void KeepScripts();
   void RestoreKeptScripts();
-  // The kept script state and the picture words. With resume tables the
-  // lower stack words saved are the call sites.
-  void PutStatus(uint8_t* status) const;
-  // The level, the scripts of the levels above 0, the picture words and
-  // every level's position and stack; with resume tables the call stacks
-  // are rebuilt from their call sites and each level below the saved one
-  // goes to its stop entry.
-  void GetStatus(const uint8_t* status);
+  // The kept script state and the picture words, into a status of `size`
+  // bytes; with room for them (gamestatus::kNamedStatusSize) the scripts'
+  // names too. With resume tables the lower stack words saved are the call
+  // sites.
+  void PutStatus(uint8_t* status, size_t size) const;
+  // The level, the scripts of the levels up to it (by their saved names
+  // where the status holds them, else by their project numbers), the
+  // picture words and every level's position and stack; with resume
+  // tables the call stacks are rebuilt from their call sites and each level
+  // below the saved one goes to its stop entry.
+  void GetStatus(const uint8_t* status, size_t size);
   // The running script's place once the modes are back: a save of an older
   // version finds its message or choice by key; another saved mode but the
   // title resumes at the system-call entry.
@@ -302,9 +311,11 @@ class CScriptPart : public CBackScriptServices {
   // A new game's: the start flag, the costume mask and the hold flags back
   // to 0.
   void ClearStatus();
-  // Why `status` (`size` bytes) cannot be restored: an impossible value, or
-  // what the restore would follow leads nowhere in the scripts it restores
-  // into; null when it can.
+  // Why `status` (`size` bytes) cannot be restored: an impossible value, a
+  // saved script that cannot be read, or a saved position or what the
+  // restore would follow that lies outside the script it is restored into
+  // (each read as the load would put it back, whatever the levels hold
+  // now); null when it can.
   const char* CheckStatus(const uint8_t* status, size_t size);
   // The project-list name of the script running above level 0 ("" for
   // level 0 or a number the list does not name); null while the level's
@@ -312,23 +323,41 @@ class CScriptPart : public CBackScriptServices {
   const char* SceneScriptName() const;
 
  private:
-  // One script level as KeepScripts copies it.
+  // One script level as KeepScripts copies it, with the file it held
+  // (empty: none loaded), its length in words and its fingerprint.
   struct KeptScript {
     int pc = 0, depth = 0;
     int32_t returnStack[kSavedStackWords] = {};
     int32_t callSites[kSavedStackWords] = {};
+    std::string file;
+    int words = 0;
+    uint32_t fingerprint = 0;
   };
   KeptScript keptScripts_[kSavedLevels];
   int keptScriptLevel_ = 0;
   int keptScriptNumber_[kSavedLevels] = {};
   int keptLevelZeroEntry_ = -1;
   int keptHoldFlags_[kEffectChannels] = {};
-  // Whether the saved call stacks and resume entries lead to records of the
-  // scripts they would be restored into; null, or the reason.
-  const char* CheckSavedScripts(const uint8_t* status);
-  // The file level k (0 up to the saved level) holds once `status` is
-  // restored; "" when the saved entry names none.
-  std::string SavedScriptPath(const uint8_t* status, int level) const;
+  // Whether the saved call stacks and resume entries lead to records of
+  // `held`, the scripts levels 0 up to the saved one are restored into;
+  // null, or the reason.
+  const char* CheckSavedScripts(const uint8_t* status, const CScript* const* held);
+  // The script level k (0 up to the saved level) holds once `status`
+  // (`size` bytes) is restored: its file ("" when the save names none, or
+  // names something that is no script of the game's) and its project
+  // entry (-1 at level 0: the control script).
+  struct SavedScript {
+    std::string path;
+    int number = 0;
+  };
+  SavedScript SavedScriptAt(const uint8_t* status, size_t size, int level) const;
+  // The script a named level was saved in, when its file is gone: the
+  // project entry whose script has the saved fingerprint (the script
+  // renamed since), the saved entry tried first; `saved` then leads to it,
+  // and `probe` holds it loaded. False when no entry has it, or `status`
+  // (`size` bytes) holds no names.
+  bool FindRenamedScript(const uint8_t* status, size_t size, int level, SavedScript* saved,
+                         std::unique_ptr<CScript>* probe) const;
   // Why CheckStatus last refused, when the reason names a file.
   std::string statusRefusal_;
 };

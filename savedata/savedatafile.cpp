@@ -153,7 +153,7 @@ std::string CCommonDataFile::SlotPath(int slot) {
   return std::string(GetSaveFolder()) + "\\" + SlotFileName(slot);
 }
 
-void CCommonDataFile::StampGameStatus(uint8_t* status) {
+void CCommonDataFile::StampGameStatus(uint8_t* status, int size) {
   const platform::LocalTime now = platform::GetLocalTime();
   const int when[8] = {now.year, now.month,  now.day,    now.weekday,
                        now.hour, now.minute, now.second, now.millisecond};
@@ -162,7 +162,7 @@ void CCommonDataFile::StampGameStatus(uint8_t* status) {
             static_cast<int32_t>(static_cast<uint32_t>(WordAt(status + kCounterOffset)) + 1));
   // The header again: the game writes only behind it, but keep it sure.
   std::memset(status, 0, kHeaderSize);
-  PutWordAt(status, kGameStatusSize);
+  PutWordAt(status, size);
   PutWordAt(status + 4, savechunk::kGameStatus);
   std::memcpy(status + kNameOffset, "GAMESTATUS", 10);
 }
@@ -182,13 +182,13 @@ int CCommonDataFile::Save(int slot) {
 
   // Each chunk is filled where it lies; the vector does not grow while a
   // Put runs, so the pointers handed out stay valid.
-  file.reserve(file.size() + kGameStatusSize + kMiniCGBody +
+  file.reserve(file.size() + kNamedGameStatusSize + kMiniCGBody +
                static_cast<size_t>(miniCGWidth_) * miniCGHeight_ * 4 + kGameVarSize + kEffectSize +
                kEffectFileNameSize + kMessageSize + kOmakeClassSize + kCutinSize +
                static_cast<size_t>(ext) * kHeaderSize);
-  uint8_t* status = AddChunk(&file, kGameStatusSize, savechunk::kGameStatus, "GAMESTATUS");
-  saves_->PutSaveData(savechunk::kGameStatus, status, kGameStatusSize);
-  StampGameStatus(status);
+  uint8_t* status = AddChunk(&file, kNamedGameStatusSize, savechunk::kGameStatus, "GAMESTATUS");
+  saves_->PutSaveData(savechunk::kGameStatus, status, kNamedGameStatusSize);
+  StampGameStatus(status, kNamedGameStatusSize);
 
   const size_t miniCGSize = kMiniCGBody + static_cast<size_t>(miniCGWidth_) * miniCGHeight_ * 4;
   uint8_t* miniCG = AddChunk(&file, miniCGSize, savechunk::kMiniCG, "MINICG");
@@ -287,8 +287,16 @@ bool CCommonDataFile::ReadChunks(FILE* f, Slot* out, std::string* reason) const 
     return false;
   }
 
-  if (!walk.Next(savechunk::kGameStatus, kGameStatusSize, "GAMESTATUS", &out->status, reason))
+  // The record alone (a save of an earlier version) or with the scripts'
+  // names.
+  if (!walk.Next(savechunk::kGameStatus, kGameStatusSize, kNamedGameStatusSize, "GAMESTATUS", &out->status,
+                 reason))
     return false;
+  if (out->status.size != size_t{kGameStatusSize} && out->status.size != size_t{kNamedGameStatusSize}) {
+    *reason = "the GAMESTATUS chunk is " + std::to_string(out->status.size) + " bytes, neither " +
+              std::to_string(kGameStatusSize) + " nor " + std::to_string(kNamedGameStatusSize);
+    return false;
+  }
   if (!walk.Next(savechunk::kMiniCG, kMiniCGBody, kMiniCGBody + size_t{4} * kMaxMiniCGSide * kMaxMiniCGSide,
                  "MINICG", &out->miniCG, reason))
     return false;

@@ -6,7 +6,9 @@
 // game's header name, "INFO", "GAMESTATUS", "MINICG", "GAMEVAR", "EFFECT",
 // "EFFECTFILENAME", "MESSAGE", "OMAKECLASS" (only with the keyed flag
 // table), "CUTIN" (only when the game uses cut-ins), then "EXT<i + 1>" for
-// each EXT chunk.
+// each EXT chunk. GAMESTATUS is its record of kGameStatusSize bytes,
+// followed in saves of this version by the scripts' names
+// (kNamedGameStatusSize); both read.
 // The bodies come from the game object's save services; this object frames
 // them, writes the file whole and reads it back.
 //
@@ -51,6 +53,9 @@ class CCommonDataFile {
   static constexpr int kHeaderSize = savechunk::kHeaderSize;
   static constexpr int kInfoSize = 64;
   static constexpr int kGameStatusSize = 7088;
+  // The record followed by the scripts' names, as this version saves it
+  // (gamestatus::kScriptNamesOffset); a slot holds one or the other.
+  static constexpr int kNamedGameStatusSize = static_cast<int>(gamestatus::kNamedStatusSize);
   static constexpr int kGameVarSize = 4128;
   static constexpr int kEffectSize = 16416;
   static constexpr int kEffectFileNameSize = 4128;
@@ -83,9 +88,10 @@ class CCommonDataFile {
   CCommonDataFile(const CCommonDataFile&) = delete;
   CCommonDataFile& operator=(const CCommonDataFile&) = delete;
 
-  // After the game filled a GAMESTATUS record (kGameStatusSize bytes): the
-  // local time, the save counter one up, and the chunk header.
-  static void StampGameStatus(uint8_t* status);
+  // After the game filled a GAMESTATUS record of `size` bytes (one of the
+  // two sizes above): the local time, the save counter one up, and the
+  // chunk header.
+  static void StampGameStatus(uint8_t* status, int size = kGameStatusSize);
 
   virtual void Release();
   // 0 when written, -1 when the file could not be written: the player is

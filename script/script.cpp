@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/bytereader.h"
+#include "platform/bytes.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "script/fingerprint.h"
 #include "script/scriptcheck.h"
 #include "setup/text.h"
 
@@ -21,6 +23,11 @@ using namespace script;
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
+
+// The most arguments a command hands over.
+constexpr int kMaxArguments = 256;
+// What a record handler answers to go on with the next record.
+constexpr int kGoOn = INT_MIN;
 
 // これ以上のスクリプトはありません
 constexpr char kNoMoreScript[] =
@@ -297,6 +304,13 @@ int CScript::Load(const char* name) {
   // A longer name is cut; it then never equals the name asked for, so the
   // file is read again next time.
   CopyCut(name_, kNameLength, name);
+  // The file's bytes again, as the fingerprint folds them.
+  fingerprint_ = script::kFingerprintStart;
+  for (int i = 0; i < read; ++i) {
+    uint8_t bytes[4];
+    platform::SetLE32(bytes, static_cast<uint32_t>(words_[i]) ^ kFileKey);
+    fingerprint_ = script::FoldFingerprint(fingerprint_, bytes, 4);
+  }
   loaded_ = 1;
   pc_ = 0;
   callDepth_ = 0;

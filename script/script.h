@@ -44,7 +44,6 @@ class CScript {
   static constexpr long long kMaxFileBytes = (static_cast<long long>(kMaxCapacity) - 1024) * 4;
   static constexpr int kMaxCallDepth = 250;
   static constexpr int kStackSize = 256;
-  static constexpr int kMaxArguments = 256;
   static constexpr int kNameLength = 256;  // 255 characters and the NUL
   // Return-stack entries that hold the resume entry numbers.
   static constexpr int kStopEntrySlot = 253;
@@ -126,6 +125,9 @@ class CScript {
   int GetWordCount() const { return count_; }
   int GetCapacity() const { return capacity_; }
   const char* GetLoadedName() const { return name_; }
+  // The loaded file's fingerprint (script/fingerprint.h); 0 when nothing is
+  // loaded.
+  uint32_t GetFingerprint() const { return loaded_ ? fingerprint_ : 0; }
 
   // Whether the last Run ended by running off the end of the code (rather
   // than on a broken record).
@@ -190,8 +192,6 @@ class CScript {
   // The record's words from its fifth on, when it holds count of them.
   const int32_t* WordsFrom4(const Record& r, int count);
 
-  // What a record handler answers to go on with the next record.
-  static constexpr int kGoOn = INT_MIN;
   using Handler = int (CScript::*)(const Record&);
   struct ClassHandler {
     int32_t cls;
@@ -217,6 +217,7 @@ class CScript {
   int32_t callSites_[256] = {};
   CScriptCallBack* game_;
   char name_[kNameLength] = {};
+  uint32_t fingerprint_ = 0;
   int32_t* words_ = nullptr;
   int count_ = 0;
   int pc_ = 0;

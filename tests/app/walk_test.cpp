@@ -436,6 +436,70 @@ TEST(EveryScreenWalk, SavesMadeBeforeAJumpLoadAfterIt) {
   EXPECT_TRUE(first) << "a new game after the jump at level 0 did not start on page A";
 }
 
+// A skip switched on while a question shows (Shift there, or the menu's
+// SKIP) does nothing on the question and stays on; a quick load ends it
+// with the game it leaves. After F3 onto a quick save made on a question,
+// the first answer's page waits for the player, though it was read before,
+// instead of being skipped on to the next question.
+TEST(EveryScreenWalk, AQuickLoadOntoAQuestionStartsWithoutSkipping) {
+  const Way firstAnswer = ClickAt("the first answer", 400, 434);
+  // The two ways a skip is switched on while a question shows.
+  const struct {
+    const char* name;
+    std::function<bool(Walk&)> take;
+  } skips[] = {
+      {"Shift",
+       [](Walk& w) {
+         w.Key(16);
+         w.Settle(100);
+         return true;
+       }},
+      {"menu SKIP",
+       [](Walk& w) {
+         if (!Enter(w, kSelectMessage, kOptionButton, kSystemMenu)) return false;
+         MenuOption("SKIP", kMenuSkip).take(w);
+         w.Frames(40);
+         return w.Mode() == kSelectMessage;
+       }},
+  };
+  for (const auto& skip : skips) {
+    SCOPED_TRACE(skip.name);
+    Walk w("main:\n  callscript \"effects\"\n  endgame\n",
+           {{"effects",
+             "var step 210\n  loaddwq 0 \"bg01\"\n  wipe 1 10\n"
+             "  step = 1\n  callscript \"questions\"\n  text \"the reply\" key=1\n"
+             "  step = 2\n  callscript \"questions\"\n  text \"the end\" key=2\n  exitscript\n"},
+            {"questions",
+             "var step 210\n"
+             "  if step == 1\n    choice \"first\"\n      answer \"one\" -> picked1\n      answer \"two\" -> picked2\n"
+             "  if step == 2\n    choice \"second\"\n      answer \"three\" -> picked1\n"
+             "      answer \"four\" -> picked2\n"
+             "  exitscript\npicked1:\n  exitscript\npicked2:\n  exitscript\n"}});
+    StillTitle(w);
+    if (!Enter(w, kTitle, ClickAt("NEW GAME", 400, 300), kSelectMessage)) return;
+    const Look first = w.See();
+    w.Key(kF2);
+    w.Settle(100);
+    if (!Enter(w, kSelectMessage, firstAnswer, kPrintMessage)) return;
+    const Look reply = w.See();
+    if (!Enter(w, kPrintMessage, ClickAt("the page", 400, 300), kSelectMessage)) return;
+    ASSERT_TRUE(skip.take(w)) << skip.name << " did not leave the second question showing";
+    w.Key(kF3);
+    w.Settle(100);
+    const bool back = w.Mode() == kSelectMessage && w.Shows(first);
+    w.Record(w.Name(kSelectMessage), std::string(skip.name) + " on the second question", "F3", back,
+             back ? "the first question again" : "not the first question");
+    ASSERT_TRUE(back) << "F3 did not bring the first question back";
+    firstAnswer.take(w);
+    w.Frames(60);
+    const bool waits = w.Mode() == kPrintMessage && w.Shows(reply);
+    w.Record(w.Name(kSelectMessage), std::string("F3 after ") + skip.name, firstAnswer.name, waits,
+             waits ? "the reply waits for a click" : "skipped on to " + w.Name(w.Mode()));
+    EXPECT_TRUE(waits) << "after the quick load the first answer's page was skipped: the game stands on "
+                       << w.Name(w.Mode());
+  }
+}
+
 // The flow chart's story: its first page, then the chart with its menu.
 TEST(EveryScreenWalk, TheChart) {
   Walk w("main:\n  callscript \"chart\"\n  endgame\n");

@@ -270,16 +270,20 @@ TEST_F(GameTest, RestartFromLoadReentersTheCurrentMode) {
   game.Take();
   game.MessageWindow().SetMessageModeFlag(3);
   game.Scripts().SetBackScriptMode(1);
-  // The save held the automatic message mode and both locks; the current
-  // mode's restart already sees them cleared.
+  // The save held the automatic message mode and both locks, and the game
+  // left was skipping (Shift, and the skip-film button); the current mode's
+  // restart already sees them cleared.
   CMessageWindowPart& story = game.MessageWindow();
   story.SetProhibitWords(3, 1, 1);
+  story.SetShiftSkipState(1);
+  story.StartFilmSkip();
   std::vector<int> seen;
   game.Mode(12)->onResetGame = [&] {
-    seen = {story.GetAutoMessageCheckFlag(), story.GetMessageSwitch(), story.GetCannotSkipFlag()};
+    seen = {story.GetAutoMessageCheckFlag(), story.GetMessageSwitch(), story.GetCannotSkipFlag(),
+            story.IsSkipping()};
   };
   game.Modes().RestartFromLoad();
-  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(game.MessageWindow().GetMessageModeFlag(), 0);
   EXPECT_EQ(game.Scripts().GetBackScriptMode(), 0);
   // The keyed flag table's mode word asks for the companions.

@@ -132,6 +132,23 @@ std::vector<ChunkInfo> Chunks(const std::string& file) {
   return out;
 }
 
+// `count` records that do nothing: a script longer than another.
+std::string Nops(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "  nop\n";
+  return text;
+}
+
+// A slot file as the version before saves named their scripts wrote it: the
+// game status without the names behind it.
+std::string WithoutScriptNames(std::string file) {
+  const size_t status = 96;
+  PutWord(&file, status, CCommonDataFile::kGameStatusSize);
+  file.erase(status + CCommonDataFile::kGameStatusSize,
+             CCommonDataFile::kNamedGameStatusSize - CCommonDataFile::kGameStatusSize);
+  return file;
+}
+
 // The story: level 0 calls a sub-routine that calls another; a text
 // inside, and a later build of the same story with records inserted. The
 // system call and the script call after the end only fill their tables
@@ -239,9 +256,10 @@ TEST_F(SaveSlotTest, PlainGameWritesEightChunksInOrder) {
   CCommonDataFile slot(game.Roles());
   ASSERT_EQ(slot.Save(1), 0);
   const std::string file = SlotBytes(1);
-  EXPECT_EQ(file.size(), 101120u);
+  EXPECT_EQ(file.size(), 102144u);
+  // The game status with the scripts' names behind its 7088 bytes.
   const std::vector<ChunkInfo> expected = {
-      {32, 0, "SAVEDATA"},   {64, 1, "INFO"},          {7088, 2, "GAMESTATUS"},
+      {32, 0, "SAVEDATA"},   {64, 1, "INFO"},          {8112, 2, "GAMESTATUS"},
       {52848, 3, "MINICG"},  {4128, 4, "GAMEVAR"},     {16416, 5, "EFFECT"},
       {4128, 6, "EFFECTFILENAME"}, {16416, 7, "MESSAGE"}};
   const std::vector<ChunkInfo> chunks = Chunks(file);
@@ -256,8 +274,8 @@ TEST_F(SaveSlotTest, PlainGameWritesEightChunksInOrder) {
   EXPECT_EQ(Word(file, 32 + 44), 0);   // OMAKECLASS
   EXPECT_EQ(Word(file, 32 + 48), 0);   // CUTIN
   EXPECT_EQ(Word(file, 96 + 84), 1);   // the counter of a zeroed record
-  EXPECT_EQ(Word(file, 7184 + 32), 132);
-  EXPECT_EQ(Word(file, 7184 + 36), 100);
+  EXPECT_EQ(Word(file, 8208 + 32), 132);
+  EXPECT_EQ(Word(file, 8208 + 36), 100);
   ASSERT_EQ(slot.Peek(1), 1);
   EXPECT_EQ(slot.HasData(), 1);
   EXPECT_EQ(slot.Load(1), game.Modes().GetReturnMode());
@@ -469,7 +487,7 @@ TEST_F(SaveSlotTest, EffectChannelsAndPictureNames) {
   CCommonDataFile slot(game.Roles());
   ASSERT_EQ(slot.Save(1), 0);
   const std::string file = SlotBytes(1);
-  const size_t names = 7184 + 52848 + 4128 + 16416 + 32;
+  const size_t names = 8208 + 52848 + 4128 + 16416 + 32;
   EXPECT_EQ(file.substr(names + 256 * 4, 255), std::string(254, 'p') + '\0');
   EXPECT_EQ(file[names + 256 * 4 + 255], 0);
 
@@ -598,7 +616,7 @@ TEST_F(SaveSlotTest, DamagedAndForeignSlotsAreRefused) {
   CCommonDataFile writer(game.Roles());
   ASSERT_EQ(writer.Save(1), 0);
   const std::string good = SlotBytes(1);
-  const size_t status = 96, miniCG = 7184;
+  const size_t status = 96, miniCG = 8208;
   const struct {
     const char* what;
     std::function<void(std::string*)> damage;
@@ -615,8 +633,13 @@ TEST_F(SaveSlotTest, DamagedAndForeignSlotsAreRefused) {
       {"thumbnail smaller than its chunk", [&](std::string* f) { PutWord(f, miniCG + 32, 131); }},
       {"GAMESTATUS longer than its size",
        [&](std::string* f) {
+         PutWord(f, status, 8112 + 4);
+         f->insert(status + 8112, 4, '\0');
+       }},
+      {"GAMESTATUS between the record's size and the named one",
+       [&](std::string* f) {
          PutWord(f, status, 7088 + 4);
-         f->insert(status + 7088, 4, '\0');
+         f->erase(status + 7088 + 4, 1020);
        }},
       {"bytes after the last chunk", [](std::string* f) { f->append("abcd"); }},
       {"script level 7", [&](std::string* f) { PutWord(f, status + 4 * 24, 7); }},
@@ -980,12 +1003,32 @@ TEST_F(SaveSlotTest, SavedCallSitesAndEntriesAreCheckedBeforeTheRestore) {
          PutWord(f, word(26), 0);
        },
        "story.spt"},
+      // A save that names its scripts is read by the names; one of the
+      // version before, by the numbers.
       {"level 0 saved in a script the project list does not name",
-       [&](std::string* f) { PutWord(f, word(23), 3); }, "project list"},
-      {"level 0 saved in a script negative", [&](std::string* f) { PutWord(f, word(23), -2); },
+       [&](std::string* f) {
+         *f = WithoutScriptNames(*f);
+         PutWord(f, word(23), 3);
+       },
+       "project list"},
+      {"level 0 saved in a script negative",
+       [&](std::string* f) {
+         *f = WithoutScriptNames(*f);
+         PutWord(f, word(23), -2);
+       },
        "project list"},
       {"level 0 saved in another script whose tables lack its call sites",
-       [&](std::string* f) { PutWord(f, word(23), 2); }, "sub.spt"},
+       [&](std::string* f) {
+         *f = WithoutScriptNames(*f);
+         PutWord(f, word(23), 2);
+       },
+       "sub.spt"},
+      {"level 0 named another script whose tables lack its call sites",
+       [&](std::string* f) {
+         PutWord(f, word(23), 2);
+         std::memcpy(&(*f)[status + gamestatus::kScriptNamesOffset], "spt\\sub.spt", 12);
+       },
+       "sub.spt"},
       {"without resume tables a return position outside the script",
        [&](std::string* f) {
          PutWord(f, word(22), 0);
@@ -1080,6 +1123,158 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsWhateverTheStoryJumpedToSince) {
   EXPECT_EQ(game.NextPage(), 1);
   game_.reset();
   loadEach(Make(), "a fresh game", {3, 1, 2});
+  EXPECT_TRUE(host_->Boxes().empty());
+}
+
+
+// A save loads in a fresh game as in the game that made it, whatever the
+// scripts it was saved in are beside those a fresh game's levels hold: level
+// 0 after a jump to a script longer than the control script, and a level
+// that returned from a call into a script longer than what a fresh game's
+// deeper level has room for, with resume tables and without, named or by
+// number alone.
+TEST_F(SaveSlotTest, ASaveLoadsInAFreshGameWhateverTheLengthsOfItsScripts) {
+  for (const std::string header : {".header 32\n", ".header 24\n"}) {
+    for (const bool named : {true, false}) {
+      SCOPED_TRACE(header + (named ? "named" : "by number"));
+      game_.reset();
+      dir_->Write("spt/project.xtx", "sys\r\nscene\r\nlong\r\nletter\r\n");
+      WriteScript((header + "  callscript \"scene\"\n  jumpscript \"letter\"\n").c_str());
+      WriteScript((header + "  text \"s1\" key=1\n  callscript \"long\"\n  text \"s2\" key=2\n  exitscript\n").c_str(),
+                  "scene");
+      WriteScript((header + Nops(2100) + "  text \"g1\" key=3\n  exitscript\n").c_str(), "long");
+      WriteScript((header + Nops(80) + "  text \"l1\" key=4\n  text \"l2\" key=5\n  endgame\n").c_str(), "letter");
+      SlotGame& game = Make();
+      ASSERT_EQ(game.NextPage(), 1);
+      ASSERT_EQ(game.NextPage(), 3);
+      ASSERT_GT(game.Script(2)->GetPC(), 2048);
+      ASSERT_EQ(game.NextPage(), 2);  // back at level 1: level 2 keeps its place in "long"
+      const auto save = [&](int slot) {
+        game.Saves().KeepGameState();
+        CCommonDataFile writer(game.Roles());
+        ASSERT_EQ(writer.Save(slot), 0);
+        if (!named) WriteSlot(slot, WithoutScriptNames(SlotBytes(slot)));
+      };
+      save(1);
+      ASSERT_EQ(game.NextPage(), 4);
+      // Past the room a fresh game's level 0 has for the control script.
+      ASSERT_GT(game.Script(0)->GetPC(), CScriptPart::Settings{}.controlScriptSize);
+      save(2);
+      game_.reset();
+      SlotGame& fresh = Make();
+      for (const auto& [slotNumber, next] : {std::pair{1, 4}, std::pair{2, 5}}) {
+        CCommonDataFile slot(fresh.Roles());
+        ASSERT_EQ(slot.Peek(slotNumber), 1) << slotNumber << ": " << slot.GetRefusal();
+        ASSERT_EQ(slot.Load(slotNumber), 10);
+        EXPECT_EQ(fresh.NextPage(), next) << slotNumber;
+      }
+      EXPECT_TRUE(host_->Boxes().empty());
+    }
+  }
+}
+
+// A rebuild that moves the scripts in the project list, or drops one from
+// it, leaves every save resuming in the scripts it was saved in: the save
+// names them. A script renamed as it was is found by its fingerprint; a
+// save whose script is gone is refused, naming it, and a name that is no
+// script file of the game's is refused as damaged. A save of the version
+// before names still loads by its numbers.
+TEST_F(SaveSlotTest, ASaveResumesInItsScriptsAfterARebuildMovedThem) {
+  const char* const list = "sys\r\nscene\r\nnext\r\nletter\r\n";
+  dir_->Write("spt/project.xtx", list);
+  WriteScript(".header 32\n  callscript \"scene\"\n  jumpscript \"letter\"\n");
+  WriteScript(".header 32\n  text \"s1\" key=1\n  jumpscript \"next\"\n", "scene");
+  WriteScript(".header 32\n  text \"n1\" key=3\n  exitscript\n", "next");
+  WriteScript(".header 32\n  text \"l1\" key=4\n  text \"l2\" key=5\n  endgame\n", "letter");
+  SlotGame& game = Make();
+  for (int slot = 1; slot <= 3; ++slot) {
+    game.NextPage();
+    game.Saves().KeepGameState();
+    CCommonDataFile writer(game.Roles());
+    ASSERT_EQ(writer.Save(slot), 0);
+  }
+  const std::string saved[] = {SlotBytes(1), SlotBytes(2), SlotBytes(3)};
+  game_.reset();
+  const std::string nextScript = dir_->Read("spt/next.spt");
+  // What becomes of "next": kept, gone, renamed "nxt", or renamed and
+  // changed.
+  enum Next { kKept, kGone, kRenamed, kRewritten };
+  // The next page each slot shows once loaded (0: refused, the refusal
+  // holding `refused`; -1: loaded, its story going on into the script that
+  // is gone).
+  const struct {
+    const char* what;
+    const char* list;
+    Next next;
+    int pages[3];
+    const char* refused;
+  } rebuilds[] = {
+      {"the list as it was", list, kKept, {3, 4, 5}, nullptr},
+      {"the list reordered", "letter\r\nnext\r\nsys\r\nscene\r\n", kKept, {3, 4, 5}, nullptr},
+      {"scene dropped from the list", "sys\r\nnext\r\nletter\r\n", kKept, {3, 4, 5}, nullptr},
+      {"next gone", "sys\r\nscene\r\nletter\r\n", kGone, {-1, 0, 5}, "the saved script spt\\next.spt cannot be read"},
+      {"next renamed", "sys\r\nscene\r\nletter\r\nnxt\r\n", kRenamed, {-1, 4, 5}, nullptr},
+      {"next renamed and changed", "sys\r\nscene\r\nnxt\r\nletter\r\n", kRewritten, {-1, 0, 5},
+       "the saved script spt\\next.spt cannot be read"},
+  };
+  for (const auto& r : rebuilds) {
+    SCOPED_TRACE(r.what);
+    game_.reset();
+    dir_->Write("spt/project.xtx", r.list);
+    std::filesystem::remove(dir_->path() + "/spt/next.spt");
+    std::filesystem::remove(dir_->path() + "/spt/nxt.spt");
+    if (r.next == kKept) dir_->Write("spt/next.spt", nextScript);
+    if (r.next == kRenamed) dir_->Write("spt/nxt.spt", nextScript);
+    if (r.next == kRewritten) WriteScript(".header 32\n  nop\n  text \"n1\" key=3\n  exitscript\n", "nxt");
+    for (int slot = 1; slot <= 3; ++slot) {
+      SCOPED_TRACE(slot);
+      WriteSlot(slot, saved[slot - 1]);
+      SlotGame& fresh = Make();
+      CCommonDataFile loader(fresh.Roles());
+      const int expected = r.pages[slot - 1];
+      if (!expected) {
+        EXPECT_EQ(loader.Peek(slot), 0);
+        EXPECT_EQ(loader.Load(slot), -1);
+        EXPECT_NE(loader.GetRefusal().find(r.refused), std::string::npos) << loader.GetRefusal();
+        continue;
+      }
+      ASSERT_EQ(loader.Peek(slot), 1) << loader.GetRefusal();
+      ASSERT_EQ(loader.Load(slot), 10);
+      if (expected > 0) {
+        EXPECT_EQ(fresh.NextPage(), expected);
+      }
+    }
+  }
+
+  // A name field that leads out of the script folder, or names no script
+  // file, is damage.
+  game_.reset();
+  dir_->Write("spt/project.xtx", list);
+  dir_->Write("spt/next.spt", nextScript);
+  const size_t levelOneName = 96 + gamestatus::kScriptNamesOffset + gamestatus::kScriptNameSize;
+  for (const char* name : {"spt\\..\\init\\game.spt", "init\\game.xtx"}) {
+    SCOPED_TRACE(name);
+    std::string file = saved[0];
+    std::memset(&file[levelOneName], 0, gamestatus::kScriptNameSize);
+    std::memcpy(&file[levelOneName], name, std::strlen(name));
+    WriteSlot(1, file);
+    SlotGame& fresh = Make();
+    CCommonDataFile loader(fresh.Roles());
+    EXPECT_EQ(loader.Peek(1), 0);
+    EXPECT_NE(loader.GetRefusal().find("not the name of a script file"), std::string::npos) << loader.GetRefusal();
+  }
+
+  // The version before names: each slot resumes by its numbers.
+  for (int slot = 1; slot <= 3; ++slot) {
+    SCOPED_TRACE(slot);
+    game_.reset();
+    WriteSlot(slot, WithoutScriptNames(saved[slot - 1]));
+    SlotGame& fresh = Make();
+    CCommonDataFile loader(fresh.Roles());
+    ASSERT_EQ(loader.Peek(slot), 1) << loader.GetRefusal();
+    ASSERT_EQ(loader.Load(slot), 10);
+    EXPECT_EQ(fresh.NextPage(), slot + 2);
+  }
   EXPECT_TRUE(host_->Boxes().empty());
 }
 
