@@ -56,6 +56,20 @@ const Key kScriptKeys[] = {
     {"offLayerDontSetCG", &S::offLayerDontSetCG},
 };
 
+// `exitscript` reached at level 0: a line on stderr naming the script and
+// the word, once a place in a run (the script stays on it frame after frame).
+void TellExitAtLevelZero(const CScriptPart& part) {
+  const CScript* script = part.CurrentScript();
+  if (!script) return;
+  char line[CScript::kNameLength + 300];
+  std::snprintf(line, sizeof line,
+                "%s at word %d: exitscript at level 0 (the control script, or a script it reached by "
+                "jumpscript) has no script to return to; the story stands here for good, and only a load "
+                "or the menu leads on (end a story with endgame, which shows the title)",
+                script->GetLoadedName(), script->GetPC());
+  if (part.FirstTelling(line)) platform::ErrorOutput(line);
+}
+
 }  // namespace
 
 CScriptPart::CScriptPart(const Links& links)
@@ -167,8 +181,8 @@ void CScriptPart::ReportNoControlScript() {
       CScript::FilePath(kControlScript) + ": the game cannot start without the system script";
   const char* why = scripts_[0] ? scripts_[0]->GetError(0) : "";
   platform::ErrorOutput((head + " (" + why + ")").c_str());
-  if (noControlScriptShown_) return;
-  noControlScriptShown_ = 1;
+  // The line comes on every start; the box once a run.
+  if (!FirstTelling(head)) return;
   platform::MessageBox(nullptr, (head + "\n" + why).c_str(), "ERROR", MB_OK | MB_ICONERROR);
 }
 
@@ -271,7 +285,7 @@ int CScriptPart::ActOnScriptResult(int result, int fastForward) {
       // stays on it (the story stands on its last page). The author is told
       // once a place.
       EndFastForward();
-      ReportExitAtLevelZero();
+      TellExitAtLevelZero(*this);
       return 0;
     case script::kCallScript:
     case script::kStopAfterE:
@@ -350,21 +364,6 @@ void CScriptPart::ReportRanOffEnd() {
                            "\nNo exitscript, endgame or jumpscript comes before it; the game goes back to "
                            "the title.";
   platform::MessageBox(nullptr, text.c_str(), "ERROR", MB_OK | MB_ICONERROR);
-}
-
-void CScriptPart::ReportExitAtLevelZero() {
-  CScript* script = CurrentScript();
-  if (!script) return;
-  const int pc = script->GetPC();
-  if (exitTold_.entry == levelZeroEntry_ && exitTold_.pc == pc) return;
-  exitTold_ = {levelZeroEntry_, pc};
-  char line[CScript::kNameLength + 300];
-  std::snprintf(line, sizeof line,
-                "%s at word %d: exitscript at level 0 (the control script, or a script it reached by "
-                "jumpscript) has no script to return to; the story stands here for good, and only a load "
-                "or the menu leads on (end a story with endgame, which shows the title)",
-                script->GetLoadedName(), pc);
-  platform::ErrorOutput(line);
 }
 
 void CScriptPart::EndOfGame() {

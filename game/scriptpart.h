@@ -212,8 +212,9 @@ class CScriptPart : public CBackScriptServices {
   PictureWords& Pictures() { return pictures_; }
   const PictureWords& Pictures() const { return pictures_; }
 
-  // True the first time `line` is asked about in a run: a command's fault
-  // that a loop would repeat is told once.
+  // True the first time `line` is asked about in a run: a fault that a loop
+  // or every frame would repeat (a command's, an exitscript at level 0, the
+  // box of a missing system script) is told once.
   bool FirstTelling(const std::string& line) const { return told_.insert(line).second; }
 
  private:
@@ -231,9 +232,6 @@ class CScriptPart : public CBackScriptServices {
   void ReportScriptStop(int result);
   // The running script ran off the end of its code: the box naming it.
   void ReportRanOffEnd();
-  // `exitscript` reached at level 0: a line on stderr naming the script and
-  // the word, once a place.
-  void ReportExitAtLevelZero();
   // Counts the frames in a row that used up the whole budget (`busy`) and
   // names the script once such a stretch reaches kBusyFramesReported.
   void CountBusyFrame(bool busy);
@@ -269,16 +267,8 @@ class CScriptPart : public CBackScriptServices {
   // The script a script called, or the system script at a game start, could
   // not be loaded: when the run then stops on it, the game ends on the title.
   int calledScriptFailed_ = 0;
-  // Where an `exitscript` at level 0 was last told: what level 0 held
-  // (levelZeroEntry_) and the word.
-  struct ExitTold {
-    int entry = -2, pc = -1;
-  } exitTold_;
-  // The box saying that a game cannot start without the system script has
-  // been shown (the line on stderr comes every time).
-  int noControlScriptShown_ = 0;
   int scriptRecordLimit_ = kScriptRecordsPerRun;
-  // The command faults told so far (FirstTelling).
+  // The faults told so far (FirstTelling).
   mutable std::set<std::string> told_;
   // Frames in a row that used up the whole budget of results.
   int busyFrames_ = 0;

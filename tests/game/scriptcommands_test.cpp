@@ -456,7 +456,7 @@ TEST_F(ScriptTest, EffectAndWipeNumbersThatDoNotExistAreNamedOnStderr) {
 TEST_F(ScriptTest, EffectValuesOutsideTheirRangeAreNamedOnceOnStderr) {
   const std::string source =
       "var n 100\nloop:\neffect 12 13 20 40 400 20 60 200 200 300\nn += 1\nif n < 2 {\n  goto loop\n}\n"
-      "a:\neffect 5 11 20 0 0 0\nexitscript\n";
+      "a:\neffect 5 11 20 0 0 0\nendgame\n";
   const zasm::Assembly assembly = zasm::Assemble(source);
   ScriptGame& g = Make(source);
   host_->ClearErrorLines();
