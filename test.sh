@@ -5,7 +5,9 @@
 # threaded tests under ThreadSanitizer; the optimised build with its tests,
 # each test binary run whole, and each benchmark binary run once briefly
 # (label "bench"); and the fuzz targets built with clang, each run briefly,
-# also through CTest.
+# also through CTest. What each stage takes on two cores, and what keeps it
+# short: README.md, "CI time" (the sanitized tree's build and its tests
+# are the longest stages).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
