@@ -15,8 +15,9 @@ if(ZOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   # Programs are linked at a fixed address: the sanitizers' tables of every
   # global and every checked place are millions of pointers, which a
-  # position-independent program relocates at each start (a second of CPU
-  # for a test binary, paid by every test case and every tool a test runs).
+  # position-independent program relocates at each start (0.3-0.5 s of CPU
+  # for a binary holding the whole engine, paid by every test case and
+  # every tool a test runs).
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 if(ZOR_FUZZ)
@@ -206,7 +207,8 @@ function(zor_test name)
   set(env "ZOR_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp")
   include(GoogleTest)
   # A case run alone is not checked for leaks: the whole run below checks
-  # every case's, and the check takes longer than most cases.
+  # every case's, and the check at the end of each process costs about
+  # 0.4 s of CPU in a binary holding the whole engine.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}"
     ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   add_test(NAME whole.${name} COMMAND ${name})
