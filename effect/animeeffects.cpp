@@ -32,8 +32,9 @@ constexpr ParamDefault CEffectAnime::kDefaults[] = {
     Value(kCountsPerPicture, 1, "counts per picture: frames each picture shows"),
     Value(kLoop, 0, "loop: 1 starts again after the last picture, 0 stays on it"),
     Value(kFirstChannel, 12,
-          "first channel: 0..15, the channel of the first picture; its number also picks the drawing: 0 opaque, 1 "
-          "with the mask, others at the opacity below"),
+          "first channel: the channel of the first picture; its number also picks the drawing: 0 opaque, 1 "
+          "with the mask, others at the opacity below",
+          kChannelNumber),
     Value(kSpare, 0, "unused: kept"),
     Value(kEndOpacity, 100, "end opacity: percent at the end"),
     Same(kStartOpacity, kEndOpacity, "start opacity: percent at the start"),
@@ -168,7 +169,7 @@ constexpr ParamDefault CEffectMePachiKuchiPaku::kDefaults[] = {
     Value(kCellWidth, 32, "cell width: pixels of a cell of the strip"),
     Value(kCellHeight, 32, "cell height: pixels"),
     Value(kCells, 2, "cells: of one blink or flap, side by side in the strip"),
-    Value(kPictureChannel, -1, "picture channel: 0..15, the channel holding the strip (-1: this one)"),
+    Value(kPictureChannel, -1, "picture channel: the channel holding the strip (-1: this one)", kChannelOrThis),
     Value(kPingPong, 0, "ping-pong: 1 plays the cells forth and back"),
     Value(kFlags, 0, "flags: 1 speech mode (flaps only while a voice plays), 2 drawn with the mask; add them"),
     Value(kCountsPerCell, 1, "counts per cell: frames each cell shows"),
@@ -284,7 +285,7 @@ AnimeFrameResult DrawAnimeFrame(platform::ByteReader& in, uint32_t* screen, int 
 
 constexpr ParamDefault CEffectFullAnime::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kAnimation, 0, "animation: its number, 0..999 (files dwq/an/anAAAFFF.dwq)"),
+    Value(kAnimation, 0, "animation: its number (files dwq/an/anAAAFFF.dwq)", Takes{0, 999}),
     Value(kCountsPerFrame, 1, "counts per frame: frames each file shows"),
     Value(kSkipSame, 0, "skip same: 1 leaves the screen as it is while the file does not change"),
 };

@@ -26,9 +26,9 @@ int CEffectNop::SetParam(EffectChannel* record, int, const int*, int) {
 
 constexpr ParamDefault CEffectPut::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kRed, 0, "red: of the colour pasted when the channel has no picture, 0..255"),
-    Same(kGreen, kRed, "green: of that colour, 0..255 (-1: the red)"),
-    Same(kBlue, kGreen, "blue: of that colour, 0..255 (-1: the green)"),
+    Value(kRed, 0, "red: of the colour pasted when the channel has no picture", kColourPart),
+    Same(kGreen, kRed, "green: of that colour (-1: the red)", Takes{-1, 255}),
+    Same(kBlue, kGreen, "blue: of that colour (-1: the green)", Takes{-1, 255}),
     Value(kPasteAtOnce, 0, "paste at once: 1 pastes the saved screen from the first frame on"),
 };
 

@@ -415,9 +415,9 @@ void CEffectCharaBure::Print(EffectChannel* record, int channel) {
 // The silhouette's colour; frames of each.
 constexpr ParamDefault CEffectCharaFlash::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kRed, 255, "red: of the silhouette, 0..255"),
-    Same(kGreen, kRed, "green"),
-    Same(kBlue, kGreen, "blue"),
+    Value(kRed, 255, "red: of the silhouette", kColourPart),
+    Same(kGreen, kRed, "green", kColourPart),
+    Same(kBlue, kGreen, "blue", kColourPart),
     Value(kPictureFrames, 1, "picture frames: frames the picture shows in turn"),
     Value(kSilhouetteFrames, 1, "silhouette frames: frames the silhouette shows"),
 };

@@ -378,7 +378,7 @@ void CEffectBokashi::Print(EffectChannel* record, int) {
 // start to its end.
 constexpr ParamDefault CEffectKomorebi::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kPatternChannel, 0, "pattern channel: 0..15, the channel holding the light pattern (grey)"),
+    Value(kPatternChannel, 0, "pattern channel: the channel holding the light pattern (grey)", kChannelNumber),
     Value(kEndRed, 128, "end red: of the light at the end (negative darkens)"),
     Same(kEndGreen, kEndRed, "end green"),
     Same(kEndBlue, kEndGreen, "end blue"),
@@ -521,7 +521,7 @@ constexpr ParamDefault CEffectBathWindow::kDefaults[] = {
     NoDefault(kDuration, "unused: kept (the mist runs until the channel is reset)"),
     Value(kBrushSize, 20, "brush size: pixels the pointer wipes clear (under 8: 8, over 64: 128)"),
     Value(kOne, 1, "unused: always 1"),
-    Value(kDropsPerFrame, 5, "drops per frame: that mist it again, 0..32"),
+    Value(kDropsPerFrame, 5, "drops per frame: that mist it again"),
     Value(kX, 0, "x: of the misted region"),
     Value(kY, 0, "y"),
     Value(kWidth, Width(), "width"),

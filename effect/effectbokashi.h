@@ -38,10 +38,10 @@ class CBoxBlurEffect : public CTableStartEffect {
   // The kernel's size in pixels at full strength, strength in percent.
   static constexpr effectstart::ParamDefault kDefaults[] = {
       effectstart::Value(kDuration, 20, "duration: frames"),
-      effectstart::Value(kKernelWidth, 8, "kernel width: pixels blurred over at full strength, 1..256"),
+      effectstart::Value(kKernelWidth, 8, "kernel width: pixels blurred over at full strength"),
       effectstart::Value(kKernelHeight, 8, "kernel height: pixels (width x height at most 256)"),
-      effectstart::Value(kEndStrength, 100, "end strength: percent at the end, 0..100"),
-      effectstart::Same(kStartStrength, kEndStrength, "start strength: percent at the start, 0..100"),
+      effectstart::Value(kEndStrength, 100, "end strength: percent at the end"),
+      effectstart::Same(kStartStrength, kEndStrength, "start strength: percent at the start"),
       effectstart::Value(kCurve, 0, "curve: the progress curve (below)"),
       effectstart::Value(kRamp, 0, "ramp: its ramp"),
       effectstart::Value(kOddSize, 0, "odd size: 1 keeps the kernel's sides odd"),

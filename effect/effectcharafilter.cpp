@@ -167,9 +167,9 @@ constexpr ParamDefault CEffectCharaGrey::kDefaults[] = {
 constexpr StartTable CEffectCharaGrey::kTable{kNumber, 5, -1, kEach, kDefaults};
 
 constexpr ParamDefault CEffectCharaSepia::kTintDefaults[] = {
-    Value(kRed, 107, "red: of the sepia tint, 0..255"),
-    Value(kGreen, 74, "green"),
-    Value(kBlue, 43, "blue"),
+    Value(kRed, 107, "red: of the sepia tint", kColourPart),
+    Value(kGreen, 74, "green", kColourPart),
+    Value(kBlue, 43, "blue", kColourPart),
 };
 
 namespace {
@@ -290,9 +290,9 @@ void CEffectCharaAddSub::PrintPlain(EffectChannel* record, int) {
 // The start colour defaults to the end colour.
 constexpr ParamDefault CEffectColorAddSub::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kEndRed, 0, "end red: added to the picture at the end, -255..255"),
-    Same(kEndGreen, kEndRed, "end green"),
-    Same(kEndBlue, kEndGreen, "end blue"),
+    Value(kEndRed, 0, "end red: added to the picture at the end", kColourShift),
+    Same(kEndGreen, kEndRed, "end green", kColourShift),
+    Same(kEndBlue, kEndGreen, "end blue", kColourShift),
     Same(kStartRed, kEndRed, "start red: added at the start"),
     Same(kStartGreen, kEndGreen, "start green"),
     Same(kStartBlue, kEndBlue, "start blue"),
@@ -330,9 +330,9 @@ constexpr ParamDefault CEffectColorBalance::kDefaults[] = {
     Value(kSpare, 1, "unused: kept"),
     Value(kCurve, 0, "curve: the progress curve (below)"),
     Value(kRamp, 0, "ramp: its ramp"),
-    Value(kRedCurve, 0, "red curve: the red tone curve, 0..9"),
-    Value(kGreenCurve, 0, "green curve: 0..9"),
-    Value(kBlueCurve, 0, "blue curve: 0..9"),
+    Value(kRedCurve, 0, "red curve: the red tone curve", Takes{0, 9}),
+    Value(kGreenCurve, 0, "green curve", Takes{0, 9}),
+    Value(kBlueCurve, 0, "blue curve", Takes{0, 9}),
     Value(kKeepBrightness, 0, "keep brightness: 1 keeps each pixel's brightness"),
 };
 

@@ -207,8 +207,9 @@ void CEffectCharaGhost::Print(EffectChannel* record, int) {
 constexpr ParamDefault CEffectCharaMaskAppear::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
     Value(kGradeChannel, 13,
-          "grade channel: 0..15, the channel holding the gradation (a grey picture of the screen's size, held with "
-          "#66)"),
+          "grade channel: the channel holding the gradation (a grey picture of the screen's size, held with "
+          "#66)",
+          kChannelNumber),
     Value(kHardness, 1, "hardness: of the edge (0 fades the whole picture evenly)"),
     Value(kCurve, 0, "curve: the progress curve (below)"),
     Value(kRamp, 0, "ramp: the curve's ramp"),
@@ -322,7 +323,7 @@ void CEffectCharaMaskAppear::PrintRow(uint32_t* screen, const uint32_t* pixels,
 // The level in percent; the flat colour the tint turns from.
 constexpr ParamDefault CEffectDualMask::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kOtherChannel, 13, "other channel: 0..15, the picture whose mask this picture is also drawn through"),
+    Value(kOtherChannel, 13, "other channel: the picture whose mask this picture is also drawn through", kChannelNumber),
     Value(kEndLevel, 100, "end level: percent of the picture shown at the end"),
     Same(kStartLevel, kEndLevel, "start level: percent at the start"),
     Value(kCurve, 0, "curve: the level's progress curve"),
@@ -330,9 +331,9 @@ constexpr ParamDefault CEffectDualMask::kDefaults[] = {
     Value(kTinted, 0, "tinted: 1 starts the picture as a flat colour that turns into the picture"),
     Value(kTintCurve, 0, "tint curve: the colour's progress curve"),
     Value(kTintRamp, 0, "tint ramp: its ramp"),
-    Value(kRed, 255, "red: of the flat colour, 0..255"),
-    Value(kGreen, 255, "green: of the flat colour, 0..255"),
-    Value(kBlue, 255, "blue: of the flat colour, 0..255"),
+    Value(kRed, 255, "red: of the flat colour", kColourPart),
+    Value(kGreen, 255, "green: of the flat colour", kColourPart),
+    Value(kBlue, 255, "blue: of the flat colour", kColourPart),
 };
 
 constexpr StartTable CEffectDualMask::kTable{kNumber, 12, -1, kEach, kDefaults};
@@ -402,7 +403,7 @@ void CEffectDualMask::Print(EffectChannel* record, int) {
 // The overall opacity in percent.
 constexpr ParamDefault CEffectChange::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kNewChannel, 13, "new channel: 0..15, the channel holding the picture faded in (held with #66)"),
+    Value(kNewChannel, 13, "new channel: the channel holding the picture faded in (held with #66)", kChannelNumber),
     Value(kEndOpacity, 100, "end opacity: overall percent at the end"),
     Same(kStartOpacity, kEndOpacity, "start opacity: overall percent at the start"),
     Value(kFadeCurve, 0, "fade curve: the cross-fade's progress curve"),

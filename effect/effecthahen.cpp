@@ -73,7 +73,7 @@ constexpr ParamDefault CEffectHahen::kDefaults[] = {
     Value(kMeshKind, 0, "mesh kind: 0 the built-in pieces, 1 a generated grid, 2 the file mok/hahenN.xtx"),
     NoDefault(kMeshA, "mesh a: kind 1 the shape, kind 2 the file's number N"),
     NoDefault(kMeshB, "mesh b: kind 1 the density"),
-    NoDefault(kMeshC, "mesh c: kind 1 the jitter, 0..4"),
+    NoDefault(kMeshC, "mesh c: kind 1 the jitter", Takes{0, 4}),
     NoDefault(kMeshD, "mesh d: kind 1 only part of the mesh's key"),
 };
 

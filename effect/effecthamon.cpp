@@ -54,7 +54,7 @@ struct Source {
 // wave train in pixels; nonzero takes the saved screen as that picture.
 constexpr ParamDefault CEffectHamon::kDefaults[] = {
     Value(kDuration, 20, "duration: frames, also the length of the time curve"),
-    Value(kSecondChannel, 0, "second channel: 0..15, the picture the ripple fades into (-1: the same picture)"),
+    Value(kSecondChannel, 0, "second channel: the picture the ripple fades into (-1: the same picture)", kChannelOrThis),
     Value(kCentreX, Width(1, 2), "centre x: of the ripple"),
     Value(kCentreY, Height(1, 2), "centre y"),
     Value(kWaveHeight, 20, "wave height: pixels at the start"),

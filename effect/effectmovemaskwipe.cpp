@@ -31,8 +31,8 @@ constexpr int64_t kLargeGather = int64_t{8} << 20;
 // place of the source or the target picture; progress in percent.
 constexpr ParamDefault CEffectMoveMaskWipe::kDefaults[] = {
     NoDefault(kDuration, "duration: frames (must be given)"),
-    NoDefault(kTargetChannel, "target channel: 0..15, the channel holding the new picture (must be given)"),
-    NoDefault(kMaskChannel, "mask channel: 0..15, the channel holding the mask (-1: none; must be given)"),
+    NoDefault(kTargetChannel, "target channel: the channel holding the new picture (must be given)", kChannelNumber),
+    NoDefault(kMaskChannel, "mask channel: the channel holding the mask (-1: none; must be given)", kChannelOrThis),
     Value(kCurve, 0, "curve: the progress curve (below)"),
     Value(kRamp, 0, "ramp: its ramp"),
     Value(kSavedSource, 0, "saved source: 1 takes the saved screen (#73) as the old picture"),

@@ -73,3 +73,71 @@ void CTableStartEffect::StartAgain(EffectChannel *record, int channel) {
   for (int i = 0; i < max; ++i) p[i] = record->Param(i);
   SetParam(record, max, p, channel);
 }
+
+namespace effectstart {
+
+std::string ValueName(const ParamDefault &row) {
+  if (!row.about) return "";
+  const std::string about = row.about;
+  return about.substr(0, about.find(':'));
+}
+
+std::vector<ValueFault> FindValueFaults(const StartTable &table, int count, const int *values, int w, int h) {
+  std::vector<ValueFault> faults;
+  const int max = std::clamp(table.max, 0, CCommonEffect::kMaxParams);
+  const int named = std::min(static_cast<int>(table.defaults.size()), max);
+  const int given = std::clamp(count, 0, named);
+  if (given == 0 || !values) return faults;
+  int p[CCommonEffect::kMaxParams];
+  CTableStartEffect::MakeParams(table, count, values, w, h, p);
+  for (int i = 0; i < given; ++i) {
+    const Takes takes = table.defaults[i].takes;
+    ValueFault fault;
+    fault.index = i;
+    fault.given = values[i];
+    fault.takes = takes;
+    fault.held = p[i];
+    fault.outside = values[i] < takes.lo || values[i] > takes.hi;
+    if (fault.outside || p[i] != values[i]) faults.push_back(fault);
+  }
+  return faults;
+}
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal
+// added to a temporary string at -O3.
+std::string DescribeValueFault(const StartTable &table, const ValueFault &fault) {
+  std::string text = "V";
+  text += std::to_string(fault.index + 1);
+  const size_t i = static_cast<size_t>(fault.index);
+  const std::string name = i < table.defaults.size() ? ValueName(table.defaults[i]) : "";
+  if (!name.empty()) {
+    text += " (";
+    text += name;
+    text += ")";
+  }
+  text += " is ";
+  text += std::to_string(fault.given);
+  if (fault.outside) {
+    const Takes &t = fault.takes;
+    text += ", outside the values it takes (";
+    if (t.lo == INT32_MIN) {
+      text += "at most ";
+      text += std::to_string(t.hi);
+    } else if (t.hi == INT32_MAX) {
+      text += "at least ";
+      text += std::to_string(t.lo);
+    } else {
+      text += std::to_string(t.lo);
+      text += "..";
+      text += std::to_string(t.hi);
+    }
+    text += ")";
+  }
+  if (!fault.outside || fault.held != fault.given) {
+    text += "; the effect holds it to ";
+    text += std::to_string(fault.held);
+  }
+  return text;
+}
+
+}  // namespace effectstart

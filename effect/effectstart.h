@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "effect/commoneffect.h"
 
@@ -54,32 +56,47 @@ enum class DefaultKind : uint8_t {
   kPlusHalf,  // p[a] + p[b] / 2
   kNone,      // no default: a value not given stays 0
 };
+// The values a script may give a value whose start does not hold it to a
+// range (a colour part the effect reads as a byte, a channel number): one
+// outside is the author's mistake, which the lint names on the script's
+// line and the game on stderr (FindValueFaults).
+struct Takes {
+  int lo = INT32_MIN, hi = INT32_MAX;
+  constexpr bool Any() const { return lo == INT32_MIN && hi == INT32_MAX; }
+};
+inline constexpr Takes kColourPart{0, 255};           // a colour's red, green or blue
+inline constexpr Takes kColourShift{-255, 255};       // a colour part added or taken away
+inline constexpr Takes kChannelNumber{0, 15};         // an effect channel
+inline constexpr Takes kChannelOrThis{-1, 15};        // a channel, -1 for another meaning
+
 // Each row also says what its value is, for the authors (`zor-effect
-// --help N` prints the rows): "name: what it does", with its unit and the
-// values it takes where the clamps do not say them ("percent, 0..100").
+// --help N` prints the rows): "name: what it does", with its unit; the
+// values it takes are its `takes` (or its clamps), never written in the
+// text.
 struct ParamDefault {
   int index;
   DefaultKind kind;
   Amount amount;
   int a = 0, b = 0;
   const char* about = nullptr;
+  Takes takes = {};
 };
-constexpr ParamDefault Value(int index, int v, const char* about = nullptr) {
-  return {index, DefaultKind::kAmount, Fixed(v), 0, 0, about};
+constexpr ParamDefault Value(int index, int v, const char* about = nullptr, Takes takes = {}) {
+  return {index, DefaultKind::kAmount, Fixed(v), 0, 0, about, takes};
 }
-constexpr ParamDefault Value(int index, Amount amount, const char* about = nullptr) {
-  return {index, DefaultKind::kAmount, amount, 0, 0, about};
+constexpr ParamDefault Value(int index, Amount amount, const char* about = nullptr, Takes takes = {}) {
+  return {index, DefaultKind::kAmount, amount, 0, 0, about, takes};
 }
-constexpr ParamDefault Same(int index, int a, const char* about = nullptr) {
-  return {index, DefaultKind::kCopy, {}, a, 0, about};
+constexpr ParamDefault Same(int index, int a, const char* about = nullptr, Takes takes = {}) {
+  return {index, DefaultKind::kCopy, {}, a, 0, about, takes};
 }
-constexpr ParamDefault PlusHalf(int index, int a, int b, const char* about = nullptr) {
-  return {index, DefaultKind::kPlusHalf, {}, a, b, about};
+constexpr ParamDefault PlusHalf(int index, int a, int b, const char* about = nullptr, Takes takes = {}) {
+  return {index, DefaultKind::kPlusHalf, {}, a, b, about, takes};
 }
 // A named value without a default (a value not given stays 0, or the
 // effect's SetParam gives it).
-constexpr ParamDefault NoDefault(int index, const char* about = nullptr) {
-  return {index, DefaultKind::kNone, {}, 0, 0, about};
+constexpr ParamDefault NoDefault(int index, const char* about = nullptr, Takes takes = {}) {
+  return {index, DefaultKind::kNone, {}, 0, 0, about, takes};
 }
 
 // How many rows a list of rows holds (an array or a std::array).
@@ -163,6 +180,28 @@ struct StartTable {
         throw "start table: a clamp names a value not kept";
   }
 };
+
+// A value a script gave that its effect does not take as given: value
+// `index` (0-based) was `given`, and either lies outside its row's `takes`
+// (outside) or the start's clamps made it `held` (the value the effect
+// runs with).
+struct ValueFault {
+  int index = 0;
+  int given = 0;
+  bool outside = false;
+  Takes takes = {};
+  int held = 0;
+};
+
+// The faults of the first `count` values of a start on a screen of w x h,
+// in value order: a named value outside its `takes`, or one the clamps
+// change. Values past the named ones are read by nothing and not told.
+std::vector<ValueFault> FindValueFaults(const StartTable& table, int count, const int* values, int w, int h);
+// The words both the lint and the game use for a fault: "value 3 (drops)
+// is 400, but the effect takes at most 150 (it runs with 150)".
+std::string DescribeValueFault(const StartTable& table, const ValueFault& fault);
+// A row's name: its text up to the colon ("drops"); "" without a text.
+std::string ValueName(const ParamDefault& row);
 
 }  // namespace effectstart
 

@@ -63,8 +63,8 @@ bool CoversScreen(const Source& s, bool need32) {
 // picture.
 constexpr ParamDefault CEffectSimpleWipe::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kWipeNumber, 0, "wipe number: 0..95, as `wipe` numbers them"),
-    Value(kNewChannel, 13, "new channel: 0..15, the channel holding the new picture (held with #66)"),
+    Value(kWipeNumber, 0, "wipe number: a wipe as `wipe` numbers them"),
+    Value(kNewChannel, 13, "new channel: the channel holding the new picture (held with #66)", kChannelNumber),
     Value(kCurve, 0, "curve: the wipe's progress curve"),
     Value(kRamp, 0, "ramp: its ramp"),
     Value(kEndPercent, 100, "end percent: how far the wipe has gone at the end"),
@@ -125,9 +125,9 @@ void CEffectSimpleWipe::Print(EffectChannel* record, int channel) {
 // picture.
 constexpr ParamDefault CEffectMaskWipe::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kNewChannel, 12, "new channel: 0..15, the channel holding the new picture"),
-    Value(kMaskChannel, 13, "mask channel: 0..15, the channel holding the grey mask (the screen's size)"),
-    Value(kSharpness, 1, "sharpness: of the edge, 0..127 (0 soft)"),
+    Value(kNewChannel, 12, "new channel: the channel holding the new picture", kChannelNumber),
+    Value(kMaskChannel, 13, "mask channel: the channel holding the grey mask (the screen's size)", kChannelNumber),
+    Value(kSharpness, 1, "sharpness: of the edge (0 soft)"),
     Value(kCurve, 0, "curve: the wipe's progress curve"),
     Value(kRamp, 0, "ramp: its ramp"),
     Value(kSavedOld, 0, "saved old: 1 takes the saved screen (#73) as the old picture"),

@@ -22,9 +22,9 @@ constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 constexpr ParamDefault CEffectFadeCommon::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kRed, 0, "red: of the colour #10 fades in from and #11 fades out to, 0..255"),
-    Same(kGreen, kRed, "green: of that colour, 0..255"),
-    Same(kBlue, kGreen, "blue: of that colour, 0..255"),
+    Value(kRed, 0, "red: of the colour #10 fades in from and #11 fades out to", kColourPart),
+    Same(kGreen, kRed, "green: of that colour", kColourPart),
+    Same(kBlue, kGreen, "blue: of that colour", kColourPart),
     Value(kCurve, 0, "curve: the progress curve (below)"),
     Value(kRamp, 0, "ramp: the curve's ramp"),
 };
@@ -75,9 +75,9 @@ constexpr ParamDefault CEffectFlash::kDefaults[] = {
     Value(kDuration, 20, "duration: frames it blinks; then the colour holds as a fill"),
     Value(kOnFrames, 1, "on frames: frames the colour shows in each blink"),
     Same(kOffFrames, kOnFrames, "off frames: frames the screen shows in each blink"),
-    Value(kRed, 255, "red: of the flash, 0..255"),
-    Same(kGreen, kRed, "green: of the flash, 0..255"),
-    Same(kBlue, kGreen, "blue: of the flash, 0..255"),
+    Value(kRed, 255, "red: of the flash", kColourPart),
+    Same(kGreen, kRed, "green: of the flash", kColourPart),
+    Same(kBlue, kGreen, "blue: of the flash", kColourPart),
 };
 
 constexpr StartTable CEffectFlash::kTable{kNumber, 6, -1, kAfter, kDefaults};
@@ -210,9 +210,9 @@ constexpr ParamDefault CEffectOldFilm::kDefaults[] = {
     Value(kHeight, Height(), "height: of the area (each scratch is this tall)"),
     Value(kLines, 3, "lines: scratch lines"),
     Value(kScratchWidth, 1, "scratch width: pixels"),
-    Value(kRed, 128, "red: of the scratches, 0..255"),
-    Value(kGreen, 128, "green: of the scratches, 0..255"),
-    Value(kBlue, 128, "blue: of the scratches, 0..255"),
+    Value(kRed, 128, "red: of the scratches", kColourPart),
+    Value(kGreen, 128, "green: of the scratches", kColourPart),
+    Value(kBlue, 128, "blue: of the scratches", kColourPart),
     Value(kLife, 200, "life: frames a scratch lasts"),
     Value(kLifeVariation, 80, "life variation: percent of the life a scratch's own differs by"),
     Value(kDrawChance, 30, "draw chance: percent of frames a scratch shows in"),

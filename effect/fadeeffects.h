@@ -100,9 +100,9 @@ class CEffectFill : public CTableStartEffect {
   // The first value is kept, not used.
   static constexpr effectstart::ParamDefault kDefaults[] = {
       effectstart::Value(kDuration, 20, "unused: kept (the fill runs until its channel is reset)"),
-      effectstart::Value(kRed, 0, "red: of the fill, 0..255 (-1 gives 255)"),
-      effectstart::Same(kGreen, kRed, "green: of the fill, 0..255"),
-      effectstart::Same(kBlue, kGreen, "blue: of the fill, 0..255"),
+      effectstart::Value(kRed, 0, "red: of the fill (-1 gives 255)", effectstart::Takes{-1, 255}),
+      effectstart::Same(kGreen, kRed, "green: of the fill", effectstart::kColourPart),
+      effectstart::Same(kBlue, kGreen, "blue: of the fill", effectstart::kColourPart),
   };
   static const effectstart::StartTable kTable;
   explicit CEffectFill(CEffectManager* manager);

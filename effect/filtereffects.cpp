@@ -71,9 +71,9 @@ uint32_t Pack(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b;
 // The offsets added at the end, from none at the start.
 constexpr ParamDefault CEffectLight::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kRed, 64, "red: added to every pixel at the end, 0..255"),
-    Same(kGreen, kRed, "green: added at the end, 0..255"),
-    Same(kBlue, kGreen, "blue: added at the end, 0..255"),
+    Value(kRed, 64, "red: added to every pixel at the end", kColourPart),
+    Same(kGreen, kRed, "green: added at the end", kColourPart),
+    Same(kBlue, kGreen, "blue: added at the end", kColourPart),
     Value(kCurve, 0, "curve: the progress curve (below)"),
     Value(kRamp, 0, "ramp: the curve's ramp"),
 };
@@ -468,9 +468,9 @@ void BandLimits(int* first, int* rows, int h) {
 // ones; the band is the whole screen.
 constexpr ParamDefault CEffectGradation::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kEndTopRed, 0, "end top red: added to the band's top row at the end, 0..255"),
-    Value(kEndTopGreen, 0, "end top green"),
-    Value(kEndTopBlue, 0, "end top blue"),
+    Value(kEndTopRed, 0, "end top red: added to the band's top row at the end", kColourPart),
+    Value(kEndTopGreen, 0, "end top green", kColourPart),
+    Value(kEndTopBlue, 0, "end top blue", kColourPart),
     Value(kEndBottomRed, 255, "end bottom red: added to the band's bottom row at the end"),
     Value(kEndBottomGreen, 255, "end bottom green"),
     Value(kEndBottomBlue, 255, "end bottom blue"),
@@ -846,9 +846,9 @@ int LayerLevel(const EffectChannel& r) {
 }  // namespace
 
 constexpr ParamDefault CEffectLayerSepia::kTintDefaults[] = {
-    Value(kRed, 107, "red: of the sepia tint, 0..255"),
-    Value(kGreen, 74, "green: of the tint"),
-    Value(kBlue, 43, "blue: of the tint"),
+    Value(kRed, 107, "red: of the sepia tint", kColourPart),
+    Value(kGreen, 74, "green: of the tint", kColourPart),
+    Value(kBlue, 43, "blue: of the tint", kColourPart),
 };
 
 namespace {

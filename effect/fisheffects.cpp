@@ -160,9 +160,9 @@ constexpr ParamDefault CEffectSpeedLine::kDefaults[] = {
     Value(kLength, 100, "length: pixels (at least 81)"),
     Value(kWidth, 3, "width: pixels"),
     Value(kSpeed, 30, "speed: pixels a frame (negative: to the left)"),
-    Value(kRed, 255, "red: 0..255"),
-    Value(kGreen, 3, "green: 0..255"),
-    Value(kBlue, 3, "blue: 0..255"),
+    Value(kRed, 255, "red", kColourPart),
+    Value(kGreen, 3, "green", kColourPart),
+    Value(kBlue, 3, "blue", kColourPart),
     Value(kAreaX, 0, "area x"),
     Value(kAreaY, 0, "area y"),
     Value(kAreaWidth, Width(), "area width"),
@@ -313,7 +313,7 @@ void CEffectSpeedLine::Print(EffectChannel* record, int) {
 // The first value is kept, not used.
 constexpr ParamDefault CEffectKira::kDefaults[] = {
     NoDefault(kDuration, "unused: kept (the sparkles run 99999 frames)"),
-    Value(kCount, 20, "count: sparkles, 1..20"),
+    Value(kCount, 20, "count: sparkles"),
     Value(kAreaX, 32, "area x: where they sparkle"),
     Value(kAreaY, 32, "area y"),
     Value(kAreaWidth, Width(1, 1, -64), "area width"),

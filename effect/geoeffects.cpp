@@ -30,9 +30,9 @@ constexpr ParamDefault CEffectGeoCircle::kDefaults[] = {
     Value(kEndY, Height(1, 2), "end y"),
     Value(kEndRadiusX, 100, "end radius x: pixels at the end"),
     Value(kEndRadiusY, 100, "end radius y"),
-    Value(kEndRed, 128, "end red: of the colour at the end, 0..255 (#115: negative subtracts)"),
-    Value(kEndGreen, 128, "end green"),
-    Value(kEndBlue, 128, "end blue"),
+    Value(kEndRed, 128, "end red: of the colour at the end (#115: negative subtracts)", kColourShift),
+    Value(kEndGreen, 128, "end green", kColourShift),
+    Value(kEndBlue, 128, "end blue", kColourShift),
     Value(kEndStrength, 100, "end strength: percent at the end"),
     Same(kStartX, kEndX, "start x: the centre at the start"),
     Same(kStartY, kEndY, "start y"),
@@ -90,9 +90,9 @@ constexpr ParamDefault CEffectGeoTorus::kDefaults[] = {
     Value(kEndInnerY, Height(1, 2), "end inner y"),
     Value(kEndInnerRadiusX, 50, "end inner radius x"),
     Value(kEndInnerRadiusY, 50, "end inner radius y"),
-    Value(kEndRed, 128, "end red: of the ring at the end, 0..255 (#116: negative subtracts)"),
-    Value(kEndGreen, 128, "end green"),
-    Value(kEndBlue, 128, "end blue"),
+    Value(kEndRed, 128, "end red: of the ring at the end (#116: negative subtracts)", kColourShift),
+    Value(kEndGreen, 128, "end green", kColourShift),
+    Value(kEndBlue, 128, "end blue", kColourShift),
     Value(kEndStrength, 100, "end strength: percent at the end"),
     Same(kStartOuterX, kEndOuterX, "start outer x"),
     Same(kStartOuterY, kEndOuterY, "start outer y"),
@@ -160,9 +160,9 @@ constexpr ParamDefault CEffectGeoBox::kDefaults[] = {
     Value(kStartHeight, 100, "start height (#118: radius y)"),
     Same(kEndWidth, kStartWidth, "end width"),
     Same(kEndHeight, kStartHeight, "end height"),
-    Value(kStartRed, 128, "start red: 0..255"),
-    Value(kStartGreen, 128, "start green"),
-    Value(kStartBlue, 128, "start blue"),
+    Value(kStartRed, 128, "start red", kColourPart),
+    Value(kStartGreen, 128, "start green", kColourPart),
+    Value(kStartBlue, 128, "start blue", kColourPart),
     Same(kEndRed, kStartRed, "end red"),
     Same(kEndGreen, kStartGreen, "end green"),
     Same(kEndBlue, kStartBlue, "end blue"),
@@ -203,9 +203,9 @@ void CEffectGeoBox::Print(EffectChannel* record, int) {
 // --- #88, #117 ---
 
 constexpr ParamDefault CEffectGeoPolygon::kDefaults[] = {
-    Value(kRed, 0, "red: of the whole screen, 0..255"),
-    Same(kGreen, kRed, "green: 0..255"),
-    Same(kBlue, kGreen, "blue: 0..255"),
+    Value(kRed, 0, "red: of the whole screen", kColourPart),
+    Same(kGreen, kRed, "green", kColourPart),
+    Same(kBlue, kGreen, "blue", kColourPart),
 };
 
 constexpr StartTable CEffectGeoPolygon::kTable{kNumber, 3, 9999, kAfter, kDefaults};

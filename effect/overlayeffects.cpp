@@ -50,9 +50,9 @@ constexpr ParamDefault CEffectCircle::kDefaults[] = {
     Value(kCentreY, Height(1, 2), "centre y"),
     Value(kEndRadius, 60, "end radius: pixels at the end (1 or less: the screen stays covered)"),
     NoDefault(kStartRadius, "start radius: pixels at the start (default: wide enough to show the whole screen)"),
-    Value(kRed, 0, "red: of the colour outside the circle, 0..255"),
-    Same(kGreen, kRed, "green: 0..255"),
-    Same(kBlue, kGreen, "blue: 0..255"),
+    Value(kRed, 0, "red: of the colour outside the circle", kColourPart),
+    Same(kGreen, kRed, "green", kColourPart),
+    Same(kBlue, kGreen, "blue", kColourPart),
 };
 
 constexpr StartTable CEffectCircle::kTable{kNumber, 8, -1, kAfter, kDefaults};
@@ -132,9 +132,9 @@ constexpr ParamDefault CEffectTarget1::kDefaults[] = {
     Value(kTargetWidth, Width(1, 2), "target width"),
     Value(kTargetHeight, Height(1, 2), "target height"),
     Value(kThickness, 1, "thickness: pixels of the frame left at the end"),
-    Value(kRed, 255, "red: of the bars, 0..255"),
-    Value(kGreen, 255, "green: 0..255"),
-    Value(kBlue, 255, "blue: 0..255"),
+    Value(kRed, 255, "red: of the bars", kColourPart),
+    Value(kGreen, 255, "green", kColourPart),
+    Value(kBlue, 255, "blue", kColourPart),
     Value(kFillMode, kSolid, "fill mode: 0 solid, 1 translucent, 2 added"),
     Value(kCurve, 0, "curve: the progress curve (below)"),
     Value(kRamp, 0, "ramp: its ramp"),
@@ -363,9 +363,9 @@ constexpr ParamDefault CEffectCharaMetal::kDefaults[] = {
     Value(kSoftPercent, 25, "soft percent: the band's soft edges, percent of the band"),
     Value(kCurve, 0, "curve: the sweep's progress curve"),
     Value(kRamp, 0, "ramp: its ramp"),
-    Value(kRed, 255, "red: of the shine, 0..255"),
-    Same(kGreen, kRed, "green: 0..255"),
-    Same(kBlue, kGreen, "blue: 0..255"),
+    Value(kRed, 255, "red: of the shine", kColourPart),
+    Same(kGreen, kRed, "green", kColourPart),
+    Same(kBlue, kGreen, "blue", kColourPart),
 };
 
 constexpr StartTable CEffectCharaMetal::kTable{kNumber, 16, -1, kAfter, kDefaults};

@@ -102,7 +102,7 @@ void CParticleSheetEffect::MoveOncePerFrame() {
 constexpr ParamDefault CEffectSnowCommon::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
     Value(kSmallest, 0, "smallest: the smallest flake class drawn, 0 (64 pixels) .. 5 (8 pixels); -1 means 0"),
-    Value(kLargest, 5, "largest: the largest class number drawn, 0..5; -1 means 5"),
+    Value(kLargest, 5, "largest: the largest class number drawn (-1: the largest there is)", Takes{-1, 5}),
 };
 
 constexpr StartTable CEffectSnow::kTable{kNumber, 3, -1, kAfter, kDefaults};
@@ -258,9 +258,9 @@ constexpr ParamDefault CEffectRain::kDefaults[] = {
     Value(kDrops, 100, "drops: how many fall"),
     Value(kSpeed, 60, "speed: pixels a drop falls a frame (each drop up to half again)"),
     Value(kLength, 80, "length: pixels a streak is long (each between half and one and a half of it)"),
-    Value(kRed, 255, "red: of the streaks, 0..255"),
-    Same(kGreen, kRed, "green: 0..255"),
-    Same(kBlue, kGreen, "blue: 0..255"),
+    Value(kRed, 255, "red: of the streaks", kColourPart),
+    Same(kGreen, kRed, "green", kColourPart),
+    Same(kBlue, kGreen, "blue", kColourPart),
 };
 constexpr ParamClamp CEffectRain::kClamps[] = {
     Range(kDrops, 0, kMaxDrops), Range(kSpeed, 1, INT_MAX), Range(kLength, 1, INT_MAX)};

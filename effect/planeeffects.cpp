@@ -246,9 +246,9 @@ int TintByte(int64_t colour, int64_t strength, int64_t c) {
 constexpr ParamDefault CEffectBeach::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
     Value(kStrength, 20, "strength: of the tint, percent"),
-    Value(kRed, 128, "red: of the waves' tint, 0..255"),
-    Value(kGreen, 192, "green"),
-    Value(kBlue, 255, "blue"),
+    Value(kRed, 128, "red: of the waves' tint", kColourPart),
+    Value(kGreen, 192, "green", kColourPart),
+    Value(kBlue, 255, "blue", kColourPart),
     Value(kTopLine, 0, "top line: of the beach"),
     Value(kLines, Height(), "lines: the beach's rows"),
     Value(kTideStep1, 30, "tide step 1: the first tide's phase step a frame"),
@@ -351,7 +351,7 @@ constexpr ParamDefault CEffectWaterFall::kDefaults[] = {
     Value(kX, 0, "x: of the waterfall"),
     Value(kY, 0, "y: of its top"),
     Value(kStripHeight, 24, "strip height: rows of the picture falling at a time"),
-    Value(kPictureChannel, -1, "picture channel: 0..15, the channel holding the water (-1: this one)"),
+    Value(kPictureChannel, -1, "picture channel: the channel holding the water (-1: this one)", kChannelOrThis),
     Value(kSpeed, 100, "speed: hundredths of a pixel the water falls a frame at the top"),
     Value(kAcceleration, 20, "acceleration: hundredths of a pixel a frame, a frame"),
     Value(kMode, 2, "mode: only 2 draws (through the picture's mask)"),
@@ -435,9 +435,9 @@ void CEffectWaterFall::Print(EffectChannel* record, int channel) {
 // --- #95 one colour ---
 
 constexpr ParamDefault CEffectWaterDrop::kDefaults[] = {
-    Value(kRed, 0, "red: of the whole screen, 0..255"),
-    Same(kGreen, kRed, "green: 0..255"),
-    Same(kBlue, kGreen, "blue: 0..255"),
+    Value(kRed, 0, "red: of the whole screen", kColourPart),
+    Same(kGreen, kRed, "green", kColourPart),
+    Same(kBlue, kGreen, "blue", kColourPart),
 };
 
 constexpr StartTable CEffectWaterDrop::kTable{kNumber, 3, 9999, kAfter, kDefaults};

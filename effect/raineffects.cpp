@@ -32,7 +32,7 @@ constexpr ParamDefault CEffectRain2::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
     Value(kSpeedX, 5, "speed x: pixels the first layer moves across a frame"),
     Value(kSpeedY, 30, "speed y: pixels it moves down a frame"),
-    Value(kLayerCount, 2, "layers: 1..4"),
+    Value(kLayerCount, 2, "layers"),
     Value(kWalkX, 3, "walk x: pixels the speed wanders across"),
     Value(kWalkY, 0, "walk y: pixels the speed wanders down"),
     Value(kShare, 50, "share: percent of the layer before each layer's speed is"),

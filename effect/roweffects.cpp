@@ -97,7 +97,7 @@ constexpr ParamDefault CEffectSoyosoyo::kDefaults[] = {
     Value(kOutPercent, 50, "out percent: share of the period spent swinging out"),
     Value(kDrawMode, 2, "draw mode: only 2 draws"),
     Value(kLoop, 1, "loop: 1 sways without end, 0 once"),
-    Value(kPictureChannel, -1, "picture channel: 0..15, the channel whose picture sways (-1: this one)"),
+    Value(kPictureChannel, -1, "picture channel: the channel whose picture sways (-1: this one)", kChannelOrThis),
     Value(kAnchorFlip, 0, "anchor flip: 0 holds the top row still, 1 the bottom row"),
     Value(kRippleHeight, 0, "ripple height: pixels of a ripple running along the picture (0: none)"),
     Value(kRippleWavelength, 1, "ripple wavelength: rows"),
@@ -189,7 +189,7 @@ constexpr ParamDefault CEffectGrassPlane::kDefaults[] = {
     Value(kGustPercent, 100, "gust percent: a gust's strength, percent of the sway"),
     Value(kGustSpeed, 50, "gust speed: distance a gust runs a frame"),
     Value(kGustHalfWidth, 20, "gust half width: distance"),
-    Value(kPictureChannel, -1, "picture channel: 0..15, the channel whose picture is the grass (-1: this one)"),
+    Value(kPictureChannel, -1, "picture channel: the channel whose picture is the grass (-1: this one)", kChannelOrThis),
 };
 constexpr ParamClamp CEffectGrassPlane::kClamps[] = {Range(kActiveGusts, 0, kGusts)};
 

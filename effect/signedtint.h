@@ -45,17 +45,18 @@ struct Values {
 constexpr int kCount = 9;
 
 consteval std::array<effectstart::ParamDefault, kCount> Defaults(int first) {
+  using effectstart::kColourShift;
   using effectstart::Same;
   using effectstart::Value;
   using C = Colours<1>;
   using V = Values<0>;
   return {Value(first, 0, "tinted: 1 adds the signed colour below to the picture"),
-          Value(first + C::kEndRed, 0, "end red: added to the picture's red at the end, -255..255"),
-          Same(first + C::kEndGreen, first + C::kEndRed, "end green: -255..255"),
-          Same(first + C::kEndBlue, first + C::kEndGreen, "end blue: -255..255"),
-          Same(first + C::kStartRed, first + C::kEndRed, "start red: added at the start, -255..255"),
-          Same(first + C::kStartGreen, first + C::kEndGreen, "start green: -255..255"),
-          Same(first + C::kStartBlue, first + C::kEndBlue, "start blue: -255..255"),
+          Value(first + C::kEndRed, 0, "end red: added to the picture's red at the end", kColourShift),
+          Same(first + C::kEndGreen, first + C::kEndRed, "end green", kColourShift),
+          Same(first + C::kEndBlue, first + C::kEndGreen, "end blue", kColourShift),
+          Same(first + C::kStartRed, first + C::kEndRed, "start red: added at the start", kColourShift),
+          Same(first + C::kStartGreen, first + C::kEndGreen, "start green", kColourShift),
+          Same(first + C::kStartBlue, first + C::kEndBlue, "start blue", kColourShift),
           Value(first + V::kTintCurve, 0, "tint curve: the colour's progress curve"),
           Value(first + V::kTintRamp, 0, "tint ramp: its ramp")};
 }

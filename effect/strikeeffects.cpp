@@ -30,7 +30,7 @@ int64_t RoundHalf(double v) { return ClampToInt(v + 0.5); }
 // opacity in percent.
 constexpr ParamDefault CEffectZantetsu::kDefaults[] = {
     Value(kDuration, 20, "duration: frames"),
-    Value(kAngle, 0, "angle: of the cut, degrees, -90..90"),
+    Value(kAngle, 0, "angle: of the cut, degrees", Takes{-90, 90}),
     Value(kSlide, 100, "slide: pixels the pieces move apart at the end"),
     Value(kPointX, Width(1, 2), "point x: a point the cut passes through"),
     Value(kPointY, Height(1, 2), "point y"),

@@ -71,8 +71,9 @@ int CBackScriptRunner::Run(int force, int loop) {
 }
 
 void CBackScriptRunner::Advance() {
+  // The frame's own step, at least one frame: the frame-skip controller
+  // already holds it to "maxSkipFrame".
   int frames = std::max(links_.frame.CalcuWaitCount(0), 1);
-  frames = std::min(frames, std::max(links_.scripts.GetSettings().maxSkipFrameBackScript, 1));
   if (mode_ == kTransition) {
     frames = std::clamp(length_ - step_, 0, frames);
     step_ += frames;

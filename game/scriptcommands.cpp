@@ -182,11 +182,15 @@ CScript* CommandScript(const CScriptPart& scripts) {
   return scripts.CurrentScript();
 }
 
-void ReportCommandFault(const CScriptPart& scripts, const std::string& what) {
+std::string CommandPlace(const CScriptPart& scripts) {
   const CScript* script = CommandScript(scripts);
   const std::string name = script && *script->GetLoadedName() ? script->GetLoadedName() : "the script";
   const int at = script ? script->GetCommandStart() : -1;
-  platform::ErrorOutput((name + " at word " + std::to_string(at) + ": " + what).c_str());
+  return name + " at word " + std::to_string(at) + ": ";
+}
+
+void ReportCommandFault(const CScriptPart& scripts, const std::string& what) {
+  platform::ErrorOutput((CommandPlace(scripts) + what).c_str());
 }
 
 bool WipeExists(const CScreenPart& screen, int n) {

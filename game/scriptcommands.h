@@ -63,6 +63,8 @@ bool ChannelOk(int channel, int count, const char* what);
 // The script that handed over the command being run (the back script's
 // while it runs), or null.
 CScript* CommandScript(const CScriptPart& scripts);
+// "<script> at word <n>: ", where the command being run stands.
+std::string CommandPlace(const CScriptPart& scripts);
 // A line on stderr, "<script> at word <n>: <what>", naming the script and
 // where the command being run stands in it.
 void ReportCommandFault(const CScriptPart& scripts, const std::string& what);

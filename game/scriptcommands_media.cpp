@@ -11,6 +11,7 @@
 #include <string>
 
 #include "effect/alleffect.h"
+#include "effect/effectstart.h"
 #include "effect/effectwipe.h"
 #include "game/floatingpart.h"
 #include "game/messagewindowpart.h"
@@ -22,6 +23,7 @@
 #include "game/variablepart.h"
 #include "graphics/picture.h"
 #include "graphics/picturepath.h"
+#include "graphics/screenbuffer.h"
 #include "modebase/moderoles.h"
 #include "platform/system.h"
 #include "platform/types.h"
@@ -87,7 +89,18 @@ void Effect(const ScriptArgs& a, CScreenPart& screen, CScriptPart& scripts, CMod
         ReportCommandFault(scripts, "wipe " + std::to_string(wipe) + " of effect " + std::to_string(number) +
                                   " does not exist; channel " + std::to_string(ch) + " draws nothing");
     }
-    if (effect) effect->StartEffect(ch, number, std::max(a.count - 2, 0), a.words + std::min(a.count, 2));
+    // Values its start holds or reads otherwise: told once a script's word.
+    const int count = std::max(a.count - 2, 0);
+    const int* values = a.words + std::min(a.count, 2);
+    if (const auto* table = manager ? dynamic_cast<const CTableStartEffect*>(manager->GetEffect(number)) : nullptr) {
+      for (const effectstart::ValueFault& fault : effectstart::FindValueFaults(
+               table->Table(), count, values, CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight())) {
+        const std::string what = "effect " + std::to_string(number) + " on channel " + std::to_string(ch) + ": " +
+                                 effectstart::DescribeValueFault(table->Table(), fault);
+        if (scripts.FirstTelling(CommandPlace(scripts) + what)) ReportCommandFault(scripts, what);
+      }
+    }
+    if (effect) effect->StartEffect(ch, number, count, values);
     return;
   }
   if (scripts.IsFastForwarding()) return;

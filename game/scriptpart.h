@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class CScriptPart : public CBackScriptServices {
     int execScriptSize = 2048;
     int subScriptSize = 2048;
     int subSubScriptSize = 2048;
+    // Read (default: "maxSkipFrame") and kept; the back script steps by
+    // the frame's step, which the frame-skip controller bounds.
     int maxSkipFrameBackScript = 2;
     int backScriptSetCGOkFlag = 0;
     int varControlLoadDWQErrorPrint = 0;
@@ -203,6 +206,10 @@ class CScriptPart : public CBackScriptServices {
   PictureWords& Pictures() { return pictures_; }
   const PictureWords& Pictures() const { return pictures_; }
 
+  // True the first time `line` is asked about in a run: a command's fault
+  // that a loop would repeat is told once.
+  bool FirstTelling(const std::string& line) const { return told_.insert(line).second; }
+
  private:
   // One result of the running script acted on as the fast-forward table
   // says; 1 to go on running, 0 to stop.
@@ -257,6 +264,8 @@ class CScriptPart : public CBackScriptServices {
   // been shown (the line on stderr comes every time).
   int noControlScriptShown_ = 0;
   int scriptRecordLimit_ = kScriptRecordsPerRun;
+  // The command faults told so far (FirstTelling).
+  mutable std::set<std::string> told_;
   // Frames in a row that used up the whole budget of results.
   int busyFrames_ = 0;
   PictureWords pictures_;

@@ -22,9 +22,10 @@ constexpr const char* kTimeOver = "\x90\xA7\x8C\xC0\x8E\x9E\x8A\xD4\x83\x49\x81\
 
 // The same lines in a game of one-byte text ("codeByte,1" in init/game),
 // whose text is read byte by byte: a CP932 pair would show as two wrong
-// characters there. The dot line keeps the width of twelve full-width
-// blanks.
-constexpr const char* kBacklogHeaderOneByte = "#Choice";
+// characters there. The heading has no mark before it: a '#' there would
+// begin a code ("#C" is the colour cyan in such a text). The dot line keeps
+// the width of twelve full-width blanks.
+constexpr const char* kBacklogHeaderOneByte = "Choice";
 constexpr const char* kWideSpaceOneByte = " ";
 constexpr const char* kDotLineOneByte = "                        .";
 constexpr const char* kTimeOverOneByte = "Time over";

@@ -20,9 +20,11 @@
 #include "graphics/systempicture.h"
 #include "message/textprint.h"
 #include "mode/modekeys.h"
+#include "platform/system.h"
 #include "setup/namelist.h"
 #include "setup/systempictures.h"
 #include "widget/backbutton.h"
+#include "widget/commonbutton.h"
 #include "widget/commonbuttonsetup.h"
 #include "widget/multistatebutton.h"
 #include "widget/radiobuttongroup.h"
@@ -158,11 +160,13 @@ void CCommonConfig::LoadPages() {
   GetSetupInt(&mustStartPage1_, "mustStartPage1Flag");
   GetSetupInt(&pageNumberSetFlag_, "pageNumberSetFlag");
   GetSetupInt(&changePageRestartScript_, "changePageRestartScriptFlag");
-  if (pageNumberSetFlag_ && game_) {
+  // The keys are read without a game too, so the lint sees what the game
+  // reads.
+  if (pageNumberSetFlag_) {
     // "コンフィグページ"
     const char* name = "\x83\x52\x83\x93\x83\x74\x83\x42\x83\x4F\x83\x79\x81\x5B\x83\x57";
     GetSetupString(&name, screensetvars::kConfigPage);
-    pageVar_ = game_.variables->GetVarNumber(name);
+    if (game_) pageVar_ = game_.variables->GetVarNumber(name);
   }
   const char* common = picturekeys::kConfigBackground.defaultName;
   GetSetupString(&common, picturekeys::kConfigBackground.key);
@@ -228,7 +232,8 @@ void CCommonConfig::LoadBars() {
     GetSetupInt(&x, Key("%sVolumePrintX", name).c_str());
     GetSetupInt(&y, Key("%sVolumePrintY", name).c_str());
     const char* file = picturekeys::kConfigBarPicture.defaultName;
-    GetSetupString(&file, picturekeys::FilledKey(picturekeys::kConfigBarPicture, name).c_str());
+    barFileSet_[k] = GetSetupString(&file, picturekeys::FilledKey(picturekeys::kConfigBarPicture, name).c_str()) != 0;
+    barFiles_[k] = file ? file : "";
     int trans = 1;
     GetSetupInt(&trans, Key("%sVolumeTransFlag", name).c_str());
     CPicture* picture = game_ ? game_.screen->LoadSystemPicture(file, 0) : nullptr;
@@ -280,30 +285,30 @@ void CCommonConfig::LoadRadios() {
 }
 
 void CCommonConfig::LoadWindowSample() {
-  designCount_ = game_ ? std::max(1, game_.messageWindow->GetConfigHelperValue()) : 1;
-  windowPrintFlag_ = designCount_ - 1;
-  GetSetupInt(&windowPrintFlag_, "windowPrintFlag");
-  GetSetupInt(&windowPage_, "windowPrintPage");
-  GetSetupInt(&windowX_, "windowPrintX");
-  GetSetupInt(&windowY_, "windowPrintY");
+  windowSample_.designCount = game_ ? std::max(1, game_.messageWindow->GetConfigHelperValue()) : 1;
+  windowSample_.flag = windowSample_.designCount - 1;
+  GetSetupInt(&windowSample_.flag, "windowPrintFlag");
+  GetSetupInt(&windowSample_.page, "windowPrintPage");
+  GetSetupInt(&windowSample_.x, "windowPrintX");
+  GetSetupInt(&windowSample_.y, "windowPrintY");
   const int lines = ReadCount(*this, "windowMessageNumber", 0, kMaxSampleLines);
-  sampleLines_.assign(lines, nullptr);
-  for (int i = 0; i < lines; ++i) GetSetupString(&sampleLines_[i], Key("windowMessage%d", i + 1).c_str());
-  GetSetupInt(&messageX_, "messagePrintX");
-  GetSetupInt(&messageY_, "messagePrintY");
-  GetSetupInt(&messageNextX_, "messageNextX");
-  GetSetupInt(&messageNextY_, "messageNextY");
-  GetSetupInt(&messageSize_, "messageFontSize");
+  windowSample_.lines.assign(lines, nullptr);
+  for (int i = 0; i < lines; ++i) GetSetupString(&windowSample_.lines[i], Key("windowMessage%d", i + 1).c_str());
+  GetSetupInt(&windowSample_.messageX, "messagePrintX");
+  GetSetupInt(&windowSample_.messageY, "messagePrintY");
+  GetSetupInt(&windowSample_.messageNextX, "messageNextX");
+  GetSetupInt(&windowSample_.messageNextY, "messageNextY");
+  GetSetupInt(&windowSample_.messageSize, "messageFontSize");
   static constexpr const char* kParts[4] = {"R", "G", "B", "A"};
-  for (int c = 0; c < 4; ++c) GetSetupInt(&messageColor_[c], (std::string("messageColor") + kParts[c]).c_str());
-  GetSetupString(&sampleName_, "nameWindowMessage");
-  GetSetupInt(&nameX_, "namePrintX");
-  GetSetupInt(&nameY_, "namePrintY");
-  nameSize_ = messageSize_;
-  GetSetupInt(&nameSize_, "nameFontSize");
+  for (int c = 0; c < 4; ++c) GetSetupInt(&windowSample_.messageColor[c], (std::string("messageColor") + kParts[c]).c_str());
+  GetSetupString(&windowSample_.name, "nameWindowMessage");
+  GetSetupInt(&windowSample_.nameX, "namePrintX");
+  GetSetupInt(&windowSample_.nameY, "namePrintY");
+  windowSample_.nameSize = windowSample_.messageSize;
+  GetSetupInt(&windowSample_.nameSize, "nameFontSize");
   for (int c = 0; c < 4; ++c) {
-    nameColor_[c] = messageColor_[c];
-    GetSetupInt(&nameColor_[c], (std::string("nameColor") + kParts[c]).c_str());
+    windowSample_.nameColor[c] = windowSample_.messageColor[c];
+    GetSetupInt(&windowSample_.nameColor[c], (std::string("nameColor") + kParts[c]).c_str());
   }
 }
 
@@ -320,6 +325,7 @@ void CCommonConfig::WritePageVar() {
 }
 
 int CCommonConfig::Init() {
+  TellControlPictures();
   if (game_) game_.sound->StopAllSound();
   pageRequested_ = 0;
   if (!backScriptFlag_ && background_.Picture())
@@ -422,6 +428,100 @@ void CCommonConfig::UpdateWindowModeButtons() {
 }
 
 int CCommonConfig::PrintEnterScreen() { return Print(); }
+
+// --- The controls' pictures ---
+
+namespace config {
+
+std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture>& controls,
+                                                const std::function<bool(const std::string&)>& found) {
+  std::vector<std::string> lines;
+  for (const ControlPicture& c : controls) {
+    const std::string key = "\"" + c.key + "\"";
+    if (c.name.empty()) {
+      lines.push_back(key + " is not set, so " + c.what + " has no picture: " +
+                      (c.button ? "it shows a " + std::to_string(c.w) + " x " + std::to_string(c.h) +
+                                      " piece of whatever picture it last held, at (" + std::to_string(c.x) + ", " +
+                                      std::to_string(c.y) + ")"
+                                : std::string("it is not drawn, though a click where it stands still moves it")));
+      continue;
+    }
+    if (c.button || found(c.name)) continue;
+    lines.push_back(c.what + " is drawn from the picture \"" + c.name + "\" (" +
+                    (c.keySet ? key : key + " is not set") +
+                    "), which the game does not have (dwq/sys/" + c.name +
+                    ".dwq): it is not drawn, though a click where it stands still moves it");
+  }
+  return lines;
+}
+
+}  // namespace config
+
+std::vector<config::ControlPicture> CCommonConfig::ControlPictures() const {
+  std::vector<config::ControlPicture> controls;
+  const auto shown = [&](int page) { return page >= 1 && page <= pageMax_; };
+  // A button's first state: the name it and the states after it take.
+  const auto button = [&](const std::string& what, const CCommonMultiStateButton* b) {
+    const CCommonButtonSetup* setup = b ? b->GetStateSetup(0) : nullptr;
+    if (!setup || !b->GetExist()) return;
+    config::ControlPicture c;
+    c.what = what;
+    c.key = std::string(setup->GetName()) + "Filename";
+    const char* file = b->GetFilename(0);
+    c.name = file ? file : "";
+    c.keySet = !c.name.empty();
+    c.button = true;
+    const CCommonButton* shown = b->GetStateButton(0);
+    const platform::Point at = shown ? shown->GetPrintXY() : platform::Point{setup->printX, setup->printY};
+    c.x = at.x;
+    c.y = at.y;
+    c.w = setup->sizeX;
+    c.h = setup->sizeY;
+    controls.push_back(std::move(c));
+  };
+  const auto radio = [&](const std::string& what, const CCommonRadioButtonGroup* group) {
+    for (int i = 0; group && i < group->GetCount(); ++i)
+      button(what + "'s button " + std::to_string(i + 1), group->GetItem(i));
+  };
+  for (int k = 0; k < config::kBarKinds; ++k) {
+    const Bar& bar = bars_[k];
+    if (!bar.slider || !shown(bar.page)) continue;
+    const std::string what = std::string("the \"") + config::kBarNames[k] + "\" bar";
+    controls.push_back({what, picturekeys::FilledKey(picturekeys::kConfigBarPicture, config::kBarNames[k]),
+                        barFiles_[k], barFileSet_[k]});
+    button(what + "'s on/off button", bar.onOff.get());
+  }
+  for (int i = 0; i < config::kModeRadios; ++i)
+    if (shown(modeRadioPage_[i]))
+      radio(std::string("the \"") + config::kModeRadioNames[i] + "\" radio", modeRadios_[i].get());
+  for (size_t i = 0; i < extraRadios_.size(); ++i)
+    if (shown(extraRadios_[i].page)) radio("extra radio " + std::to_string(i + 1), extraRadios_[i].radio.get());
+  for (size_t i = 0; i < extraChecks_.size(); ++i)
+    if (shown(extraChecks_[i].page)) button("extra check " + std::to_string(i + 1), extraChecks_[i].check.get());
+  if (shown(voicePage_)) {
+    for (size_t i = 0; i < voices_.size(); ++i)
+      button("voice button " + std::to_string(i + 1), voices_[i].button.get());
+    if (charaVolumeFlag_ && !voices_.empty())
+      controls.push_back({"the voice buttons' volume bars", picturekeys::kConfigVoiceBar.key,
+                          charaVolumeFile_ ? charaVolumeFile_ : "", charaVolumeFile_ != nullptr});
+  }
+  if (tab_) radio("the page tabs", tab_.get());
+  return controls;
+}
+
+// An emptied list is told as such (modebase/neededkeys.h), not control by
+// control.
+void CCommonConfig::TellControlPictures() {
+  if (toldControlPictures_ || !game_) return;
+  toldControlPictures_ = true;
+  if (!GetSetupList() || GetSetupList()->GetCount() == 0) return;
+  const auto found = [this](const std::string& name) {
+    const CPicture* picture = game_.screen->LoadSystemPicture(name.c_str(), 0);
+    return picture && picture->GetPixelBuffer();
+  };
+  for (const std::string& line : config::ControlPictureProblems(ControlPictures(), found))
+    platform::ErrorOutput((CNameList::InitFileShown(setupName_.c_str()) + ": " + line).c_str());
+}
 
 // --- Test access ---
 

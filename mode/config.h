@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,25 @@ std::string Key(const char* pattern, int n);
 // nothing (both counts 0).
 void GridCell(int i, int numberX, int numberY, int* column, int* row);
 
+// A control the screen draws on one of its pages and the picture it is
+// drawn from: what it is, the key that names the picture and the name it
+// gives ("" when none is named), whether the list sets that key, and for a
+// button its place and size. The screen tells those it cannot draw when
+// the player first opens it; the lint (zor-check) makes the screen over
+// the game's list and names the same.
+struct ControlPicture {
+  std::string what;  // "the \"music\" bar", "the \"screen\" radio's button 1"
+  std::string key;   // "musicBarFileName", "screen1Button1Filename"
+  std::string name;
+  bool keySet = false;
+  bool button = false;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+// The controls drawn without their picture, each a line: a button that
+// names no picture, a bar whose picture `found` says the game lacks.
+std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture>& controls,
+                                                const std::function<bool(const std::string&)>& found);
+
 // The roles the configuration's own code calls (CCommonConfig::game_).
 using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::MessageWindow, role::ModeFlow,
                       role::Variables>;
@@ -97,6 +117,8 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   int GetVoiceOffButton(int chara) const override;
   // Plays the sample of bar kind `kind` at bar value `value`.
   void PlaySampleSound(int kind, int value);
+  // Every control drawn on a page the screen has, with its picture.
+  std::vector<config::ControlPicture> ControlPictures() const;
 
   // For tests.
   int GetPage() const { return page_; }
@@ -165,6 +187,8 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   void PrintWindowSample();
   void CalcuWindowSample();
   void SetBarsFromSettings();
+  // The controls it cannot draw, on stderr the first time the screen opens.
+  void TellControlPictures();
   void PlayClickOfState(const CCommonCheckButton* button, int state) const;
 
   // Pages.
@@ -179,24 +203,34 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   // Bars, radios, extras.
   int volumeNumber_ = 6, volumeMin_ = 80, volumeMax_ = 100;
   std::array<Bar, config::kBarKinds> bars_;
+  // Each bar's picture and whether the list names it.
+  std::array<std::string, config::kBarKinds> barFiles_;
+  std::array<bool, config::kBarKinds> barFileSet_{};
+  bool toldControlPictures_ = false;
   std::array<std::unique_ptr<CCommonRadioButtonGroup>, config::kModeRadios> modeRadios_;
   std::array<int, config::kModeRadios> modeRadioPage_{};
   int voicePage_ = 1;
   std::vector<Extra> extraRadios_, extraChecks_;
 
-  // Message-window sample.
-  int windowPrintFlag_ = 0, windowPage_ = 1, windowX_ = 0, windowY_ = 0;
-  std::vector<const char*> sampleLines_;
-  int messageX_ = 0, messageY_ = 0, messageNextX_ = 0, messageNextY_ = 20, messageSize_ = 24;
-  int messageColor_[4] = {255, 255, 255, 255};
-  const char* sampleName_ = nullptr;
-  int nameX_ = 0, nameY_ = 0, nameSize_ = 24;
-  int nameColor_[4] = {255, 255, 255, 255};
-  int designCount_ = 1;
+  // The message-window sample ("windowPrintFlag", "windowPrintPage", ...):
+  // the window's place, its lines and the speaker's name, and how many
+  // window designs a click on it goes through.
+  struct WindowSample {
+    int flag = 0, page = 1, x = 0, y = 0;
+    std::vector<const char*> lines;
+    int messageX = 0, messageY = 0, messageNextX = 0, messageNextY = 20, messageSize = 24;
+    int messageColor[4] = {255, 255, 255, 255};
+    const char* name = nullptr;
+    int nameX = 0, nameY = 0, nameSize = 24;
+    int nameColor[4] = {255, 255, 255, 255};
+    int designCount = 1;
+  };
+  WindowSample windowSample_;
   std::unique_ptr<CTextPrint> text_;
 
   // Voice buttons.
   int charaVolumeFlag_ = 0, charaVolumeMin_ = -15, charaVolumeMax_ = 15;
+  const char* charaVolumeFile_ = nullptr;  // the voice buttons' bars' picture
   int nameChangeFlag_ = 0, voiceChangeFlag_ = 0, checkAppearFlag_ = 0, customFlag_ = 0;
   std::vector<Voice> voices_;
 

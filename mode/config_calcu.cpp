@@ -144,14 +144,14 @@ void CCommonConfig::PlayClickOfState(const CCommonCheckButton* button, int state
 
 void CCommonConfig::CalcuWindowSample() {
   if (!game_) return;
-  designCount_ = std::max(1, game_.messageWindow->GetConfigHelperValue());
-  if (designCount_ < 2 || !OnPage(windowPage_)) return;
+  windowSample_.designCount = std::max(1, game_.messageWindow->GetConfigHelperValue());
+  if (windowSample_.designCount < 2 || !OnPage(windowSample_.page)) return;
   const CMouseStatus* mouse = input_ ? input_->GetMouseStatus() : nullptr;
   if (!mouse || !mouse->GetClick(0)) return;
   platform::Point point{};
   mouse->GetPos(&point);
-  if (!game_.messageWindow->CheckMessageWindowHit(point.x - windowX_, point.y - windowY_)) return;
-  game_.messageWindow->SetWindowNumberConfig((game_.messageWindow->GetWindowNumberConfig() + 1) % designCount_);
+  if (!game_.messageWindow->CheckMessageWindowHit(point.x - windowSample_.x, point.y - windowSample_.y)) return;
+  game_.messageWindow->SetWindowNumberConfig((game_.messageWindow->GetWindowNumberConfig() + 1) % windowSample_.designCount);
   platform::DebugOutput("windowchanged[config]\n");
   CScreenBuffer::SetFullRedraw(0);
 }
@@ -185,16 +185,16 @@ int CCommonConfig::Print() {
 }
 
 void CCommonConfig::PrintWindowSample() {
-  if (!windowPrintFlag_ || !OnPage(windowPage_) || !game_) return;
-  game_.messageWindow->CheckMessageWindow(1, 1, platform::Point{windowX_, windowY_});
+  if (!windowSample_.flag || !OnPage(windowSample_.page) || !game_) return;
+  game_.messageWindow->CheckMessageWindow(1, 1, platform::Point{windowSample_.x, windowSample_.y});
   if (!text_) return;
-  for (int i = 0; i < static_cast<int>(sampleLines_.size()); ++i) {
-    const char* line = sampleLines_[i];
+  for (int i = 0; i < static_cast<int>(windowSample_.lines.size()); ++i) {
+    const char* line = windowSample_.lines[i];
     if (!line || line[0] == '@') continue;
-    text_->Print(windowX_ + messageX_ + i * messageNextX_, windowY_ + messageY_ + i * messageNextY_, line,
-                 messageSize_, messageColor_[0], messageColor_[1], messageColor_[2]);
+    text_->Print(windowSample_.x + windowSample_.messageX + i * windowSample_.messageNextX, windowSample_.y + windowSample_.messageY + i * windowSample_.messageNextY, line,
+                 windowSample_.messageSize, windowSample_.messageColor[0], windowSample_.messageColor[1], windowSample_.messageColor[2]);
   }
-  if (sampleName_)
-    text_->Print(windowX_ + nameX_, windowY_ + nameY_, sampleName_, nameSize_, nameColor_[0], nameColor_[1],
-                 nameColor_[2]);
+  if (windowSample_.name)
+    text_->Print(windowSample_.x + windowSample_.nameX, windowSample_.y + windowSample_.nameY, windowSample_.name, windowSample_.nameSize, windowSample_.nameColor[0], windowSample_.nameColor[1],
+                 windowSample_.nameColor[2]);
 }

@@ -73,6 +73,7 @@ void CCommonConfig::LoadVoiceButtons() {
   GetSetupInt(&numberY, "voiceAutoLineNumberY");
   const char* barFile = nullptr;
   GetSetupString(&barFile, picturekeys::kConfigVoiceBar.key);
+  charaVolumeFile_ = barFile;
   CPicture* barPicture = barFile && game_ ? game_.screen->LoadSystemPicture(barFile, 0) : nullptr;
   int barX = 0, barY = 30, barW = 200, barH = 20;
   GetSetupInt(&barX, "charaVolumePrintX");
@@ -101,9 +102,10 @@ void CCommonConfig::LoadVoiceButtons() {
       voice.bar = std::make_unique<CCommonSlider>(barPicture, charaVolumeMax_ - charaVolumeMin_, at.x + barX,
                                                   at.y + barY, barW, barH, 0, 0, 1, ControlBack(), 0);
     }
-    if (nameChangeFlag_ && game_) {
+    if (nameChangeFlag_) {
       const char* name = nullptr;
-      if (GetSetupString(&name, Key("voiceNameChangeVar%d", n).c_str())) voice.nameVar = game_.variables->GetVarNumber(name);
+      if (GetSetupString(&name, Key("voiceNameChangeVar%d", n).c_str()) && game_)
+        voice.nameVar = game_.variables->GetVarNumber(name);
     }
     for (int set = 0; set < 2; ++set)
       for (int s = 0; s < 2; ++s)
@@ -116,7 +118,7 @@ void CCommonConfig::LoadVoiceButtons() {
           }
           voice.sounds[set * 8 + s * 4 + kind] = sound;
         }
-    if (voiceChangeFlag_ && game_) {
+    if (voiceChangeFlag_) {
       bool any = false;
       for (const char* key : kAlternateKeys) {
         int alternate = 0;
@@ -125,10 +127,10 @@ void CCommonConfig::LoadVoiceButtons() {
       }
       if (any) {
         const char* name = nullptr;
-        if (GetSetupString(&name, Key("voiceVoiceChangeVar%d", n).c_str()))
-          voice.soundVar = game_.variables->GetVarNumber(name);
-        else
+        if (!GetSetupString(&name, Key("voiceVoiceChangeVar%d", n).c_str()))
           voice.soundVar = voice.nameVar;
+        else if (game_)
+          voice.soundVar = game_.variables->GetVarNumber(name);
       }
     }
     if (customFlag_) {

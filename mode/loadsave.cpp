@@ -229,10 +229,9 @@ int CCommonLoadSave::CalcuPageControls(bool withInput) {
   if (pageMode_ == 2) {
     const int32_t backCode = backButton_ ? backButton_->Calcu(input) : -1;
     const int32_t tabCode = tabs_ ? tabs_->Calcu(input) : -1;
-    if (backCode != -1) {
-      if (CheckButtonResult(backCode) == 0) return back();
-      if (pressed(backCode)) return press();
-    }
+    // Only a held tab keeps the slot highlight; the back button held here
+    // leaves the slots to the pointer.
+    if (backCode != -1 && CheckButtonResult(backCode) == 0) return back();
     if (tabCode != -1) {
       const int v = CheckButtonResult2(tabCode);
       if (v >= 0) {

@@ -22,6 +22,9 @@ struct NeededKey {
   const char* keys[2];  // the keys (the second may be null); each unset one is named
   picturekeys::When when, also;  // the row holds only while these hold
   const char* without;  // what the screen does without them
+  // The row holds only for an emptied list: the keys' defaults are the
+  // engine's own layout, which a list that sets some keys may keep.
+  bool onlyEmptied = false;
 };
 
 // A screen with its own back button (not the game's shared one).
@@ -49,6 +52,16 @@ inline constexpr NeededKey kNeededKeys[] = {
     {modenumber::kSelectHeroin, "SelectHeroin", {"okSizeX", "okSizeY"}, {"okButtonFlag", 1, 1}, {},
      "the OK button takes its default size, 16 x 16 pixels, at (\"okPrintX\", \"okPrintY\"), the top left corner "
      "unless they are set"},
+    // The question's list emptied: the engine's own layout, over the
+    // game's message window.
+    {modenumber::kSelectMessage, "SelectMessage", {"messagePrintX", "messagePrintY"}, {}, {},
+     "a question and its answers take the engine's own layout, not the game's: the first line at (66, 383), "
+     "over a window of 800 x 200 at (0, 400) drawn from the picture ta_win_select",
+     true},
+    // The mini-games' list emptied: the screen a script or the extras
+    // opens has no game to play.
+    {modenumber::kMiniGame, "miniGame", {"addMiniGame", nullptr}, {}, {},
+     "the mini-game screen has no games: a mini-game a script or the extras asks for shows nothing", true},
 };
 
 // Whether the row holds over the list: its conditions hold.

@@ -25,6 +25,9 @@ class WavFileReader {
   const WavSource& Format() const { return format_; }
   // The samples the data chunk holds in the file, in whole frames.
   uint64_t DataBytes() const { return dataBytes_; }
+  // The bytes the data chunk declares when the file holds fewer (a file
+  // cut short: a copy or a download that did not finish); 0 otherwise.
+  uint64_t CutDeclaredBytes() const { return cutDeclared_; }
   // The next (up to) `frames` frames in piece->data, with the format;
   // false once they are all read, or when the file cannot be read
   // (Failed then says so).
@@ -35,6 +38,7 @@ class WavFileReader {
   std::FILE* file_ = nullptr;
   WavSource format_;
   uint64_t dataBytes_ = 0;
+  uint64_t cutDeclared_ = 0;
   uint64_t left_ = 0;
   bool failed_ = false;
 };

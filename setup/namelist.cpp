@@ -1,4 +1,5 @@
 #include "setup/namelist.h"
+#include "setup/settingskeys.h"
 
 #include <cerrno>
 #include <climits>
@@ -400,6 +401,17 @@ void CNameList::ReportUnaskedKeys() {
                                k.name + "\" (is it misspelt?)\n";
       platform::DebugOutput(line.c_str());
     }
+}
+
+std::vector<std::pair<std::string, int>> setup::UnaskedSettingsKeys(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_settingsMutex);
+  std::vector<std::pair<std::string, int>> keys;
+  for (const SettingsFile& file : g_settingsFiles) {
+    if (!setup::EqualNoCase(file.path.c_str(), path.c_str())) continue;
+    for (const SettingsKey& k : file.keys)
+      if (!k.asked) keys.emplace_back(k.name, k.line);
+  }
+  return keys;
 }
 
 void CNameList::ForgetSettingsKeys() {

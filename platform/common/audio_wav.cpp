@@ -36,7 +36,7 @@ namespace {
 // copies n bytes from there (the caller keeps within the size).
 using ReadAt = std::function<bool(uint64_t offset, size_t n, uint8_t* out)>;
 bool WalkWav(uint64_t size, const ReadAt& read, WavSource* format, uint64_t* dataOffset, uint64_t* dataBytes,
-             std::string* error) {
+             std::string* error, uint64_t* declaredBytes = nullptr) {
   uint8_t head[12];
   if (size < 12 || !read(0, 12, head) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
     return Fail(error, "not a RIFF WAVE file");
@@ -77,6 +77,7 @@ bool WalkWav(uint64_t size, const ReadAt& read, WavSource* format, uint64_t* dat
       *format = std::move(source);
       *dataOffset = body;
       *dataBytes = available / block * block;
+      if (declaredBytes) *declaredBytes = length;
       return true;
     }
     // Chunks are padded to an even length.
@@ -131,7 +132,13 @@ bool WavFileReader::Open(const std::string& hostPath, std::string* error) {
     return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(to, 1, n, file_) == n;
   };
   uint64_t offset = 0;
-  if (!WalkWav(size, read, &format_, &offset, &dataBytes_, error)) return false;
+  uint64_t declared = 0;
+  if (!WalkWav(size, read, &format_, &offset, &dataBytes_, error, &declared)) return false;
+  // A writer that could not go back to the header (a pipe) leaves the
+  // length unknown as 0xFFFFFFFF: the data runs to the file's end.
+  if (declared != 0xFFFFFFFFu && declared > dataBytes_ + static_cast<uint64_t>(format_.channels) *
+                                                            (format_.bitsPerSample / 8))
+    cutDeclared_ = declared;
   left_ = dataBytes_;
   return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 || Fail(error, "cannot read the file");
 }

@@ -50,6 +50,7 @@ class FreeTypeFont : public GlyphFont {
   ~FreeTypeFont() override {
     if (primary_.size) FT_Done_Size(primary_.size);
     if (gothic_.size) FT_Done_Size(gothic_.size);
+    if (straight_.size) FT_Done_Size(straight_.size);
   }
   bool Setup(FT_Face face, int weight, bool italic) {
     weight_ = weight;
@@ -110,6 +111,14 @@ class FreeTypeFont : public GlyphFont {
     if (cp < 0x20) return g;  // unconvertible or a control
     Source* s = &primary_;
     FT_UInt index = FT_Get_Char_Index(s->face, cp);
+    // A one-byte quote as the author typed it: straight, where the face
+    // draws it as its closing curly quote.
+    if (bytes == 1 && index != 0 && (cp == U'"' || cp == U'\'')) {
+      if (Source* straight = StraightQuotes(cp)) {
+        s = straight;
+        index = FT_Get_Char_Index(s->face, cp);
+      }
+    }
     if (index == 0) OpenGothic();
     if (index == 0 && gothic_.face) {
       s = &gothic_;
@@ -150,14 +159,20 @@ class FreeTypeFont : public GlyphFont {
   // The gothic face at this size, for the characters the face lacks: opened
   // when the first of them is drawn.
   void OpenGothic();
+  // The face that draws the one-byte quote `cp` straight, when the font's
+  // own face draws it as its closing curly quote (the Japanese faces follow
+  // the JIS letters, whose " and ' are the closing marks: an English line
+  // would then show no opening quote); null when the face's own will do or
+  // no other face draws it straight.
+  Source* StraightQuotes(char32_t cp);
 
   std::shared_ptr<FreeTypeGlyphs> owner_;
   int size_;
   std::string family_;
   int weight_ = 400;
   bool italic_ = false;
-  Source primary_, gothic_;
-  bool gothicTried_ = false;
+  Source primary_, gothic_, straight_;
+  bool gothicTried_ = false, straightTried_ = false;
   std::unordered_map<unsigned, Glyph> cache_;
 };
 
@@ -230,6 +245,14 @@ class FreeTypeGlyphs : public GlyphService, public std::enable_shared_from_this<
     return Lookup("IPAGothic", std::string(), weight, &file);
   }
 
+  // The monospace face (DejaVu Sans Mono, as "Courier New" stands for),
+  // whose ASCII quotes are straight.
+  FT_Face Monospace(int weight) {
+    preparer_.Join();
+    FontFile file;
+    return Lookup("Courier New", std::string(), weight, &file);
+  }
+
  private:
   // A font that draws nothing, for a machine without fonts.
   class Blank : public GlyphFont {
@@ -275,6 +298,45 @@ class FreeTypeGlyphs : public GlyphService, public std::enable_shared_from_this<
   using LookupKey = std::tuple<std::string, std::string, bool>;
   std::map<LookupKey, FontFile> lookups_;
 };
+
+// Whether the face draws `a` and `b` with one outline.
+bool SameOutline(FT_Face face, char32_t a, char32_t b) {
+  const FT_UInt first = FT_Get_Char_Index(face, a), second = FT_Get_Char_Index(face, b);
+  if (first == 0 || second == 0) return false;
+  if (first == second) return true;
+  struct Shape {
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contours;
+  };
+  const auto load = [face](FT_UInt index, Shape* shape) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+      return false;
+    const FT_Outline& o = face->glyph->outline;
+    shape->points.assign(o.points, o.points + std::max<int>(o.n_points, 0));
+    shape->tags.assign(o.tags, o.tags + std::max<int>(o.n_points, 0));
+    shape->contours.assign(o.contours, o.contours + std::max<int>(o.n_contours, 0));
+    return true;
+  };
+  Shape one, other;
+  if (!load(first, &one) || !load(second, &other)) return false;
+  const auto samePoint = [](const FT_Vector& p, const FT_Vector& q) { return p.x == q.x && p.y == q.y; };
+  return one.tags == other.tags && one.contours == other.contours &&
+         std::equal(one.points.begin(), one.points.end(), other.points.begin(), other.points.end(), samePoint);
+}
+
+Source* FreeTypeFont::StraightQuotes(char32_t cp) {
+  const char32_t closing = cp == U'"' ? U'\u201D' : U'\u2019';
+  if (!SameOutline(primary_.face, cp, closing)) return nullptr;
+  if (!straightTried_) {
+    straightTried_ = true;
+    FT_Face face = owner_->Monospace(weight_);
+    if (face && face != primary_.face && !Prepare(face, weight_, italic_, &straight_)) straight_.face = nullptr;
+  }
+  if (!straight_.face || FT_Get_Char_Index(straight_.face, cp) == 0 || SameOutline(straight_.face, cp, closing))
+    return nullptr;
+  return &straight_;
+}
 
 void FreeTypeFont::OpenGothic() {
   if (gothicTried_) return;

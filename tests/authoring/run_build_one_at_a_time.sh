@@ -88,10 +88,16 @@ check "... the lock gone" alone
 
 # A lock that is a symbolic link, another name of a file elsewhere (a hard
 # link), or a file of that name that no build made: refused, and the file
-# neither followed nor written.
+# neither followed nor written. The hard link also names an empty file,
+# which the lock's content check takes as a build's fresh lock: only the
+# link count refuses it.
 own="zor-build locks the game folder with a file of its own there and"
-while IFS='|' read -r name make expected; do
-  printf 'not a lock\n' >"$work/elsewhere"
+while IFS='|' read -r name make content expected; do
+  case $content in
+    text) printf 'not a lock\n' >"$work/elsewhere" ;;
+    empty) : >"$work/elsewhere" ;;
+  esac
+  before=$(cat "$work/elsewhere")
   case $make in
     symbolic) ln -s "$work/elsewhere" "$game.zor-build-lock" ;;
     hard) ln "$work/elsewhere" "$game.zor-build-lock" ;;
@@ -102,13 +108,14 @@ while IFS='|' read -r name make expected; do
   check "$name: exit 1" test "$status" = 1
   check "$name: named" grep -qxF "zor-build: $game.zor-build-lock: $expected" "$work/$make.err"
   check "$name: the file neither followed nor written" \
-    test "$(cat "$work/elsewhere" "$game.zor-build-lock")" = "$(printf 'not a lock\nnot a lock')"
+    test "$(cat "$work/elsewhere")" = "$before" -a "$(cat "$game.zor-build-lock")" = "$before"
   check "$name: the game as it was" cmp -s "$work/shipped.txt" <(shipped "$game")
-  rm "$game.zor-build-lock"
+  rm -f "$game.zor-build-lock"
 done <<EOF
-a lock that is a symbolic link|symbolic|a symbolic link; $own follows no link: delete it
-a lock that is a hard link|hard|a file that has another name too (a hard link); $own writes into no other: move it away
-a file of the lock's name that no build made|own|not a lock zor-build made (it holds something else than a build's pid and time); $own writes into no other: move it away
+a lock that is a symbolic link|symbolic|text|a symbolic link; $own follows no link: delete it
+a lock that is a hard link|hard|text|a file that has another name too (a hard link); $own writes into no other: move it away
+a lock that is a hard link to an empty file|hard|empty|a file that has another name too (a hard link); $own writes into no other: move it away
+a file of the lock's name that no build made|own|text|not a lock zor-build made (it holds something else than a build's pid and time); $own writes into no other: move it away
 EOF
 
 [ "$failed" = 0 ] && rm -rf "$work"

@@ -46,7 +46,17 @@ refused "a name the game cannot use" \
   "$src/cdvaw/my voice.txt: the name holds a blank, a comma or a backslash, which split or end a name in the game's lists"
 
 base; mkdir -p "$src/dwq/sys"; echo 'drawn later' >"$src/dwq/sys/title.png"
-refused "a picture that is not one" "$src/dwq/sys/title.png: is not a PNG file"
+refused "a picture that is not one" \
+  "$src/dwq/sys/title.png: is not a PNG file: it begins with the bytes 64 72 61 77 6E 20 6C 61"
+
+# A photograph saved as .png, and a PNG saved as .jpg: what each is, and
+# the name that has it read.
+base; mkdir -p "$src/dwq/bg"; printf '\xff\xd8\xff\xe0\x00\x10JFIF\x00' >"$src/dwq/bg/bg01.png"
+refused "a JPEG named .png" \
+  "$src/dwq/bg/bg01.png: is not a PNG file: it is a JPEG picture; name it .jpg to have it read as one"
+base; mkdir -p "$src/dwq/bg"; printf '\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR' >"$src/dwq/bg/bg01.jpg"
+refused "a PNG named .jpg" \
+  "$src/dwq/bg/bg01.jpg: is not a JPEG file: it is a PNG picture; name it .png to have it read as one"
 
 base; mkdir -p "$src/dwq/sys"; printf '. = 000000\n..\n' >"$src/dwq/sys/cursor.txt"
 printf '# scales\ndwq/sys/*.txt scale 99\n' >"$src/zor-build.txt"
@@ -141,6 +151,13 @@ printf 'dwqPackLevel,0\n' >"$src/init/game.txt"
 refused_pack "a picture pack at level 0" \
   "$src/zor-build.txt:1: the game reads pack bg0 only with dwqPackLevel 1 or more, and init/game.txt sets dwqPackLevel to 0; add the line \"dwqPackLevel,1\" to init/game.txt"
 printf 'dwqPackLevel,1\n' >"$src/init/game.txt"
+# A member the pack tool refuses is named by the author's file, not by the
+# build's staging folder.
+printf 'not a picture\n' >"$src/dwq/bg/bg03.dwq"
+refused_pack "a pack member the pack tool refuses" \
+  "zor-pack: $src/dwq/bg/bg03.dwq is not a picture file (shorter than its header)"
+check "... and the staging folder is not named" bash -c "! grep -q 'zor-build-new' '$work/a pack member the pack tool refuses.err'"
+rm "$src/dwq/bg/bg03.dwq"
 status=0
 "$bin/zor-build" "$src" "$work/game" >"$work/packs.out" 2>&1 || status=$?
 check "packs: built" test "$status" = 0

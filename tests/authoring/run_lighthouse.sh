@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_lighthouse.sh BIN_DIR SCREENDIFF SOURCE_DIR
+# run_lighthouse.sh BIN_DIR SCREENDIFF SOURCE_DIR EXPECTED_DIR
 # An author's game made outside the repository: the source folder
 # (tests/authoring/lighthouse) is copied into a fresh temporary folder,
 # built there by BIN_DIR/zor-build alone, checked by zor-check, and played
@@ -12,9 +12,14 @@
 # - the question answered both ways runs its own branch (the lit night or
 #   the fog);
 # - a save on the branch's page comes back when loaded in a new run;
-# - building again keeps the player's saves in the game folder.
+# - building again keeps the player's saves in the game folder;
+# - drawn with the real fonts, its one-byte English text shows what the
+#   author wrote: the first page's opening and closing quotes
+#   (lighthouse_quotes.png) and, in the back log opened at the question, the
+#   choice's heading "Choice" in light blue above the question and its
+#   answers (lighthouse_backlog.png). ZOR_WRITE_EXPECTED=1 stores them anew.
 set -euo pipefail
-bin=$(realpath "$1") screendiff=$(realpath "$2") source=$(realpath "$3")
+bin=$(realpath "$1") screendiff=$(realpath "$2") source=$(realpath "$3") expected=$(realpath "$4")
 root=$(mktemp -d "${TMPDIR:-/tmp}/zor-lighthouse.XXXXXX")
 work=$root/work
 mkdir -p "$work"
@@ -82,6 +87,30 @@ check "loading brings the lit page back" "$screendiff" "$work/branch250.png" "$w
 check "the run started on another page" test "$(cksum <"$work/first.png")" != "$(cksum <"$work/load.png")"
 check "saving and loading print nothing on stderr" test ! -s "$work/save.err" -a ! -s "$work/load.err"
 cat "$work/save.err" "$work/load.err"
+
+# The real fonts on the one-byte text: the first page typed out whole, and
+# the back log the wheel opens at the question.
+fresh fonts
+cat >"$work/fonts.input" <<INPUT
+1 move -5 700
+38 screenshot $work/quotes.png
+40 button 0 down
+41 button 0 up
+80 button 0 down
+81 button 0 up
+110 move 400 300
+112 wheel 120
+114 move -5 700
+140 screenshot $work/backlog.png
+INPUT
+run_headless fonts "$work/fonts" 150 "$work/fonts.input" --real-fonts
+# The quotes are a few pixels each: curly marks in their place differ by
+# 174, so the page allows 40.
+check "the page shows its opening and closing quotes" "$screendiff" "$expected/lighthouse_quotes.png" "$work/quotes.png" 8 40
+check "the back log heads the question with \"Choice\"" "$screendiff" "$expected/lighthouse_backlog.png" "$work/backlog.png" 8 480
+check "the heading is drawn in its light blue" holds_colour "$work/backlog.png" 40C0FF 20
+check "the real-font run prints nothing on stderr" test ! -s "$work/fonts.err"
+cat "$work/fonts.err"
 
 # A second build over the played game keeps the player's save.
 cp "$work/saved/sav/data0.sav" game/sav/

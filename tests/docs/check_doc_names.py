@@ -33,7 +33,8 @@ The pages and sources of this folder are not read (but as a tree of their
 own): its samples name stale code on purpose. Everything else is not code and is left alone: keys of settings
 lists (`windowTitle`, lower-case first), script commands (`callscript`), a
 game's files (`spt/project.xtx`: `spt` is no folder of the tree), command
-lines and values. A name that is not of this tree (a caller's name the code
+lines and values; so is a key with the placeholder NAME in front
+(`NAMEBarFileName`). A name that is not of this tree (a caller's name the code
 serves under another) is written in italics, not backquotes. Exit 1 naming
 each document, line and span that names nothing; 0 otherwise.
 """
@@ -73,6 +74,10 @@ def walk(root):
 def is_code_name(name):
     parts = name.split("::")
     last = parts[-1]
+    # A settings key with a placeholder in front (NAMEBarFileName: the key of
+    # any bar) is a key, not code.
+    if len(parts) == 1 and re.match(r"^NAME(?:k?[A-Z][a-z]|k?\d)", last):
+        return False
     if len(parts) > 1:
         return any(c.isupper() for c in name)
     if re.match(r"^[Ck][A-Z]", last) and any(c.islower() for c in last):

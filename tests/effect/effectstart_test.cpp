@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,6 +62,39 @@ TEST(EffectStart, CountIsCutToTheMaximumAndNullValuesGiveDefaults) {
   EXPECT_EQ(p[0], 20);
   EXPECT_EQ(CTableStartEffect::MakeParams(table, -4, many.data(), 160, 120, p.data()), 0);
   EXPECT_EQ(p[1], 40);
+}
+
+}  // namespace
+
+namespace {
+
+// The rain's values as a script gives them: each given value outside what
+// its row takes, or changed by a clamp, is told in the words the lint and
+// the game share; values in range, defaulted ones and those past the named
+// ones are not.
+TEST(EffectStart, ValuesOutsideTheirRangeOrHeldAreTold) {
+  static constexpr ParamDefault rows[] = {
+      Value(0, 20, "duration: frames"), Value(1, 100, "drops: how many fall"),
+      Value(2, 255, "red: of the streaks", kColourPart), Same(3, 2, "green", kColourPart),
+      NoDefault(4, "channel: the picture's", kChannelOrThis)};
+  static constexpr ParamClamp clamps[] = {Range(1, 0, 150), AtMost(0, Width())};
+  static constexpr StartTable table{13, 8, -1, ClampTiming::kAfterDefaults, rows, clamps};
+  const auto told = [&](std::vector<int> values) {
+    std::vector<std::string> lines;
+    for (const ValueFault& f : FindValueFaults(table, static_cast<int>(values.size()), values.data(), 800, 600))
+      lines.push_back(DescribeValueFault(table, f));
+    return lines;
+  };
+  EXPECT_EQ(told({20, 400, 200, 300}),
+            (std::vector<std::string>{"V2 (drops) is 400; the effect holds it to 150",
+                                      "V4 (green) is 300, outside the values it takes (0..255)"}));
+  EXPECT_EQ(told({900, -1, -5, 0, 16}),
+            (std::vector<std::string>{"V1 (duration) is 900; the effect holds it to 800",
+                                      "V2 (drops) is -1; the effect holds it to 0",
+                                      "V3 (red) is -5, outside the values it takes (0..255)",
+                                      "V5 (channel) is 16, outside the values it takes (-1..15)"}));
+  EXPECT_TRUE(told({20, 150, 0, 255, -1, 9999, 9999}).empty());
+  EXPECT_TRUE(told({}).empty());
 }
 
 }  // namespace

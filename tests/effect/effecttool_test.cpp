@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "dwqwriter.h"
 #include "effect/effectmanager.h"
 #include "effect/effectregistry.h"
+#include "effect/effectstart.h"
 #include "effecthelp.h"
 #include "effectrunner.h"
 #include "platform/headless/headless.h"
@@ -221,6 +223,24 @@ TEST_F(EffectToolTest, TheHelpDescribesEveryValueOfEveryEffect) {
     EXPECT_EQ(effecttool::EffectHelp(manager, entry.number, 800, 600).find("(not described)"), std::string::npos)
         << effecttool::EffectHelp(manager, entry.number, 800, 600);
   }
+}
+
+// The values a value takes are its row's `takes` or its clamps, which the
+// lint and the game check a script's values against: a range written in a
+// row's text instead would be one they cannot see.
+TEST_F(EffectToolTest, NoRowWritesItsRangeInItsText) {
+  CEffectManager manager;
+  const std::regex range("-?[0-9]+\\.\\.-?[0-9]+");
+  for (const EffectEntry& entry : GetEffectEntries()) {
+    const auto* effect = dynamic_cast<const CTableStartEffect*>(manager.GetEffect(entry.number));
+    if (!effect) continue;
+    for (const effectstart::ParamDefault& row : effect->Table().defaults)
+      EXPECT_FALSE(row.about && std::regex_search(row.about, range)) << entry.className << ": " << row.about;
+  }
+  // The rain's colour parts: the help names what they take.
+  EXPECT_NE(effecttool::EffectHelp(manager, 13, 800, 600).find("V8 blue [default 255; takes 0..255]"),
+            std::string::npos)
+      << effecttool::EffectHelp(manager, 13, 800, 600);
 }
 
 }  // namespace

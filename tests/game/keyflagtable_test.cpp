@@ -127,10 +127,18 @@ TEST(KeyFlagTable, FlagsByBit) {
   EXPECT_EQ(t.GetFlag(1, 10, 4), 1);
   EXPECT_EQ(t.GetFlag(1, 11, 4), 1);
   EXPECT_EQ(t.GetEntry(1, 2), 0);
-  // Bit 8 and above lie in the key: nothing changes.
-  t.SetFlag(1, 1, 11, 8);
-  t.SetFlag(1, 1, 11, 40);
-  EXPECT_EQ(t.GetEntry(1, 1), 11 * 256 + 0x10);
+  // Bit 8 and above lie in the key: setting or clearing one changes
+  // nothing (key 10 would become 11, key 11 would become 10).
+  const int32_t ten = t.GetEntry(1, 0), eleven = t.GetEntry(1, 1);
+  ASSERT_EQ(eleven, 11 * 256 + 0x10);
+  struct Change {
+    int value, key, bit;
+  };
+  for (const Change& c : std::vector<Change>{{1, 10, 8}, {0, 11, 8}, {1, 10, 9}, {1, -1, 12}, {0, -1, 8}, {1, 11, 40}}) {
+    t.SetFlag(1, c.value, c.key, c.bit);
+    EXPECT_EQ(t.GetEntry(1, 0), ten) << "key " << c.key << " bit " << c.bit;
+    EXPECT_EQ(t.GetEntry(1, 1), eleven) << "key " << c.key << " bit " << c.bit;
+  }
 }
 
 TEST(KeyFlagTable, RowsOutsideTheTableAreRefused) {

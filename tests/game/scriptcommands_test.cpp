@@ -450,6 +450,25 @@ TEST_F(ScriptTest, EffectAndWipeNumbersThatDoNotExistAreNamedOnStderr) {
   EXPECT_EQ(g.WipeLength(), 20);
 }
 
+// The rain with 400 drops (held to 150) and blue 300 (a byte: read as 44),
+// started twice by a loop: each value is named once, on the word of its
+// command; the effect starts all the same.
+TEST_F(ScriptTest, EffectValuesOutsideTheirRangeAreNamedOnceOnStderr) {
+  const std::string source =
+      "var n 100\nloop:\neffect 12 13 20 40 400 20 60 200 200 300\nn += 1\nif n < 2 {\n  goto loop\n}\n"
+      "a:\neffect 5 11 20 0 0 0\nexitscript\n";
+  const zasm::Assembly assembly = zasm::Assemble(source);
+  ScriptGame& g = Make(source);
+  host_->ClearErrorLines();
+  g.Release();
+  const std::string at = "spt\\sys.spt at word " + std::to_string(assembly.LabelWord("loop")) + ": ";
+  EXPECT_EQ(host_->ErrorLines(),
+            (std::vector<std::string>{at + "effect 13 on channel 12: V3 (drops) is 400; the effect holds it to 150",
+                                      at + "effect 13 on channel 12: V8 (blue) is 300, outside the values it takes "
+                                           "(0..255)"}));
+  EXPECT_EQ(g.Effect()->GetChannel(12)->EffectNumber(), 13);
+}
+
 // --- Sounds ---
 
 class ScriptSoundTest : public ScriptTest {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/framepart.h"
+#include "game/frameskip.h"
 #include "game/script_fixture.h"
 #include "support/text.h"
 
@@ -241,6 +243,33 @@ TEST_F(ScriptTest, TheBackScriptCountsDownItsWaitsAndLoops) {
   // With loop it starts again from its beginning.
   EXPECT_EQ(g.Scripts().CalcuBackScript(1), 0);
   EXPECT_EQ(g.GetVar(300), 2);
+}
+
+// Behind time the back script catches up by the frame's whole step, as far
+// as "maxSkipFrame" lets the frame skip; "maxSkipFrameBackScript" holds it
+// to nothing less.
+TEST_F(ScriptTest, TheBackScriptStepsByTheFramesStep) {
+  struct Case {
+    const char* name;
+    Pairs list;
+    int step;
+  };
+  const Case cases[] = {
+      {"the defaults", {}, 2},
+      {"maxSkipFrameBackScript 1", {{"maxSkipFrameBackScript", "1"}}, 2},
+      {"maxSkipFrame 3", {{"maxSkipFrame", "3"}, {"maxSkipFrameBackScript", "1"}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script("sub1", "wait 30\n");
+    ScriptGame& g = Make("wait 1\n", c.list);
+    ASSERT_EQ(g.Scripts().LoadBackScript("sub1"), 1);
+    CBackScriptRunner* runner = g.Scripts().GetBackScriptRunner();
+    const int before = runner->GetCountDown();
+    for (int i = 0; i < 4; ++i) g.Frames().GetFrameSkip()->Advance(600);
+    g.Scripts().CalcuBackScript(0);
+    EXPECT_EQ(before - runner->GetCountDown(), c.step);
+  }
 }
 
 TEST_F(ScriptTest, ResetBackScriptStartsTheLoadedScriptAgainFromItsBeginning) {

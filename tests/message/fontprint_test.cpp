@@ -402,6 +402,15 @@ TEST_F(FontPrintTest, DrawLineCopiesTheCurrentLineWithItsMask) {
   EXPECT_EQ(Screen(121, 51), kWhite);
   EXPECT_EQ(Screen(150, 51), 0u);
   EXPECT_EQ(Screen(121, 50 + 24), 0u);
+  // The cache keeps the next line in the band below this one: a rectangle
+  // taller than the line shows nothing of it.
+  constexpr uint32_t kRed = 0xFF0000;
+  Render(f, kA, 1, 24, kRed);
+  Render(f, kA, 1, 24, kWhite);  // found in the cache: the current line again
+  FillScreen(0);
+  f.DrawLine(100, 50, 0, 0, 48, 200);
+  EXPECT_EQ(Screen(101, 51), kWhite);
+  EXPECT_EQ(Screen(101, 51 + 24), 0u);
 }
 
 class AnnotationTest : public FontPrintTest {

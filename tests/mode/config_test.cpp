@@ -334,6 +334,32 @@ TEST_F(ConfigTest, SamplesPlayTheirEntries) {
   EXPECT_EQ(sounds, (std::vector<std::string>{"PlaySystemVoiceFile s3 0 1", "PlaySeFile level -5"}));
 }
 
+// A control drawn without its picture is told once, when the player first
+// opens the screen, in the words zor-check uses: a bar whose picture the
+// game lacks, a voice button whose state names none.
+TEST_F(ConfigTest, ControlsWithoutTheirPicturesAreToldWhenTheScreenFirstOpens) {
+  Make({{"volumeNumber", "2"}, {"musicBarFileName", "nobar"}, {"voiceCutButtonNumber", "1"},
+        {"screenModeButtonPrintPage", "0"}, {"skipModeButtonPrintPage", "0"}, {"autoModeButtonPrintPage", "0"},
+        {"backSizeX", "100"}, {"backSizeY", "32"}});
+  const auto told = [&] {
+    std::vector<std::string> lines;
+    for (const std::string& line : host_->ErrorLines())
+      if (line.rfind("init/Config.xtx: ", 0) == 0) lines.push_back(line);
+    return lines;
+  };
+  host_->ClearErrorLines();
+  game_->Enter();
+  EXPECT_EQ(told(), (std::vector<std::string>{
+                        "init/Config.xtx: the \"music\" bar is drawn from the picture \"nobar\" (\"musicBarFileName\"), "
+                        "which the game does not have (dwq/sys/nobar.dwq): it is not drawn, though a click where it "
+                        "stands still moves it",
+                        "init/Config.xtx: \"voice1Button1Filename\" is not set, so voice button 1 has no picture: it "
+                        "shows a 16 x 16 piece of whatever picture it last held, at (0, 0)"}));
+  host_->ClearErrorLines();
+  game_->Enter();
+  EXPECT_TRUE(told().empty());
+}
+
 TEST_F(ConfigTest, MissingSampleListGivesTheReadersBoxAndNoSamples) {
   CCommonConfig* mode = Make({{"extSeFlag", "1"}, {"messageSeNumber", "1"}});
   EXPECT_EQ(mode->GetSampleListCount(), 0);

@@ -15,6 +15,9 @@
 #include "support/dwq_picture.h"
 #include "support/fake_services.h"
 #include "support/game_folder_test.h"
+#include "widget/backbutton.h"
+#include "widget/commonbutton.h"
+#include "widget/multistatebutton.h"
 #include "widget/radiobuttongroup.h"
 #include "widget/updownbutton.h"
 
@@ -262,6 +265,49 @@ TEST_F(LoadSaveTest, PageModesMakeTheirControls) {
       EXPECT_EQ(s.GetUpDownButtons()->GetPageMax(), 10);
     }
     Frames(2);
+  }
+}
+
+// A clicked page control keeps the slot highlight where it was while it
+// plays its click: the back button or an arrow in page mode 0 and 1, a tab
+// in page mode 2. The back button of page mode 2 does not: the highlight
+// follows the pointer over the slots meanwhile.
+TEST_F(LoadSaveTest, AClickedPageControlKeepsTheHighlightExceptPageModeTwosBack) {
+  struct Case {
+    const char* name;
+    Pairs keys;
+    bool tab;  // the second tab, else the back button
+    int current;
+  } const cases[] = {
+      {"page mode 0, back", {{"page", "1"}}, false, -1},
+      {"page mode 2, a tab", {{"pageMode", "2"}, {"page", "4"}}, true, -1},
+      {"page mode 2, back", {{"pageMode", "2"}, {"page", "4"}}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pairs keys = c.keys;
+    // The back button and the second tab (the first is the page shown) as
+    // rectangles that take clicks without pictures.
+    for (const char* button : {"back", "tab2Button1", "tab2Button2"}) {
+      const std::string b = button;
+      const bool back = b == "back";
+      keys.insert(keys.end(), {{b + "PrintX", back ? "700" : "300"}, {b + "PrintY", "20"}, {b + "SizeX", "60"},
+                               {b + "SizeY", "30"}, {b + "PrintMode", "0"}});
+    }
+    TestScreen& s = Make("save", 1, keys);
+    Enter();
+    const CCommonButton* control = c.tab ? s.GetTabs()->GetItem(1)->GetStateButton(0) : s.GetBackButton();
+    ASSERT_NE(control, nullptr);
+    host_->InjectMouseMove(control->GetPrintX() + 30, control->GetPrintY() + 15);
+    Frame();
+    host_->InjectButton(0, true);
+    Frame();
+    host_->InjectButton(0, false);
+    Frame();
+    ASSERT_EQ(s.GetChosenSlot(), c.current == -1 ? -2 : -1);
+    Hover(0);
+    EXPECT_EQ(s.GetCurrentSlot(), c.current);
+    Frames(10);
   }
 }
 

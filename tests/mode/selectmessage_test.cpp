@@ -15,6 +15,8 @@
 #include "dwqwriter.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "message/textprint.h"
+#include "mode/choicebacklog.h"
 #include "mode/selectmessage.h"
 #include "modebase/picturekeys.h"
 #include "platform/types.h"
@@ -195,13 +197,15 @@ TEST_F(SelectMessageTest, TheBackLogGetsTheHeaderTheQuestionAndTheChoices) {
 }
 
 // In a game of one-byte text the built-in back-log lines around a choice
-// are one-byte text too: a CP932 pair read byte by byte shows " @".
+// are one-byte text too: a CP932 pair read byte by byte shows " @". Each
+// shows every character as written: none begins a '#' code, which would
+// take its letters away ("#Choice" showed "hoice" in cyan).
 TEST_F(SelectMessageTest, AGameOfOneByteTextGetsOneByteBackLogLines) {
   Make({});
   GetRenderSettings().codeByte = 1;
   Fill({}, {"a", "b"}, 1000, 0);
   EXPECT_EQ(Game().Lines("AddBackLog"),
-            (std::vector<std::string>{"AddBackLog   255,255,255", "AddBackLog #Choice 64,192,255",
+            (std::vector<std::string>{"AddBackLog   255,255,255", "AddBackLog Choice 64,192,255",
                                       "AddBackLog a 255,255,255", "AddBackLog b 255,255,255"}));
   Enter();
   Game().SetStep(100);
@@ -209,6 +213,10 @@ TEST_F(SelectMessageTest, AGameOfOneByteTextGetsOneByteBackLogLines) {
   const std::string dots = "AddBackLog " + std::string(24, ' ') + ". 128,128,128";
   EXPECT_EQ(Game().Lines("AddBackLog"),
             (std::vector<std::string>{"AddBackLog Time over 255,64,128", dots, dots, dots}));
+  CChoiceBackLog log;
+  log.Load(*mode_);
+  for (const BackLogEntry& line : log.Header())
+    EXPECT_EQ(CTextPrint::GetTextLength(line.text.c_str()), static_cast<int>(line.text.size())) << line.text;
   ResetRenderSettings();
 }
 

@@ -105,6 +105,10 @@ TEST_F(TitleTest, AfterTheNewGameStartsTheTitleNeitherDrawsNorRestarts) {
   EXPECT_EQ(Pixel(310, 110), kButton);
 }
 
+// Each button decides once. A decided button stays decided until the
+// menu starts it again, so the title takes no step while it fades out to
+// the screen it opens (ten frames, as the sample's title does) and none
+// after Quit, even when clicked again.
 TEST_F(TitleTest, LoadConfigurationExtrasAndQuit) {
   struct Case {
     int column;
@@ -113,17 +117,22 @@ TEST_F(TitleTest, LoadConfigurationExtrasAndQuit) {
   };
   const Case cases[] = {{1, 5, "NotifyMode 5 4"}, {2, 12, "NotifyMode 12 4"}, {3, 15, nullptr}, {4, -1, nullptr}};
   for (const Case& c : cases) {
-    WriteTitle({});
+    SCOPED_TRACE(c.column);
+    WriteTitle({{"exitFadeOutType", "-1"}, {"exitFadeOutTime", "10"}});
     game_.reset();
     StartupGame& game = EnterTitle();
     Press(c.column);
+    game.RunFrames(10);
+    for (int other = 0; other < 5; ++other) {
+      Click(310, 110 + 50 * other);
+      game.RunFrame();
+    }
     if (c.request > 0) {
-      EXPECT_EQ(game.ModeRequests(), (std::vector<int>{c.request})) << c.column;
+      EXPECT_EQ(game.ModeRequests(), (std::vector<int>{c.request}));
       if (c.notify) {
-        EXPECT_TRUE(Called(c.notify)) << c.column;
+        EXPECT_EQ(std::count(game.Calls().begin(), game.Calls().end(), c.notify), 1);
       }
     } else {
-      game.RunFrames(3);
       EXPECT_EQ(game.closes, 1) << "the close request is posted once";
       EXPECT_TRUE(game.ModeRequests().empty());
     }

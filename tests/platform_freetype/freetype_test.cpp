@@ -140,6 +140,30 @@ TEST_F(FreeTypeGlyphs, DashAndWaveComeFromTheirWindowsCodes) {
   EXPECT_NE(dash.pixels, wave.pixels);
 }
 
+// The gothic face draws the ASCII quotes as its closing curly quotes; a
+// one-byte quote is drawn straight (its ink's left edge the same at its top
+// and its bottom), unlike the two-byte closing mark, so an English line
+// opens its quotations too.
+TEST_F(FreeTypeGlyphs, OneByteQuotesAreStraight) {
+  auto font = Open(Cp("ＭＳ ゴシック"));
+  const struct {
+    const char* straight;
+    const char* closing;
+  } quotes[] = {{"\"", "”"}, {"'", "’"}};
+  for (const auto& q : quotes) {
+    const Ink straight = DrawCell(*font, q.straight), closing = DrawCell(*font, Cp(q.closing));
+    ASSERT_GT(straight.count, 0) << q.straight;
+    EXPECT_NE(straight.pixels, closing.pixels) << q.straight;
+    const auto leftAt = [&](int row) {
+      for (int x = 0; x < 128; ++x)
+        if (straight.pixels[static_cast<size_t>(row + 8) * 128 + x] != kBack) return x;
+      return -1;
+    };
+    EXPECT_EQ(leftAt(straight.top), leftAt(straight.bottom)) << q.straight;
+    EXPECT_LT(straight.right, 24) << q.straight;  // within its half-width cell
+  }
+}
+
 TEST_F(FreeTypeGlyphs, UnconvertibleOrBlankCellsDrawNothing) {
   auto font = Open(Cp("ＭＳ ゴシック"));
   for (const std::string& cell : {std::string("\x82\x20", 2), std::string("\xA0", 1),

@@ -20,10 +20,12 @@ class SceneToolTest : public SaveDataTest {
     Dir().Write("scenes.txt", text);
     const std::string d = Dir().path() + "/";
     const std::string command = std::string(ZOR_BINARY_DIR) + "/bin/zor-scene " + d + "project.txt " + d +
-                                "scenes.txt " + d + "spt/scene.dat 2>/dev/null";
+                                "scenes.txt " + d + "spt/scene.dat 2>" + d + "err.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // What the last run said on stderr.
+  std::string Err() const { return Dir().Read("err.txt"); }
 };
 
 TEST_F(SceneToolTest, WritesTheTableTheGalleryReads) {
@@ -61,6 +63,13 @@ TEST_F(SceneToolTest, RefusesBadLinesAndWritesNothing) {
     EXPECT_EQ(Run(text), 1) << text;
     EXPECT_FALSE(std::filesystem::exists(Dir().path() + "/spt/scene.dat")) << text;
   }
+  // A script the list lacks, or its first: the name as the text gives it.
+  const std::string d = Dir().path() + "/";
+  EXPECT_EQ(Run("chara a\nscene nowhere 1\n"), 1);
+  EXPECT_EQ(Err(), "zor-scene: " + d + "scenes.txt:2: the script \"nowhere\" is not in the project list " + d +
+                       "project.txt (letter case counts there)\n");
+  EXPECT_EQ(Run("chara a\nscene sys 1\n"), 1);
+  EXPECT_NE(Err().find("the script \"sys\" is the project list's first"), std::string::npos) << Err();
 }
 
 }  // namespace

@@ -269,6 +269,9 @@ TEST(AssemblerTest, MistakesAreReportedWithTheirLine) {
       {"5 = 3", "line 1: the left side of '=' is not a variable"},
       {"var x 100\n(x + 1) += 3", "line 2: the left side of '+=' is not a variable"},
       {"y = 1", "line 1: unknown name (declare it with var or const) near 'y'"},
+      // A name a letter or two off a command or a variable: what was meant.
+      {"loaddqw 0 \"bg01\"", "line 1: unknown name 'loaddqw' (did you mean the command \"loaddwq\"?)"},
+      {"var accuse 100\nif acuse == 1 {\n  nop\n}", "line 2: unknown name 'acuse' (did you mean \"accuse\"?)"},
       {"nop\nelse nop", "line 2: elsif/else without its if"},
       {"if 1 if 2 nop", "line 1: a body without braces must be one simple statement"},
       {"if 1\n", "line 2: a body without braces must be one simple statement"},

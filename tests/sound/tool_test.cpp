@@ -359,6 +359,11 @@ TEST(SoundToolOgg, WhatTheGameCannotPlayIsRefusedWithTheReason) {
   dir.Write("cut.ogg", stereo.substr(0, stereo.size() - 10));
   const platform::WavData wav = soundtest::Sine(44100, 2, 16, 441);
   ASSERT_TRUE(platform::WriteWavFile(dir / "wav.ogg", wav.format, wav.pcm.data(), wav.pcm.size()));
+  // A WAV cut short, its data chunk declaring more than the file holds, is
+  // refused as a cut Ogg file is.
+  ASSERT_TRUE(platform::WriteWavFile(dir / "whole.wav", wav.format, wav.pcm.data(), wav.pcm.size()));
+  const std::string whole = dir.Read("whole.wav");
+  dir.Write("cut.wav", whole.substr(0, whole.size() - 400));
   struct Case {
     const char* args;
     int status;
@@ -370,6 +375,9 @@ TEST(SoundToolOgg, WhatTheGameCannotPlayIsRefusedWithTheReason) {
       {"voice --ogg opus.ogg", 1, "Opus, not Vorbis"},
       {"music chained.ogg", 1, "more than one Ogg stream"},
       {"voice --ogg cut.ogg", 1, "cut short"},
+      {"voice cut.wav", 1, "the WAV file is cut short: its data chunk declares 1764 bytes of sound, but the file "
+                           "holds 1364"},
+      {"music cut.wav", 1, "the WAV file is cut short"},
       {"music wav.ogg", 1, "not an Ogg file"},
       {"voice stereo.ogg", 2, "add --ogg"},
       {"music --quality 0.5 stereo.ogg", 2, "not re-encoded"},

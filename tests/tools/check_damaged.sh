@@ -8,6 +8,7 @@ check=$1 game=$(cd "$2" && pwd) work=$3 count=${4:-}
 rm -rf "$work"
 mkdir -p "$work"
 failed=0 passed=0 total=0
+bin=$(dirname "$check")
 
 # A fake MP3 stream: an ID3 tag and frame headers, as a player's MP3 file
 # starts.
@@ -97,7 +98,6 @@ damage emptied_message_window_list init/messageWindow.xtx ': > init/messageWindo
 
 # The backgrounds in a pack volume the game reads (dwqPackLevel,1), and
 # Mina's voices in their voice pack, each then damaged.
-bin=$(dirname "$check")
 packed() {  # the packs made in the copy, its loose files left out
   { cat "$game/init/game.xtx"; printf 'dwqPackLevel,1\r\n'; } >init/game.new && rm init/game.xtx &&
     mv init/game.new init/game.xtx &&
@@ -136,7 +136,7 @@ damage one_byte_game_back_log_defaults init/BackLog.xtx 'onebyte && cp "$game/in
 # and the data lists the screens read, emptied, cut or garbled: each of a
 # screen the sample makes.
 damage emptied_story_text_list init/PrintMessage.xtx ': > init/PrintMessage.xtx'
-for list in mainControl save Config SelectHeroin ListenBGM; do
+for list in mainControl save Config SelectHeroin ListenBGM SelectMessage miniGame; do
   damage "emptied_$list" "init/$list.xtx" ": > init/$list.xtx"
 done
 damage emptied_music_room_list mok/listenbgmlist.xtx ': > mok/listenbgmlist.xtx'
@@ -148,6 +148,21 @@ damage cut_function_list spt/function.xtx "head -n 2 '$game/spt/function.xtx' > 
 damage garbled_picture_voices spt/cgVoice.xtx "sed 's/^1,3,/1,x,/' '$game/spt/cgVoice.xtx' > spt/cgVoice.xtx"
 damage title_button_naming_no_screen init/title.xtx \
   "sed 's/basicButtonSpecialMode7,33/basicButtonSpecialMode7,19/' '$game/init/title.xtx' > init/title.xtx"
+
+# The configuration screen: its bars' picture removed, a switch's state
+# naming no picture, and keys of a bar the screen does not make
+# (windowPercent past "volumeNumber,6").
+damage removed_config_bar_picture dwq/sys/ta_opt_bar.dwq ':' init/Config.xtx
+damage config_switch_without_picture init/Config.xtx \
+  "sed '/^musicButton1Filename,/d' '$game/init/Config.xtx' > init/Config.xtx"
+damage config_keys_no_control_reads init/Config.xtx \
+  "sed 's/^volumeNumber,7/volumeNumber,6/' '$game/init/Config.xtx' > init/Config.xtx"
+# A picture gallery list naming a picture the game lacks, and a script
+# starting an effect with a value out of its range (the rain's 400 drops).
+damage gallery_list_naming_no_picture spt/cglist01.xtx \
+  "{ cat '$game/spt/cglist01.xtx'; printf ',ev_end5\r\n'; } > spt/cglist01.xtx"
+damage effect_value_out_of_range spt/overlays.spt \
+  "printf '  effect 12 13 20 40 400\n  exitscript\n' > overlays.txt && '$bin/zor-asm' overlays.txt spt/overlays.spt >/dev/null && rm overlays.txt"
 
 # A line past the message window picture's right edge (still inside the
 # screen) is a warning: the lint says so and exits 0.

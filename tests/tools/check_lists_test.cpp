@@ -391,7 +391,7 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
       {"an optional key without value is quiet", {{list, set + "cursorFileName,\n"}, {window, picture}}, {}},
       {"an optional key naming a picture the game lacks",
        {{list, set + "cursorFileName,mine\n"}, {window, picture}},
-       {"GAME/init/SelectMessage.xtx: error: \"cursorFileName\" names the picture \"mine\", which the game cannot "
+       {"GAME/init/SelectMessage.xtx:2: error: \"cursorFileName\" names the picture \"mine\", which the game cannot "
         "find: no GAME/dwq/sys/mine.dwq and no pack lists it" + noPicture}},
       {"a screen's own back button", {{"init/Config.xtx", "backPrintX,10\n"}, {"dwq/sys/bg_config.dwq", picture}},
        {"GAME/init/Config.xtx: error: \"BackFileName\" is not set, so the screen asks for its default picture "
@@ -471,9 +471,11 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
     return "GAME/init/" + list + ".xtx: error: \"" + key + "\" is not set, so the screen asks for its default picture \"" +
            name + "\", which the game cannot find: no GAME/dwq/sys/" + name + ".dwq and no pack lists it" + noPicture;
   };
-  const auto namedNotFound = [&](const std::string& list, const std::string& key) {
-    return "GAME/init/" + list + ".xtx: error: \"" + key + "\" names the picture \"mine\", which the game cannot find: "
-           "no GAME/dwq/sys/mine.dwq and no pack lists it" + noPicture;
+  // A named picture's finding stands on the key's line.
+  const auto namedNotFound = [&](const std::string& list, const std::string& key, int line) {
+    return "GAME/init/" + list + ".xtx:" + std::to_string(line) + ": error: \"" + key +
+           "\" names the picture \"mine\", which the game cannot find: no GAME/dwq/sys/mine.dwq and no pack lists it" +
+           noPicture;
   };
   const std::string meswin = "dwq/sys/ta_meswin.dwq", windowList = "init/messageWindow.xtx";
   // A gallery without the grid's cover, counts and total, which need pictures of their own.
@@ -489,18 +491,18 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
         "its header" + noPicture}},
       {"a window design's key naming a picture the game lacks",
        {{windowList, "printX,30\nfilenameWindow2_1_Font1,mine\n"}, {meswin, picture}},
-       {namedNotFound("messageWindow", "filenameWindow2_1_Font1")}},
+       {namedNotFound("messageWindow", "filenameWindow2_1_Font1", 2)}},
       {"the name window, asked for with nameWindowFlag,1",
        {{windowList, "nameWindowFlag,1\n"}, {meswin, picture}},
        {defaultNotFound("messageWindow", "filenameNameWindow", "ta_namewin")}},
       {"the page-end cursor's default missing is quiet", {{"init/messageCursor.xtx", "fullFixX,0\n"}}, {}},
       {"a cursor kind naming a picture the game lacks", {{"init/messageCursor.xtx", "filenameCursor3,mine\n"}},
-       {namedNotFound("messageCursor", "filenameCursor3")}},
+       {namedNotFound("messageCursor", "filenameCursor3", 1)}},
       {"the notice's plates", {{"init/notice.xtx", "noticeNumber,2\n"}},
        {defaultNotFound("notice", "filenameNoticeTag", "ta_notice")}},
       {"the mouse pointer and a design's pointer",
        {{"init/gameMouse.xtx", "sizeX,16\nfilenameMouse1_2,mine\n"}},
-       {defaultNotFound("gameMouse", "fileNameMouse", "ta_mouse"), namedNotFound("gameMouse", "filenameMouse1_2")}},
+       {defaultNotFound("gameMouse", "fileNameMouse", "ta_mouse"), namedNotFound("gameMouse", "filenameMouse1_2", 2)}},
       {"the name picture with namePicFlag,1; a cut-in base the scripts complete is not looked up",
        {{"init/PrintMessage.xtx", "namePicFlag,1\nfilenameCutin,mine\n"}},
        {defaultNotFound("PrintMessage", "filenameNamePic", "ta_namepic")}},
@@ -524,30 +526,30 @@ TEST(CheckFilesTest, PicturesTheScreensAskFor) {
        {}},
       {"a screen that may turn pages: only a named button is looked up",
        {{"init/Config.xtx", "backButtonType,1\nDownFileName,mine\n"}, {"dwq/sys/bg_config.dwq", picture}},
-       {namedNotFound("Config", "DownFileName")}},
+       {namedNotFound("Config", "DownFileName", 2)}},
       {"the codec error screen's dialog, drawn unless dialogFlag,0",
        {{"init/CodecError.xtx", "filenameBG,mine\n"}, {"dwq/sys/mine.dwq", picture}},
        {defaultNotFound("CodecError", "filenameDialog", "ta_dialog5")}},      // The save slots' list and the keys a screen or part fills in: each
       // looked up where the list names it, the viewer's from dwq/bg.
       {"the save slots' marks and fonts, named",
        {{"init/dataFile.xtx", "fileNameError,mine\nfileNameSaveTimeFont,mine\nfilenameQuickSaveBase,mine\n"}},
-       {namedNotFound("dataFile", "fileNameSaveTimeFont"), namedNotFound("dataFile", "fileNameError"),
-        namedNotFound("dataFile", "filenameQuickSaveBase")}},
+       {namedNotFound("dataFile", "fileNameSaveTimeFont", 2), namedNotFound("dataFile", "fileNameError", 1),
+        namedNotFound("dataFile", "filenameQuickSaveBase", 3)}},
       {"the save slots' fonts and marks not named are quiet", {{"init/dataFile.xtx", "saveTimePrintFlag,1\n"}}, {}},
       {"a configuration bar, a mini-game's set and a page of description, filled-in keys",
        {{"init/Config.xtx", "backButtonType,1\nmusicBarFileName,mine\n"}, {"dwq/sys/bg_config.dwq", picture},
         {"init/miniGame.xtx", "trumpPicFileName,mine\nminiGameDescFileName2_3,mine\n"}},
-       {namedNotFound("Config", "musicBarFileName"), namedNotFound("miniGame", "trumpPicFileName"),
-        namedNotFound("miniGame", "miniGameDescFileName2_3")}},
+       {namedNotFound("Config", "musicBarFileName", 2), namedNotFound("miniGame", "trumpPicFileName", 1),
+        namedNotFound("miniGame", "miniGameDescFileName2_3", 2)}},
       {"the viewer's backgrounds are looked up in dwq/bg",
        {{"init/PrintCG.xtx", "taBGFileName,mine\ntaBGCharaFileName2,back\n"}, {"dwq/sys/mine.dwq", picture},
         {"dwq/bg/back.dwq", picture}},
-       {"GAME/init/PrintCG.xtx: error: \"taBGFileName\" names the picture \"mine\", which the game cannot find: no "
+       {"GAME/init/PrintCG.xtx:1: error: \"taBGFileName\" names the picture \"mine\", which the game cannot find: no "
         "GAME/dwq/bg/mine.dwq and no pack lists it" + noPicture}},
       {"the encyclopedia's cursor, made with the screen", {{"init/selectzukan.xtx", "backButtonType,1\n"}},
        {defaultNotFound("selectzukan", "filenamezukanCursor", "ta_anime")}},
       {"a floating button's decoration", {{"init/optionButton.xtx", "kazari2FileName,mine\n"}},
-       {namedNotFound("optionButton", "kazari2FileName")}},
+       {namedNotFound("optionButton", "kazari2FileName", 1)}},
   };
   for (const Case& c : partCases) EXPECT_EQ(Lint(c.files, {}, gamecheck::CheckFiles), c.expected) << c.name;
 }
@@ -579,12 +581,12 @@ TEST(CheckFilesTest, TheScreensBackgroundsAndLogos) {
        {notSet("Config", "bg_config")}},
       {"a configuration page's own",
        {{"init/Config.xtx", "filenameBG1,cfg1\n"}, {back, picture}, {"dwq/sys/bg_config.dwq", picture}},
-       {"GAME/init/Config.xtx: error: \"filenameBG1\" names the picture \"cfg1\", which the game cannot find: no "
+       {"GAME/init/Config.xtx:1: error: \"filenameBG1\" names the picture \"cfg1\", which the game cannot find: no "
         "GAME/dwq/sys/cfg1.dwq and no pack lists it" + noPicture}},
       {"the load screen's default", {{"init/load.xtx", "page,2\n"}, {back, picture}}, {notSet("load", "load_bg")}},
       {"the extras' named background",
        {{"init/omake.xtx", "fileNameBG,ex_bg\n"}},
-       {"GAME/init/omake.xtx: error: \"filenameBG\" names the picture \"ex_bg\", which the game cannot find: no "
+       {"GAME/init/omake.xtx:1: error: \"filenameBG\" names the picture \"ex_bg\", which the game cannot find: no "
         "GAME/dwq/sys/ex_bg.dwq and no pack lists it" + noPicture}},
       {"the card table draws bands without one", {{"init/cardSystem.xtx", "cardNumber,0\n"},
         {"dwq/sys/ta_cardPower.dwq", picture}, {"dwq/sys/ta_cardBar.dwq", picture}}, {}},
@@ -635,6 +637,34 @@ TEST(CheckScreensTest, EachScreenNamesWhatItCannotDoWithout) {
       {"the save screen's list emptied",
        {{"init/save.xtx", ""}},
        {"GAME/init/save.xtx: error: the list is empty, so \"backSizeX\" and \"backSizeY\" are not set:" + back}},
+      {"the question's list emptied: the engine's own layout",
+       {{"init/SelectMessage.xtx", ""}},
+       {"GAME/init/SelectMessage.xtx: error: the list is empty, so \"messagePrintX\" and \"messagePrintY\" are not "
+        "set: a question and its answers take the engine's own layout, not the game's: the first line at (66, 383), "
+        "over a window of 800 x 200 at (0, 400) drawn from the picture ta_win_select"}},
+      {"a question's list that keeps some defaults", {{"init/SelectMessage.xtx", "windowPrintFlag,0\r\n"}}, {}},
+      {"the mini-games' list emptied where the extras open them",
+       {{"init/miniGame.xtx", ""}, {"init/omake.xtx", "miniGameFlag,1\r\n"}},
+       {"GAME/init/miniGame.xtx: error: the list is empty, so \"addMiniGame\" is not set: the mini-game screen has "
+        "no games: a mini-game a script or the extras asks for shows nothing"}},
+      {"the mini-games' list emptied in a game without them", {{"init/miniGame.xtx", ""}}, {}},
+      {"the configuration screen: a bar without its picture, a switch without one, keys no control reads",
+       {{"init/Config.xtx",
+         "volumeNumber,2\r\nmessageSpeedVolumePrintX,100\r\nmusicVolumePrintX,100\r\nmusicButton2Filename,on\r\n"
+         "musicButtonPrintX,40\r\nwindowPercentVolumePrintX,100\r\nskipModeButtonPrintPage,0\r\n"
+         "autoModeButtonPrintPage,0\r\nscreenModeButtonPrintPage,0\r\nbackSizeX,100\r\nbackSizeY,32\r\n"}},
+       {"GAME/init/Config.xtx: error: the \"messageSpeed\" bar is drawn from the picture \"ta_opt_bar\" "
+        "(\"messageSpeedBarFileName\" is not set), which the game does not have (dwq/sys/ta_opt_bar.dwq): it is not "
+        "drawn, though a click where it stands still moves it",
+        "GAME/init/Config.xtx: error: the \"music\" bar is drawn from the picture \"ta_opt_bar\" "
+        "(\"musicBarFileName\" is not set), which the game does not have (dwq/sys/ta_opt_bar.dwq): it is not drawn, "
+        "though a click where it stands still moves it",
+        "GAME/init/Config.xtx: error: \"musicButton1Filename\" is not set, so the \"music\" bar's on/off button has "
+        "no picture: it shows a 16 x 16 piece of whatever picture it last held, at (40, 19)",
+        "GAME/init/Config.xtx:6: error: the configuration screen does not read \"windowPercentVolumePrintX\" with this "
+        "list: no control of its pages takes it (a bar past \"volumeNumber\" or switched off by its \"ExistFlag\", a "
+        "control of a page past \"modePageMax\", a key of a feature left off); the game's --debug-output names it "
+        "too"}},
       {"the result screen's list cut short",
        {{"init/game.xtx", "printresultIsDefault,1\r\n"}, {"init/printResult.xtx", "resultsMax,3\r\nbackSizeX,100\r\n"}},
        {"GAME/init/printResult.xtx: error: \"backSizeY\" is not set:" + back}},
@@ -645,7 +675,9 @@ TEST(CheckScreensTest, EachScreenNamesWhatItCannotDoWithout) {
         {"mok/listenbgmlist.xtx", ""}},
        {}},
       {"a back button of the game's own setup",
-       {{"init/Config.xtx", "useCommonBackSetup,1\r\n"}},
+       {{"init/Config.xtx",
+         "useCommonBackSetup,1\r\nvolumeNumber,0\r\nscreenModeButtonPrintPage,0\r\nskipModeButtonPrintPage,0\r\n"
+         "autoModeButtonPrintPage,0\r\n"}},
        {}},
       {"the heroine circle's list emptied",
        {{"init/game.xtx", "selectheroinIsDefault,1\r\n"}, {"init/SelectHeroin.xtx", ""}},
@@ -662,23 +694,23 @@ TEST(CheckScreensTest, EachScreenNamesWhatItCannotDoWithout) {
         "shows the engine's placeholder title, not the game's name"}},
       {"a title button naming no screen",
        {{"init/title.xtx", "basicButtonNumber,6\r\nbasicButtonSpecialMode6,19\r\n"}},
-       {"GAME/init/title.xtx: error: \"basicButtonSpecialMode6\" is \"19\", but there is no screen 19" + noButton}},
+       {"GAME/init/title.xtx:2: error: \"basicButtonSpecialMode6\" is \"19\", but there is no screen 19" + noButton}},
       {"a title button naming a screen switched off",
        {{"init/title.xtx", "basicButtonNumber,6\r\nbasicButtonSpecialMode6,27\r\n"}},
-       {"GAME/init/title.xtx: error: \"basicButtonSpecialMode6\" is \"27\", but screen 27 (\"printmovie\") is "
+       {"GAME/init/title.xtx:2: error: \"basicButtonSpecialMode6\" is \"27\", but screen 27 (\"printmovie\") is "
         "switched off: init/game.xtx does not set \"printmovieIsDefault,1\"" + noButton}},
       {"an extras button naming a screen by its name",
        {{"init/omake.xtx", "extModeNumber,1\r\nextButtonSpecialMode1,selectcg\r\n"}},
-       {"GAME/init/omake.xtx: error: \"extButtonSpecialMode1\" is \"selectcg\", which is not a number: the game "
+       {"GAME/init/omake.xtx:2: error: \"extButtonSpecialMode1\" is \"selectcg\", which is not a number: the game "
         "reads it as 0, so the button starts a new game instead of opening a screen; write the screen's number (17 "
         "for \"selectcg\")"}},
       {"a mode key naming no screen, and one the game switches off",
        {{"init/game.xtx", "printmovieIsDefault,1\r\n"},
         {"init/PrintMovie.xtx", "nextMode,tit\r\n"},
         {"init/title.xtx", "restartNextMode,selectplace\r\nexitFadeOutSpecialMode,-1\r\n"}},
-       {"GAME/init/PrintMovie.xtx: error: \"nextMode\" is \"tit\", which names no screen (a screen's name, such as "
+       {"GAME/init/PrintMovie.xtx:1: error: \"nextMode\" is \"tit\", which names no screen (a screen's name, such as "
         "\"title\", or its number): the screen keeps its default",
-        "GAME/init/title.xtx: error: \"restartNextMode\" is \"selectplace\", but screen 22 (\"selectplace\") is "
+        "GAME/init/title.xtx:1: error: \"restartNextMode\" is \"selectplace\", but screen 22 (\"selectplace\") is "
         "switched off: init/game.xtx does not set \"selectplaceIsDefault,1\": the game goes to no screen there"}},
       {"the system menu's list cut short",
        {{"init/SystemMenu.xtx", "optionNumber,3\r\nmenu1button1Filename,sm_save\r\nmenu1button3Filename,sm_c\r\n"}},

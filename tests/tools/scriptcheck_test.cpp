@@ -128,6 +128,11 @@ TEST_F(ScriptCheckTest, EachMistakeIsNamedWithItsSourceLine) {
        at + "wipe 250 does not exist; the transition shows no wipe"},
       {"the simple wipe's wipe number", "  nop\n  effect 1 59 20 250\n",
        at + "wipe 250 of effect 59 does not exist; channel 1 draws nothing"},
+      {"an effect value its start holds (the rain's drops)", "  nop\n  effect 12 13 20 40 400\n",
+       at + "effect 13 on channel 12: V3 (drops) is 400; the effect holds it to 150 (the game says so on stderr)"},
+      {"an effect value outside what it takes (the rain's blue)", "  nop\n  effect 12 13 20 40 100 20 60 200 200 300\n",
+       at + "effect 13 on channel 12: V8 (blue) is 300, outside the values it takes (0..255) (the game says so on "
+            "stderr)"},
       {"the sparkles without their picture", "  nop\n  effect 7 42\n  effect 8 42\n",
        at + "effect 42 draws a picture of its own, which is not in the game (looked for dwq/sys/kirakira.dwq); "
             "the effect draws nothing (the game says so on stderr)"},
@@ -494,6 +499,9 @@ TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
   const Case cases[] = {
       {"a line broken at a blank", ".wrap\n  text \"ユイ\\r\\n" + a + " " + b.substr(0, 7) + " " + b + "\"\n",
        {"ユイ|" + a + " " + b.substr(0, 7) + "|" + b}, {}, {}},
+      {"a right margin: the lines end 50 pixels sooner",
+       ".wrap margin=50\n  text \"ユイ\\r\\n" + a + " " + b.substr(0, 7) + " " + b + "\"\n",
+       {"ユイ|" + a + "|" + b.substr(0, 7) + "|" + b}, {}, {}},
       {"a page that fits stays as written", ".wrap\n  text \"ユイ\\r\\nOne  two.\\r\\nThree.\"\n",
        {"ユイ|One  two.|Three."}, {}, {}},
       {"a page break: the next page starts with the name again",
@@ -527,8 +535,8 @@ TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
       const gamecheck::GameFolderScope folder(game_.path());
       pagelayout::PageLayout layout;
       zasm::Options options;
-      options.wrap = [&](const std::string& text, int extra) {
-        pagelayout::PageLayout::Wrapped wrapped = layout.Wrap(text, extra);
+      options.wrap = [&](const std::string& text, int extra, int margin) {
+        pagelayout::PageLayout::Wrapped wrapped = layout.Wrap(text, extra, margin);
         return zasm::WrappedPages{wrapped.pages, wrapped.notes};
       };
       assembly = zasm::Assemble(c.script + "  exitscript\n", options);
@@ -556,6 +564,10 @@ TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
     source_.Write("spt/scene.spt.txt", c.script + "  exitscript\n");
     EXPECT_EQ(Check(), c.findings);
   }
+  // A margin that is not a number of pixels.
+  const std::vector<std::string> errors = zasm::Assemble(".wrap margin=-3\n  exitscript\n").errors;
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front(), "line 1: margin=-3 is not 0 to 4096 pixels");
   // Without the game's layout `.wrap` cannot break pages.
   EXPECT_EQ(zasm::Assemble(".wrap\n  text \"a\"\n  exitscript\n").errors,
             std::vector<std::string>{"line 1: `.wrap` breaks pages as the game's message window lays them out, so "

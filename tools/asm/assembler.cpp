@@ -20,6 +20,7 @@
 #include "script/commandtable.h"
 #include "script/script.h"
 #include "tools/common/cp932text.h"
+#include "tools/common/nearest.h"
 
 namespace zasm {
 
@@ -268,6 +269,9 @@ constexpr StopName kStops[] = {
     // the scene's next item or back to the gallery; in play, nothing.
     {"endscene", kStopAfterC},
 };
+
+// The widest right margin `.wrap margin=N` takes: a whole screen.
+constexpr uint32_t kMaxWrapMargin = 4096;
 
 const std::set<std::string>& Keywords() {
   static const std::set<std::string> words = {
@@ -739,7 +743,14 @@ class Parser {
       return {true, false};
     }
     if (t.kind == T::kIdent && !Keywords().count(t.text)) {
-      Error("unknown name (declare it with var or const)");
+      const std::string nearest = Suggestion(t.text);
+      if (nearest.empty()) {
+        Error("unknown name (declare it with var or const)");
+      } else {
+        ErrorAt(t.line, "unknown name '" + t.text + "' (did you mean " + nearest + "?)");
+        // A misspelt command: its arguments are not an expression's.
+        if (nearest.starts_with("the command ")) SkipLine();
+      }
     } else {
       Error("an operand expected");
     }
@@ -863,7 +874,21 @@ class Parser {
       Next();
       bool on = true;
       if (IsIdent("on") || IsIdent("off")) on = Next().text == "on";
-      else if (!AtStatementEnd()) Error("`.wrap`, `.wrap on` or `.wrap off` expected");
+      // A right margin holds until the next `.wrap`.
+      wrapMargin_ = 0;
+      std::string option;
+      uint32_t value = 0;
+      while (on && Option(&option, &value)) {
+        if (option != "margin") {
+          ErrorAt(lastLine_, "unknown option " + option + " (`.wrap margin=N` keeps N pixels free at the right)");
+        } else if (static_cast<int32_t>(value) < 0 || value > kMaxWrapMargin) {
+          ErrorAt(lastLine_, "margin=" + std::to_string(static_cast<int32_t>(value)) + " is not 0 to " +
+                                 std::to_string(kMaxWrapMargin) + " pixels");
+        } else {
+          wrapMargin_ = static_cast<int>(value);
+        }
+      }
+      if (!AtStatementEnd()) Error("`.wrap`, `.wrap margin=N`, `.wrap on` or `.wrap off` expected");
       if (on && !options_.wrap)
         ErrorAt(lastLine_,
                 "`.wrap` breaks pages as the game's message window lays them out, so zor-asm needs the game "
@@ -992,6 +1017,25 @@ class Parser {
       Emit(kClassExpression, 0, Expression());
     }
     EndStatement();
+  }
+
+  // What a name a letter or two from a command, a stop, a keyword, a
+  // variable or a constant was meant to be ("the command "loaddwq"",
+  // ""accuse""); "" when none is that near.
+  std::string Suggestion(const std::string& word) const {
+    std::vector<std::string> commands, names;
+    for (const CommandInfo& c : kCommands)
+      if (c.mnemonic) commands.emplace_back(c.mnemonic);
+    for (const StopName& stop : kStops) commands.emplace_back(stop.name);
+    for (const std::string& keyword : Keywords()) commands.push_back(keyword);
+    for (const auto& [name, number] : vars_) names.push_back(name);
+    for (const auto& [name, value] : consts_) names.push_back(name);
+    std::vector<std::string> all = commands;
+    all.insert(all.end(), names.begin(), names.end());
+    const std::string nearest = toolsupport::NearestName(word, all);
+    if (nearest.empty()) return "";
+    const bool command = std::find(commands.begin(), commands.end(), nearest) != commands.end();
+    return std::string(command ? "the command " : "") + "\"" + nearest + "\"";
   }
 
   static const StopName* FindStop(const std::string& word) {
@@ -1310,7 +1354,7 @@ class Parser {
     // (and the texts' count goes on after them).
     std::vector<std::string> pages{words};
     if (wrap_ && options_.wrap && command.code == kTextWindow) {
-      WrappedPages wrapped = options_.wrap(words, static_cast<int32_t>(extra));
+      WrappedPages wrapped = options_.wrap(words, static_cast<int32_t>(extra), wrapMargin_);
       for (const std::string& note : wrapped.notes)
         notes_.Warning(lastLine_, note);
       if (!wrapped.pages.empty()) pages = std::move(wrapped.pages);
@@ -1718,6 +1762,7 @@ class Parser {
   Assembly* out_;
   const Options& options_;
   bool wrap_ = false;    // `.wrap` is on
+  int wrapMargin_ = 0;   // its `margin=N`: pixels kept free before the line's end
   bool inBody_ = false;  // the statement is the braceless body of an if, elsif, else or case
   WordStore w_;
   std::vector<uint32_t> rpn_;

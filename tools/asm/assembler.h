@@ -64,15 +64,16 @@ struct Assembly {
 };
 
 // How `.wrap` breaks a window page ("text") into lines and pages that fit
-// the game's message window: given the page (CP932) and its cut-in
-// character, the pages it becomes (one, the same text, when it fits) and
-// notes (UTF-8) on what still does not fit. zor-asm and zor-check give the
+// the game's message window: given the page (CP932), its cut-in character
+// and the pixels to keep free before the line's end (`.wrap margin=N`),
+// the pages it becomes (one, the same text, when it fits) and notes
+// (UTF-8) on what still does not fit. zor-asm and zor-check give the
 // game's own layout (tools/check/pagelayout.h).
 struct WrappedPages {
   std::vector<std::string> pages;
   std::vector<std::string> notes;
 };
-using PageWrapper = std::function<WrappedPages(const std::string& text, int extra)>;
+using PageWrapper = std::function<WrappedPages(const std::string& text, int extra, int margin)>;
 
 struct Options {
   // What `.wrap` breaks pages with; without it a `.wrap` is an error.

@@ -118,13 +118,13 @@ int main(int argc, char** argv) {
                    game.c_str());
       return 1;
     }
-    options.wrap = [&](const std::string& text, int extra) {
+    options.wrap = [&](const std::string& text, int extra, int margin) {
       if (!layout) {
         platform::InstallHeadless().SetBoxEcho(false);
         folder = std::make_unique<gamecheck::GameFolderScope>(game);
         layout = std::make_unique<pagelayout::PageLayout>();
       }
-      pagelayout::PageLayout::Wrapped wrapped = layout->Wrap(text, extra);
+      pagelayout::PageLayout::Wrapped wrapped = layout->Wrap(text, extra, margin);
       return zasm::WrappedPages{std::move(wrapped.pages), std::move(wrapped.notes)};
     };
   }

@@ -701,13 +701,28 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
     }
     std::sort(members.begin(), members.end());
     int status = 0;
+    // The tool's lines name the files as the author knows them: a member
+    // by its source file, the rest of the staging folder as the game folder.
+    const fs::path pack_log = stage / ".zor-build-pack.log";
+    std::string said;
     if (pack.voices) {
       std::vector<std::string> args{"pack", volume.string()};
       for (const fs::path& m : members) args.push_back(m.string());
-      status = Run(tools + "/zor-sound", args);
+      status = Run(tools + "/zor-sound", args, {}, pack_log.string(), "", &said);
     } else {
-      status = Run(tools + "/zor-pack", {folder.string(), volume.string()});
+      status = Run(tools + "/zor-pack", {folder.string(), volume.string()}, {}, pack_log.string(), "", &said);
     }
+    std::string lines = ReadAll(pack_log) + said;
+    fs::remove(pack_log, ec);
+    std::vector<std::pair<std::string, std::string>> shown;  // staging path, the author's
+    for (const gamebuild::Step& step : plan.steps)
+      shown.emplace_back((stage / step.output).string(), (source / step.source).string());
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    shown.emplace_back(stage.string(), game.string());
+    for (const auto& [staged, authored] : shown)
+      for (size_t at = 0; (at = lines.find(staged, at)) != std::string::npos; at += authored.size())
+        lines.replace(at, staged.size(), authored);
+    std::fputs(lines.c_str(), stderr);
     if (status != 0) {
       ++failed;
       const std::string why = NoRoom(stage, ".zor-build-room");

@@ -13,6 +13,7 @@
 
 #include "platform/codec.h"
 #include "tools/common/hostfile.h"
+#include "tools/common/inputfile.h"
 #include "tools/common/names.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +60,15 @@ std::string NameProblem(const std::string& name) {
     return "the name holds a character the game's CP932 names cannot hold";
   }
   return "";
+}
+
+// What a picture whose first bytes do not match its extension is, and the
+// name that has it read as one: "it is a JPEG picture; name it .jpg to have
+// it read as one", "it begins with the bytes ...".
+std::string NotWhatItsNameSays(const std::string& head) {
+  const std::string kind = toolsupport::KindOf(head);
+  const char* name = kind == "a JPEG picture" ? ".jpg" : kind == "a PNG picture" ? ".png" : nullptr;
+  return toolsupport::WhatItIs(head) + (name ? std::string("; name it ") + name + " to have it read as one" : "");
 }
 
 // The first two characters of a name (a CP932 name's first two letters,
@@ -472,9 +482,9 @@ class Planner {
       refused |= Refuse(o.wrap_line, "wrap", rel, "wrap is for scripts");
       refused |= Refuse(o.ogg_line, "ogg", rel, "ogg is for sounds");
       if (refused) return;
-      head(3);
-      if (data != "\xFF\xD8\xFF") {
-        Error(rel, "is not a JPEG file");
+      head(16);
+      if (!toolsupport::IsJpegStart(data)) {
+        Error(rel, "is not a JPEG file: " + NotWhatItsNameSays(data));
         return;
       }
       std::vector<std::string> args;
@@ -487,8 +497,8 @@ class Planner {
       refused |= Refuse(o.wrap_line, "wrap", rel, "wrap is for scripts");
       if (refused) return;
       head(64 * 1024);
-      if (data.size() < 33 || data.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0 || data.compare(12, 4, "IHDR") != 0) {
-        Error(rel, "is not a PNG file");
+      if (data.size() < 33 || !toolsupport::IsPngStart(data) || data.compare(12, 4, "IHDR") != 0) {
+        Error(rel, "is not a PNG file: " + NotWhatItsNameSays(data));
         return;
       }
       // Colour types 4 and 6 carry alpha; a tRNS chunk gives the others one.

@@ -22,13 +22,16 @@
 #include "graphics/packformat.h"
 #include "graphics/packvolume.h"
 #include "graphics/picture.h"
+#include "graphics/picturepath.h"
 #include "graphics/pictureloader.h"
+#include "mode/printcg.h"
 #include "mode/printresult.h"
 #include "modebase/picturekeys.h"
 #include "platform/backend.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "savedata/cglist.h"
 #include "savedata/scenevoice.h"
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
@@ -38,6 +41,7 @@
 #include "sound/wavebuffer.h"
 #include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
+#include "tools/check/listcheck.h"
 #include "tools/common/hostfile.h"
 #include "tools/common/names.h"
 
@@ -116,14 +120,15 @@ class FileChecker {
     for (const fs::path& file : volumes) CheckPictureVolume(file);
     CheckPictureKeys();
     CheckSceneThumbnails();
+    CheckPictureLists();
     if (started) ReleasePictureLoader();
     ResetPackVolumes();
     CWaveBuffer::ForgetPackIndexes();
   }
 
  private:
-  void Add(const fs::path& file, const std::string& text) {
-    findings_.push_back({Severity::kError, file.string(), 0, text});
+  void Add(const fs::path& file, const std::string& text, int line = 0) {
+    findings_.push_back({Severity::kError, file.string(), line, text});
   }
 
   static bool IsGameFileName(const fs::path& path) {
@@ -259,7 +264,7 @@ class FileChecker {
     using picturekeys::Suffix;
     switch (entry.suffix) {
       case Suffix::kNone:
-        CheckSysPicture(shown, what + Quoted(name), name, true, entry.folder);
+        CheckSysPicture(shown, what + Quoted(name), name, true, entry.folder, named ? SettingsKeyLine(shown, key) : 0);
         break;
       case Suffix::kAtPlay:  // the number is a variable's at play
         break;
@@ -307,9 +312,10 @@ class FileChecker {
 
   // A system picture a screen asks for, looked up in dwq/sys (or the
   // row's folder) or its pack and loaded; `what` says who asks. False when
-  // the game cannot load it; the finding is added when `tell`.
+  // the game cannot load it; the finding is added when `tell`, on `line` of
+  // the list.
   bool CheckSysPicture(const fs::path& shown, const std::string& what, const char* name, bool tell = true,
-                       const char* folder = "sys") {
+                       const char* folder = "sys", int line = 0) {
     const std::string engineName = std::string(folder) + "\\" + name;
     std::string hostName = name;  // a name in a folder of sys ("sc\\NAME")
     std::replace(hostName.begin(), hostName.end(), '\\', '/');
@@ -325,7 +331,7 @@ class FileChecker {
       text += file.string();
       text += " and no pack lists it";
       text += kNoPicture;
-      Add(shown, text);
+      Add(shown, text, line);
       return false;
     }
     if (failed_.count(toolsupport::AsciiLower(engineName))) return false;
@@ -338,7 +344,7 @@ class FileChecker {
       text += ")";
       text += why;
       text += kNoPicture;
-      Add(shown, text);
+      Add(shown, text, line);
       return false;
     }
     return true;
@@ -366,6 +372,65 @@ class FileChecker {
                             " names the thumbnail " + Quoted(name),
                         ("sc\\" + std::string(name)).c_str());
       }
+  }
+
+  // The picture gallery's lists (spt/cglist01, ... as the game counts
+  // them): each word is a picture the viewer opens (dwq/XY/NAME, with its
+  // tiles NAME_2, ... for a bracketed layout) and whose thumbnail a seen
+  // cell shows (dwq/sys/sm/smNAME). A name the game lacks is a cell that
+  // never shows its picture.
+  void CheckPictureLists() {
+    for (int n = 1; n <= CCGList::kMaxLists; ++n) {
+      const std::string engineName = CGListFileName(n);
+      if (!platform::FileExists(engineName)) break;
+      std::string rel = engineName.substr(0, engineName.size() - 4);  // without ".xtx"
+      std::replace(rel.begin(), rel.end(), '\\', '/');
+      const fs::path game = input_.game / (rel + ".xtx");
+      const fs::path source = input_.source / (rel + ".txt");
+      std::error_code error;
+      const fs::path shown = !input_.source.empty() && fs::is_regular_file(source, error) ? source : game;
+      std::string text;
+      if (!toolsupport::ReadHostFile(game.string(), &text)) continue;
+      std::vector<ListLine> lines;
+      SplitListLines(text, &lines);
+      int entry = 0;
+      for (const ListLine& line : lines)
+        for (const std::string& word : line.tokens) {
+          ++entry;
+          if (word.empty()) continue;
+          CheckPictureListEntry(shown, line.number, entry, word);
+        }
+    }
+  }
+
+  void CheckPictureListEntry(const fs::path& shown, int line, int entry, const std::string& word) {
+    const std::string name = CCGList::StripPrefix(word.c_str());
+    const std::string what = "picture " + std::to_string(entry) + " of the gallery's list names ";
+    const std::string path = PicturePath(name.c_str());
+    if (path.empty()) {
+      Add(shown, what + Quoted(name) + ", which is no picture's name (a picture's name starts with the two "
+                                        "letters of its folder, dwq/XY/NAME.dwq): its cell never shows a picture",
+          line);
+      return;
+    }
+    const std::string folder = path.substr(0, path.find('\\'));
+    // The tiles of a layout: across times down, at most the viewer's.
+    const auto count = [&](int direction, int number) {
+      const int d = CCGList::ParseAttribute(word.c_str(), direction);
+      return d == -1 ? 1 : std::max(CCGList::ParseAttribute(word.c_str(), number), 1);
+    };
+    const int across = std::min(count(CCGList::kHorizontal, CCGList::kHorizontalCount), CCommonPrintCG::kMaxTiles);
+    const int down = std::clamp(count(CCGList::kVertical, CCGList::kVerticalCount), 1,
+                                std::max(CCommonPrintCG::kMaxTiles / across, 1));
+    for (int tile = 0; tile < across * down; ++tile) {
+      const std::string tileName = tile == 0 ? name : name + "_" + std::to_string(tile + 1);
+      if (!CheckSysPicture(shown, what + "the picture " + Quoted(tileName), tileName.c_str(), true, folder.c_str(),
+                           line))
+        return;
+    }
+    CheckSysPicture(shown, what + "the picture " + Quoted(name) + ", whose thumbnail for its cell is " +
+                               Quoted("sm" + name),
+                    ("sm\\sm" + name).c_str(), true, "sys", line);
   }
 
   // Whether a screen's condition holds over its list (no key: always).

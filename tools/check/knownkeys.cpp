@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/codec.h"
+#include "tools/common/nearest.h"
 
 namespace gamecheck {
 
@@ -37,24 +38,8 @@ std::string FoldNoCase(std::string_view text) {
 
 namespace {
 
-// Edits between two texts: a byte put in, left out or changed, or two
-// neighbours swapped ("Titel" and "Title" are one edit apart).
-size_t Distance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  }
-  return d[a.size()][b.size()];
-}
-
-// How far a suggestion may be from what was written.
-size_t Tolerance(size_t length) { return length <= 5 ? 1 : length <= 12 ? 2 : 3; }
+size_t Distance(const std::string& a, const std::string& b) { return toolsupport::EditDistance(a, b); }
+size_t Tolerance(size_t length) { return toolsupport::SuggestionTolerance(length); }
 
 }  // namespace
 

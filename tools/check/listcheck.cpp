@@ -95,6 +95,22 @@ int SplitListLines(const std::string& text, std::vector<ListLine>* lines) {
   return 0;
 }
 
+int SettingsKeyLine(const fs::path& shown, const std::string& key) {
+  std::string text;
+  if (shown.empty() || !ReadFile(shown, &text)) return 0;
+  if (HasExtension(shown, ".fxf"))
+    for (char& c : text) c = static_cast<char>(~static_cast<unsigned char>(c));
+  std::vector<ListLine> lines;
+  SplitListLines(text, &lines);
+  // Keys stand in the list's even places, as the game pairs its words.
+  const std::string wanted = toolsupport::AsciiLower(key);
+  size_t place = 0;
+  for (const ListLine& line : lines)
+    for (const std::string& token : line.tokens)
+      if (place++ % 2 == 0 && toolsupport::AsciiLower(token) == wanted) return line.number;
+  return 0;
+}
+
 namespace {
 
 // The lists of one game folder with one extension, by lower-case name. With

@@ -1,6 +1,7 @@
 // Checks of the game's settings and data lists and of its pictures.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,11 @@ struct ListLine {
 // empty value, and a token longer than CNameList::kMaxToken ends the list.
 // Returns the line of that over-long token, or 0.
 int SplitListLines(const std::string& text, std::vector<ListLine>* lines);
+
+// The line where `key` is first set in the list file `shown` (a source
+// text, init/NAME.xtx, or init2/NAME.fxf read with its bytes complemented),
+// the key found without regard to ASCII case; 0 when the list does not set
+// it or cannot be read.
+int SettingsKeyLine(const std::filesystem::path& shown, const std::string& key);
 
 }  // namespace gamecheck

@@ -122,20 +122,21 @@ int64_t PageLayout::LineEnd() const {
   return windowRight_ > 0 ? std::min<int64_t>(windowRight_, screen) : screen;
 }
 
-PageLayout::Fit PageLayout::Measure(const std::vector<std::string>& rows, int extra) {
+PageLayout::Fit PageLayout::Measure(const std::vector<std::string>& rows, int extra, int64_t end) {
   page_->SetMessage(script::kTextWindow, 0x00010001, Join(rows).c_str(), extra);
   page_->TakePageFitProblem();
   Fit fit;
   fit.full = page_->GetPageFit().GetLinesCut() > 0;
   fit.reach = page_->GetPageFit().GetReach();
-  fit.wide = fit.reach > LineEnd();
+  fit.wide = fit.reach > end;
   return fit;
 }
 
-PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra) {
+PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra, int margin) {
   Wrapped out;
+  const int64_t end = LineEnd() - std::max(margin, 0);
   const std::vector<std::string> lines = SplitLines(text);
-  const Fit whole = Measure(lines, extra);
+  const Fit whole = Measure(lines, extra, end);
   if (!whole.full && !whole.wide) {
     out.pages.push_back(text);
     return out;
@@ -153,7 +154,7 @@ PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra) {
     for (size_t r = 0; r < rows.size(); ++r)
       if (over[r]) rows[r].clear();
     rows.push_back(last);
-    return Measure(rows, extra);
+    return Measure(rows, extra, end);
   };
   auto fits = [&](const std::string& last) {
     const Fit fit = measure(last);
@@ -192,7 +193,7 @@ PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra) {
       const bool bodyHere = page.size() > head.size();
       std::vector<std::string> fresh = head;
       fresh.push_back(word);
-      const Fit alone = Measure(fresh, extra);
+      const Fit alone = Measure(fresh, extra, end);
       if (!alone.full && !alone.wide) {
         if (bodyHere) turn();
         current = word;
@@ -202,7 +203,7 @@ PageLayout::Wrapped PageLayout::Wrap(const std::string& text, int extra) {
       if (bodyHere && measure(word).full) turn();
       out.notes.push_back("the word \"" + platform::Cp932ToUtf8(word) +
                           "\" is wider than a line of the message window (it reaches x " +
-                          std::to_string(alone.reach) + ", the line ends at x " + std::to_string(LineEnd()) +
+                          std::to_string(alone.reach) + ", the line ends at x " + std::to_string(end) +
                           "); it stands alone on its line and runs past the end");
       current = word;
       filling = currentOver = true;

@@ -48,7 +48,8 @@ class PageLayout {
   int64_t LineEnd() const;
 
   // A window page ("text", CP932, lines split at CR or CR LF) broken so that
-  // each line ends before LineEnd() and each page holds no more lines than
+  // each line ends `margin` pixels before LineEnd() (0: at it; the lint
+  // measures against LineEnd() alone) and each page holds no more lines than
   // the window shows: a line too long is broken at a blank (the blank
   // dropped), and the lines that do not fit go on further pages, each
   // starting with the speaker's name again when the game draws the first
@@ -58,7 +59,7 @@ class PageLayout {
     std::vector<std::string> pages;
     std::vector<std::string> notes;  // UTF-8
   };
-  Wrapped Wrap(const std::string& text, int extra);
+  Wrapped Wrap(const std::string& text, int extra, int margin = 0);
 
  private:
   struct Fit {
@@ -66,7 +67,7 @@ class PageLayout {
     bool wide = false;  // a line past LineEnd()
     int64_t reach = 0;
   };
-  Fit Measure(const std::vector<std::string>& rows, int extra);
+  Fit Measure(const std::vector<std::string>& rows, int extra, int64_t end);
 
   std::unique_ptr<CScreenBuffer> screen_;
   std::unique_ptr<CCommonPrintMessage> page_;

@@ -1,6 +1,7 @@
 #include "tools/check/screencheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "game/modefactory.h"
+#include "graphics/packvolume.h"
+#include "mode/config.h"
 #include "mode/printmessage.h"
 #include "mode/messagepagefit.h"
 #include "mode/systemmenu.h"
@@ -19,6 +22,7 @@
 #include "platform/headless/headless.h"
 #include "savedata/cgvoice.h"
 #include "setup/namelist.h"
+#include "setup/settingskeys.h"
 #include "setup/setuplist.h"
 #include "setup/text.h"
 #include "sound/musicfile.h"
@@ -63,6 +67,7 @@ class ScreenChecker {
     lines_.Take();
     CheckNeededKeys();
     CheckScreenKeys();
+    CheckConfigScreen();
     CheckSystemMenu();
     CheckTextPlace();
     CheckMusicRoom();
@@ -100,6 +105,9 @@ class ScreenChecker {
   void CheckNeededKeys() {
     for (const neededkeys::NeededKey& row : neededkeys::kNeededKeys) {
       if (!Makes(row.mode)) continue;
+      // An emptied mini-games' list is a game without mini-games, unless
+      // something opens their screen.
+      if (row.mode == modenumber::kMiniGame && !ReachesMiniGames()) continue;
       CSetupList list;
       fs::path shown;
       if (!OpenList(row.list, list, shown)) continue;
@@ -108,9 +116,34 @@ class ScreenChecker {
     }
   }
 
-  // Every key of every settings list that names a screen: a button's
-  // special mode, and the keys read as a screen's name or number.
-  void CheckScreenKeys() {
+  // Whether anything opens the mini-game screen: spt/command names it for
+  // the scripts, a screen lists the mini-games ("miniGameFlag") or a menu
+  // button's special mode is its number.
+  bool ReachesMiniGames() {
+    CNameList calls;
+    const bool listed = calls.Load("spt\\command.xtx", false, true) != 0;
+    lines_.Take();
+    for (int i = 0; listed && i < calls.GetCount(); i += 2)
+      if (modenames::GetModeNumber(calls.GetName(i)) == modenumber::kMiniGame) return true;
+    for (const std::string& name : SettingsListNames()) {
+      CSetupList list;
+      fs::path shown;
+      if (!OpenList(name, list, shown)) continue;
+      int flag = 0;
+      list.GetSetupInt(&flag, "miniGameFlag");
+      lines_.Take();
+      if (flag) return true;
+      const CNameList* pairs = list.GetList();
+      for (int i = 0; i + 1 < pairs->GetCount(); i += 2)
+        if (IsSpecialModeKey(pairs->GetName(i)) &&
+            setup::ParseDecimal(pairs->GetName(i + 1)) == modenumber::kMiniGame)
+          return true;
+    }
+    return false;
+  }
+
+  // The names of the game's settings lists (init/ and init2/).
+  std::vector<std::string> SettingsListNames() const {
     std::vector<std::string> names;
     for (const char* folder : {"init", "init2"}) {
       const char* extension = std::strcmp(folder, "init") == 0 ? ".xtx" : ".fxf";
@@ -119,7 +152,13 @@ class ScreenChecker {
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    for (const std::string& name : names) {
+    return names;
+  }
+
+  // Every key of every settings list that names a screen: a button's
+  // special mode, and the keys read as a screen's name or number.
+  void CheckScreenKeys() {
+    for (const std::string& name : SettingsListNames()) {
       CSetupList list;
       fs::path shown;
       if (!OpenList(name, list, shown)) continue;
@@ -135,9 +174,10 @@ class ScreenChecker {
 
   void CheckSpecialMode(const fs::path& shown, const std::string& key, const std::string& value) {
     const std::string said = Quoted(key) + " is " + Quoted(value);
+    const int line = SettingsKeyLine(shown, key);
     if (!setup::IsDecimalText(value.c_str())) {
       const int named = modenames::GetModeNumber(value.c_str());
-      Add(shown, 0,
+      Add(shown, line,
           said + ", which is not a number: the game reads it as 0, so the button starts a new game instead of " +
               "opening a screen; write the screen's number" +
               (named > 0 ? " (" + std::to_string(named) + " for " + Quoted(value) + ")" : std::string("")));
@@ -146,15 +186,16 @@ class ScreenChecker {
     const int n = setup::ParseDecimal(value.c_str());
     const std::string why = n > 0 ? modefactory::WhyNoScreen(n, GameList()) : "";
     if (!why.empty())
-      Add(shown, 0, said + ", but " + why + ": the button does nothing (the game says so on stderr at each click)");
+      Add(shown, line, said + ", but " + why + ": the button does nothing (the game says so on stderr at each click)");
   }
 
   void CheckModeName(const fs::path& shown, const std::string& key, const std::string& value) {
     if (value.empty()) return;
     const int n = modenames::GetModeNumber(value.c_str());
+    const int line = SettingsKeyLine(shown, key);
     if (n <= 0) {
       if (!setup::IsDecimalText(value.c_str()))
-        Add(shown, 0,
+        Add(shown, line,
             Quoted(key) + " is " + Quoted(value) +
                 ", which names no screen (a screen's name, such as \"title\", or its number): the screen keeps its "
                 "default");
@@ -162,7 +203,57 @@ class ScreenChecker {
     }
     const std::string why = modefactory::WhyNoScreen(n, GameList());
     if (!why.empty())
-      Add(shown, 0, Quoted(key) + " is " + Quoted(value) + ", but " + why + ": the game goes to no screen there");
+      Add(shown, line, Quoted(key) + " is " + Quoted(value) + ", but " + why + ": the game goes to no screen there");
+  }
+
+  // The configuration screen, made over the game's list as the game makes
+  // it: each control it draws without a picture, and each key of the list
+  // it does not read (the keys of a bar past "volumeNumber" or switched
+  // off, of a page it does not have, ...), which the game's --debug-output
+  // names too. A picture a key names is looked up by the pictures' check;
+  // an emptied list is told by the needed keys.
+  void CheckConfigScreen() {
+    if (!Makes(modenumber::kConfig)) return;
+    CSetupList list;
+    fs::path shown;
+    if (!OpenList("Config", list, shown) || list.GetList()->GetCount() == 0) return;
+    const std::string path = CNameList::InitFileShown("Config");
+    std::string engine = path;
+    std::replace(engine.begin(), engine.end(), '/', '\\');
+    CNameList::ForgetSettingsKeys();
+    std::vector<config::ControlPicture> controls;
+    std::vector<std::pair<std::string, int>> unread;
+    {
+      const CCommonConfig screen(nullptr);
+      controls = screen.ControlPictures();
+      unread = setup::UnaskedSettingsKeys(engine);
+    }
+    CNameList::ForgetSettingsKeys();
+    lines_.Take();
+    ResetPackVolumes();
+    LoadPackVolumes();
+    const auto found = [](const std::string& name) {
+      const std::string engineName = "sys\\" + name;
+      int left = 0;
+      if (std::FILE* packed = OpenPackEntry(engineName.c_str(), &left)) {
+        std::fclose(packed);
+        return true;
+      }
+      return platform::FileExists(("dwq\\" + engineName + ".dwq").c_str());
+    };
+    for (const config::ControlPicture& control : controls) {
+      if (control.keySet && !control.button) continue;  // the pictures' check looks it up
+      for (const std::string& line : config::ControlPictureProblems({control}, found))
+        Add(shown, control.keySet ? SettingsKeyLine(shown, control.key) : 0, line);
+    }
+    ResetPackVolumes();
+    lines_.Take();
+    for (const auto& [key, line] : unread)
+      Add(shown, line,
+          "the configuration screen does not read \"" + key +
+              "\" with this list: no control of its pages takes it (a bar past \"volumeNumber\" or switched off by "
+              "its \"ExistFlag\", a control of a page past \"modePageMax\", a key of a feature left off); the "
+              "game's --debug-output names it too");
   }
 
   // The system menu's options, each with a picture of its own.

@@ -39,6 +39,7 @@
 #include "effect/allwipe.h"
 #include "effect/effectregistry.h"
 #include "effect/effectmanager.h"
+#include "effect/effectstart.h"
 #include "effect/effectwipe.h"
 #include "effect/fisheffects.h"
 #include "effect/particleeffects.h"
@@ -284,8 +285,8 @@ class Checker {
     // a script zor-build.txt has wrapped whole ("wrap") is tried that way
     // when it does not assemble to the game's words as written.
     zasm::Options options;
-    options.wrap = [this](const std::string& page, int extra) {
-      pagelayout::PageLayout::Wrapped wrapped = layout_->Wrap(page, extra);
+    options.wrap = [this](const std::string& page, int extra, int margin) {
+      pagelayout::PageLayout::Wrapped wrapped = layout_->Wrap(page, extra, margin);
       return zasm::WrappedPages{std::move(wrapped.pages), std::move(wrapped.notes)};
     };
     zasm::Assembly assembly = zasm::Assemble(source, options);
@@ -484,6 +485,7 @@ class Checker {
       return;
     }
     CheckEffectPictures(s, at, effect);
+    CheckEffectValues(s, at, n, number, effect);
     // The simple wipe's second value is the wipe it draws.
     if (effect == CEffectSimpleWipe::kNumber && n > 2 + CEffectSimpleWipe::kWipeNumber) {
       const int wipe = number(2 + CEffectSimpleWipe::kWipeNumber, 0);
@@ -491,6 +493,23 @@ class Checker {
         Add(s, at, "wipe " + std::to_string(wipe) + " of effect " + std::to_string(effect) +
                        " does not exist; channel " + std::to_string(ch) + " draws nothing");
     }
+  }
+
+  // Each value against its effect's start table, as the game tells it on
+  // stderr: outside what the value takes, or held by the start's clamps.
+  template <typename Number>
+  void CheckEffectValues(const Script& s, int at, int n, Number number, int effect) {
+    if (!effects_) effects_ = std::make_unique<CEffectManager>();
+    const auto* start = dynamic_cast<const CTableStartEffect*>(effects_->GetEffect(effect));
+    if (!start || n <= 2) return;
+    std::vector<int> values;
+    for (int k = 2; k < n; ++k) values.push_back(number(k, 0));
+    const int w = CScreenBuffer::GetWidth() > 0 ? CScreenBuffer::GetWidth() : 800;
+    const int h = CScreenBuffer::GetHeight() > 0 ? CScreenBuffer::GetHeight() : 600;
+    for (const effectstart::ValueFault& fault :
+         effectstart::FindValueFaults(start->Table(), static_cast<int>(values.size()), values.data(), w, h))
+      Add(s, at, "effect " + std::to_string(effect) + " on channel " + std::to_string(number(0, 0)) + ": " +
+                     effectstart::DescribeValueFault(start->Table(), fault) + " (the game says so on stderr)");
   }
 
   // The effects that draw a picture of their own, loaded by a fixed name
@@ -838,6 +857,7 @@ class Checker {
   std::unique_ptr<CCommonSelectMessage> choice_;  // the choice mode, with page_
   CCommonPrintMessage* page_ = nullptr;  // the layout's page mode, when the game has init/PrintMessage
   std::unique_ptr<CAllWipe> wipes_;
+  std::unique_ptr<CEffectManager> effects_;  // the effects' start tables
   struct Place {
     std::string file;
     int line = 0;

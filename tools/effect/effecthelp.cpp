@@ -337,6 +337,8 @@ std::string EffectHelp(const CEffectManager& manager, int number, int w, int h) 
     if (row->kind != effectstart::DefaultKind::kNone) notes = "default " + std::to_string(defaults[i]);
     const std::string clamps = Clamps(t, i, w, h);
     if (!clamps.empty()) notes += (notes.empty() ? "" : "; ") + clamps;
+    if (!row->takes.Any())
+      notes += (notes.empty() ? "" : "; ") + std::string("takes ") + Bound(row->takes.lo) + ".." + Bound(row->takes.hi);
     if (i == 0 && t.fixedDuration >= 0)
       notes += (notes.empty() ? "" : "; ") + std::string("the effect runs ") + std::to_string(t.fixedDuration) +
                (t.fixedDuration == 1 ? " frame" : " frames") + " whatever it is";

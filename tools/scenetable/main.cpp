@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
   for (int number = 1; std::getline(lines, line); ++number) {
     const std::vector<std::string> w = Words(line);
     if (w.empty()) continue;
-    const auto fail = [&](const char* what) {
-      std::fprintf(stderr, "zor-scene: %s:%d: %s\n", argv[2], number, what);
+    const auto fail = [&](const std::string& what) {
+      std::fprintf(stderr, "zor-scene: %s:%d: %s\n", argv[2], number, what.c_str());
       return 1;
     };
     if (w[0] == "chara") {
@@ -93,7 +93,12 @@ int main(int argc, char** argv) {
     int32_t script = -1;
     for (size_t i = 0; i < scripts.size(); ++i)
       if (scripts[i] == w[1]) script = static_cast<int32_t>(i);
-    if (script < 1) return fail("the script is not in the project list (or is its first, which has no number)");
+    if (script < 0)
+      return fail("the script \"" + w[1] + "\" is not in the project list " + argv[1] +
+                  " (letter case counts there)");
+    if (script == 0)
+      return fail("the script \"" + w[1] + "\" is the project list's first, the control script, which has no "
+                  "number for a scene");
     Scene scene{w[0] == "marked" ? -script : script, {}};
     for (size_t i = 2; i < w.size(); ++i) {
       int32_t item = 0;

@@ -146,6 +146,15 @@ bool IsOggName(const std::string& path) {
   return ext == ".ogg" || ext == ".oga";
 }
 
+// A WAV whose data chunk declares more than the file holds is cut short,
+// as a cut Ogg file is refused: "" for a whole one.
+std::string CutProblem(const platform::WavFileReader& reader) {
+  if (reader.CutDeclaredBytes() == 0) return "";
+  return "the WAV file is cut short: its data chunk declares " + std::to_string(reader.CutDeclaredBytes()) +
+         " bytes of sound, but the file holds " + std::to_string(reader.DataBytes()) +
+         " (a copy or a download that did not finish?); make it again whole";
+}
+
 // Music from a WAV file, read and encoded a piece at a time: the music file
 // is written behind a header whose stream length is set at the end.
 int EncodeMusic(const std::string& in, const std::string& outPath, float quality) {
@@ -157,6 +166,10 @@ int EncodeMusic(const std::string& in, const std::string& outPath, float quality
   if (!reader.Open(in, &error) || !soundtool::ToSoundFilePcm(reader.Format(), &pcm, &note, &error) ||
       !(error = soundtool::MusicRateProblem(pcm.format)).empty()) {
     SayProblem(in, error + (error == "not a RIFF WAVE file" ? WhatItIs(in) : ""));
+    return 1;
+  }
+  if (!CutProblem(reader).empty()) {
+    SayProblem(in, CutProblem(reader));
     return 1;
   }
   if (reader.DataBytes() == 0) {
@@ -209,6 +222,7 @@ bool ReadVoiceWav(const std::string& in, platform::WavData* wav, std::string* no
   platform::WavFileReader reader;
   platform::WavSource piece;
   if (!reader.Open(in, error) || !soundtool::ToSoundFilePcm(reader.Format(), wav, note, error)) return false;
+  if (!(*error = CutProblem(reader)).empty()) return false;
   const uint64_t bytes = reader.DataBytes() / static_cast<uint64_t>(reader.Format().bitsPerSample / 8) *
                          static_cast<uint64_t>(wav->format.bitsPerSample / 8);
   if (bytes > platform::kMaxBufferBytes) {
