@@ -13,6 +13,12 @@ add_compile_options(-ffp-contract=off)
 if(ZOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Programs are linked at a fixed address: the sanitizers' tables of every
+  # global and every checked place are millions of pointers, which a
+  # position-independent program relocates at each start (0.3-0.5 s of CPU
+  # for a binary holding the whole engine, paid by every test case and
+  # every tool a test runs).
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 if(ZOR_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
@@ -200,7 +206,11 @@ function(zor_test name)
   zor_warnings(${name})
   set(env "ZOR_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
+  # A case run alone is not checked for leaks: the whole run below checks
+  # every case's, and the check at the end of each process costs about
+  # 0.4 s of CPU in a binary holding the whole engine.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}"
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   add_test(NAME whole.${name} COMMAND ${name})
   # A whole run is the longest entry of its binary: a high cost starts it
   # first, so a parallel run does not end waiting for it.
@@ -291,17 +301,15 @@ function(zor_fuzz name)
   zor_warnings(${name})
   add_dependencies(fuzzers ${name})
   set(work ${PROJECT_BINARY_DIR}/fuzz-work/${name})
-  set(seconds $ENV{ZOR_FUZZ_SECONDS})
-  if(NOT seconds)
-    set(seconds 15)
-  endif()
   set(corpus_args "")
   if(ARG_CORPUS)
     set(corpus_args ${ARG_CORPUS})
   endif()
+  # Each run lasts ZOR_FUZZ_SECONDS as the test starts (15 without it),
+  # after every seed has run once.
   add_test(NAME fuzz.${name}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-      $<TARGET_FILE:${name}> -max_total_time=${seconds} -rss_limit_mb=2048 -timeout=30
+    COMMAND sh -c "exec env ASAN_OPTIONS=detect_leaks=1 \"$0\" -max_total_time=\${ZOR_FUZZ_SECONDS:-15} \"$@\""
+      $<TARGET_FILE:${name}> -rss_limit_mb=2048 -timeout=30
       -print_final_stats=1 ${work}/corpus ${corpus_args})
   file(MAKE_DIRECTORY ${work}/corpus)
   set_tests_properties(fuzz.${name} PROPERTIES WORKING_DIRECTORY ${work} TIMEOUT 300)

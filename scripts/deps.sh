@@ -15,6 +15,7 @@ ZOR_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libpixman-1-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool openbox libx11-dev libxfixes-dev
+  lld
 )
 
 # zor_install_deps [test]: the packages to build and play, and with "test"
