@@ -252,65 +252,77 @@ void CBgmStream::ThreadLoop() {
   for (int n = 0; n < kCommandCount; ++n) waits[n] = events_[n].get();
   for (;;) {
     const int command = platform::WaitForAny(waits, kCommandCount, kWaitMs);
-    if (command < 0) {
-      Calcu();
-      continue;
-    }
-    switch (command) {
-      case kNotifyHalf0:
-        OnNotify(1);
-        break;
-      case kNotifyHalf1:
-        OnNotify(0);
-        break;
-      case kPlay:
-        OnPlay();
-        break;
-      case kStop:
-        OnStop();
-        break;
-      case kQuit:
-        buffer_->Stop();
-        return;
-      case kPlayCount:
-        playCountAnswer_ = notificationCount_;
-        break;
-      case kPause:
-        buffer_->Stop();
-        playing_.store(0);
-        break;
-      case kRestart:
-        buffer_->Play(true);
-        playing_.store(1);
-        break;
-      case kIsPlaying:
-        playingAnswer_ = playing_.load();
-        break;
-      case kSetVolume:
-        volume_ = pendingVolume_;
-        if (fadeOutActive_)
-          ApplyFadeOut();
-        else if (fadeInActive_)
-          ApplyFadeIn();
-        else if (volumeFadeActive_)
-          ApplyVolumeFade();
-        else
-          ApplyVolume();
-        break;
-      case kFadeOut:
-        OnFadeOut();
-        break;
-      case kSnapshot:
+    // A command that finds no memory (a name, a decoder's tables) stops the
+    // music with a line, once a run; the thread goes on answering.
+    try {
+      if (command < 0) {
         Calcu();
-        TakeSnapshot();
-        break;
-      case kFadeVolume:
-        StartVolumeFade();
-        break;
-      default:
-        break;
+        continue;
+      }
+      switch (command) {
+        case kNotifyHalf0:
+          OnNotify(1);
+          break;
+        case kNotifyHalf1:
+          OnNotify(0);
+          break;
+        case kPlay:
+          OnPlay();
+          break;
+        case kStop:
+          OnStop();
+          break;
+        case kQuit:
+          buffer_->Stop();
+          return;
+        case kPlayCount:
+          playCountAnswer_ = notificationCount_;
+          break;
+        case kPause:
+          buffer_->Stop();
+          playing_.store(0);
+          break;
+        case kRestart:
+          buffer_->Play(true);
+          playing_.store(1);
+          break;
+        case kIsPlaying:
+          playingAnswer_ = playing_.load();
+          break;
+        case kSetVolume:
+          volume_ = pendingVolume_;
+          if (fadeOutActive_)
+            ApplyFadeOut();
+          else if (fadeInActive_)
+            ApplyFadeIn();
+          else if (volumeFadeActive_)
+            ApplyVolumeFade();
+          else
+            ApplyVolume();
+          break;
+        case kFadeOut:
+          OnFadeOut();
+          break;
+        case kSnapshot:
+          Calcu();
+          TakeSnapshot();
+          break;
+        case kFadeVolume:
+          StartVolumeFade();
+          break;
+        default:
+          break;
+      }
+    } catch (const std::bad_alloc&) {
+      CloseFile();
+      buffer_->Stop();
+      playing_.store(0);
+      endFlag_ = 1;
+      static std::atomic<bool> told{false};
+      if (!told.exchange(true))
+        platform::ErrorOutput("the music stops: not enough memory is left to read and play it");
     }
-    if (HasAck(command)) events_[kAckBase + command]->Set();
+    if (command >= 0 && HasAck(command)) events_[kAckBase + command]->Set();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -55,7 +56,16 @@ void DebugOutput(const char* text) {
 }
 
 void ErrorOutput(const char* text) {
-  if (text) Host().ErrorOutput(text);
+  if (!text) return;
+  try {
+    Host().ErrorOutput(text);
+  } catch (const std::bad_alloc&) {
+    // No memory for the line's copy or its conversion: its bytes as they
+    // are, straight to stderr, so that a shortage is still told.
+    std::fputs(text, stderr);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+  }
 }
 
 void DebugPrintf(const char* format, ...) {
