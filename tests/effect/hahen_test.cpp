@@ -739,7 +739,7 @@ TEST_F(ShatterEffectTest, PrintDrawsWhatDrawingEachPieceOnItsOwnDraws) {
     WriteMesh(4, many);
     // Pieces against the convention: clockwise, from the bottom, crossing
     // itself, one point, a bow tie.
-    auto at = [&](int x, int y) {
+    auto at = [w = w, h = h](int x, int y) {
       return std::to_string(x * (w - 1) / 63) + " " + std::to_string(y * (h - 1) / 47) + "  ";
     };
     WriteMesh(5, "0 9  " + at(0, 0) + at(30, 0) + at(30, 30) + at(0, 30) + at(10, 40) + at(40, 0) +

@@ -87,9 +87,18 @@ class CallLog {
   std::map<std::string, int> varNumbers_;
 };
 
+// The call log the mixins write to, which the double gives: a virtual base,
+// so a stack of mixins has one, and the double's Log() overrides it for
+// all of them.
+class LogSink {
+ protected:
+  virtual CallLog& Log() = 0;
+  ~LogSink() = default;
+};
+
 // --- Sounds ---
 template <typename Base>
-class RecordedSound : public Base {
+class RecordedSound : public Base, public virtual LogSink {
  public:
   using Base::Base;
   void PlayVoice(const char* name) override { Log().RecordSound("PlayVoice", {CallText(name)}); }
@@ -102,14 +111,11 @@ class RecordedSound : public Base {
     Log().RecordSound("PlayBgmNumber", {Num(n), Num(loopCount), Num(delta), Num(fadeIn), Num(fadeOut)});
   }
   void StopBgm(int fadeOut) override { Log().RecordSound("StopBgm", {Num(fadeOut)}); }
-
- protected:
-  virtual CallLog& Log() = 0;
 };
 
 // --- The screen ---
 template <typename Base>
-class RecordedScreen : public Base {
+class RecordedScreen : public Base, public virtual LogSink {
  public:
   using Base::Base;
   void PrintWipeType(int progress, int length, int kind) override {
@@ -119,14 +125,11 @@ class RecordedScreen : public Base {
     Log().Record("LoadSystemPicture", {CallText(name), Num(flag)});
     return nullptr;
   }
-
- protected:
-  virtual CallLog& Log() = 0;
 };
 
 // --- The back script ---
 template <typename Base>
-class RecordedBackScript : public Base {
+class RecordedBackScript : public Base, public virtual LogSink {
  public:
   using Base::Base;
   int LoadBackScript(const char* name) override {
@@ -139,14 +142,11 @@ class RecordedBackScript : public Base {
   }
   void PrintBackScript() override { Log().Record("PrintBackScript", {}); }
   void SetBackScriptMode(int mode) override { Log().Record("SetBackScriptMode", {Num(mode)}); }
-
- protected:
-  virtual CallLog& Log() = 0;
 };
 
 // --- The mode flow: notices, hooks and the mini-games ---
 template <typename Base>
-class RecordedModeFlow : public Base {
+class RecordedModeFlow : public Base, public virtual LogSink {
  public:
   using Base::Base;
   int CheckMiniGameStart(int value) override {
@@ -158,25 +158,19 @@ class RecordedModeFlow : public Base {
   void NotifyMode(int mode, int value) override { Log().Record("NotifyMode", {Num(mode), Num(value)}); }
   void OnModeEnter(int mode) override { Log().Record("OnModeEnter", {Num(mode)}); }
   void OnModeHook(int mode) override { Log().Record("OnModeHook", {Num(mode)}); }
-
- protected:
-  virtual CallLog& Log() = 0;
 };
 
 // --- The floating layers ---
 template <typename Base>
-class RecordedFloating : public Base {
+class RecordedFloating : public Base, public virtual LogSink {
  public:
   using Base::Base;
   void RestoreFloatingLayers() override { Log().Record("RestoreFloatingLayers", {}); }
-
- protected:
-  virtual CallLog& Log() = 0;
 };
 
 // --- Variables ---
 template <typename Base>
-class RecordedVariables : public Base {
+class RecordedVariables : public Base, public virtual LogSink {
  public:
   using Base::Base;
   int GetVarNumber(const char* name) override {
@@ -187,9 +181,6 @@ class RecordedVariables : public Base {
     Log().Record("FindVarNumber", {CallText(name)});
     return Log().GivenVarNumber(CallText(name));
   }
-
- protected:
-  virtual CallLog& Log() = 0;
 };
 
 // Every recorded role over one base that plays them all.
