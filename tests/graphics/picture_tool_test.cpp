@@ -17,6 +17,7 @@
 #include "fit.h"
 #include "graphics/dwqformat.h"
 #include "picture_fixture.h"
+#include "tests/support/sanitized.h"
 #include "textgrid.h"
 
 extern "C" {
@@ -634,14 +635,6 @@ TEST(FitTest, RowsScaleAsTheWholePicture) {
     EXPECT_EQ(got.alpha, scaled[3]);
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZOR_ASAN 1
-#endif
-#endif
 
 // A PNG is read a row at a time into the file's rows: a picture is held
 // once, as the file (3 bytes a pixel), not also as pixels. Under a 100 MB

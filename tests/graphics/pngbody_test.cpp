@@ -15,6 +15,7 @@
 #include "graphics/pngreader.h"
 #include "picture_fixture.h"
 #include "platform/address_space.h"
+#include "tests/support/sanitized.h"
 
 namespace graphics_test {
 namespace {
@@ -283,14 +284,6 @@ TEST_F(PngBodyTest, ReaderBuffersGrowForLargerPictures) {
     EXPECT_EQ(picture.GetPixelBuffer()[last], ExpectedPixel(*im, last));
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZOR_ASAN 1
-#endif
-#endif
 
 // A PNG body's rows go straight into the picture's pixels and mask: a
 // large picture loads in the memory of its pixels and mask, not once more

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/address_space.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ TEST(UncheckedLibraryRoom, HasOneHolderAtATime) {
   first.reset();
   EXPECT_TRUE(platform::UncheckedLibraryRoom(kRoom));
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZOR_ASAN 1
-#endif
-#endif
 
 // Under an address-space limit a holder says no where the program's own
 // blocks have taken what is left, and yes again once they are freed. Run
