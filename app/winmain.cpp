@@ -68,6 +68,7 @@ void ReleaseAfterShortage() {
 }  // namespace
 
 int WinMain(const StartOptions& options) {
+  platform::SetShortageStatus(kExitOutOfMemory);
   const std::string folder =
       options.gameFolder.empty() ? platform::ExecutableFolder() : options.gameFolder;
   SwitchToProgramFolder(folder);

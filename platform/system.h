@@ -53,6 +53,11 @@ void PostQuitMessage(int exitCode);
 // sets it once it knows its own. 1 until set.
 void SetEndingStatus(int status);
 int EndingStatus();
+// The status the process ends with should the host end it for want of
+// memory (the X server's connection lost because no memory was left to
+// read its answers). EndingStatus() until set.
+void SetShortageStatus(int status);
+int ShortageStatus();
 // Ends the process at once with `status`, once the program has written and
 // closed everything it keeps: the host's library threads are ended first
 // (Backend::EndThreads), the output streams flushed, and neither the rest

@@ -11,6 +11,7 @@
 namespace platform {
 namespace {
 std::atomic<int> g_endingStatus{1};
+std::atomic<int> g_shortageStatus{-1};
 
 std::unique_ptr<Backend>& Slot() {
   static std::unique_ptr<Backend> backend;
@@ -74,6 +75,13 @@ std::unique_ptr<Backend> Uninstall() { return std::move(Slot()); }
 void SetEndingStatus(int status) { g_endingStatus = status; }
 
 int EndingStatus() { return g_endingStatus.load(); }
+
+void SetShortageStatus(int status) { g_shortageStatus = status; }
+
+int ShortageStatus() {
+  const int status = g_shortageStatus.load();
+  return status < 0 ? EndingStatus() : status;
+}
 
 void EndProcess(int status) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -178,17 +178,19 @@ int FilterXError(void* display, XErrorReport* report) {
 // include the backend's: its SDL teardown talks over the same lost
 // connection, comes back here and calls exit() inside exit(), which crashes.
 // This one names the loss and ends the process at once with the status the
-// program was ending with (1 in the middle of a game).
+// program was ending with (1 in the middle of a game), or, where no memory
+// was left, the status the program gives a shortage.
 int OnXConnectionLost(void*) {
   const int cause = errno;
-  char line[200];
-  const int n = std::snprintf(line, sizeof line, "zor: the connection to the X server was lost (%s); the game ends\n",
-                              cause ? std::strerror(cause) : "closed by the server");
+  char line[240];
+  const int n = std::snprintf(line, sizeof line, "zor: the connection to the X server was lost (%s)%s; the game ends\n",
+                              cause ? std::strerror(cause) : "closed by the server",
+                              cause == ENOMEM ? ": not enough memory is left for the window" : "");
   if (n > 0) {
     const ssize_t written = ::write(2, line, std::min(static_cast<size_t>(n), sizeof line - 1));
     (void)written;
   }
-  ::_exit(EndingStatus());
+  ::_exit(cause == ENOMEM ? ShortageStatus() : EndingStatus());
 }
 
 }  // namespace

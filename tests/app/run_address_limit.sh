@@ -16,7 +16,9 @@
 # (in a window, through the limits where the reserve is first made).
 # Under Xvfb (window; skipped without xvfb-run and xdotool) each box is a
 # window named "Error" on the screen, answered with Return (below the first
-# limit that plays, a line may say instead why no box could be drawn).
+# limit that plays, a line may say instead why no box could be drawn); a
+# run whose X connection Xlib lost for want of memory ends with status 4
+# and a line saying so, and no box can be drawn there.
 # The sanitizers' runtimes map terabytes up front, so their builds do not
 # run this.
 set -euo pipefail
@@ -108,6 +110,12 @@ for mb in $limits; do
       "$out" && software=$((software + 1))
     check "$mb MB: the game plays without a box of its own" \
       test -z "$(grep -E '^\[box\] Error: (Not enough memory|No thread)' "$out")"
+  elif [ "$status" = 4 ] && [ "$mode" = window ] &&
+      grep -q '^zor: the connection to the X server was lost (Cannot allocate memory): not enough memory is left for the window; the game ends$' "$out"; then
+    # Xlib found no memory to read the server's answer: the connection is
+    # gone with it, so no box can be drawn; the line and the status say why.
+    ended=$((ended + 1))
+    check "$mb MB: the X connection lost for want of memory ends with the shortage's status and its line" true
   elif [ "$status" = 4 ]; then
     ended=$((ended + 1))
     check "$mb MB: a line names what was being made" \
