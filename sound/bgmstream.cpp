@@ -314,13 +314,18 @@ void CBgmStream::ThreadLoop() {
           break;
       }
     } catch (const std::bad_alloc&) {
-      CloseFile();
-      buffer_->Stop();
       playing_.store(0);
       endFlag_ = 1;
       static std::atomic<bool> told{false};
       if (!told.exchange(true))
         platform::ErrorOutput("the music stops: not enough memory is left to read and play it");
+      // Stopping may itself want memory; the thread must still end on quit.
+      try {
+        CloseFile();
+        buffer_->Stop();
+      } catch (const std::bad_alloc&) {
+      }
+      if (command == kQuit) return;
     }
     if (command >= 0 && HasAck(command)) events_[kAckBase + command]->Set();
   }

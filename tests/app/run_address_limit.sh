@@ -88,7 +88,7 @@ if [ "$mode" = headless ]; then
     # elsewhere the first 40 frames.
     play=(--frames 40)
     [ "$mb" -ge 100 ] && [ "$mb" -le 140 ] && play=(--frames 600 --input "$story")
-    (ulimit -v $((mb * 1024)); exec timeout 120 "$program" "$work/game" --headless "${play[@]}") \
+    (ulimit -v $((mb * 1024)); exec timeout -k 10 120 "$program" "$work/game" --headless "${play[@]}") \
       >"$work/$mb.out" 2>&1 || status=$?
     echo "$status" >"$work/$mb.status"
   done
