@@ -255,64 +255,7 @@ void CBgmStream::ThreadLoop() {
     // A command that finds no memory (a name, a decoder's tables) stops the
     // music with a line, once a run; the thread goes on answering.
     try {
-      if (command < 0) {
-        Calcu();
-        continue;
-      }
-      switch (command) {
-        case kNotifyHalf0:
-          OnNotify(1);
-          break;
-        case kNotifyHalf1:
-          OnNotify(0);
-          break;
-        case kPlay:
-          OnPlay();
-          break;
-        case kStop:
-          OnStop();
-          break;
-        case kQuit:
-          buffer_->Stop();
-          return;
-        case kPlayCount:
-          playCountAnswer_ = notificationCount_;
-          break;
-        case kPause:
-          buffer_->Stop();
-          playing_.store(0);
-          break;
-        case kRestart:
-          buffer_->Play(true);
-          playing_.store(1);
-          break;
-        case kIsPlaying:
-          playingAnswer_ = playing_.load();
-          break;
-        case kSetVolume:
-          volume_ = pendingVolume_;
-          if (fadeOutActive_)
-            ApplyFadeOut();
-          else if (fadeInActive_)
-            ApplyFadeIn();
-          else if (volumeFadeActive_)
-            ApplyVolumeFade();
-          else
-            ApplyVolume();
-          break;
-        case kFadeOut:
-          OnFadeOut();
-          break;
-        case kSnapshot:
-          Calcu();
-          TakeSnapshot();
-          break;
-        case kFadeVolume:
-          StartVolumeFade();
-          break;
-        default:
-          break;
-      }
+      if (!Handle(command)) return;
     } catch (const std::bad_alloc&) {
       playing_.store(0);
       endFlag_ = 1;
@@ -329,6 +272,67 @@ void CBgmStream::ThreadLoop() {
     }
     if (command >= 0 && HasAck(command)) events_[kAckBase + command]->Set();
   }
+}
+
+bool CBgmStream::Handle(int command) {
+  switch (command) {
+    case kNotifyHalf0:
+      OnNotify(1);
+      break;
+    case kNotifyHalf1:
+      OnNotify(0);
+      break;
+    case kPlay:
+      OnPlay();
+      break;
+    case kStop:
+      OnStop();
+      break;
+    case kQuit:
+      buffer_->Stop();
+      return false;
+    case kPlayCount:
+      playCountAnswer_ = notificationCount_;
+      break;
+    case kPause:
+      buffer_->Stop();
+      playing_.store(0);
+      break;
+    case kRestart:
+      buffer_->Play(true);
+      playing_.store(1);
+      break;
+    case kIsPlaying:
+      playingAnswer_ = playing_.load();
+      break;
+    case kSetVolume:
+      volume_ = pendingVolume_;
+      if (fadeOutActive_)
+        ApplyFadeOut();
+      else if (fadeInActive_)
+        ApplyFadeIn();
+      else if (volumeFadeActive_)
+        ApplyVolumeFade();
+      else
+        ApplyVolume();
+      break;
+    case kFadeOut:
+      OnFadeOut();
+      break;
+    case kSnapshot:
+      Calcu();
+      TakeSnapshot();
+      break;
+    case kFadeVolume:
+      StartVolumeFade();
+      break;
+    default:
+      // No command within the wait (or one without work): the fades and
+      // the play position go on.
+      if (command < 0) Calcu();
+      break;
+  }
+  return true;
 }
 
 void CBgmStream::OnNotify(int half) {

@@ -112,6 +112,8 @@ class CBgmStream {
   // Worker thread.
   void ThreadProc();
   void ThreadLoop();
+  // Acts on one command (a negative one: the wait ran out); false on quit.
+  bool Handle(int command);
   void OnNotify(int half);
   void OnPlay();
   void OnStop();

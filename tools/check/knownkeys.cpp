@@ -36,13 +36,6 @@ std::string FoldNoCase(std::string_view text) {
   return out;
 }
 
-namespace {
-
-size_t Distance(const std::string& a, const std::string& b) { return toolsupport::EditDistance(a, b); }
-size_t Tolerance(size_t length) { return toolsupport::SuggestionTolerance(length); }
-
-}  // namespace
-
 const KnownKeys& KnownKeys::Engine() {
   static const KnownKeys keys(std::vector<std::string>(std::begin(kEngineLiterals), std::end(kEngineLiterals)));
   return keys;
@@ -191,12 +184,12 @@ std::string KnownKeys::Nearest(std::string_view key) const {
       if (!tail[end]) continue;
       const std::string middle = folded.substr(start, end - start);
       const std::string written(key.substr(start, end - start));
-      const size_t tolerance = Tolerance(middle.size());
+      const size_t tolerance = toolsupport::SuggestionTolerance(middle.size());
       for (const auto& [plain, spelling] : plain_) {
         if (plain.size() + tolerance < middle.size() || middle.size() + tolerance < plain.size()) continue;
-        const size_t d = Distance(middle, plain);
+        const size_t d = toolsupport::EditDistance(middle, plain);
         if (d == 0 || d > tolerance || d > bestScore.first) continue;
-        const std::pair<size_t, size_t> score{d, Distance(written, spelling)};
+        const std::pair<size_t, size_t> score{d, toolsupport::EditDistance(written, spelling)};
         if (score >= bestScore) continue;
         const std::string candidate = std::string(key.substr(0, start)) + spelling + std::string(key.substr(end));
         if (!IsKnown(candidate)) continue;
