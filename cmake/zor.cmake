@@ -220,35 +220,26 @@ function(zor_test name)
 endfunction()
 
 # zor_xvfb_test(<test name> <test binary> <gtest filter> [XDOTOOL]): runs
-# the binary's cases matching the filter on a virtual display (xvfb-run;
-# with XDOTOOL also xdotool, to answer windows). Where they are missing the
-# entry reports itself skipped. X and D-Bus client libraries keep
-# allocations to the end of the process, so leak checking is off there.
+# the binary's cases matching the filter on a virtual display of their own
+# (tests/support/xvfb.sh; with XDOTOOL also xdotool, to answer windows).
+# Where they are missing the entry reports itself skipped. X and D-Bus
+# client libraries keep allocations to the end of the process, so leak
+# checking is off there.
 function(zor_xvfb_test name binary filter)
   cmake_parse_arguments(ARG "XDOTOOL" "" "" ${ARGN})
-  find_program(ZOR_XVFB_RUN xvfb-run)
-  set(ready ${ZOR_XVFB_RUN})
-  set(needs "xvfb-run")
+  find_program(ZOR_XVFB Xvfb)
+  set(ready ${ZOR_XVFB})
+  set(needs "Xvfb")
   if(ARG_XDOTOOL)
     find_program(ZOR_XDOTOOL xdotool)
     if(NOT ZOR_XDOTOOL)
       set(ready "")
     endif()
-    set(needs "xvfb-run or xdotool")
+    set(needs "Xvfb or xdotool")
   endif()
   if(ready)
-    # Each entry looks for a free display from a number of its own (taken
-    # from its name): entries that a parallel run starts at the same moment
-    # would otherwise all try the same first number, and one of them can
-    # lose its display to another.
-    string(MD5 digest "${name}")
-    string(SUBSTRING "${digest}" 0 3 head)
-    math(EXPR server "100 + 0x${head} % 800")
-    # The server keeps running when its last client leaves (-noreset): a
-    # test whose programs or children open and close their connections one
-    # after another would otherwise meet it resetting, and find no display.
     add_test(NAME ${name}
-      COMMAND ${ZOR_XVFB_RUN} -a -n ${server} -s "-screen 0 1280x1024x24 -noreset"
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb.sh "-screen 0 1280x1024x24"
         env ZOR_XVFB=1 ASAN_OPTIONS=detect_leaks=0
         $<TARGET_FILE:${binary}> --gtest_filter=${filter})
   else()

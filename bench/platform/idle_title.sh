@@ -25,10 +25,11 @@
 # is printed beside it. Prints every run with the load average read as it
 # ran, the medians, and the program's ratio to the bare one.
 # GAME_DIR is the sample game, BUILD_DIR/demo-game by default.
-# Exits with 77 where xvfb-run or xdotool (which places the pointer) is
+# Exits with 77 where Xvfb or xdotool (which places the pointer) is
 # missing. With DISPLAY set and IDLE_TITLE_DISPLAY=1 it runs on that
 # display instead of starting Xvfb.
 set -euo pipefail
+xvfb_run=$(cd "$(dirname "$0")/../../tests/support" && pwd)/xvfb.sh
 inside=0
 if [ "${1:-}" = --inside ]; then inside=1; shift; fi
 build=${1:-build/release} reps=${2:-5} seconds=${3:-3}
@@ -50,8 +51,8 @@ if [ "$inside" = 0 ]; then
   if [ -n "${IDLE_TITLE_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
     exec bash "$0" --inside "$build" "$reps" "$seconds" "$game" "$pointer"
   fi
-  command -v xvfb-run >/dev/null || { echo "idle_title.sh: xvfb-run is not installed"; exit 77; }
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$build" "$reps" "$seconds" "$game" \
+  command -v Xvfb >/dev/null || { echo "idle_title.sh: Xvfb is not installed"; exit 77; }
+  exec bash "$xvfb_run" "-screen 0 1280x1024x24" bash "$0" --inside "$build" "$reps" "$seconds" "$game" \
     "$pointer"
 fi
 work=$(mktemp -d)
@@ -107,9 +108,8 @@ measure() {
 }
 
 # Xvfb starts with its pointer at the screen's centre, over the window
-# (at 0,0), and puts it back there whenever its last client leaves unless
-# it runs with -noreset: the pointer is put in its place before each run.
-# The game is told the same place; outside the window, the title is still
+# (at 0,0): the pointer is put in its place before each run. The game is
+# told the same place; outside the window, the title is still
 # from about its hundredth frame.
 read -r px py <<<"$at"
 xdotool mousemove "$px" "$py"

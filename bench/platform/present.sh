@@ -4,16 +4,17 @@
 # (at least 2 times; each at least MIN_TIME seconds, 0.5 by default), and
 # prints for each case the median CPU time a presented frame takes in the
 # SDL backend's window and in the bare SDL program, and their ratio.
-# Exits with 77 where xvfb-run is missing.
+# Exits with 77 where Xvfb is missing.
 set -euo pipefail
+xvfb_run=$(cd "$(dirname "$0")/../../tests/support" && pwd)/xvfb.sh
 build=${1:-build/release} reps=${2:-10} min_time=${3:-0.5}
 bench=$build/bench/bench_present
 [ -x "$bench" ] || { echo "present.sh: $bench is not built"; exit 1; }
-command -v xvfb-run >/dev/null || { echo "present.sh: xvfb-run is not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "present.sh: Xvfb is not installed"; exit 77; }
 [ "$reps" -ge 2 ] || { echo "present.sh: medians need at least 2 repetitions"; exit 1; }
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-xvfb-run -a -s "-screen 0 1920x1280x24" "$bench" --benchmark_repetitions="$reps" \
+bash "$xvfb_run" "-screen 0 1920x1280x24" "$bench" --benchmark_repetitions="$reps" \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_min_time="$min_time" --benchmark_format=json >"$out" 2>"$err" ||
   { echo "present.sh: the benchmark failed:"; cat "$err"; exit 1; }

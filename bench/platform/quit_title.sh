@@ -11,11 +11,12 @@
 #                   flow-chart files written on the way;
 # and the part of it after the window went (ended less gone). Prints each
 # run with the load average read as it ended, then the medians and the
-# slowest. Exits with 77 where xvfb-run, xdotool or python3 is missing.
+# slowest. Exits with 77 where Xvfb, xdotool or python3 is missing.
 # With DISPLAY set and QUIT_TITLE_DISPLAY=1 it runs on that display; with
 # QUIT_TITLE_MARKS=1 each run's later marks (close, released, end) are
 # printed too, from the window's going.
 set -euo pipefail
+xvfb_run=$(cd "$(dirname "$0")/../../tests/support" && pwd)/xvfb.sh
 inside=0
 if [ "${1:-}" = --inside ]; then inside=1; shift; fi
 build=${1:-build/release} reps=${2:-5} game=${3:-$build/demo-game}
@@ -29,8 +30,8 @@ if [ "$inside" = 0 ]; then
   if [ -n "${QUIT_TITLE_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
     exec bash "$0" --inside "$build" "$reps" "$game"
   fi
-  command -v xvfb-run >/dev/null || { echo "quit_title.sh: xvfb-run is not installed"; exit 77; }
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" --inside "$build" "$reps" "$game"
+  command -v Xvfb >/dev/null || { echo "quit_title.sh: Xvfb is not installed"; exit 77; }
+  exec bash "$xvfb_run" "-screen 0 1024x768x24" bash "$0" --inside "$build" "$reps" "$game"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -18,9 +18,10 @@
 #   process ended    the program has ended (the system file written and
 #                    synced on the way).
 # Prints each figure's median over REPETITIONS runs (5 by default), the
-# slowest, every run, and the load average. Exits with 77 where xvfb-run is
+# slowest, every run, and the load average. Exits with 77 where Xvfb is
 # missing.
 set -euo pipefail
+xvfb_run=$(cd "$(dirname "$0")/../../tests/support" && pwd)/xvfb.sh
 inside=0
 if [ "${1:-}" = --inside ]; then inside=1; shift; fi
 build=${1:-build/release} reps=${2:-5} game=${3:-$build/demo-game}
@@ -28,8 +29,8 @@ program=$build/bin/zorgame watch=$build/bench/bench_start_end_watch
 for f in "$program" "$watch"; do [ -x "$f" ] || { echo "start_end.sh: $f is not built"; exit 1; }; done
 [ -d "$game" ] || { echo "start_end.sh: $game is not built"; exit 1; }
 if [ "$inside" = 0 ]; then
-  command -v xvfb-run >/dev/null || { echo "start_end.sh: xvfb-run is not installed"; exit 77; }
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" --inside "$build" "$reps" "$game"
+  command -v Xvfb >/dev/null || { echo "start_end.sh: Xvfb is not installed"; exit 77; }
+  exec bash "$xvfb_run" "-screen 0 1024x768x24" bash "$0" --inside "$build" "$reps" "$game"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

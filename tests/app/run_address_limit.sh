@@ -14,7 +14,7 @@
 # none aborts, crashes or hangs. More room never ends a run that less room
 # played: from 20 MB above the lowest limit that plays, every run plays
 # (in a window, through the limits where the reserve is first made).
-# Under Xvfb (window; skipped without xvfb-run and xdotool) each box is a
+# Under Xvfb (window; skipped without Xvfb and xdotool) each box is a
 # window named "Error" on the screen, answered with Return (below the first
 # limit that plays, a line may say instead why no box could be drawn); a
 # run whose X connection Xlib lost for want of memory ends with status 4
@@ -33,8 +33,8 @@ export XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy
 case $mode in
   headless) limits="30 40 50 60 70 80 90 $(seq 100 140) 150 200 300 1200" ;;
   window)
-    command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
-      { echo "xvfb-run or xdotool is not installed"; exit 77; }
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
+      { echo "Xvfb or xdotool is not installed"; exit 77; }
     limits="40 60 80 90 $(seq 100 2 140) 150 $(seq 160 10 200) 300 1200 2000" ;;
 esac
 # The first start writes the system file; its "not found" box would wait
@@ -93,7 +93,7 @@ if [ "$mode" = headless ]; then
     echo "$status" >"$work/$mb.status"
   done
 else
-  timeout 600 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$work/runs.sh" "$program" "$work" "$limits"
+  timeout 600 bash "$xvfb_run" "-screen 0 1024x768x24" bash "$work/runs.sh" "$program" "$work" "$limits"
 fi
 
 ran=0 ended=0 no_reserve=0 software=0 lowest=

@@ -11,13 +11,13 @@
 # X cursor must turn empty within a few frames:
 # - on the title, in the name entry, in the story, in the extras menu;
 # - no message box came up; the marked screens are not all the same.
-# Every wait has a limit. Without xvfb-run or xdotool the test reports
+# Every wait has a limit. Without Xvfb or xdotool the test reports
 # itself skipped (77).
 set -euo pipefail
 program=$1 probe=$2 game=$3 work=$4
 
 source "$(dirname "$0")/run_lib.sh"
-in_xvfb ZOR_CURSOR_INSIDE_XVFB xvfb-run xdotool -- "$@"
+in_xvfb ZOR_CURSOR_INSIDE_XVFB Xvfb xdotool -- "$@"
 window_game
 
 # Frames: the title stands at 125 (marked at 130); New Game at 201 (the name
@@ -89,7 +89,7 @@ empty_within() {
 }
 shows_cursor() { [ "$(opaque)" -gt 0 ]; }
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --classname zorgame | head -1) || true
+window=$(game_window 60) || true
 [ -n "$window" ] || { echo "the game's window did not come up:"; cat "$work/out.txt"; exit 1; }
 if grep -q "running headless" "$work/out.txt"; then
   echo "the program did not open a window under Xvfb"; exit 1

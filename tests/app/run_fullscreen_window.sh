@@ -9,17 +9,16 @@
 # - closed while full screen, the next start is full screen, and F12 gives
 #   the window where it stood, not a title bar's height lower;
 # - closed as a window, the next start puts it where it stood.
-# Every wait has a limit. Without xvfb-run, xdotool, xwininfo or openbox
+# Every wait has a limit. Without Xvfb, xdotool, xwininfo or openbox
 # the test reports itself skipped (77).
 set -euo pipefail
 program=$1 game=$2 work=$3
 
 source "$(dirname "$0")/run_lib.sh"
-in_xvfb ZOR_FULLSCREEN_INSIDE_XVFB xvfb-run xdotool xwininfo openbox -- "$@"
+in_xvfb ZOR_FULLSCREEN_INSIDE_XVFB Xvfb xdotool xwininfo xprop openbox -- "$@"
 window_game
 
-openbox >/dev/null 2>&1 &
-wm=$!
+start_window_manager
 pid=
 trap 'kill "$pid" 2>/dev/null || true; kill "$wm" 2>/dev/null || true' EXIT
 printf '1 move -5 700\n' >"$work/input"
@@ -30,7 +29,7 @@ printf '1 move -5 700\n' >"$work/input"
 start() {
   "$program" "$work/game" --frames 18000 --input "$work/input" >"$work/out$1.txt" 2>&1 &
   pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --classname zorgame | head -1) || true
+  window=$(game_window 60) || true
   [ -n "$window" ] || { echo "the game's window did not come up:"; cat "$work/out$1.txt"; exit 1; }
   if grep -q "running headless" "$work/out$1.txt"; then
     echo "the program did not open a window under Xvfb"; exit 1

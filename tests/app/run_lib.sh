@@ -1,6 +1,8 @@
 # Shared by the end-to-end runs; sourced once `program` (the game program)
 # and `work` (the work folder) are set.
 source "$(dirname "${BASH_SOURCE[0]}")/game_copy.sh"
+# The runner of virtual displays (a display of its own for each entry).
+xvfb_run=$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/xvfb.sh
 
 failed=0
 
@@ -134,7 +136,7 @@ INPUT
 # in_xvfb FLAG TOOL... -- ARGS...: unless the variable FLAG is 1, checks
 # that the tools are installed (the test reports itself skipped, 77, when
 # one is missing), empties $work and runs the script again with ARGS inside
-# xvfb-run on a 1280x1024 screen, FLAG=1.
+# a virtual display (tests/support/xvfb.sh) on a 1280x1024 screen, FLAG=1.
 in_xvfb() {
   local flag=$1
   shift
@@ -146,7 +148,39 @@ in_xvfb() {
   shift
   rm -rf "$work" && mkdir -p "$work"
   export "$flag=1"
-  exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec timeout 240 bash "$xvfb_run" "-screen 0 1280x1024x24" bash "$0" "$@"
+}
+
+# start_window_manager: starts openbox on the display (its process in
+# `wm`) and waits until it has taken the screen (the root window names its
+# check window), at most 30 seconds. A window mapped while openbox is still
+# starting can be left unmapped, and the game then waits for its window
+# without end.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  local i
+  for ((i = 0; i < 300; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm" 2>/dev/null || { echo "openbox ended as it started"; exit 1; }
+    sleep 0.1
+  done
+  echo "openbox did not take the screen within 30 seconds"
+  exit 1
+}
+
+# game_window SECONDS: prints the game's visible window once there is one,
+# asking every tenth of a second for at most SECONDS (status 1 without
+# one). A search that meets a window closing under it fails as a whole
+# (BadWindow), so the search is asked again rather than left waiting.
+game_window() {
+  local i found
+  for ((i = 0; i < $1 * 10; i++)); do
+    found=$(xdotool search --onlyvisible --classname zorgame 2>/dev/null | head -1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
 }
 
 # window_game: the game copied to $work/game for a run in a window, the

@@ -9,17 +9,16 @@
 #   of the pointer onto that place (the game's arrow on LOAD, LOAD lit, NEW
 #   GAME no longer), within a tolerance, and it is not the screen before
 #   the move.
-# Every wait has a limit. Without xvfb-run, xdotool or openbox the test
+# Every wait has a limit. Without Xvfb, xdotool or openbox the test
 # reports itself skipped (77).
 set -euo pipefail
 program=$1 probe=$2 screendiff=$3 game=$4 work=$5
 
 source "$(dirname "$0")/run_lib.sh"
-in_xvfb ZOR_MOVED_INSIDE_XVFB xvfb-run xdotool openbox -- "$@"
+in_xvfb ZOR_MOVED_INSIDE_XVFB Xvfb xdotool xprop openbox -- "$@"
 window_game
 
-openbox >/dev/null 2>&1 &
-wm=$!
+start_window_manager
 # The title stands at 125; the screenshot at 130 tells the driver so. The
 # run ends by itself at its last frame (at 20 frames a second, 15 minutes).
 printf '1 move -5 700\n130 screenshot %s\n' "$work/title.png" >"$work/input"
@@ -33,7 +32,7 @@ for ((i = 0; i < 600; i++)); do
   sleep 0.1
 done
 [ -s "$work/title.png" ] || { echo "FAIL the title did not come up:"; cat "$work/out.txt"; exit 1; }
-window=$(timeout 60 xdotool search --sync --onlyvisible --classname zorgame | head -1) || true
+window=$(game_window 60) || true
 [ -n "$window" ] || { echo "the game's window did not come up:"; cat "$work/out.txt"; exit 1; }
 if grep -q "running headless" "$work/out.txt"; then
   echo "the program did not open a window under Xvfb"; exit 1

@@ -7,6 +7,7 @@
 set -euo pipefail
 mode=$1 program=$2 game=$3 work=$4
 source "$(dirname "$0")/game_copy.sh"
+xvfb_run=$(cd "$(dirname "$0")/../support" && pwd)/xvfb.sh
 rm -rf "$work" && mkdir -p "$work"
 clone_game "$work/game"
 shot=$work/shot.png
@@ -31,7 +32,7 @@ run() {
         cat "$work/out.txt"; exit 1; }
       ;;
     xvfb)
-      ZOR_MARKS=1 timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+      ZOR_MARKS=1 timeout 120 bash "$xvfb_run" "-screen 0 1280x1024x24" \
         "$program" "$work/game" --frames 20 --screenshot "$shot" >"$work/out.txt" 2>&1 || {
         cat "$work/out.txt"; exit 1; }
       if grep -q "running headless" "$work/out.txt"; then
@@ -45,7 +46,7 @@ run() {
   [ "$marks" = "shown drawn gone close released end " ] || { echo "marks given: $marks"; exit 1; }
 }
 
-[ "$mode" = xvfb ] && ! command -v xvfb-run >/dev/null && { echo "xvfb-run is not installed"; exit 77; }
+[ "$mode" = xvfb ] && ! command -v Xvfb >/dev/null && { echo "Xvfb is not installed"; exit 77; }
 
 if [ "$mode" = xvfb ]; then
   # A first start shows the "system file not found" box, which waits for a

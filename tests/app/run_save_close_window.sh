@@ -7,10 +7,10 @@
 # 0.4 s later. Each run ends with status 0 and its slot is written: the slot
 # of a headless run without a close but for the save time and picture; the
 # system file is written again, whole, at the end. Without
-# xvfb-run, xdotool or openbox the test reports itself skipped (77).
+# Xvfb, xdotool or openbox the test reports itself skipped (77).
 set -euo pipefail
 program=$1 game=$2 work=$3
-for tool in xvfb-run xdotool openbox; do
+for tool in Xvfb xdotool xprop openbox; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 rm -rf "$work" && mkdir -p "$work"
@@ -30,7 +30,12 @@ set -u
 program=$1 work=$2 delays=$3
 openbox >/dev/null 2>&1 &
 wm=$!
-sleep 1
+# The game starts once openbox has taken the screen (a window mapped while
+# it starts can be left unmapped).
+for ((i = 0; i < 300; i++)); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
 for delay in $delays; do
   dir=$work/close$delay
   mkdir -p -m 700 "$dir.run"
@@ -86,7 +91,7 @@ same_but_picture() {
 }
 
 for delay in $delays; do clone_game "$work/close$delay"; done
-timeout 600 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/runs.sh" "$program" "$work" "$delays"
+timeout 600 bash "$xvfb_run" "-screen 0 1024x768x24" bash "$work/runs.sh" "$program" "$work" "$delays"
 for delay in $delays; do
   check "a close ${delay} s after OK in a window: status 0" test "$(cat "$work/close$delay.status")" = 0
   check "a close ${delay} s after OK: the game ran in a window" \

@@ -2,10 +2,10 @@
 # run_signal_window.sh ZORGAME GAME_DIR WORK_DIR
 # In a real window under Xvfb, SIGHUP, SIGTERM and SIGINT end the game as
 # its close box does: status 0 and the system file written. Without
-# xvfb-run the test reports itself skipped (77).
+# Xvfb the test reports itself skipped (77).
 set -euo pipefail
 program=$1 game=$2 work=$3
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/run_lib.sh"
 
@@ -34,7 +34,7 @@ for signal in HUP TERM INT; do
 done
 RUNS
 for signal in HUP TERM INT; do clone_game "$work/$signal"; done
-timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/runs.sh" "$program" "$work"
+timeout 300 bash "$xvfb_run" "-screen 0 1024x768x24" bash "$work/runs.sh" "$program" "$work"
 for signal in HUP TERM INT; do
   check "SIG$signal closes the window's game: status 0" test "$(cat "$work/$signal.status")" = 0
   check "SIG$signal: the game ran in a window" test -z "$(grep 'running headless' "$work/$signal.out")"

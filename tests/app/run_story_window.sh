@@ -13,10 +13,10 @@
 #   in their colours;
 # - no message box came up (each leaves a "[box]" line on stderr).
 # No sound device is needed: SDL's dummy audio driver plays. Without
-# xvfb-run the test reports itself skipped (77).
+# Xvfb the test reports itself skipped (77).
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 work=$4
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/run_lib.sh"
 
@@ -27,7 +27,7 @@ export XDG_RUNTIME_DIR=$work/run
 cp "$(dirname "$0")/story.input" "$work/input"
 printf '340 screenshot %s\n738 screenshot %s\n' "$work/voice.png" "$work/backlog.png" >>"$work/input"
 SECONDS=0
-timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy \
+timeout 300 bash "$xvfb_run" "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy \
   "$program" "$work/game" --frames 830 --screenshot "$work/end.png" --input "$work/input" \
   >"$work/out.txt" 2>&1 || { echo "the windowed run failed:"; cat "$work/out.txt"; exit 1; }
 echo "the windowed run took $SECONDS s"

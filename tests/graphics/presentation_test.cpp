@@ -331,9 +331,9 @@ TEST_F(PresentationTest, ARefusedWindowSwitchTriesFiveTimesAndShowsItsBoxOnce) {
 }
 
 // With a real display: run by the graphics.display_mode_xvfb test under
-// xvfb-run, which sets ZOR_XVFB.
+// tests/support/xvfb.sh, with ZOR_XVFB set.
 TEST(DisplayModeXvfb, FullScreenAndBackKeepTheGameSize) {
-  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs a virtual display (tests/support/xvfb.sh)";
   std::string error;
   std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(&error);
   ASSERT_TRUE(backend) << error;

@@ -111,7 +111,7 @@ void OpenSdlWindow(int w, int h, platform::Window** window) {
 }
 
 TEST(RealFontsXvfb, KanaKanjiLatinDashAndWaveWithShadowAndOutline) {
-  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs a virtual display (tests/support/xvfb.sh)";
   testsupport::TempDir dir;
   platform::Window* window = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenSdlWindow(kW, kH, &window));
@@ -198,7 +198,7 @@ TEST(RealFontsXvfb, KanaKanjiLatinDashAndWaveWithShadowAndOutline) {
 // over two kanji and the special glyphs of "sys\\spfont24" as the sample
 // game ships them.
 TEST(RealFontsXvfb, PageThroughTheLayout) {
-  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs a virtual display (tests/support/xvfb.sh)";
   constexpr int kPageH = 130, kLeft = 10, kPitch = 34;
   constexpr int kTop[3] = {20, 20 + kPitch, 20 + 2 * kPitch};
   testsupport::TempDir dir;

@@ -1,5 +1,5 @@
 // The SDL backend's own message box: its picture (drawn without a display)
-// and, under xvfb-run, a real box answered from outside.
+// and, on a virtual display, a real box answered from outside.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -141,10 +141,10 @@ TEST(SdlBox, LinesSplitAtLineEndsAndWrapBetweenCharacters) {
   EXPECT_EQ(joined, longLine);
 }
 
-// A real box under xvfb-run (which sets ZOR_XVFB), answered by xdotool
+// A real box on a virtual display (whose runner sets ZOR_XVFB), answered by xdotool
 // as a player would.
 TEST(SdlBoxXvfb, RealBoxShowsTheJapaneseCaptionAndTakesTheAnswer) {
-  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs a virtual display (tests/support/xvfb.sh)";
   unsetenv("SDL_VIDEODRIVER");
   std::string error;
   std::unique_ptr<Backend> backend = CreateSdlBackend(&error, SdlDisplay::kVisible);
@@ -224,7 +224,7 @@ TEST(SdlBoxXvfb, RealBoxShowsTheJapaneseCaptionAndTakesTheAnswer) {
 // appears answers nothing: the box stands until the key is let go and
 // pressed again.
 TEST(SdlBoxXvfb, AKeyHeldWhenTheBoxAppearsAnswersNothing) {
-  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs a virtual display (tests/support/xvfb.sh)";
   unsetenv("SDL_VIDEODRIVER");
   std::string error;
   std::unique_ptr<Backend> backend = CreateSdlBackend(&error, SdlDisplay::kVisible);
@@ -293,7 +293,7 @@ TEST(SdlBoxXvfb, AKeyHeldWhenTheBoxAppearsAnswersNothing) {
 // workers post their messages). Each box here is answered by a request to
 // end the program pushed from another thread, the window going at once.
 TEST(SdlBoxWaitXvfb, NoWakeUpMessageGoesToTheBoxWindow) {
-  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs a virtual display (tests/support/xvfb.sh)";
   unsetenv("SDL_VIDEODRIVER");
   std::string error;
   std::unique_ptr<Backend> backend = CreateSdlBackend(&error, SdlDisplay::kVisible);

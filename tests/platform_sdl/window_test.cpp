@@ -690,7 +690,7 @@ TEST(SdlRendererChoice, OpenGlRasterisersOnTheCpuAreToldFromGpus) {
 // game's window draws with SDL's software renderer; what the X server
 // shows is the whole first frame and then each changed band.
 TEST(SdlWindowXvfb, CpuRasterisedOpenGlGivesWayToTheSoftwareRenderer) {
-  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs a virtual display (tests/support/xvfb.sh)";
   unsetenv("SDL_VIDEODRIVER");
   const char* chosen = std::getenv("SDL_RENDER_DRIVER");
   if (chosen && *chosen) GTEST_SKIP() << "SDL_RENDER_DRIVER chooses the renderer";
@@ -751,7 +751,7 @@ TEST(SdlWindowXvfb, CpuRasterisedOpenGlGivesWayToTheSoftwareRenderer) {
 // renderer may map for itself, the window draws with SDL's software
 // renderer, even where SDL_RENDER_DRIVER asks for OpenGL, and says so.
 TEST(SdlWindowXvfb, AnAddressSpaceLimitGivesTheSoftwareRenderer) {
-  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+  if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs a virtual display (tests/support/xvfb.sh)";
   unsetenv("SDL_VIDEODRIVER");
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);

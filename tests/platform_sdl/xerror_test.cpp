@@ -1,4 +1,4 @@
-// The SDL backend's X error handlers on a virtual display (xvfb-run): a
+// The SDL backend's X error handlers on a virtual display: a
 // message sent to a window that is already gone is passed over, every other
 // X error reaches the handler that was there before, and a lost connection
 // ends the program with a line. Each case runs in a
@@ -83,7 +83,7 @@ void ExitWhen(bool ok, const char* what) {
 class SdlXErrorXvfb : public testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs the display of xvfb-run";
+    if (!std::getenv("ZOR_XVFB")) GTEST_SKIP() << "needs a virtual display (tests/support/xvfb.sh)";
     // Each child starts this program afresh, with no thread of the parent.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
   }
