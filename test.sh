@@ -26,11 +26,16 @@ jobs=$(nproc)
 link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
       -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
 lines=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+# Every tree is a unity build: each target's sources are compiled sixteen to
+# a unit, so the headers they share are read once per unit instead of once
+# per source (the sources that define the same file-local names as another
+# are listed apart in their folder's CMakeLists.txt).
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 
 # The benchmarks are built and run by the optimised tree alone.
 stage "sanitized tree: build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOR_SANITIZE=ON -DZOR_BENCH=OFF \
-  "${link[@]}" "${lines[@]}"
+  "${link[@]}" "${lines[@]}" "${unity[@]}"
 cmake --build build/test -j "$jobs"
 stage "sanitized tree: tests"
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 600 -L '^(whole|sanitized|both)$'
@@ -43,7 +48,7 @@ ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 600 -L '^(w
 # makes the same bytes with any build of the tools).
 stage "ThreadSanitizer tree: build and tests"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOR_TSAN=ON -DZOR_BENCH=OFF \
-  "${link[@]}" "${lines[@]}"
+  "${link[@]}" "${lines[@]}" "${unity[@]}"
 cmake --build build/tsan -j "$jobs" --target test_music test_gamethread test_platform test_platform_freetype zorgame
 rm -rf build/tsan/demo-game && cp -a build/test/demo-game build/tsan/demo-game
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j "$jobs" --output-on-failure \
@@ -56,7 +61,7 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j "$jobs" --output-on-
 # left runs here: each test case alone and the scripted end-to-end runs,
 # which the optimised programs run many times faster.
 stage "optimised tree: build"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOR_TESTS=ON -DZOR_BENCH=ON "${link[@]}"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOR_TESTS=ON -DZOR_BENCH=ON "${link[@]}" "${unity[@]}"
 cmake --build build/release -j "$jobs"
 stage "optimised tree: tests"
 ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600 -LE '^(sanitized|bench)$'
@@ -68,7 +73,7 @@ ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600 -L b
 stage "fuzz tree: build"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZOR_SANITIZE=ON -DZOR_FUZZ=ON -DZOR_TESTS=OFF -DZOR_BENCH=OFF "${link[@]}" "${lines[@]}"
+  -DZOR_SANITIZE=ON -DZOR_FUZZ=ON -DZOR_TESTS=OFF -DZOR_BENCH=OFF "${link[@]}" "${lines[@]}" "${unity[@]}"
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 # The fuzz runs share a fixed time (ZOR_FUZZ_TOTAL seconds, 120 without
 # it) over the machine's cores, each after its seeds.

@@ -10,6 +10,13 @@
 # Pixel results must not depend on the compiler's choice to fuse multiply-adds.
 add_compile_options(-ffp-contract=off)
 
+# A unity build (CMAKE_UNITY_BUILD, as the CI trees are built) compiles
+# several sources of a target as one: GCC then takes a class of a header
+# that holds a type from one source's anonymous namespace for a fault.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
 if(ZOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

@@ -16,13 +16,6 @@
 
 using namespace effectstart;
 
-namespace {
-
-constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
-
-}  // namespace
-
 // --- #19 flip-book ---
 
 // Opacity in percent.

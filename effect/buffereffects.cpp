@@ -11,12 +11,6 @@
 
 using namespace effectstart;
 
-namespace {
-
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
-
-}  // namespace
-
 // --- #0 ---
 
 int CEffectNop::SetParam(EffectChannel* record, int, const int*, int) {

@@ -19,7 +19,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
 
 // (sum x f) >> 16 to within a unit, in 16-bit pieces: sum's high half times
 // f plus twice the scaled low half.

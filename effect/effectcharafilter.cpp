@@ -16,7 +16,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
 
 using Request = CCharaFilterEffect::Request;
 

@@ -19,7 +19,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
 
 // The bands a record walks, held to 0..16.
 int BandCount(const EffectChannel& r) {

@@ -15,7 +15,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
 
 using Request = CCharaFilterEffect::Request;
 

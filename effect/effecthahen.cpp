@@ -20,7 +20,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // A piece's velocity, speed along the direction (dx, dy) of length h from
 // the centre, as cos(atan2(dy, dx)) x speed and sin(atan2(dy, dx)) x speed

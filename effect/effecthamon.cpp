@@ -18,7 +18,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // Entries of the radius table for a screen: one per pixel of its diagonal.
 int RadiusCount(int w, int h) {

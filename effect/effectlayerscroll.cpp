@@ -16,7 +16,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // v reduced into 0..n-1 (n > 0).
 int64_t Wrap(int64_t v, int64_t n) {

@@ -44,7 +44,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // The channel picture at the draw position plus the curve offset.
 void PrintAlongCurve(CEffectManager* manager, const EffectChannel& record, int channel,

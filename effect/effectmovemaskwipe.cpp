@@ -14,7 +14,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // How many columns ahead of its gather a scattered row asks for its
 // samples, the mean jump in rows between neighbouring samples from which a

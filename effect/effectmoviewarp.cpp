@@ -22,12 +22,6 @@
 
 using namespace effectstart;
 
-namespace {
-
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
-
-}  // namespace
-
 // The centre on the screen; the twist in degrees at the start, unwinding to
 // none; opacity and zoom in percent.
 constexpr ParamDefault CEffectMovieWarp::kDefaults[] = {

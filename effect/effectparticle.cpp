@@ -16,7 +16,6 @@ using namespace effectstart;
 namespace {
 
 constexpr double kTwoPi = 6.28318;
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 int64_t R() { return crt::rand(); }
 

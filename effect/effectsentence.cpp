@@ -14,7 +14,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 using Roll = CEffectStaffRoll;
 

@@ -144,6 +144,9 @@ constexpr ParamClamp SumAtMost(int index, int other, Amount hi) {
 }
 
 enum class ClampTiming : uint8_t { kAfterDefaults, kWithEachDefault };
+// The two timings under the short names the effects' tables use.
+inline constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
+inline constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
 
 struct StartTable {
   int number;

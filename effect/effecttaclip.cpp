@@ -17,7 +17,6 @@ using namespace clipshape;
 
 namespace {
 
-constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
 
 // The rectangle's rows and columns on the screen as spans; false when it
 // has no size or lies wholly off the screen.

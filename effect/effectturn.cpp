@@ -18,7 +18,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 bool g_rows = true;
 

@@ -18,7 +18,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 int ClampInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 

@@ -12,12 +12,6 @@
 
 using namespace effectstart;
 
-namespace {
-
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
-
-}  // namespace
-
 // --- #10 and #11 ---
 
 constexpr ParamDefault CEffectFadeCommon::kDefaults[] = {

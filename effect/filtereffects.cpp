@@ -21,8 +21,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // The progress curve on the record's counter and duration.
 int Curve(const EffectChannel& record, int from, int to, int ramp, int code) {

@@ -17,7 +17,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // One draw of the random generator modulo n (n > 0).
 int64_t RandomMod(int64_t n) { return crt::rand() % n; }

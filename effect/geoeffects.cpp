@@ -10,7 +10,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // A value at the record's counter, from its start to its end value on the
 // curve code and ramp of its group.

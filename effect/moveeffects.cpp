@@ -10,12 +10,6 @@
 
 using namespace effectstart;
 
-namespace {
-
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
-
-}  // namespace
-
 // --- #52 ---
 
 constexpr ParamDefault CEffectMove::kDefaults[] = {

@@ -20,7 +20,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 int Byte(int v) { return std::clamp(v, 0, 255); }
 uint32_t ColourWord(int r, int g, int b) {

@@ -16,7 +16,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // a x b, or a + b, held to the 64-bit range (script values make any
 // slant and speed).

@@ -86,7 +86,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // v wrapped into [0, m) (m > 0).
 int64_t Wrap(int64_t v, int64_t m) { return (v % m + m) % m; }

@@ -15,7 +15,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // The picture of channel `pictureChannel` (-1: `own`); null outside 0..15
 // or without pixels.

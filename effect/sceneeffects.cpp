@@ -18,8 +18,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
 
 // The screen's content moves by (ox, oy) in place; the strips it uncovers
 // keep their pixels. Nothing moves for (0, 0) or an offset of a screen's

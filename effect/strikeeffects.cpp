@@ -14,7 +14,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr ClampTiming kEach = ClampTiming::kWithEachDefault;
 
 // v into lo..hi, lo winning when the range is empty (a tiny screen).
 int64_t Into(int64_t v, int64_t lo, int64_t hi) { return std::max(lo, std::min(v, hi)); }

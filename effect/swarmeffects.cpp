@@ -10,12 +10,6 @@
 
 using namespace effectstart;
 
-namespace {
-
-constexpr ClampTiming kAfter = ClampTiming::kAfterDefaults;
-
-}  // namespace
-
 // The cells' size and the jitter in pixels; counts in frames.
 constexpr ParamDefault CEffectSwarm::kDefaults[] = {
     Value(kDuration, 20, "unused: kept (the swarm runs until the channel is reset)"),

@@ -56,7 +56,7 @@ class CCommonSlider {
   int x_, y_, width_, height_;
   int srcX_, srcY_;
   int transFlag_;
-  int spare_;
+  [[maybe_unused]] int spare_;  // kept for the caller, never read
   int knobFlag_ = 0;
   int knobOffsetX_ = 0, knobOffsetY_ = 0;
   int knobWidth_ = 0, knobHeight_ = 0;

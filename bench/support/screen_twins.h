@@ -70,7 +70,7 @@ class ScreenTwins {
 
 #define ZOR_SCREEN_TWINS_CONCAT2(a, b) a##b
 #define ZOR_SCREEN_TWINS_CONCAT(a, b) ZOR_SCREEN_TWINS_CONCAT2(a, b)
-#define ZOR_SCREEN_TWINS_NAME ZOR_SCREEN_TWINS_CONCAT(zorScreenTwins_, __LINE__)
+#define ZOR_SCREEN_TWINS_NAME ZOR_SCREEN_TWINS_CONCAT(zorScreenTwins_, __COUNTER__)
 
 #define ZOR_SCREEN_BENCHMARK(fn)                                               \
   [[maybe_unused]] static ::benchsupport::ScreenTwins* ZOR_SCREEN_TWINS_NAME = \
