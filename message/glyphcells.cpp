@@ -82,20 +82,23 @@ void CCellCanvas::BlendCell(const ReducedCell& cell, int x, int y, uint32_t colo
   // is 0, so the bytes past it (in the row, the next row or the slack) keep
   // what they hold.
   const bool whole = !kColoured && col0 == 0 && col1 == cell.width;
+  // Every pointer starts at the first column drawn (col0), so none is formed
+  // left of the canvas for a cell clipped at its left edge.
+  const int width = col1 - col0;
   for (int row = row0; row < row1; ++row) {
-    const size_t at = static_cast<size_t>(top + row) * stride_ + static_cast<size_t>(left);
+    const size_t at = static_cast<size_t>(top + row) * stride_ + static_cast<size_t>(left + col0);
     uint8_t* to = bits_.data() + at;
-    const uint8_t* from = cell.bits.data() + static_cast<size_t>(row) * cell.pitch;
+    const uint8_t* from = cell.bits.data() + static_cast<size_t>(row) * cell.pitch + col0;
     if (whole) {
       for (int col = 0; col < cell.pitch; col += ReducedCell::kBlock) OrBlock(to + col, from + col);
       continue;
     }
     if (!kColoured) {
-      for (int col = col0; col < col1; ++col) to[col] = static_cast<uint8_t>(to[col] | from[col]);
+      for (int col = 0; col < width; ++col) to[col] = static_cast<uint8_t>(to[col] | from[col]);
       continue;
     }
     uint16_t* sums = sums_.data() + 3 * at;
-    for (int col = col0; col < col1; ++col) {
+    for (int col = 0; col < width; ++col) {
       // Only the sub-pixels no cell drawn later has inked take this colour.
       const uint8_t fresh = static_cast<uint8_t>(from[col] & ~to[col]);
       if (!fresh) continue;
