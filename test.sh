@@ -32,10 +32,12 @@ lines=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 # are listed apart in their folder's CMakeLists.txt).
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 
-# The benchmarks are built and run by the optimised tree alone.
+# The benchmarks are built and run by the optimised tree alone. The
+# sanitized tree is built with clang, which compiles it in about a third
+# less time than GCC; GCC builds the ThreadSanitizer and optimised trees.
 stage "sanitized tree: build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOR_SANITIZE=ON -DZOR_BENCH=OFF \
-  "${link[@]}" "${lines[@]}" "${unity[@]}"
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${link[@]}" "${lines[@]}" "${unity[@]}"
 cmake --build build/test -j "$jobs"
 stage "sanitized tree: tests"
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 600 -L '^(whole|sanitized|both)$'
