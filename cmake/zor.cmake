@@ -51,6 +51,14 @@ function(zor_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   zor_warnings(${name})
+  # A sanitized debug tree compiles the engine at -O1 (tests and tools stay
+  # at -O0): every check stays, and the runs that drive whole screens and
+  # effects through the engine take about a third less time (the sample's
+  # every-screen walk a quarter of it). The fuzz tree, which runs for a
+  # fixed time, keeps -O0 and its shorter build.
+  if(ZOR_SANITIZE AND NOT ZOR_FUZZ)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endif()
 endfunction()
 
 # zor_fence_layers(<folder>...): called by the top CMakeLists.txt with the
