@@ -10,7 +10,6 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "graphics/stretchblt.h"
-#include "platform/memory_reserve.h"
 #include "platform/system.h"
 #include "setup/random.h"
 
@@ -135,19 +134,7 @@ constexpr ParamDefault CEffectRain4::kDefaults[] = {
 
 constexpr StartTable CEffectRain4::kTable{kNumber, 9, -1, kAfter, kDefaults};
 
-namespace {
-
-// Screen pixels of looked-up rows a layer keeps (of pixels and of weights
-// each): every picture row of a layer whose picture has at most this many
-// pixels across the screen's width, a screen-high picture on a 1920 x 1080
-// screen included (16 MB there, taken by the effect's first start).
-constexpr int64_t kKeptRowPixels = int64_t{1} << 21;
-
-}  // namespace
-
 CEffectRain4::CEffectRain4(CEffectManager* manager) : CTableStartEffect(manager, kTable) {}
-
-CEffectRain4::~CEffectRain4() { platform::ForgetPagesToWarm(kept_.get()); }
 
 int CEffectRain4::SetParam(EffectChannel* record, int count, const int* values, int channel) {
   const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
@@ -167,15 +154,6 @@ int CEffectRain4::SetParam(EffectChannel* record, int count, const int* values, 
   record->Param(kFar) = range.far;
   record->Param(kNear) = range.nearest;
   depth_[Slot(channel)] = 0;
-  // Room for a screen of looked-up rows, at most kKeptRowPixels.
-  const size_t pixels =
-      static_cast<size_t>(std::min<int64_t>(int64_t{std::max(w, 0)} * std::max(h, 0), kKeptRowPixels));
-  if (pixels > keptPixels_) {
-    platform::ForgetPagesToWarm(kept_.get());
-    kept_ = std::make_unique_for_overwrite<uint32_t[]>(2 * pixels);
-    keptPixels_ = pixels;
-    platform::WarmPagesLater(kept_.get(), 2 * pixels * sizeof(uint32_t));
-  }
   return 1;
 }
 
@@ -308,10 +286,11 @@ constexpr uint32_t kCopy = 256;
 }  // namespace
 
 // The stretch's transparent rules per picture pixel (the mask, or the
-// top-left pixel as the colour key), looked up for each screen column of a
-// picture row once, then one packed-word loop over each screen row. Every
-// band of tiles shows the same picture rows, so the looked-up rows are kept
-// for the layer while they fit kKeptRowPixels.
+// top-left pixel as the colour key). The screen rows of a layer are taken
+// grouped by the picture row they show: each picture row shown is looked up
+// for every screen column once, then blended into each screen row showing
+// it in one packed-word loop. The rows of a layer never overlap, so the
+// order they are drawn in changes no pixel.
 void CEffectRain4::DrawTiles(const CPicture& picture, const Tiles& t) {
   const int w = picture.GetWidth(), h = picture.GetHeight();
   const int sw = CScreenBuffer::GetWidth(), sh = CScreenBuffer::GetHeight();
@@ -322,59 +301,80 @@ void CEffectRain4::DrawTiles(const CPicture& picture, const Tiles& t) {
   TileSamples(t.y0, t.th, Clamp32(t.th), h, sh, &rows_);
   const uint32_t k = static_cast<uint32_t>(blendrows::Weight(t.opacity));
   const uint32_t key = pixels[0];
-  // Picture column w stands for "no column": it keeps the screen.
+  // A screen column showing no picture column takes weight w, which keeps
+  // the screen, and reads picture column 0.
   weights_.resize(static_cast<size_t>(w) + 1);
   weights_[static_cast<size_t>(w)] = kKeep;
-  for (int32_t& c : columns_)
+  pixelColumns_.resize(static_cast<size_t>(sw));
+  for (int x = 0; x < sw; ++x) {
+    int32_t& c = columns_[static_cast<size_t>(x)];
+    pixelColumns_[static_cast<size_t>(x)] = c < 0 ? 0 : c;
     if (c < 0) c = w;
-  const bool keepAll =
-      int64_t{h} * sw <= static_cast<int64_t>(keptPixels_) && platform::PagesWarm(kept_.get());
-  const size_t slots = keepAll ? static_cast<size_t>(h) : 1;
-  uint32_t* keptPixels = kept_.get();
-  uint32_t* keptWeights = keptPixels + keptPixels_;
-  if (!keepAll) {
-    rowPixels_.resize(static_cast<size_t>(sw));
-    rowWeights_.resize(static_cast<size_t>(sw));
-    keptPixels = rowPixels_.data();
-    keptWeights = rowWeights_.data();
   }
-  keptRows_.assign(slots, -1);
-  uint32_t* screen = CScreenBuffer::GetBuffer();
-  for (int y = 0; y < sh; ++y) {
-    const int32_t sy = rows_[static_cast<size_t>(y)];
-    if (sy < 0) continue;
-    const size_t slot = keepAll ? static_cast<size_t>(sy) : 0;
-    uint32_t* rowPixels = keptPixels + slot * sw;
-    uint32_t* rowWeights = keptWeights + slot * sw;
-    if (keptRows_[slot] != sy) {
-      const uint32_t* src = pixels + static_cast<size_t>(sy) * w;
-      const uint8_t* m = mask ? mask + static_cast<size_t>(sy) * w : nullptr;
-      for (int x = 0; x < w; ++x) {
-        uint32_t a;
-        if (m && t.opacity == 100)
-          a = m[x] == 0 ? kKeep : m[x] == 255 ? kCopy : m[x];
-        else if (m)
-          a = m[x] == 0 ? kKeep : (m[x] * k) >> 8;
-        else
-          a = src[x] == key ? kKeep : t.opacity == 100 ? kCopy : k;
-        weights_[static_cast<size_t>(x)] = a;
-      }
-      const int32_t* columns = columns_.data();
-      const uint32_t* weights = weights_.data();
-      for (int x = 0; x < sw; ++x) {
-        const int32_t c = columns[x];
-        rowWeights[x] = weights[c];
-        rowPixels[x] = src[c < w ? c : 0];
-      }
-      keptRows_[slot] = sy;
+  // The screen rows showing each picture row, picture row by picture row.
+  rowStarts_.assign(static_cast<size_t>(h) + 1, 0);
+  for (int y = 0; y < sh; ++y)
+    if (rows_[static_cast<size_t>(y)] >= 0) ++rowStarts_[static_cast<size_t>(rows_[static_cast<size_t>(y)]) + 1];
+  for (int sy = 0; sy < h; ++sy) rowStarts_[static_cast<size_t>(sy) + 1] += rowStarts_[static_cast<size_t>(sy)];
+  rowOrder_.resize(static_cast<size_t>(rowStarts_[static_cast<size_t>(h)]));
+  {
+    std::vector<int32_t>& next = rowFill_;
+    next.assign(rowStarts_.begin(), rowStarts_.end() - 1);
+    for (int y = 0; y < sh; ++y) {
+      const int32_t sy = rows_[static_cast<size_t>(y)];
+      if (sy >= 0) rowOrder_[static_cast<size_t>(next[static_cast<size_t>(sy)]++)] = y;
     }
-    uint32_t* out = screen + static_cast<size_t>(y) * sw;
+  }
+  rowPixels_.resize(static_cast<size_t>(sw));
+  rowWeights_.resize(static_cast<size_t>(sw));
+  uint32_t* rowPixels = rowPixels_.data();
+  uint32_t* rowWeights = rowWeights_.data();
+  uint32_t* weights = weights_.data();
+  const int32_t* columns = columns_.data();
+  const int32_t* pixelColumns = pixelColumns_.data();
+  uint32_t* screen = CScreenBuffer::GetBuffer();
+  const bool opaque = t.opacity == 100;
+  for (int sy = 0; sy < h; ++sy) {
+    const int32_t begin = rowStarts_[static_cast<size_t>(sy)], end = rowStarts_[static_cast<size_t>(sy) + 1];
+    if (begin == end) continue;
+    const uint32_t* src = pixels + static_cast<size_t>(sy) * w;
+    if (mask) {
+      const uint8_t* m = mask + static_cast<size_t>(sy) * w;
+      if (opaque)
+        packedwords::Run([=] {
+          for (int x = 0; x < w; ++x) {
+            const uint32_t v = m[x];
+            weights[x] = v == 0 ? kKeep : v == 255 ? kCopy : v;
+          }
+        });
+      else
+        packedwords::Run([=] {
+          for (int x = 0; x < w; ++x) {
+            const uint32_t v = m[x];
+            weights[x] = v == 0 ? kKeep : (v * k) >> 8;
+          }
+        });
+    } else {
+      const uint32_t shown = opaque ? kCopy : k;
+      packedwords::Run([=] {
+        for (int x = 0; x < w; ++x) weights[x] = src[x] == key ? kKeep : shown;
+      });
+    }
     packedwords::Run([=] {
       for (int x = 0; x < sw; ++x) {
-        const uint32_t a = rowWeights[x], d = out[x], s = rowPixels[x];
-        const uint32_t blended = packedwords::Apart(d, s, a & 0xFF, 255 - (a & 0xFF));
-        out[x] = a == kKeep ? d : a == kCopy ? s : blended;
+        rowWeights[x] = weights[columns[x]];
+        rowPixels[x] = src[pixelColumns[x]];
       }
     });
+    for (int32_t i = begin; i < end; ++i) {
+      uint32_t* out = screen + static_cast<size_t>(rowOrder_[static_cast<size_t>(i)]) * sw;
+      packedwords::Run([=] {
+        for (int x = 0; x < sw; ++x) {
+          const uint32_t a = rowWeights[x], d = out[x], s = rowPixels[x];
+          const uint32_t blended = packedwords::Apart(d, s, a & 0xFF, 255 - (a & 0xFF));
+          out[x] = a == kKeep ? d : a == kCopy ? s : blended;
+        }
+      });
+    }
   }
 }

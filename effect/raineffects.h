@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -72,7 +71,6 @@ class CEffectRain4 : public CTableStartEffect {
   // held to it, with a message.
   static constexpr int kMaxLayers = 256;
   explicit CEffectRain4(CEffectManager* manager);
-  ~CEffectRain4() override;
   int SetParam(EffectChannel* record, int count, const int* values, int channel) override;
   int Finish(EffectChannel*, int) override { return 1; }
   // (0, -1): every channel's depth 0; (0, c): channel c's.
@@ -110,16 +108,10 @@ class CEffectRain4 : public CTableStartEffect {
   void DrawTiles(const CPicture& picture, const Tiles& tiles);
   std::array<int, CEffectManager::kChannels> depth_{};
   // What a layer's rows are drawn with: the picture row and column under
-  // each screen row and column (-1 for none), a picture row's weights,
-  // screen rows of pixels and weights looked up and the picture row each
-  // holds.
-  std::vector<int32_t> rows_, columns_, keptRows_;
+  // each screen row and column (-1 for none), the picture column each
+  // screen column reads, the screen rows grouped by the picture row they
+  // show (rowOrder_ from rowStarts_[row] on, rowFill_ filling it), a
+  // picture row's weights, and one screen row of its pixels and weights.
+  std::vector<int32_t> rows_, columns_, pixelColumns_, rowStarts_, rowOrder_, rowFill_;
   std::vector<uint32_t> weights_, rowPixels_, rowWeights_;
-  // Room for every picture row's looked-up pixels and weights (kept_ holds
-  // keptPixels_ of each), taken by the first start but not written: the
-  // frame loop writes its pages in the time later frames leave, and until
-  // then a frame looks each row up again where it needs it (the same
-  // pixels, without memory met for the first time).
-  std::unique_ptr<uint32_t[]> kept_;
-  size_t keptPixels_ = 0;
 };

@@ -7,6 +7,7 @@
 //
 //   bench_effect_first WxH effect N [GAME_DIR]
 //   bench_effect_first WxH wipe N [GAME_DIR]
+//   bench_effect_first WxH shatter SHAPE [GAME_DIR]
 //   bench_effect_first list
 //
 // An effect runs on channel 5 over a screen-sized picture, with its
@@ -125,7 +126,7 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-int Run(int w, int h, bool wipe, int number, const std::string& game) {
+int Run(int w, int h, bool wipe, bool shatter, int number, const std::string& game) {
   platform::InstallHeadless().SetBoxEcho(false);
   const std::string folder = MakeWorkFolder(game);
   if (folder.empty()) {
@@ -157,6 +158,10 @@ int Run(int w, int h, bool wipe, int number, const std::string& game) {
 
     std::vector<int> values = {20};
     if (number == 59) values = {20, 0, 13};
+    if (shatter) {
+      values = {20, 100, 100, 400, 300, 0, 20, 0, 0, 100, 100, 0, 0, 1, number, 99, 4, 0};
+      number = 81;
+    }
     auto start = [&] {
       if (!wipe) manager.StartEffect(5, number, static_cast<int>(values.size()), values.data());
     };
@@ -215,10 +220,16 @@ int main(int argc, char** argv) {
   }
   int w = 0, h = 0, number = -1;
   if ((argc != 4 && argc != 5) || std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0 ||
-      (std::strcmp(argv[2], "effect") != 0 && std::strcmp(argv[2], "wipe") != 0) ||
+      (std::strcmp(argv[2], "effect") != 0 && std::strcmp(argv[2], "wipe") != 0 &&
+       std::strcmp(argv[2], "shatter") != 0) ||
       std::sscanf(argv[3], "%d", &number) != 1) {
-    std::fprintf(stderr, "usage: bench_effect_first WxH effect|wipe N [GAME_DIR] | list\n");
+    std::fprintf(stderr, "usage: bench_effect_first WxH effect|wipe N [GAME_DIR] | WxH shatter 0..2 [GAME_DIR] | list\n");
     return 2;
   }
-  return Run(w, h, std::strcmp(argv[2], "wipe") == 0, number, argc == 5 ? argv[4] : "");
+  const bool shatter = std::strcmp(argv[2], "shatter") == 0;
+  if (shatter && (number < 0 || number > 2)) {
+    std::fprintf(stderr, "bench_effect_first: shatter shapes are 0, 1 and 2, not %d\n", number);
+    return 2;
+  }
+  return Run(w, h, std::strcmp(argv[2], "wipe") == 0, shatter, number, argc == 5 ? argv[4] : "");
 }

@@ -3,8 +3,9 @@
 # The first frame of every effect and every wipe in a process of its own
 # (bench_effect_first), at each screen size of SIZES ("800x600 1280x720
 # 1920x1080" by default), held against a quarter of the game's 50 ms frame
-# (12.5 ms). KINDS is "effect wipe" by default; a single number ("effect
-# 81", "wipe 34") runs that one alone. Prints the load average before and
+# (12.5 ms). KINDS is "effect wipe" by default, "shatter" adds the shatter
+# along the densest jittered grid of each shape (density 99, shapes 0..2);
+# a single number ("effect 81", "wipe 34", "shatter 2") runs that one alone. Prints the load average before and
 # after, then a row per size: how many first frames ran, the slowest first
 # frame by the thread's processor time (CPU) and by the clock (wall), the
 # one that took it, the median first frame, the most page faults of a first
@@ -30,7 +31,8 @@ else
     case $kind in
       effect) while read -r n; do runs+=("effect $n"); done < <("$bench" list) ;;
       wipe) for ((n = 0; n < 96; ++n)); do runs+=("wipe $n"); done ;;
-      *) echo "first_frames.sh: KINDS are effect and wipe, not \"$kind\""; exit 1 ;;
+      shatter) for n in 0 1 2; do runs+=("shatter $n"); done ;;
+      *) echo "first_frames.sh: KINDS are effect, wipe and shatter, not \"$kind\""; exit 1 ;;
     esac
   done
 fi

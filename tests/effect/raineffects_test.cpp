@@ -10,7 +10,6 @@
 #include "effect_fixture.h"
 #include "graphics/blendrows.h"
 #include "graphics/screenbuffer.h"
-#include "platform/memory_reserve.h"
 
 namespace effect_test {
 namespace {
@@ -154,9 +153,9 @@ TEST_F(RainTest, DepthRainTilesTheScreenAroundTheVanishingPoint) {
 
 // The row drawing gives the bytes of stretching the picture into each tile:
 // masked pictures at full and partial opacity, a colour-keyed one, tiles
-// clipped on every side, vanishing points at the edges, both row widths,
-// and each picture row looked up again where it is needed (before the
-// frame loop has written the pages of the rows kept) or kept for the layer.
+// clipped on every side, vanishing points at the edges, pictures taller and
+// shorter than their tiles (screen rows grouped by the picture row they
+// show), both row widths.
 TEST_F(RainTest, DepthRainRowsMatchTileStretches) {
   struct Case {
     int w, h;
@@ -170,8 +169,7 @@ TEST_F(RainTest, DepthRainRowsMatchTileStretches) {
       {6, 6, false, {20, 1, 60, 50, 3, 0, 47, 100, 0}},
       {40, 30, true, {20, 4, 300, 10, -9, 20, 20, 10, 100}},
   };
-  for (int pass = 0; pass < 4; ++pass) {
-    const bool wide = pass & 1, kept = pass & 2;
+  for (const bool wide : {false, true}) {
     blendrows::AllowWideRows(wide && blendrows::WideRowsAvailable());
     for (const Case& c : cases) {
       ChannelPicture(
@@ -180,7 +178,6 @@ TEST_F(RainTest, DepthRainRowsMatchTileStretches) {
                          [](int x, int y) { return static_cast<uint8_t>((x * 97 + y * 41) % 5 == 0 ? 0 : (x * 53 + y * 29) % 7 == 0 ? 255 : x * 31 + y * 17); })
                    : std::function<uint8_t(int, int)>());
       ASSERT_EQ(Start(5, 102, c.values), 1);
-      if (kept) platform::WarmPages(SIZE_MAX);
       for (int frame = 0; frame < 12; ++frame) {
         CalcuOnce(5);
         auto background = [](int x, int y) { return static_cast<uint32_t>(x * 0x010305 ^ y * 0x070201); };
@@ -192,8 +189,7 @@ TEST_F(RainTest, DepthRainRowsMatchTileStretches) {
           for (int x = 0; x < kW; ++x) At(x, y) = background(x, y);
         Rain4()->PrintPlain(Channel(5), 5);
         const std::vector<uint32_t> plain(CScreenBuffer::GetBuffer(), CScreenBuffer::GetBuffer() + kW * kH);
-        ASSERT_EQ(rows, plain) << c.w << "x" << c.h << " frame " << frame << " wide " << wide
-                               << " kept " << kept;
+        ASSERT_EQ(rows, plain) << c.w << "x" << c.h << " frame " << frame << " wide " << wide;
       }
     }
   }
