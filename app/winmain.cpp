@@ -41,6 +41,8 @@ namespace {
 
 // Addresses kept for the box that says memory ran out.
 constexpr size_t kSpareAddressSpace = size_t{24} << 20;
+// The main thread's stack grown at the start under a limit.
+constexpr size_t kGrownStack = size_t{1} << 20;
 
 // What the program was making when memory or a thread ran out, for the
 // message that ends it.
@@ -84,8 +86,10 @@ int WinMain(const StartOptions& options) {
   CNameList::ForgetSettingsKeys();
   int status = kExitStartRefused;
   CMainControl* app = nullptr;
-  // Under an address-space limit, room for the box of a start that runs
-  // out: its window, its texture and its font (a 6 MB file mapped whole).
+  // Under an address-space limit, the stack grown now for the deepest calls
+  // a shortage makes, and room for the box of a start that runs out: its
+  // window, its texture and its font (a 6 MB file mapped whole).
+  if (platform::AddressSpaceLimit() != 0) platform::GrowStack(kGrownStack);
   platform::KeepSpareAddressSpace(kSpareAddressSpace);
   // Memory or a thread that runs out anywhere in the start or the run ends
   // the program here, with a line and a box, instead of aborting it: what

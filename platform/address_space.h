@@ -56,4 +56,13 @@ class UncheckedLibraryRoom {
 void KeepSpareAddressSpace(size_t bytes);
 void ReleaseSpareAddressSpace();
 
+// Grows the calling thread's stack `bytes` below the caller now (at most
+// half the stack limit, `ulimit -s`), for the main thread under a limit:
+// the system grows the main thread's stack only while the limit leaves
+// room, so a call deeper than any before, made after the memory has run
+// out (unwinding the shortage's exception, drawing the box that says so),
+// would end the program with SIGSEGV. Other threads' stacks are mapped
+// whole when they start.
+void GrowStack(size_t bytes);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,17 @@ void KeepSpareAddressSpace(size_t bytes) {
   if (at == MAP_FAILED) return;
   g_spare = at;
   g_spareBytes = bytes;
+}
+
+[[gnu::noinline]] void GrowStack(size_t bytes) {
+  rlimit stack{};
+  if (::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY)
+    bytes = std::min<size_t>(bytes, static_cast<size_t>(stack.rlim_cur) / 2);
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  // One byte a page, from the top down, so each touch lies just below the
+  // stack the system has grown so far.
+  volatile char* block = static_cast<volatile char*>(__builtin_alloca(bytes));
+  for (size_t at = bytes; at >= page; at -= page) block[at - page] = 0;
 }
 
 void ReleaseSpareAddressSpace() {

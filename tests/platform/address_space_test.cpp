@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -69,6 +73,60 @@ TEST(UncheckedLibraryRoom, SaysNoWhereNoBlockCanBeHadUnderALimit) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "9 no limit, 10 no room at first, 11 a room with nothing left, 12 no room once freed";
+#endif
+}
+
+// The lowest address of the main thread's stack as mapped now.
+uintptr_t StackLow() {
+  uintptr_t low = 0;
+  if (FILE* maps = std::fopen("/proc/self/maps", "re")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, maps))
+      if (std::strstr(line, "[stack]")) low = std::strtoull(line, nullptr, 16);
+    std::fclose(maps);
+  }
+  return low;
+}
+
+// A call `pages` pages deep, each frame a page of its own.
+[[gnu::noinline]] int Descend(int pages) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(pages);
+  return pages > 0 ? Descend(pages - 1) + frame[0] : frame[0];
+}
+
+// Under a limit that nothing is left of, a call a quarter of a megabyte
+// deeper than the stack was ever used runs where the stack was grown
+// before the limit was reached, and ends with SIGSEGV where it was not.
+// Each in a child process of its own limit.
+TEST(GrowStack, ADeepCallFindsTheStackGrownOnceTheLimitIsReached) {
+#ifdef ZOR_ASAN
+  GTEST_SKIP() << "the sanitizers' shadow memory takes the address space";
+#else
+  for (const bool grown : {true, false}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      char here = 0;
+      const uintptr_t low = StackLow();
+      if (low == 0) _exit(9);
+      const size_t deeper = (reinterpret_cast<uintptr_t>(&here) - low) + (size_t{256} << 10);
+      if (grown) platform::GrowStack(deeper + (size_t{64} << 10));
+      const rlimit limit{platform::AddressSpaceMapped(), RLIM_INFINITY};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+      Descend(static_cast<int>(deeper / 4096));
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (grown) {
+      ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "9 no stack mapping found, 10 no limit";
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "a stack not grown ran the deep call";
+      EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    }
+  }
 #endif
 }
 
