@@ -76,6 +76,7 @@ TEST(UncheckedLibraryRoom, SaysNoWhereNoBlockCanBeHadUnderALimit) {
 #endif
 }
 
+#ifndef ZOR_ASAN
 // The lowest address of the main thread's stack as mapped now.
 uintptr_t StackLow() {
   uintptr_t low = 0;
@@ -94,6 +95,7 @@ uintptr_t StackLow() {
   frame[0] = static_cast<char>(pages);
   return pages > 0 ? Descend(pages - 1) + frame[0] : frame[0];
 }
+#endif
 
 // Under a limit that nothing is left of, a call a quarter of a megabyte
 // deeper than the stack was ever used runs where the stack was grown
