@@ -7,7 +7,7 @@
 #include "game/scriptpart.h"
 #include "game/variablepart.h"
 #include "modebase/commongeneral.h"
-#include "modebase/modenumbers.h"
+#include "modebase/moderows.h"
 #include "graphics/pictureloader.h"
 #include "platform/files.h"
 
@@ -52,7 +52,7 @@ void CGame::CreateModes() {
   if (CCommonGeneral* mode = modes.GetMode(modes.GetCurrentMode())) mode->Enter();
 }
 
-// The mode rows in their start-up order (`created`, modebase/modenumbers.h).
+// The mode rows in their start-up order (`created`, modebase/moderows.h).
 void CGame::CreateModeSet() {
   for (int n : modenumber::kCreationOrder) Modes().CreateMode(n);
 }

@@ -1,11 +1,10 @@
 // CGameCallBack: the mode factory, the one place that names the mode
-// classes: the maker of each mode row (modebase/modenumbers.h) that has a
+// classes: the maker of each mode row (modebase/moderows.h) that has a
 // screen, one line each, held to the rows when this compiles.
 #include <memory>
 
 #include "modebase/commongeneral.h"
 #include "game/gamecallback.h"
-#include "game/modefactory.h"
 #include "mode/backlog.h"
 #include "mode/cardsystem.h"
 #include "mode/chartmenu.h"
@@ -33,7 +32,7 @@
 #include "mode/nameinput.h"
 #include "mode/systemmenu.h"
 #include "mode/title.h"
-#include "modebase/modenumbers.h"
+#include "modebase/moderows.h"
 
 namespace {
 
@@ -111,12 +110,6 @@ constexpr bool LinesMatchTheRows() {
 static_assert(LinesMatchTheRows(), "each mode row with a screen has one factory line, each line its row");
 
 }  // namespace
-
-bool modefactory::HasClass(int n) {
-  for (const ModeFactoryEntry& e : kModeFactory)
-    if (e.number == n && e.make) return true;
-  return false;
-}
 
 std::unique_ptr<CCommonGeneral> CGameCallBack::MakeMode(int n) {
   for (const ModeFactoryEntry& e : kModeFactory)

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/extramodes.h"
 #include "game/gamehooks.h"
 #include "game/gamememory.h"
 #include "game/partevents.h"
 #include "game/gameparts.h"
 #include "game/inputpart.h"
 #include "game/keyflagtable.h"
-#include "game/modefactory.h"
 #include "game/messagewindowpart.h"
 #include "game/savepart.h"
 #include "game/scriptpart.h"
@@ -32,6 +30,7 @@
 #include "widget/buttoncode.h"
 #include "widget/commonbuttonsetup.h"
 #include "modebase/modenumbers.h"
+#include "modebase/modescreens.h"
 #include "modebase/moderoles.h"
 
 namespace {
@@ -79,7 +78,7 @@ void CModeFlowPart::ReadSettings() {
 void CModeFlowPart::MakeExtraModeList() { extraModeList_ = std::make_unique<CExtraModeList>(); }
 
 void CModeFlowPart::InitModeSwitches() {
-  modefactory::ReadSwitches(links_.list, modeDisable_);
+  modescreens::ReadSwitches(links_.list, modeDisable_);
   if (!modeDisable_[modenumber::kMiniGame]) {
     LoadMiniGameSetupFile("miniGame", 512);
     GetMiniGameSetupInt(&settings_.areaButtonMode, "areaButtonMode");
@@ -94,7 +93,7 @@ void CModeFlowPart::InitModeSwitches() {
 
 std::string CModeFlowPart::WhyNoMode(int mode) const {
   if (GetMode(mode)) return "";
-  const std::string why = modefactory::WhyNoScreen(mode, links_.list);
+  const std::string why = modescreens::WhyNoScreen(mode, links_.list);
   return why.empty() ? "screen " + std::to_string(mode) + " was not made" : why;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/extramodes.h"
+#include "modebase/modescreens.h"
 #include "game/gamehooks.h"
 #include "game/gamelists.h"
 #include "game/modeflowpart.h"

@@ -101,7 +101,7 @@ bool CScriptPart::Init() {
                               settings_.subSubScriptSize};
   for (int i = 0; i < kLevels; ++i) scripts_[i] = std::make_unique<CScript>(links_.callback, sizes[i]);
   // A missing file goes to the script's error ring.
-  scripts_[0]->Load(CScript::FilePath(kControlScript).c_str());
+  scripts_[0]->Load(CScript::FilePath(script::kControlScript).c_str());
   return true;
 }
 
@@ -139,7 +139,7 @@ int CScriptPart::ReloadScript(int level, int number) {
 }
 
 int CScriptPart::PutLevelZero(int entry) {
-  return PutLevelZero(entry, entry < 0 ? CScript::FilePath(kControlScript) : links_.lists->ScriptPath(entry));
+  return PutLevelZero(entry, entry < 0 ? CScript::FilePath(script::kControlScript) : links_.lists->ScriptPath(entry));
 }
 
 int CScriptPart::PutLevelZero(int entry, const std::string& path) {
@@ -178,7 +178,7 @@ void CScriptPart::CheckControlScriptLoaded() {
 
 void CScriptPart::ReportNoControlScript() {
   const std::string head =
-      CScript::FilePath(kControlScript) + ": the game cannot start without the system script";
+      CScript::FilePath(script::kControlScript) + ": the game cannot start without the system script";
   const char* why = scripts_[0] ? scripts_[0]->GetError(0) : "";
   platform::ErrorOutput((head + " (" + why + ")").c_str());
   // The line comes on every start; the box once a run.

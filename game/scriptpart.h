@@ -56,7 +56,6 @@ class CScriptPart : public CBackScriptServices {
   static constexpr int kEffectChannels = CEffectManager::kChannels;
   static constexpr int kMaxCallParams = 256;
   // The system script: the control script every game start runs.
-  static constexpr char kControlScript[] = "sys";
   // Records a script runs before it hands the frame back (a script caught
   // in a loop without a blocking command leaves the game responsive).
   static constexpr int kScriptRecordsPerRun = 20000;

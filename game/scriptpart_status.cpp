@@ -217,7 +217,7 @@ CScriptPart::SavedScript CScriptPart::SavedScriptAt(const uint8_t* chunk, size_t
   if (level == 0) {
     const int32_t word = Word(chunk, gamestatus::kLevelZeroScript);
     if (word < 0) return {};
-    if (word == 0) return {CScript::FilePath(kControlScript), -1};
+    if (word == 0) return {CScript::FilePath(script::kControlScript), -1};
     if (!name.empty()) return byName();
     return {links_.lists->ScriptPath(word - 1), word - 1};
   }

@@ -50,7 +50,7 @@ constexpr int kKeptVarFirst = CGameVariables::kKeptVarFirst, kKeptVarCount = CGa
 constexpr int kRenameTagSlot = 64;
 constexpr int kRenameTagLength = 62;
 
-constexpr const char* kErrorName = CVariablePart::kNoDefaultName;
+constexpr const char* kErrorName = CVariableServices::kNoDefaultName;
 
 using Key = IntKey<CVariablePart::Settings>;
 using S = CVariablePart::Settings;

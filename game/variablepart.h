@@ -26,9 +26,6 @@ enum class SystemVar : int;
 
 class CVariablePart : public CVariableServices {
  public:
-  // GetDefaultName's answer without "seiInitData" / "meiInitData":
-  // "エラー名" in CP932.
-  static constexpr char kNoDefaultName[] = "\x83\x47\x83\x89\x81\x5B\x96\xBC";
   // The keys of the list "game" this part reads.
   struct Settings {
     int varInitFlag = 0;

@@ -54,7 +54,7 @@ CCommonBackLog::CCommonBackLog(const ModeLinks<Roles>& game) : CCommonGeneral(ga
   background_ = CModeBackground(game_.screen);
   workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile(backlogtexts::kList, 32);
+  LoadModeList(32);
   LoadBackScriptSetup();
   LoadFadeSetup();
   LoadSettings();

@@ -24,7 +24,6 @@ inline constexpr const char* kFirstDefault =
     "\xCD\x92\x50\x82\xC8\x82\xE9\x92\xCA\x89\xDF\x93\x5F\x82\xCC\x8F\x57\x82\xDC\x82\xE8\x81"
     "\x45\x81\x45\x81\x45\x81\x40\x23\x90\xD4\x23\x94\x4C";
 
-inline constexpr const char* kList = "BackLog";
 inline constexpr const char* kTitle = "titleMessage";
 inline constexpr const char* kUpArrow = "upArrowMessage";
 inline constexpr const char* kDownArrow = "downArrowMessage";

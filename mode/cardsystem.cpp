@@ -60,7 +60,7 @@ CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGene
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   // The list holds 64 tokens.
-  LoadSetupFile("cardSystem", 32);
+  LoadModeList(32);
 
   GetSetupIntDefault(&cardNumber_, "cardNumber", 1);
   cardNumber_ = std::clamp(cardNumber_, 0, kMaxCards);

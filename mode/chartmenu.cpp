@@ -29,7 +29,7 @@ int AtLeast1(int v) { return v < 1 ? 1 : v; }
 CCommonChartMenu::CCommonChartMenu(const ModeLinks<Roles>& game)
     : CCommonGeneral(game), set_(std::make_unique<Settings>()), game_(game.roles) {
   SetModeNumber(kModeNumber);
-  LoadSetupFile("selectchart", 256);
+  LoadModeList(256);
   LoadBackScriptSetup();
   LoadFadeSetup();
   LoadBgmSetup();

@@ -22,7 +22,7 @@ CCommonCodecError::CCommonCodecError(const ModeLinks<Roles>& game) : CCommonGene
   background_ = CModeBackground(game_.screen);
   workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("CodecError", 32);
+  LoadModeList(32);
   LoadBackScriptSetup();
   LoadMustAllPrintFlag();
   LoadFadeSetup();

@@ -11,7 +11,7 @@
 #include "platform/types.h"
 #include "savedata/savedatafile.h"
 
-CCommonLoad::CCommonLoad(const ModeLinks<Roles>& game) : CCommonLoadSave(game, "load", 0) {
+CCommonLoad::CCommonLoad(const ModeLinks<Roles>& game) : CCommonLoadSave(game, 0) {
   GetSetupInt(&loadSound_, "loadSound");
   GetSetupInt(&cannotLoadSound_, "cannotLoadSound");
   loadVoices_.Load(*this, "loadVoiceNumber", "loadVoice");

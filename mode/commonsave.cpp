@@ -90,7 +90,7 @@ CCommonLoadSave::Dialog& CCommonSave::MakeDialog(int dialog, const char* suffix,
   return d;
 }
 
-CCommonSave::CCommonSave(const ModeLinks<Roles>& game) : CCommonLoadSave(game, "save", 1) {
+CCommonSave::CCommonSave(const ModeLinks<Roles>& game) : CCommonLoadSave(game, 1) {
   GetSetupInt(&miniCGPrint_, "miniCGPrintFlag");
   GetSetupInt(&miniCGX_, "miniCGPrintX");
   GetSetupInt(&miniCGY_, "miniCGPrintY");

@@ -116,7 +116,7 @@ using config::Key;
 CCommonConfig::CCommonConfig(const ModeLinks<config::Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("Config", 1024);
+  LoadModeList(1024);
   LoadBackScriptSetup();
   LoadFadeSetup();
   LoadKeyMoveSetup(0, 0, 0);

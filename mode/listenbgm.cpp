@@ -128,7 +128,7 @@ constexpr const char* kButtonNames[CCommonListenBGM::kButtons] = {"rew", "play",
 CCommonListenBGM::CCommonListenBGM(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("ListenBGM", 256);
+  LoadModeList(256);
   LoadBackScriptSetup();
   LoadBackButtonSetup();
   LoadUpDownButtonSetup();

@@ -36,17 +36,16 @@ constexpr int kFirstTabPicture = 7;
 constexpr int kNoDecision = -2;
 }  // namespace
 
-CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, const char* listName, int saveScreen)
+CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, int saveScreen)
     : CCommonGeneral(game), saveScreen_(saveScreen ? 1 : 0), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(saveScreen_ ? modenumber::kSave : modenumber::kLoad);
-  const char* name = listName ? listName : "";
-  listName_ = name;
-  LoadSetupFile(name, kListPairs);
+  LoadModeList(kListPairs);
+  listName_ = GetSetupName();
 
   char bg[64];
-  std::snprintf(bg, sizeof bg, "%.50s%s", name, picturekeys::kSaveScreenBackgroundSuffix);
+  std::snprintf(bg, sizeof bg, "%.50s%s", listName_.c_str(), picturekeys::kSaveScreenBackgroundSuffix);
   backgroundName_ = bg;
   const char* bgKey = nullptr;
   const picturekeys::PictureKey& bgRow = saveScreen_ ? picturekeys::kSaveBackground : picturekeys::kLoadBackground;
@@ -83,7 +82,7 @@ CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, const char* listN
   LoadBgmSetup();
   // Leaving the load screen for the title captures the exit screen; a
   // special fade runs only when the list gives one.
-  if (setup::EqualNoCase(name, "load")) {
+  if (!saveScreen_) {
     fade_.specialMode = modenumber::kTitle;
     fade_.special.createScreen = 1;
   }

@@ -36,7 +36,7 @@ class CCommonLoadSave : public CCommonGeneral {
                         role::Variables>;
   // Reads the settings list `listName` (32 pairs); saveScreen selects the
   // save screen's rules (mode 6) or the load screen's (mode 5).
-  CCommonLoadSave(const ModeLinks<Roles>& game, const char* listName, int saveScreen);
+  CCommonLoadSave(const ModeLinks<Roles>& game, int saveScreen);
   ~CCommonLoadSave() override;
 
   int Calcu() override;

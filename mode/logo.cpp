@@ -13,7 +13,7 @@
 CCommonLogo::CCommonLogo(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   screenPicture_ = ScreenPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("logo", 64);
+  LoadModeList(64);
   LoadFadeSetup();
   GetSetupMode("nextMode", &nextMode_);
 

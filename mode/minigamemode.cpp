@@ -57,7 +57,7 @@ CCommonMiniGame::CCommonMiniGame(const ModeLinks<Roles>& game, std::span<const M
   screenPicture_ = ScreenPictureOf(game_.screen);
   workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("miniGame", 128);
+  LoadModeList(128);
   GetSetupInt(&sabunOkFlag_, "sabunOkFlag");
   GetSetupInt(&allOkFlag_, "allOkFlag");
   GetSetupInt(&areaButtonMode_, "areaButtonMode");

@@ -31,7 +31,7 @@ CCommonNameInput::CCommonNameInput(const ModeLinks<Roles>& game) : CCommonGenera
   background_ = CModeBackground(game_.screen);
   workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("nameInput", 2048);
+  LoadModeList(2048);
   LoadBackScriptSetup();
   LoadMustAllPrintFlag();
   LoadFadeSetup();

@@ -11,7 +11,7 @@
 
 CCommonNothing::CCommonNothing(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
-  LoadSetupFile("nothing", 16);
+  LoadModeList(16);
   ReadColorKeys(*this, "fillColor", "", &fill_);
   GetSetupMode("nextMode", &nextMode_);
   GetSetupInt(&codecCheckFlag_, "codecCheckFlag");

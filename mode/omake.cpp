@@ -27,7 +27,7 @@ constexpr const char* kModeExistKeys[] = {"cgModeExistFlag", "sceneModeExistFlag
 CCommonOmake::CCommonOmake(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("omake", 32);
+  LoadModeList(32);
   if (game_) {
     cgList_ = game_.saves->GetCGList();
     sceneList_ = game_.saves->GetSceneList();

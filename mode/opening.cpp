@@ -5,7 +5,7 @@
 CCommonOpening::CCommonOpening(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("opening", 16);
+  LoadModeList(16);
   GetSetupMode("nextMode", &nextMode_);
   // The opening's script runs once unless the list says otherwise.
   LoadBackScriptSetup(0);

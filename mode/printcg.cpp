@@ -30,7 +30,7 @@ int Screen(CScreenServices* screen, bool horizontal) {
 CCommonPrintCG::CCommonPrintCG(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   screenPicture_ = ScreenPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("PrintCG", 64);
+  LoadModeList(64);
   if (game_) cgList_ = game_.saves->GetCGList();
   voiceList_ = std::make_unique<CCGVoiceList>();
   GetSetupInt(&x_.setting, "scrollDirectionX");

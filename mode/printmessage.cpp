@@ -51,7 +51,7 @@ struct CCommonPrintMessage::Entry {
 
 CCommonPrintMessage::CCommonPrintMessage(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   SetModeNumber(kModeNumber);
-  LoadSetupFile("PrintMessage", 32);
+  LoadModeList(32);
   LoadSettings();
   LoadFadeSetup();
   LoadMustAllPrintFlag();
@@ -292,7 +292,7 @@ void CCommonPrintMessage::TellTextPlace() {
   const CNameList* list = GetSetupList();
   const std::string problem =
       TextPlaceProblem(s_.base.printX, s_.base.printY, x, y, w, h, list && list->GetCount() == 0);
-  if (!problem.empty()) platform::ErrorOutput((CNameList::InitFileShown("PrintMessage") + ": " + problem).c_str());
+  if (!problem.empty()) platform::ErrorOutput((CNameList::InitFileShown(GetSetupName().c_str()) + ": " + problem).c_str());
 }
 
 void CCommonPrintMessage::CheckPageFits(int held, int firstNew) {

@@ -21,7 +21,7 @@ std::string MoviePath(const std::string& name) { return "movie\\" + name; }
 CCommonPrintMovie::CCommonPrintMovie(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   screenPicture_ = ScreenPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("PrintMovie", 64);
+  LoadModeList(64);
   LoadFadeSetup();
   GetSetupString(&bgName_, picturekeys::kMovieBackground.key);
   GetSetupMode("nextMode", &nextMode_);
@@ -156,8 +156,8 @@ int CCommonPrintMovie::Print() {
   return -1;
 }
 
-CCommonMoviePlaceHolder::CCommonMoviePlaceHolder(const ModeLinks<Roles>& game, int modeNumber, const char* listName)
+CCommonMoviePlaceHolder::CCommonMoviePlaceHolder(const ModeLinks<Roles>& game, int modeNumber)
     : CCommonGeneral(game) {
   SetModeNumber(modeNumber);
-  LoadSetupFile(listName, 16);
+  LoadModeList(16);
 }

@@ -82,7 +82,7 @@ class CCommonMoviePlaceHolder : public CCommonGeneral {
  public:
   // The roles this mode calls: none.
   using Roles = RoleSet<>;
-  CCommonMoviePlaceHolder(const ModeLinks<Roles>& game, int modeNumber, const char* listName);
+  CCommonMoviePlaceHolder(const ModeLinks<Roles>& game, int modeNumber);
   int Calcu() override { return -1; }
   int Print() override { return -1; }
   int Init() override { return -1; }
@@ -93,7 +93,7 @@ class CCommonSelectMovieChara : public CCommonMoviePlaceHolder {
  public:
   static constexpr int kModeNumber = modenumber::kSelectMovieChara;
   explicit CCommonSelectMovieChara(const ModeLinks<Roles>& game)
-      : CCommonMoviePlaceHolder(game, kModeNumber, "SelectMovieChara") {}
+      : CCommonMoviePlaceHolder(game, kModeNumber) {}
 };
 
 // Mode 26: the movie selection.
@@ -101,5 +101,5 @@ class CCommonSelectMovie : public CCommonMoviePlaceHolder {
  public:
   static constexpr int kModeNumber = modenumber::kSelectMovie;
   explicit CCommonSelectMovie(const ModeLinks<Roles>& game)
-      : CCommonMoviePlaceHolder(game, kModeNumber, "SelectMovie") {}
+      : CCommonMoviePlaceHolder(game, kModeNumber) {}
 };

@@ -80,7 +80,7 @@ CCommonPrintResult::CCommonPrintResult(const ModeLinks<Roles>& game) : CCommonGe
   background_ = CModeBackground(game_.screen);
   workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("printResult", 256);
+  LoadModeList(256);
   LoadBackScriptSetup();
   LoadMustAllPrintFlag();
   LoadFadeSetup();

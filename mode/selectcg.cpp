@@ -16,7 +16,7 @@
 CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("SelectCG", 256);
+  LoadModeList(256);
   if (game_) cgList_ = game_.saves->GetCGList();
   LoadBackScriptSetup();
   LoadBackButtonSetup();

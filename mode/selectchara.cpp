@@ -32,7 +32,6 @@ constexpr int kHeartCells[] = {2, 0, 1, 3};  // by heart state
 // pictures, which live in "sys" already: they carry no folder.
 constexpr CharaPageKind kCGPage = {CCommonSelectCGChara::kModeNumber,
                                    modenumber::kSelectCG,
-                                   picturekeys::kCharaCGBackground.list,
                                    256,
                                    &picturekeys::kCharaCGBackground,
                                    &picturekeys::kCharaCGPicture,
@@ -43,7 +42,6 @@ constexpr CharaPageKind kCGPage = {CCommonSelectCGChara::kModeNumber,
                                    false};
 constexpr CharaPageKind kScenePage = {CCommonSelectSceneChara::kModeNumber,
                                       modenumber::kSelectScene,
-                                      picturekeys::kCharaSceneBackground.list,
                                       256,
                                       &picturekeys::kCharaSceneBackground,
                                       &picturekeys::kCharaScenePicture,
@@ -73,7 +71,7 @@ CGalleryCharaPage::CGalleryCharaPage(const ModeLinks<Roles>& game, const CharaPa
     : CCommonGeneral(game), kind_(kind), charas_(std::max(charas, 1)), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kind_.mode);
-  LoadSetupFile(kind_.list, kind_.listPairs);
+  LoadModeList(kind_.listPairs);
   LoadBackScriptSetup();
   LoadMustAllPrintFlag();
   LoadBackButtonSetup();

@@ -28,8 +28,7 @@ class CPicture;
 struct CharaPageKind {
   int mode;                     // own mode number
   int gallery;                  // the gallery a choice opens
-  const char* list;             // settings list
-  int listPairs;                // its capacity
+  int listPairs;                // the capacity of its settings list (its row's)
   const picturekeys::PictureKey* background;  // the background's row
   const picturekeys::PictureKey* chara;       // the character picture's row
   int size;                     // "sizeX" and "sizeY" default

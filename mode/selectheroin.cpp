@@ -71,7 +71,7 @@ constexpr int kEntryChannels[CCommonSelectHeroin::kMaxHeroines] = {6, 7, 8, 9, 1
 CCommonSelectHeroin::CCommonSelectHeroin(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("SelectHeroin", 128);
+  LoadModeList(128);
   LoadBackScriptSetup();
   LoadMustAllPrintFlag();
   LoadFadeSetup();

@@ -46,7 +46,7 @@ CCommonSelectMessage::CCommonSelectMessage(const ModeLinks<Roles>& game) : CComm
   background_ = CModeBackground(game_.screen);
   workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("SelectMessage", 128);
+  LoadModeList(128);
   LoadMustAllPrintFlag();
   LoadKeyMoveSetup(0, 1, 1);
   LoadQuickButtonSetup();

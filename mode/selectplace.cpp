@@ -9,6 +9,7 @@
 #include "modebase/modekeymove.h"
 #include "modebase/modelayers.h"
 #include "modebase/picturekeys.h"
+#include "modebase/modescreens.h"
 #include "services/backscriptservices.h"
 #include "services/floatingservices.h"
 #include "services/inputservices.h"
@@ -72,8 +73,10 @@ CCommonSelectPlace::CCommonSelectPlace(const ModeLinks<Roles>& game, int variant
     : CCommonGeneral(game), variant_(std::max(variant, 0)), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(variant_ == 0 ? kModeNumber : kSecondModeNumber - 1 + variant_);
-  if (variant_ == 0)
-    LoadSetupFile("SelectPlace", 512);
+  // The variants the rows name load their rows' lists; a further variant
+  // reads "SelectPlace<variant + 1>".
+  if (modescreens::ListOf(GetModeNumber()))
+    LoadModeList(512);
   else
     LoadSetupFile(Numbered("SelectPlace", variant_ + 1).c_str(), 512);
   LoadBackScriptSetup();

@@ -62,7 +62,7 @@ void CCommonSelectScene::CheckData(const CSceneDataFile* data, const CSceneVoice
 CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("SelectScene", 32);
+  LoadModeList(32);
   if (game_) sceneList_ = game_.saves->GetSceneList();
   voiceList_ = std::make_unique<CSceneVoiceList>();
   LoadBackScriptSetup();

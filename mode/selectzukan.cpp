@@ -25,7 +25,7 @@ namespace {
 CCommonSelectZukan::CCommonSelectZukan(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("selectzukan", 16);
+  LoadModeList(16);
   LoadBackScriptSetup();
   LoadMustAllPrintFlag();
   LoadBgmSetup();

@@ -89,7 +89,7 @@ CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGene
   background_ = CModeBackground(game_.screen);
   workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("SystemMenu", 128);
+  LoadModeList(128);
   LoadBackScriptSetup();
   GetSetupIntDefault(&mustAllPrintFlag_, "mustAllPrintFlag", 1);
   LoadFadeSetup();

@@ -28,7 +28,7 @@ constexpr int kClearedVars[][2] = {{100, 199}, {300, 999}};
 CCommonTitle::CCommonTitle(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
-  LoadSetupFile("title", 64);
+  LoadModeList(64);
   LoadBackScriptSetup();
   LoadMustAllPrintFlag();
   LoadBgmSetup();
@@ -90,7 +90,7 @@ void CCommonTitle::TellNoButtons() {
     if (setup_->GetExist(c, shownMenu_) && name && *name) return;
   }
   toldNoButtons_ = 1;
-  const std::string text = CNameList::InitFileShown("title") + ": the title screen has no buttons (the list names no button "
+  const std::string text = CNameList::InitFileShown(GetSetupName().c_str()) + ": the title screen has no buttons (the list names no button "
                            "picture), so no game can be started or loaded; the player can only close the window";
   platform::ErrorOutput(text.c_str());
   platform::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONWARNING);

@@ -181,6 +181,10 @@ class CCommonGeneral : public CModeSettings {
 
   // --- Non-virtual operations ---
   void SetModeNumber(int n);
+  // Loads the settings list that the mode's row names (modebase/moderows.h)
+  // with room for `pairs` pairs: a mode's own list, named in its row alone.
+  // 0 for a number without a screen.
+  int LoadModeList(int pairs);
   int GetModeNumber() const { return modeNumber_; }
   // The exit in progress goes to "exitFadeOutSpecialMode".
   int IsSpecialExit() const { return fade_.IsSpecialExit(); }

@@ -12,6 +12,7 @@
 #include "modebase/modekeymove.h"
 #include "modebase/modebackground.h"
 #include "modebase/modelayers.h"
+#include "modebase/modescreens.h"
 #include "modebase/modeminigame.h"
 #include "modebase/modemusic.h"
 #include "modebase/modenumbers.h"
@@ -71,6 +72,11 @@ void CCommonGeneral::TellNeededKeys() {
 }
 
 // --- Loaders ---
+
+int CCommonGeneral::LoadModeList(int pairs) {
+  const char* list = modescreens::ListOf(GetModeNumber());
+  return list ? LoadSetupFile(list, pairs) : 0;
+}
 
 void CCommonGeneral::LoadFadeSetup() { fade_.Load(*this); }
 

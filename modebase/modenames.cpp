@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "modebase/moderows.h"
 #include "setup/text.h"
 
 namespace modenames {

@@ -1,5 +1,5 @@
 // The mode-name table: the settings name of every mode number ("title" is
-// 4, "config" 12, ...: the names of the mode rows, modebase/modenumbers.h),
+// 4, "config" 12, ...: the names of the mode rows, modebase/moderows.h),
 // and the names of the quick buttons, each of which is also the name of the
 // mode it leads to. Process-wide and constant; the game object and every
 // mode read the same table.

@@ -1,17 +1,12 @@
 // The mode numbers: every screen is a mode, kept in a table of kModeCount
-// slots indexed by its number. Each mode is one row of kModeRows, which
-// everything that lists the modes reads: the mode-name table
-// (modebase/modenames.h), the game's extra-mode list and start-up set, and
-// the check of the game's mode factory (game/gamecallback_modes.cpp), which
-// holds the one column the base cannot: the class that makes the mode.
-// Saves, scripts and settings hold a mode number as a plain int, and so do
-// the mode operations; the enumerators below convert to it where they are
-// passed.
+// slots indexed by its number, and the names the code uses for them. Saves,
+// scripts and settings hold a mode number as a plain int, and so do the
+// mode operations; the enumerators below convert to it where they are
+// passed. What each number is (its settings name, its screen, its places
+// in the start-up set and the extra-mode list) is its row in
+// modebase/moderows.h, which includes this header; only the code that
+// reads the rows includes that one.
 #pragma once
-
-#include <array>
-#include <cstddef>
-#include <string_view>
 
 namespace modenumber {
 
@@ -22,217 +17,43 @@ constexpr int kNameSize = 32;
 // The extra-mode list holds at most this many modes.
 constexpr int kMaxExtraModes = 50;
 
-// Whether the game's mode factory makes a class for the number.
-enum class Maker {
-  kNone,     // a named number without a screen: the factory makes nothing
-  kFactory,  // the factory's line for the number makes its class
-};
-
-// A row's places in the start-up order (1 first; 0: none). Mode 27 stands
-// there twice; the second try finds its slot filled and makes nothing.
-struct StartUpPlaces {
-  int first = 0;
-  int again = 0;
-};
-
-struct ModeRow {
-  int number;        // 1..99: the slot, and the number saves and scripts hold
-  const char* name;  // the settings name: "<name>ClassDisable", "<name>IsDefault", the script call
-  Maker maker;
-  // 0: the mode is on unless "<name>ClassDisable" turns it off. n > 0:
-  // entry n of the extra-mode list, off unless "<name>IsDefault" turns it
-  // on, and while on a script call under its name.
-  int extra;
-  // Where the start-up set tries to make the mode (what a mode's
-  // constructor loads and reports follows this order); none: nothing makes
-  // it.
-  StartUpPlaces created;
-  const char* list;  // the settings list its screen reads; null without a screen
-};
-
-// Modes 11, 14 and 30 have no screen, and the start-up set leaves out the
-// movie selections 25 and 26, whose classes exist: a request for any of
-// them makes the number current without entering anything. The start-up
-// set tries 14 and 30, which make nothing.
-inline constexpr ModeRow kModeRows[] = {
-    // {number, name, maker, extra, created, list}
-    {1,  "nothing",          Maker::kFactory, 0,  {1},      "nothing"},
-    {2,  "logo",             Maker::kFactory, 0,  {2},      "logo"},
-    {3,  "opening",          Maker::kFactory, 0,  {4},      "opening"},
-    {4,  "title",            Maker::kFactory, 0,  {3},      "title"},
-    {5,  "load",             Maker::kFactory, 0,  {30},     "load"},
-    {6,  "save",             Maker::kFactory, 0,  {31},     "save"},
-    {7,  "backlog",          Maker::kFactory, 0,  {9},      "BackLog"},
-    {8,  "listenbgm",        Maker::kFactory, 0,  {28},     "ListenBGM"},
-    {9,  "selectmessage",    Maker::kFactory, 0,  {11},     "SelectMessage"},
-    {10, "printmessage",     Maker::kFactory, 0,  {6},      "PrintMessage"},
-    {11, "draw",             Maker::kNone,    0,  {},       nullptr},
-    {12, "config",           Maker::kFactory, 0,  {5},      "Config"},
-    {13, "systemmenu",       Maker::kFactory, 0,  {12},     "SystemMenu"},
-    {14, "printoverrap",     Maker::kNone,    0,  {10},     nullptr},
-    {15, "omake",            Maker::kFactory, 0,  {23},     "omake"},
-    {16, "selectcgchara",    Maker::kFactory, 0,  {24},     "selectcgchara"},
-    {17, "selectcg",         Maker::kFactory, 0,  {25},     "SelectCG"},
-    {18, "selectscene",      Maker::kFactory, 0,  {27},     "SelectScene"},
-    {20, "selectscenechara", Maker::kFactory, 0,  {26},     "SelectSceneChara"},
-    {22, "selectplace",      Maker::kFactory, 1,  {7},      "SelectPlace"},
-    {23, "printcg",          Maker::kFactory, 0,  {29},     "PrintCG"},
-    {24, "selectzukan",      Maker::kFactory, 9,  {21},     "selectzukan"},
-    {25, "selectmoviechara", Maker::kFactory, 0,  {},       "SelectMovieChara"},
-    {26, "selectmovie",      Maker::kFactory, 0,  {},       "SelectMovie"},
-    {27, "printmovie",       Maker::kFactory, 3,  {14, 17}, "PrintMovie"},
-    {29, "nameinput",        Maker::kFactory, 7,  {18},     "nameInput"},
-    {30, "printcalendar",    Maker::kNone,    4,  {16},     nullptr},
-    {31, "selectheroin",     Maker::kFactory, 2,  {15},     "SelectHeroin"},
-    {32, "codecerror",       Maker::kFactory, 0,  {13},     "CodecError"},
-    {33, "printresult",      Maker::kFactory, 5,  {19},     "printResult"},
-    {34, "selectchart",      Maker::kFactory, 6,  {20},     "selectchart"},
-    {35, "selectplace2",     Maker::kFactory, 8,  {8},      "SelectPlace2"},
-    {40, "minigame",         Maker::kFactory, 0,  {32},     "miniGame"},
-    {45, "cardsystem",       Maker::kFactory, 10, {22},     "cardSystem"},
-};
-
-// The row of mode n; null for a number without one.
-inline const ModeRow* FindRow(int n) {
-  for (const ModeRow& row : kModeRows)
-    if (row.number == n) return &row;
-  return nullptr;
-}
-
-// Not constant: a name NumberOf does not find stops the compilation here.
-inline int NoRowNamed(std::string_view) { return 0; }
-
-// The number of the row named `name` (as written in the row).
-consteval int NumberOf(std::string_view name) {
-  for (const ModeRow& row : kModeRows)
-    if (name == row.name) return row.number;
-  return NoRowNamed(name);
-}
-
-namespace rows {
-
-constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-constexpr bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
-// A row's places in the start-up order and in the extra-mode list (0:
-// none).
-constexpr std::array<int, 2> StartUpPlacesOf(const ModeRow& row) { return {row.created.first, row.created.again}; }
-constexpr std::array<int, 2> ExtraPlacesOf(const ModeRow& row) { return {row.extra, 0}; }
-using PlacesOf = std::array<int, 2> (*)(const ModeRow&);
-
-// The places held in one order, counted.
-constexpr int CountPlaced(PlacesOf placesOf) {
-  int count = 0;
-  for (const ModeRow& row : kModeRows)
-    for (int place : placesOf(row))
-      if (place > 0) ++count;
-  return count;
-}
-
-// The places of one order run 1..count, each held once; a row's second
-// place comes after its first.
-constexpr bool PlacesRunFromOne(PlacesOf placesOf) {
-  const int count = CountPlaced(placesOf);
-  for (int place = 1; place <= count; ++place) {
-    int holders = 0;
-    for (const ModeRow& row : kModeRows)
-      for (int p : placesOf(row))
-        if (p == place) ++holders;
-    if (holders != 1) return false;
-  }
-  for (const ModeRow& row : kModeRows) {
-    const std::array<int, 2> places = placesOf(row);
-    for (int p : places)
-      if (p < 0 || p > count) return false;
-    if (places[1] != 0 && places[1] <= places[0]) return false;
-  }
-  return true;
-}
-
-// The numbers in the order of their places.
-template <int Count>
-constexpr std::array<int, Count> InPlaceOrder(PlacesOf placesOf) {
-  std::array<int, Count> numbers{};
-  for (const ModeRow& row : kModeRows)
-    for (int place : placesOf(row))
-      if (place > 0) numbers[static_cast<std::size_t>(place - 1)] = row.number;
-  return numbers;
-}
-
-// Each row has its own number 1..99 and its own name, which fits the name
-// table and which no other row's name matches without regard to case (the
-// names are looked up so); a row has a settings list exactly when it has a
-// screen.
-constexpr bool RowsFit() {
-  for (const ModeRow& row : kModeRows) {
-    if (row.number < 1 || row.number >= kModeCount || !row.name || !*row.name ||
-        std::string_view(row.name).size() >= static_cast<std::size_t>(kNameSize) ||
-        (row.list != nullptr) != (row.maker == Maker::kFactory))
-      return false;
-    for (const ModeRow& other : kModeRows)
-      if (&other != &row && (other.number == row.number || SameNoCase(other.name, row.name))) return false;
-  }
-  return true;
-}
-
-}  // namespace rows
-
-static_assert(rows::RowsFit(),
-              "every mode row has its own number 1..99, its own name, and a list exactly when it has a screen");
-static_assert(rows::PlacesRunFromOne(&rows::StartUpPlacesOf), "the start-up places run 1, 2, ... each held once");
-static_assert(rows::PlacesRunFromOne(&rows::ExtraPlacesOf), "the extra-mode places run 1, 2, ... each held once");
-static_assert(rows::CountPlaced(&rows::ExtraPlacesOf) <= kMaxExtraModes);
-
-// The numbers the start-up set makes, in its order.
-inline constexpr auto kCreationOrder =
-    rows::InPlaceOrder<rows::CountPlaced(&rows::StartUpPlacesOf)>(&rows::StartUpPlacesOf);
-// The extra-mode list's numbers, in its order.
-inline constexpr auto kExtraModes =
-    rows::InPlaceOrder<rows::CountPlaced(&rows::ExtraPlacesOf)>(&rows::ExtraPlacesOf);
-
-// The names the code uses for the rows' numbers, each found by its row's
-// name.
+// The names the code uses for the modes' numbers; each stands in its row
+// (modebase/moderows.h), which gives it its settings name.
 enum ModeNumber : int {
-  kNothing = NumberOf("nothing"),  // start-up
-  kLogo = NumberOf("logo"),
-  kOpening = NumberOf("opening"),
-  kTitle = NumberOf("title"),
-  kLoad = NumberOf("load"),
-  kSave = NumberOf("save"),
-  kBackLog = NumberOf("backlog"),
-  kListenBGM = NumberOf("listenbgm"),          // music room
-  kSelectMessage = NumberOf("selectmessage"),  // choice
-  kPrintMessage = NumberOf("printmessage"),
-  kDraw = NumberOf("draw"),
-  kConfig = NumberOf("config"),
-  kSystemMenu = NumberOf("systemmenu"),
-  kPrintOverrap = NumberOf("printoverrap"),
-  kOmake = NumberOf("omake"),  // extras
-  kSelectCGChara = NumberOf("selectcgchara"),
-  kSelectCG = NumberOf("selectcg"),
-  kSelectScene = NumberOf("selectscene"),
-  kSelectSceneChara = NumberOf("selectscenechara"),
-  kSelectPlace = NumberOf("selectplace"),
-  kPrintCG = NumberOf("printcg"),          // picture viewer
-  kSelectZukan = NumberOf("selectzukan"),  // picture book
-  kSelectMovieChara = NumberOf("selectmoviechara"),
-  kSelectMovie = NumberOf("selectmovie"),
-  kPrintMovie = NumberOf("printmovie"),
-  kNameInput = NumberOf("nameinput"),
-  kPrintCalendar = NumberOf("printcalendar"),
-  kSelectHeroin = NumberOf("selectheroin"),
-  kCodecError = NumberOf("codecerror"),
-  kPrintResult = NumberOf("printresult"),
-  kSelectChart = NumberOf("selectchart"),  // flow chart
-  kSelectPlace2 = NumberOf("selectplace2"),
-  kMiniGame = NumberOf("minigame"),
-  kCardSystem = NumberOf("cardsystem"),
+  kNothing = 1,  // start-up
+  kLogo = 2,
+  kOpening = 3,
+  kTitle = 4,
+  kLoad = 5,
+  kSave = 6,
+  kBackLog = 7,
+  kListenBGM = 8,  // music room
+  kSelectMessage = 9,  // choice
+  kPrintMessage = 10,
+  kDraw = 11,
+  kConfig = 12,
+  kSystemMenu = 13,
+  kPrintOverrap = 14,
+  kOmake = 15,  // extras
+  kSelectCGChara = 16,
+  kSelectCG = 17,
+  kSelectScene = 18,
+  kSelectSceneChara = 20,
+  kSelectPlace = 22,
+  kPrintCG = 23,  // picture viewer
+  kSelectZukan = 24,  // picture book
+  kSelectMovieChara = 25,
+  kSelectMovie = 26,
+  kPrintMovie = 27,
+  kNameInput = 29,
+  kPrintCalendar = 30,
+  kSelectHeroin = 31,
+  kCodecError = 32,
+  kPrintResult = 33,
+  kSelectChart = 34,  // flow chart
+  kSelectPlace2 = 35,
+  kMiniGame = 40,
+  kCardSystem = 45,
 };
 
 // The mode a system screen returns to when nothing else was set.

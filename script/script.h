@@ -35,6 +35,11 @@ class CScriptErrorRing {
   int flag_ = 0;
 };
 
+namespace script {
+// The script the game loads first and returns to ("spt\sys.spt").
+inline constexpr char kControlScript[] = "sys";
+}  // namespace script
+
 class CScript {
  public:
   static constexpr int kDefaultCapacity = 0x40000;

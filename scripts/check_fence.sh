@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Two fences around the engine's folders; tools, tests, fuzz targets and
-# benchmarks may include and use what they need.
+# Three fences around the engine's folders: the layers, the host and the
+# tools' reach; tests, fuzz targets and benchmarks may include and use what
+# they need.
 #
 # The layers: ZOR_FOLDERS in CMakeLists.txt lists the engine folders lowest
 # first, and a file in one of them includes only headers of its own folder
@@ -69,6 +70,41 @@ if [ -n "$upward" ]; then
   echo "These includes run up the layers (ZOR_FOLDERS in CMakeLists.txt):"
   echo "$upward"
   exit 1
+fi
+
+# The tools read games through the engine's folders below the game: no file
+# of tools/ includes a header of game/ or app/, in any spelling ("game/x.h",
+# <game/x.h>, "../../game/x.h", "tools/../game/x.h").
+if [ -d tools ]; then
+  above=$(
+    grep -rnE --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc' \
+      '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' tools |
+      awk '
+        {
+          file = $0; sub(/:.*/, "", file)
+          rest = substr($0, length(file) + 2)
+          line = rest; sub(/:.*/, "", line)
+          text = substr(rest, length(line) + 2)
+          if (!match(text, /["<][^">]*[">]/)) next
+          path = substr(text, RSTART + 1, RLENGTH - 2)
+          # A path that starts with ".." is read from the file'"'"'s folder,
+          # any other from the top of the tree; then "x/.." pairs cancel.
+          if (path ~ /^\.\.\//) { dir = file; sub(/\/[^\/]*$/, "", dir); path = dir "/" path }
+          n = split(path, parts, "/"); depth = 0
+          for (i = 1; i <= n; i++) {
+            if (parts[i] == "" || parts[i] == ".") continue
+            if (parts[i] == "..") { if (depth > 0) depth--; continue }
+            kept[++depth] = parts[i]
+          }
+          if (depth > 1 && (kept[1] == "game" || kept[1] == "app"))
+            print file ":" line ": tools include " kept[1] "/ (" path ")"
+        }'
+  )
+  if [ -n "$above" ]; then
+    echo "These includes reach the game from tools/ (the tools use the engine below it):"
+    echo "$above"
+    exit 1
+  fi
 fi
 
 folders=()

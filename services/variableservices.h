@@ -26,7 +26,10 @@ class CVariableServices {
   virtual const char* GetFamilyName() = 0;
   virtual const char* GetGivenName() = 0;
   virtual void SetNames(const char* family, const char* given) = 0;
-  // "seiInitData" (0) or "meiInitData" (1) of the list "game"; "エラー名"
+  // GetDefaultName's answer without "seiInitData" / "meiInitData":
+  // "エラー名" in CP932.
+  static constexpr char kNoDefaultName[] = "\x83\x47\x83\x89\x81\x5B\x96\xBC";
+  // "seiInitData" (0) or "meiInitData" (1) of the list "game"; kNoDefaultName
   // for any other argument or a missing key.
   virtual const char* GetDefaultName(int which) const = 0;
   // Entry n (0..255) of the enable table names a variable: 1 when it names

@@ -12,7 +12,7 @@
 #include "modebase/commongeneral.h"
 #include "game/debugaids.h"
 #include "game/debugpart.h"
-#include "game/extramodes.h"
+#include "modebase/modescreens.h"
 #include "game/game.h"
 #include "game/gamelists.h"
 #include "game/inputpart.h"

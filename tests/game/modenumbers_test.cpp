@@ -8,7 +8,7 @@
 #include <string>
 
 #include "modebase/modenames.h"
-#include "modebase/modenumbers.h"
+#include "modebase/moderows.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/modeflowpart.h"
 #include "game_test.h"
 #include "modebase/commongeneral.h"
-#include "modebase/modenumbers.h"
+#include "modebase/moderows.h"
 
 namespace game_test {
 namespace {

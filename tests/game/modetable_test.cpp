@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
-#include "game/extramodes.h"
 #include "game/game.h"
 #include "game/keyflagtable.h"
 #include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
 #include "game/scriptpart.h"
 #include "modebase/modenames.h"
-#include "modebase/modenumbers.h"
+#include "modebase/moderows.h"
+#include "modebase/modescreens.h"
 #include "mode/backlog.h"
 #include "mode/printmessage.h"
 #include "mode/selectmessage.h"

@@ -21,7 +21,7 @@
 #include "minigame/allminigame.h"
 #include "mode/config.h"
 #include "modebase/modenames.h"
-#include "modebase/modenumbers.h"
+#include "modebase/moderows.h"
 #include "modebase/picturekeys.h"
 #include "setup/systempictures.h"
 #include "startup_game.h"

@@ -27,7 +27,7 @@ using testsupport::Pairs;
 
 class TestScreen : public CCommonLoadSave {
  public:
-  TestScreen(const GameRoles& game, const char* list, int save) : CCommonLoadSave(game, list, save) {}
+  TestScreen(const GameRoles& game, int save) : CCommonLoadSave(game, save) {}
   int OnSlotDecided(int i) override { return Note("decided " + std::to_string(i)); }
   int OnSlotWithData(int i) override { return Note("data " + std::to_string(i)); }
   int OnEmptySlot(int i) override { return Note("empty " + std::to_string(i)); }
@@ -82,7 +82,7 @@ class LoadSaveTest : public LoadSaveFixture<ReturnGame> {
   TestScreen& Make(const char* list, int save, const Pairs& keys = {}) {
     WriteList(list, keys);
     Game();
-    screen_ = std::make_unique<TestScreen>(&Game(), list, save);
+    screen_ = std::make_unique<TestScreen>(&Game(), save);
     return *screen_;
   }
   void Enter() {

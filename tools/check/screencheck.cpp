@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/modefactory.h"
+#include "modebase/modescreens.h"
 #include "graphics/packvolume.h"
 #include "mode/config.h"
 #include "mode/printmessage.h"
@@ -82,7 +82,7 @@ class ScreenChecker {
   const CSetupList* GameList() const { return hasGameList_ ? &game_ : nullptr; }
 
   // Whether the game makes the screen of mode n (0: the program's own list).
-  bool Makes(int n) const { return n == 0 || modefactory::WhyNoScreen(n, GameList()).empty(); }
+  bool Makes(int n) const { return n == 0 || modescreens::WhyNoScreen(n, GameList()).empty(); }
 
   // A settings list as the game loads it; false when the game has none.
   bool OpenList(const std::string& name, CSetupList& list, fs::path& shown) {
@@ -184,7 +184,7 @@ class ScreenChecker {
       return;
     }
     const int n = setup::ParseDecimal(value.c_str());
-    const std::string why = n > 0 ? modefactory::WhyNoScreen(n, GameList()) : "";
+    const std::string why = n > 0 ? modescreens::WhyNoScreen(n, GameList()) : "";
     if (!why.empty())
       Add(shown, line, said + ", but " + why + ": the button does nothing (the game says so on stderr at each click)");
   }
@@ -201,7 +201,7 @@ class ScreenChecker {
                 "default");
       return;
     }
-    const std::string why = modefactory::WhyNoScreen(n, GameList());
+    const std::string why = modescreens::WhyNoScreen(n, GameList());
     if (!why.empty())
       Add(shown, line, Quoted(key) + " is " + Quoted(value) + ", but " + why + ": the game goes to no screen there");
   }

@@ -1,5 +1,5 @@
 // The screens' settings and lists as the screens take them, for the screens
-// the game makes (game/modefactory.h): the keys a screen cannot do without
+// the game makes (modebase/modescreens.h): the keys a screen cannot do without
 // (modebase/neededkeys.h), the keys that name a screen to open (a title or
 // extras button's "basicButtonSpecialMode6", "nextMode", ...), the system
 // menu's option pictures, the story text's place against the message

@@ -46,9 +46,7 @@
 #include "effect/effectwipe.h"
 #include "effect/fisheffects.h"
 #include "effect/particleeffects.h"
-#include "game/extramodes.h"
-#include "game/scriptpart.h"
-#include "game/modefactory.h"
+#include "modebase/modescreens.h"
 #include "graphics/dwqformat.h"
 #include "graphics/packvolume.h"
 #include "graphics/picture.h"
@@ -430,8 +428,8 @@ class Checker {
   }
   void CheckLevelZeroExits() {
     // Each script at level 0, with how it got there (empty: the control script).
-    std::map<std::string, std::string> reached = {{ScriptKey(CScriptPart::kControlScript), ""}};
-    std::vector<std::string> todo = {ScriptKey(CScriptPart::kControlScript)};
+    std::map<std::string, std::string> reached = {{ScriptKey(script::kControlScript), ""}};
+    std::vector<std::string> todo = {ScriptKey(script::kControlScript)};
     while (!todo.empty()) {
       const std::string from = todo.back();
       todo.pop_back();
@@ -675,7 +673,7 @@ class Checker {
     for (int i = 0; i < extras.GetCount(); ++i) {
       const int token = commands_->Search(extras.GetName(i), -1);
       if (token < 0 || token / 2 != number) continue;
-      const std::string why = modefactory::WhyNoScreen(extras.GetNumber(i), hasGameList_ ? &gameList_ : nullptr);
+      const std::string why = modescreens::WhyNoScreen(extras.GetNumber(i), hasGameList_ ? &gameList_ : nullptr);
       if (!why.empty() && toldSystemCalls_.insert({s.file, number}).second)
         Add(s, at, said + " (" + Quoted(extras.GetName(i)) + " in spt/command) opens no screen: " + why);
     }

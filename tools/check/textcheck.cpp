@@ -5,12 +5,12 @@
 #include <string>
 #include <system_error>
 
-#include "game/modefactory.h"
-#include "game/variablepart.h"
+#include "services/variableservices.h"
 #include "mode/backlogtexts.h"
 #include "mode/listenbgm.h"
 #include "mode/nameinput.h"
 #include "modebase/modenumbers.h"
+#include "modebase/modescreens.h"
 #include "platform/files.h"
 #include "setup/systempictures.h"
 #include "platform/backend.h"
@@ -110,7 +110,7 @@ static void CheckKeyedTexts(const CheckInput& input, Findings& findings, ErrorLi
   const bool hasGame = (platform::FileExists("init\\game.xtx") || platform::FileExists("init2\\game.fxf")) &&
                        game.LoadSetupFile("game", 256);
   lines.Take();
-  const auto makes = [&](int mode) { return modefactory::WhyNoScreen(mode, hasGame ? &game : nullptr).empty(); };
+  const auto makes = [&](int mode) { return modescreens::WhyNoScreen(mode, hasGame ? &game : nullptr).empty(); };
   for (const KeyedText& t : kKeyedTexts) {
     const fs::path shown = SettingsListShown(input, t.list);
     if (shown.empty() || !makes(t.mode)) continue;
@@ -137,7 +137,7 @@ static void CheckKeyedTexts(const CheckInput& input, Findings& findings, ErrorLi
                                             "the name entry, for an empty given name,"};
   for (int f = 0; f < 2; ++f) {
     if (!nullOk && !nullDefault[f]) continue;
-    const std::string problem = OneByteKeyProblem(game, kKeys[f], CVariablePart::kNoDefaultName, kShows[f]);
+    const std::string problem = OneByteKeyProblem(game, kKeys[f], CVariableServices::kNoDefaultName, kShows[f]);
     lines.Take();
     if (!problem.empty()) findings.push_back({Severity::kError, SettingsListShown(input, "game").string(), 0, problem});
   }
@@ -176,12 +176,13 @@ void CheckOneByteTexts(const CheckInput& input, Findings& findings) {
   lines.Take();
   CheckChoiceHeading(input, findings, lines);
   CheckKeyedTexts(input, findings, lines);
-  const fs::path game = input.game / "init" / (std::string(backlogtexts::kList) + ".xtx");
+  const std::string backLog = modescreens::ListOf(modenumber::kBackLog);
+  const fs::path game = input.game / "init" / (backLog + ".xtx");
   if (!fs::is_regular_file(game, error)) return;
   CSetupList list;
-  if (!list.LoadSetupFile(backlogtexts::kList, 32)) return;
+  if (!list.LoadSetupFile(backLog.c_str(), 32)) return;
   lines.Take();
-  const fs::path source = input.source / "init" / (std::string(backlogtexts::kList) + ".txt");
+  const fs::path source = input.source / "init" / (backLog + ".txt");
   const std::string shown =
       !input.source.empty() && fs::is_regular_file(source, error) ? source.string() : game.string();
   const std::string oneByte = kOneByte;

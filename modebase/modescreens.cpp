@@ -1,13 +1,14 @@
-#include "game/extramodes.h"
+#include "modebase/modescreens.h"
 
 #include <algorithm>
 #include <string>
 
-#include "game/modefactory.h"
 #include "modebase/modenames.h"
-#include "modebase/modenumbers.h"
+#include "modebase/moderows.h"
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
+
+int CExtraModeList::GetCount() const { return static_cast<int>(modenumber::kExtraModes.size()); }
 
 int CExtraModeList::GetNumber(int i) const {
   return i >= 0 && i < GetCount() ? modenumber::kExtraModes[static_cast<size_t>(i)] : 0;
@@ -19,7 +20,7 @@ const char* CExtraModeList::GetName(int i) const {
 
 // --- Which screens the game makes ---
 
-namespace modefactory {
+namespace modescreens {
 
 namespace {
 
@@ -39,6 +40,16 @@ void ReadClassDisable(const CSetupList* game, int* off) {
 
 }  // namespace
 
+bool HasScreen(int n) {
+  const modenumber::ModeRow* row = modenumber::FindRow(n);
+  return row && row->maker == modenumber::Maker::kFactory;
+}
+
+const char* ListOf(int n) {
+  const modenumber::ModeRow* row = modenumber::FindRow(n);
+  return row ? row->list : nullptr;
+}
+
 void ReadSwitches(const CSetupList* game, int* off) {
   std::fill(off, off + modenumber::kModeCount, 0);
   const CExtraModeList extras;
@@ -52,7 +63,7 @@ void ReadSwitches(const CSetupList* game, int* off) {
 }
 
 std::string WhyNoScreen(int n, const CSetupList* game) {
-  if (n <= 0 || n >= modenumber::kModeCount || !HasClass(n)) return "there is no screen " + std::to_string(n);
+  if (n <= 0 || n >= modenumber::kModeCount || !HasScreen(n)) return "there is no screen " + std::to_string(n);
   int off[modenumber::kModeCount];
   ReadSwitches(game, off);
   if (!off[n]) return "";
@@ -67,4 +78,4 @@ std::string WhyNoScreen(int n, const CSetupList* game) {
   return screen.substr(0, screen.size() - 2);
 }
 
-}  // namespace modefactory
+}  // namespace modescreens
