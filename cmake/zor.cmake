@@ -97,6 +97,65 @@ function(zor_fence_layers)
   endforeach()
 endfunction()
 
+# zor_fence_tools(): called by the top CMakeLists.txt after tools/ is added.
+# The tools read games through the engine below the game: every target of
+# tools/ finds the repository's headers in the root
+# ${PROJECT_BINARY_DIR}/zor-roots/tools, which holds tools/ and the engine
+# folders listed before "game" in ZOR_FOLDERS, in place of the repository
+# root (an include folder of the source tree becomes the same folder in the
+# root). An include of a header of game/ or app/ then does not compile;
+# scripts/check_fence.sh also reports the spellings that climb out of the
+# including file's own folder ("../../game/x.h"). The targets are marked
+# with the property ZOR_LAYER, so the engine libraries they link do not hand
+# them the repository root.
+function(zor_fence_tools)
+  set(src ${PROJECT_SOURCE_DIR})
+  set(files "")
+  foreach(folder IN LISTS ZOR_FOLDERS ITEMS tools)
+    if(folder STREQUAL "game" OR folder STREQUAL "app")
+      continue()
+    endif()
+    if(IS_DIRECTORY ${src}/${folder})
+      file(GLOB_RECURSE found LIST_DIRECTORIES false CONFIGURE_DEPENDS RELATIVE ${src} ${src}/${folder}/*)
+      list(APPEND files ${found})
+    endif()
+  endforeach()
+  set(root ${PROJECT_BINARY_DIR}/zor-roots/tools)
+  zor_sync_root(${root} ${files})
+  zor_directory_targets(${src}/tools targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|INTERFACE_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY)$")
+      continue()
+    endif()
+    set_property(TARGET ${target} PROPERTY ZOR_LAYER tools)
+    set(props INTERFACE_INCLUDE_DIRECTORIES)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND props INCLUDE_DIRECTORIES)
+      target_compile_options(${target} PRIVATE -ffile-prefix-map=${root}/=${src}/)
+    endif()
+    foreach(prop IN LISTS props)
+      get_target_property(dirs ${target} ${prop})
+      if(NOT dirs)
+        continue()
+      endif()
+      set(mapped "")
+      foreach(dir IN LISTS dirs)
+        if(NOT dir MATCHES "\\$<")
+          cmake_path(IS_PREFIX src "${dir}" NORMALIZE in_source)
+          cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${dir}" NORMALIZE in_build)
+          if(in_source AND NOT in_build)
+            file(RELATIVE_PATH rel ${src} ${dir})
+            set(dir ${root}/${rel})
+          endif()
+        endif()
+        list(APPEND mapped "${dir}")
+      endforeach()
+      set_property(TARGET ${target} PROPERTY ${prop} "${mapped}")
+    endforeach()
+  endforeach()
+endfunction()
+
 # Makes root hold a symlink to each of the source files (paths from the
 # repository root) in real directories, and nothing else. Links already
 # right are left alone, so a configuration during a build takes no file
