@@ -112,7 +112,7 @@ void Call(GameParts& g, const ScriptArgs& a) {
 
 using script::CommandCode;
 // The handler of each command of the script's table that the game acts on.
-const Entry kTable[] = {
+constexpr Entry kTable[] = {
     {CommandCode("text"), &Call<&Message>},
     {CommandCode("fulltext"), &Call<&Message>},
     {CommandCode("moretext"), &Call<&Message>},
@@ -168,7 +168,27 @@ const Entry kTable[] = {
     {CommandCode("jumpscript"), &Call<&ReplaceScript>},
     {CommandCode("callscript2"), &Call<&CallScript>},
 };
-const int kTableSize = sizeof(kTable) / sizeof(kTable[0]);
+constexpr int kTableSize = sizeof(kTable) / sizeof(kTable[0]);
+
+// Each command row the game acts on (not marked ignored) has one handler
+// here, and each handler has such a row: a row added without its handler,
+// or a handler left for a row marked ignored or gone, stops the build.
+constexpr bool HandlersMatchRows() {
+  for (const script::CommandInfo& row : script::kCommands) {
+    int handlers = 0;
+    for (const Entry& e : kTable)
+      if (e.code == row.code && e.run) ++handlers;
+    if (handlers != (row.ignored ? 0 : 1)) return false;
+  }
+  for (const Entry& e : kTable) {
+    const script::CommandInfo* row = script::FindCommand(e.code);
+    if (!row || row->ignored) return false;
+  }
+  return true;
+}
+static_assert(HandlersMatchRows(),
+              "each command row of script/commandtable.h that is not marked ignored has one handler in "
+              "scriptcommand::kTable, and each handler its row");
 
 bool ChannelOk(int channel, int count, const char* what) {
   if (channel >= 0 && channel < count) return true;

@@ -9,8 +9,12 @@
 #   // expect: error <regular expression>
 # A probe that must fail passes only when the compiler's words match the
 # pattern, so a probe that fails for another reason does not pass. With
-# OVERLAY, that folder is searched first, before the build's own: a probe
-# can stand a changed copy of a header in for the real one.
+# OVERLAY, that folder is searched first, before the build's own. A probe
+# can plant a line in a copy of a header of the tree, which then stands in
+# for the real one (through such an overlay in WORK):
+#   // plant: script/commandtable.h after: {0x55560016,
+#   // plant-line:     {0x55560017, ...},
+# puts the line after the first line of the header that holds the text.
 foreach(var COMMANDS TARGET PROBE WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "compile_probe.cmake: -D${var}=... is missing")
@@ -25,6 +29,30 @@ elseif(first MATCHES "^// expect: error (.+)$")
   set(want "${CMAKE_MATCH_1}")
 else()
   message(FATAL_ERROR "${PROBE}: the first line says neither '// expect: compiles' nor '// expect: error <pattern>'")
+endif()
+
+file(STRINGS ${PROBE} plant REGEX "^// plant: ")
+file(STRINGS ${PROBE} plant_line REGEX "^// plant-line: ")
+if(plant)
+  if(NOT plant MATCHES "^// plant: ([^ ]+) after: (.+)$" OR NOT plant_line)
+    message(FATAL_ERROR "${PROBE}: '// plant: <header> after: <text>' needs one '// plant-line: <line>'")
+  endif()
+  set(header ${CMAKE_MATCH_1})
+  set(after "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "^// plant-line: " "" line "${plant_line}")
+  get_filename_component(tree ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+  file(READ ${tree}/${header} text)
+  string(FIND "${text}" "${after}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${PROBE}: ${header} has no line that holds '${after}'")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 tail)
+  string(FIND "${tail}" "\n" eol)
+  math(EXPR cut "${at} + ${eol} + 1")
+  string(SUBSTRING "${text}" 0 ${cut} head)
+  string(SUBSTRING "${text}" ${cut} -1 tail)
+  set(OVERLAY ${WORK}/overlay)
+  file(WRITE ${OVERLAY}/${header} "${head}${line}\n${tail}")
 endif()
 
 if(NOT EXISTS ${COMMANDS})
