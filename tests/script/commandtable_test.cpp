@@ -163,7 +163,7 @@ TEST(CommandTableTest, LookupsFindEachCommandByCodeAndName) {
       EXPECT_EQ(FindCommand(c.mnemonic), &c) << c.mnemonic;
     }
   }
-  for (int32_t code : {0, 0x22220000, 0x22220007, 0x33330010, 0x3333006B, 0x55560017, -1})
+  for (int32_t code : {0, 0x22220000, 0x22220007, 0x33330010, 0x3333FFFF, 0x5556FFFF, -1})
     EXPECT_EQ(FindCommand(code), nullptr) << Hex(code);
   EXPECT_EQ(FindCommand("nosuchcommand"), nullptr);
   EXPECT_EQ(FindCommand(""), nullptr);
