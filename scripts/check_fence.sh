@@ -35,19 +35,28 @@ for d in $layers; do
 done
 [ ${#present[@]} -eq 0 ] && exit 0
 
-# Every include of every engine file in one search; awk ranks the folders.
-upward=$(
+# Every include of the files below the given folders, one line each:
+# "<file> <line> <path>" (the path as written between its quotes or angles).
+includes() {
   grep -rnE --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc' \
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "${present[@]}" |
-    awk -v layers="$layers" '
-      BEGIN { n = split(layers, names, " "); for (i = 1; i <= n; i++) rank[names[i]] = i }
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$@" |
+    awk '
       {
         file = $0; sub(/:.*/, "", file)
         rest = substr($0, length(file) + 2)
         line = rest; sub(/:.*/, "", line)
         text = substr(rest, length(line) + 2)
-        if (!match(text, /["<][^">]*[">]/)) next
-        path = substr(text, RSTART + 1, RLENGTH - 2)
+        if (match(text, /["<][^">]*[">]/)) print file, line, substr(text, RSTART + 1, RLENGTH - 2)
+      }'
+}
+
+# Every include of every engine file in one search; awk ranks the folders.
+upward=$(
+  includes "${present[@]}" |
+    awk -v layers="$layers" '
+      BEGIN { n = split(layers, names, " "); for (i = 1; i <= n; i++) rank[names[i]] = i }
+      {
+        file = $1; line = $2; path = $3
         own = file; sub(/\/.*/, "", own)
         # How deep the file lies below its folder, and how far up the path climbs.
         depth = gsub(/\//, "/", file) - 1
@@ -77,16 +86,10 @@ fi
 # <game/x.h>, "../../game/x.h", "tools/../game/x.h").
 if [ -d tools ]; then
   above=$(
-    grep -rnE --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc' \
-      '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' tools |
+    includes tools |
       awk '
         {
-          file = $0; sub(/:.*/, "", file)
-          rest = substr($0, length(file) + 2)
-          line = rest; sub(/:.*/, "", line)
-          text = substr(rest, length(line) + 2)
-          if (!match(text, /["<][^">]*[">]/)) next
-          path = substr(text, RSTART + 1, RLENGTH - 2)
+          file = $1; line = $2; path = $3
           # A path that starts with ".." is read from the file'"'"'s folder,
           # any other from the top of the tree; then "x/.." pairs cancel.
           if (path ~ /^\.\.\//) { dir = file; sub(/\/[^\/]*$/, "", dir); path = dir "/" path }

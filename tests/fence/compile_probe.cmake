@@ -10,7 +10,7 @@
 # A probe that must fail passes only when the compiler's words match the
 # pattern, so a probe that fails for another reason does not pass. With
 # OVERLAY, that folder is searched first, before the build's own. A probe
-# can plant a line in a copy of a header of the tree, which then stands in
+# can plant a line in a copy of a file of the tree, which then stands in
 # for the real one (through such an overlay in WORK):
 #   // plant: script/commandtable.h after: {0x55560016,
 #   // plant-line:     {0x55560017, ...},
@@ -55,53 +55,18 @@ if(plant)
   file(WRITE ${OVERLAY}/${header} "${head}${line}\n${tail}")
 endif()
 
-if(NOT EXISTS ${COMMANDS})
-  message(FATAL_ERROR "${COMMANDS}: missing (CMAKE_EXPORT_COMPILE_COMMANDS writes it at configure time)")
-endif()
-file(READ ${COMMANDS} db)
-string(FIND "${db}" "/${TARGET}.dir/" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "${COMMANDS}: no compile command of ${TARGET}")
-endif()
-string(SUBSTRING "${db}" 0 ${at} before)
-string(FIND "${before}" "{" start REVERSE)
-string(SUBSTRING "${db}" ${start} -1 rest)
-string(FIND "${rest}" "}" end)
-math(EXPR length "${end} + 1")
-string(SUBSTRING "${rest}" 0 ${length} entry)
-string(JSON directory GET "${entry}" directory)
-string(JSON command GET "${entry}" command)
-string(JSON source GET "${entry}" file)
+include(${CMAKE_CURRENT_LIST_DIR}/compile_command.cmake)
+zor_target_command(${COMMANDS} ${TARGET} directory command source)
 
 get_filename_component(name ${PROBE} NAME_WE)
 file(MAKE_DIRECTORY ${WORK})
 set(probe ${WORK}/${name}.cpp)
 configure_file(${PROBE} ${probe} COPYONLY)
-separate_arguments(args UNIX_COMMAND "${command}")
-set(compile "")
-set(replaced 0)
-set(next_is_output FALSE)
-set(first_arg TRUE)
-foreach(arg IN LISTS args)
-  if(next_is_output)
-    set(arg ${WORK}/${name}.o)
-    set(next_is_output FALSE)
-    math(EXPR replaced "${replaced} + 1")
-  elseif(arg STREQUAL "-o")
-    set(next_is_output TRUE)
-  elseif(arg STREQUAL source)
-    set(arg ${probe})
-    math(EXPR replaced "${replaced} + 1")
-  endif()
-  list(APPEND compile "${arg}")
-  if(first_arg AND DEFINED OVERLAY)
-    list(APPEND compile "-I${OVERLAY}")
-  endif()
-  set(first_arg FALSE)
-endforeach()
-if(NOT replaced EQUAL 2)
-  message(FATAL_ERROR "${COMMANDS}: the command for ${source} does not name it and one -o output: ${command}")
+set(first "")
+if(DEFINED OVERLAY)
+  set(first "-I${OVERLAY}")
 endif()
+zor_probe_compile("${command}" ${source} ${probe} ${WORK}/${name}.o compile ${first})
 execute_process(COMMAND ${compile} WORKING_DIRECTORY ${directory}
   RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
 

@@ -1,0 +1,61 @@
+# Helpers of the compile probes (mode_probes.cmake, compile_probe.cmake):
+# the build's own compile command of a target, turned to compile another
+# file.
+
+# zor_target_command(<compile_commands.json> <target> <dir> <command> <source>):
+# the folder, command and source of the first compile command of target.
+function(zor_target_command commands target out_dir out_command out_source)
+  if(NOT EXISTS ${commands})
+    message(FATAL_ERROR "${commands}: missing (CMAKE_EXPORT_COMPILE_COMMANDS writes it at configure time)")
+  endif()
+  file(READ ${commands} db)
+  string(FIND "${db}" "/${target}.dir/" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${commands}: no compile command of ${target}")
+  endif()
+  string(SUBSTRING "${db}" 0 ${at} before)
+  string(FIND "${before}" "{" start REVERSE)
+  string(SUBSTRING "${db}" ${start} -1 rest)
+  string(FIND "${rest}" "}" end)
+  math(EXPR length "${end} + 1")
+  string(SUBSTRING "${rest}" 0 ${length} entry)
+  string(JSON directory GET "${entry}" directory)
+  string(JSON command GET "${entry}" command)
+  string(JSON source GET "${entry}" file)
+  set(${out_dir} "${directory}" PARENT_SCOPE)
+  set(${out_command} "${command}" PARENT_SCOPE)
+  set(${out_source} "${source}" PARENT_SCOPE)
+endfunction()
+
+# zor_probe_compile(<command> <source> <probe> <object> <out> [<first>...]):
+# the command as a list, compiling probe into object in place of source,
+# with the arguments <first> right after the compiler. A command that does
+# not name the source and one -o output stops the run.
+function(zor_probe_compile command source probe object out)
+  separate_arguments(args UNIX_COMMAND "${command}")
+  set(compile "")
+  set(replaced 0)
+  set(next_is_output FALSE)
+  set(first_arg TRUE)
+  foreach(arg IN LISTS args)
+    if(next_is_output)
+      set(arg ${object})
+      set(next_is_output FALSE)
+      math(EXPR replaced "${replaced} + 1")
+    elseif(arg STREQUAL "-o")
+      set(next_is_output TRUE)
+    elseif(arg STREQUAL source)
+      set(arg ${probe})
+      math(EXPR replaced "${replaced} + 1")
+    endif()
+    list(APPEND compile "${arg}")
+    if(first_arg)
+      list(APPEND compile ${ARGN})
+      set(first_arg FALSE)
+    endif()
+  endforeach()
+  if(NOT replaced EQUAL 2)
+    message(FATAL_ERROR "the command for ${source} does not name it and one -o output: ${command}")
+  endif()
+  set(${out} "${compile}" PARENT_SCOPE)
+endfunction()
