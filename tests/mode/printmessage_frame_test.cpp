@@ -74,7 +74,7 @@ TEST_F(PrintMessageTest, AClickCompletesThePageAndTheNextTurnsIt) {
 
 TEST_F(PrintMessageTest, SkipPassesThePageItStartsOnThenOnlyReadPages) {
   CCommonPrintMessage& mode = Enter(0);
-  ASSERT_EQ(Game().IsSystemSettingOn(), 0);
+  ASSERT_EQ(Game().messageHost.IsSystemSettingOn(), 0);
   // A complete unread page is passed in the frame skipping starts.
   Set(kWindow, "Alice\r\nab", 0x00010001);
   Enter(4);
@@ -93,7 +93,7 @@ TEST_F(PrintMessageTest, SkipPassesThePageItStartsOnThenOnlyReadPages) {
   EXPECT_EQ(FramesToRelease(20), -1);
   EXPECT_EQ(mode.IsTyping(), 0);
   // A read page is completed and passed at once.
-  Game().SetMessageReadFlag(3, -1);
+  Game().messageHost.SetMessageReadFlag(3, -1);
   Set(kWindow, "Alice\r\nabcdefgh", 0x00010003);
   Run();
   EXPECT_EQ(Game().released, 2);

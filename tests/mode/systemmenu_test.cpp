@@ -25,8 +25,7 @@ constexpr int kOptions = 9;
 // The menu with the return flag as its leave left it.
 class RecordingMenu : public CCommonSystemMenu {
  public:
-  template <typename Given>
-  explicit RecordingMenu(Given game) : CCommonSystemMenu(game), flow_(game) {}
+  explicit RecordingMenu(const ModeLinks<Roles, Host>& game) : CCommonSystemMenu(game), flow_(game.roles) {}
   void AtExit() override {
     CCommonSystemMenu::AtExit();
     returnFlag = static_cast<testsupport::FakeServices*>(flow_.modeFlow)->GetReturnFlag();
