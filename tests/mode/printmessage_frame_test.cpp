@@ -331,6 +331,27 @@ TEST_F(PrintMessageTest, FloatingButtonsAndShortcutsLeaveForTheirModes) {
   }
 }
 
+// A shortcut to the system menu during a scene replay (the message-mode
+// flag) asks the game for the menu's scene variant; a shortcut to another
+// mode, or the menu outside a replay, does not.
+TEST_F(PrintMessageTest, TheMenuByShortcutDuringAReplayStartsInItsSceneVariant) {
+  const struct {
+    int shortCut, messageMode, sceneMode;
+  } cases[] = {{13, 1, 1}, {13, 0, 0}, {12, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shortCut) + " in message mode " + std::to_string(c.messageMode));
+    game_.reset();
+    CCommonPrintMessage& mode = Enter(4);
+    Game().SetMessageModeFlag(c.messageMode);
+    Set(kWindow, "Alice\r\nab");
+    Run();
+    ASSERT_EQ(mode.IsTyping(), 0);
+    Game().shortCut = c.shortCut;
+    EXPECT_EQ(Run(), c.shortCut);
+    EXPECT_EQ(Game().messageHost.GetSystemMenuSceneMode(), c.sceneMode);
+  }
+}
+
 // The floating buttons and the shortcuts (the right-button menu among them)
 // answer on a complete page only: while the page types, and during a timed
 // wait or a transition, a decided button and a shortcut leave for nothing.
