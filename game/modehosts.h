@@ -125,13 +125,13 @@ template <typename Mode>
 concept HostedMode = requires { typename Mode::Host; };
 
 // True for a host the game hands out; a host without a slot in GameHosts
-// or without a class of the game does not compile.
-template <typename Host>
+// or without a class among the game's (Classes) does not compile.
+template <typename Host, typename Classes = GameHostClasses>
 constexpr bool GameHandsOut() {
   static_assert(GameHosts::kHasSlot<Host>,
                 "the mode's host has no slot in GameHosts: add it to GameHosts (services/gamehosts.h) and "
                 "a class of the game that implements it to GameHostClasses (game/modehosts.h)");
-  static_assert(GameHostClasses::kImplements<Host>,
+  static_assert(Classes::template kImplements<Host>,
                 "the game implements no class of the mode's host: add one to GameHostClasses "
                 "(game/modehosts.h)");
   return true;

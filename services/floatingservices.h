@@ -1,6 +1,6 @@
 // CFloatingServices: what floats over the story screens: the floating layers
-// (the game mouse, the message cursor, the notices) and the floating buttons,
-// quick save and quick load, and the short-cut keys that open the system
+// (the game mouse, the notices) and the floating buttons, the quick save and
+// quick load switches, and the short-cut keys that open the system
 // screens.
 #pragma once
 

@@ -1,6 +1,6 @@
-// CMessageWindowServices: the message window and the story's text: drawing
-// and hit-testing the window, faces, the back log, the read marks and the
-// skip and auto words.
+// CMessageWindowServices: the story's words of the message window (the
+// skip film, the shift skip, the message-mode flag), which the story's
+// modes read together, and the back log.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // CScreenServices: the screen: its pictures, the effect channels and wipes,
-// the update rectangles, the window and full screen, and the frame timing.
+// the update rectangles, the window's handle and the frame timing.
 #pragma once
 
 #include <cstddef>

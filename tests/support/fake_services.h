@@ -31,6 +31,9 @@
 //   record or script more.
 // - Everything else answers as a game without that object: 0, -1, null or
 //   nothing done.
+// - The hosts (support/fake_hosts.h): a mode that names one is made with
+//   the fake of it this object keeps (Hosts()), or with the one a test
+//   handed in (UseHost).
 //
 // The frame (RunFrame): the virtual clock moves on by Step() milliseconds,
 // the host's messages reach the input state, the calculation runs (the
