@@ -3,7 +3,6 @@
 #include <string>
 
 #include "services/modeflowservices.h"
-#include "services/screenservices.h"
 #include "services/soundservices.h"
 #include "services/variableservices.h"
 #include "input/inputstatus.h"

@@ -11,7 +11,6 @@
 
 #include "services/messagewindowservices.h"
 #include "services/saveservices.h"
-#include "services/soundservices.h"
 #include "services/textservices.h"
 #include "services/variableservices.h"
 #include "graphics/screenbuffer.h"

@@ -8,7 +8,6 @@
 
 #include "services/floatingservices.h"
 #include "services/messagewindowservices.h"
-#include "services/modeflowservices.h"
 #include "services/screenservices.h"
 #include "services/variableservices.h"
 #include "graphics/allgeo.h"
