@@ -78,14 +78,3 @@ class ModeLinks<Roles, void> {
   ModeBaseRoles base_;
 };
 
-// The links mode class Mode is made with: ModeLinks<Mode::Roles, Mode::Host>
-// for a mode that names a host, ModeLinks<Mode::Roles> otherwise.
-template <typename Mode>
-struct ModeLinksFor {
-  using Type = ModeLinks<typename Mode::Roles>;
-};
-template <typename Mode>
-  requires requires { typename Mode::Host; }
-struct ModeLinksFor<Mode> {
-  using Type = ModeLinks<typename Mode::Roles, typename Mode::Host>;
-};
