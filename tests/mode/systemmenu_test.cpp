@@ -1,6 +1,7 @@
 // Mode 13, the system menu: its options and where each leads, the enable
 // rules by opening mode and scene mode, the exit dialog, the appear
-// animation and the default keys.
+// animation, the default keys, the delayed quick load and the saved screen
+// over a back script.
 #include <gtest/gtest.h>
 
 #include <algorithm>
