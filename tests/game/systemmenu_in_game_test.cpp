@@ -1,9 +1,9 @@
 // The system menu (mode 13) inside the game: its added options become the
 // game's short-cut rows, the game's scene-mode word reaches the menu (set
 // by either way the story opens it during a replay), a menu over a back
-// script filters the screen it captured behind itself,
-// and the menu opened from the heroine circle lies over the circle and
-// leaves it standing when it closes.
+// script filters the screen it captured behind itself, and the menu opened
+// from the heroine circle lies over the circle and leaves it standing when
+// it closes.
 #include <gtest/gtest.h>
 
 #include <functional>
