@@ -115,25 +115,29 @@ class CFloatingPart : public CFloatingServices {
 
   // --- CFloatingServices ---
   void RestoreFloatingLayers() override;
-  // Slot 0 of the floating layers is the game mouse's.
-  void RestoreFirstFloatingLayer() override;
   int CheckFloatingButtons() override;
-  // Only a decided click starts the skip; a pressed one is ignored.
-  int CheckSkipFilmButton() override;
   void HideFloatingButtons() override;
-  void HideSkipFilmButton() override;
   void RequestFloatingButtons() override { showRequests_[1] = 1; }
-  void RequestSkipFilmButton() override;
   void ShowFloatingButtons() override;
-  int GetFloatingButtonOffFlag() override { return floatingButtonOffFlag_; }
   void GetGameMousePos(int* x, int* y) const override;
   int CheckShortCut(int mode, const ModeEnables& enabled) override;
-  int QuickLoadSave(int type) override;
   int IsQuickLoadEnable() const override { return settings_.quickLoadEnable; }
   int GetQuickSaveEnable() const override { return settings_.quickSaveEnable; }
-  int CheckQuickLoadData() override;
-  int GetQuickLoadDelay() const override { return settings_.quickLoadDelay; }
-  void SetQuickLoadDelayFlag(int) override { quickLoadDelayFlag_ = 1; }
+
+  // --- For the modes' hosts (game/modehosts.h) ---
+  // Slot 0 of the floating layers is the game mouse's.
+  void RestoreFirstFloatingLayer();
+  // Only a decided click starts the skip; a pressed one is ignored.
+  int CheckSkipFilmButton();
+  void HideSkipFilmButton();
+  void RequestSkipFilmButton();
+  int GetFloatingButtonOffFlag() { return floatingButtonOffFlag_; }
+  int QuickLoadSave(int type);
+  int CheckQuickLoadData();
+  int GetQuickLoadDelay() const { return settings_.quickLoadDelay; }
+  // Asks the next frame for a quick load (carried out while
+  // "quickLoadDelay" is on).
+  void RequestDelayedQuickLoad() { quickLoadDelayFlag_ = 1; }
 
   // --- The frame's steps ---
   // Show requests live for one frame.
@@ -199,7 +203,7 @@ class CFloatingPart : public CFloatingServices {
   // The message cursor's request: its position and kind, and whether the
   // frame still has to act on it. Kinds 2 and up (from 0) follow the text's
   // end: they hand the position to the message cursor.
-  void SetMessageCursor(int x, int y, int kind) override;
+  void SetMessageCursor(int x, int y, int kind);
   int GetMessageCursorRequest() const { return messageCursorRequest_; }
   void GetMessageCursor(int* x, int* y, int* kind) const {
     *x = messageCursorX_;

@@ -143,6 +143,7 @@ void CGameCallBack::MakeParts() {
   p.scripts = std::make_unique<CScriptPart>(LinksOf<CScriptPart>(p));
   p.debug = std::make_unique<CDebugPart>(LinksOf<CDebugPart>(p));
   p.modes = std::make_unique<CModeFlowPart>(LinksOf<CModeFlowPart>(p));
+  hosts_ = std::make_unique<GameHostClasses>(p);
 }
 
 void CGameCallBack::ReleaseAll() {

@@ -17,6 +17,7 @@
 #include "game/gamehooks.h"
 #include "game/gamestateowners.h"
 #include "game/gameparts.h"
+#include "game/modehosts.h"
 #include "game/threadhandshake.h"
 #include "modebase/modenumbers.h"
 #include "platform/types.h"
@@ -164,6 +165,8 @@ class CGameCallBack : public CScriptCallBack,
   const GameParts& Parts() const { return *parts_; }
   // The roles the game hands each mode: its parts.
   GameRoles Roles();
+  // The hosts the game hands the modes that name one (game/modehosts.h).
+  GameHosts Hosts() { return hosts_->Hosts(); }
   CScreenPart& Screen() const { return *parts_->screen; }
   CFramePart& Frames() const { return *parts_->frame; }
   CGameLists& Lists() const { return *parts_->lists; }
@@ -235,5 +238,7 @@ class CGameCallBack : public CScriptCallBack,
   // The window-thread handshake (its events are destroyed last).
   CThreadHandshake handshake_;
   std::unique_ptr<CSetupList> setupList_;
+  // The game's hosts over the parts (made with them, gone after them).
+  std::unique_ptr<GameHostClasses> hosts_;
   std::unique_ptr<GameParts> parts_;
 };

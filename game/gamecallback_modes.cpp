@@ -46,9 +46,15 @@ struct ModeFactoryEntry {
   ModeMaker make;
 };
 
+// A mode that names a host gets it with its roles, from the game's hosts.
 template <typename T>
 std::unique_ptr<CCommonGeneral> Make(CGameCallBack* game) {
-  return std::make_unique<T>(game->Roles());
+  if constexpr (HostedMode<T>) {
+    static_assert(GameHandsOut<typename T::Host>());
+    return std::unique_ptr<T>(new T({game->Roles(), game->Hosts()}));
+  } else {
+    return std::make_unique<T>(game->Roles());
+  }
 }
 
 // The second place selection ("SelectPlace2").

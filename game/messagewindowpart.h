@@ -11,6 +11,10 @@
 
 #include "services/messagewindowservices.h"
 
+namespace platform {
+struct Point;
+}  // namespace platform
+
 class CCommonSystemFile;
 class CGameHooks;
 class CModeFlowPart;
@@ -84,23 +88,25 @@ class CMessageWindowPart : public CMessageWindowServices {
   void SetSkipFilmFlag(int value) override { skipFilmStarted_ = value; }
   void SetMessageModeFlag(int flag) override;
   void SetShiftSkipState(int state) override { shiftSkipState_ = state; }
-  void OnMessageClick() override;
   void AddBackLog(const char* text, int r, int g, int b) override;
-  void SetMessageReadFlag(int message, int script) override;
-  int CheckMessageReadFlag(int message, int script) override;
   void SetBackLogColor(int linesBack, int r, int g, int b) override;
-  int PrintMessageWindow(int show, int showName, const platform::Point* offset) override;
-  int CheckMessageWindow(int show, int showName, const platform::Point& position) override;
-  void OnMessageCursor(int a) override;
-  void ShowMessageWindow(int flag) override;
   void ClearBackLog() override;
-  int CheckMessageWindowHit(int x, int y) override;
-  bool GetMessageWindowPlace(int* x, int* y, int* w, int* h) override;
-  void SetWindowNumberConfig(int n) override;
-  int GetWindowNumberConfig() const override;
-  void SetMessageWindowOn(int value) override { messageWindowOn_ = value; }
-  void ChangeFace(int n, const char* name) override;
-  int GetConfigHelperValue() override;
+
+  // --- For the modes' hosts (game/modehosts.h) ---
+  void OnMessageClick();
+  virtual void SetMessageReadFlag(int message, int script);
+  int CheckMessageReadFlag(int message, int script);
+  int PrintMessageWindow(int show, int showName, const platform::Point* offset);
+  int CheckMessageWindow(int show, int showName, const platform::Point& position);
+  void OnMessageCursor(int a);
+  void ShowMessageWindow(int flag);
+  int CheckMessageWindowHit(int x, int y);
+  bool GetMessageWindowPlace(int* x, int* y, int* w, int* h);
+  void SetWindowNumberConfig(int n);
+  int GetWindowNumberConfig() const;
+  void SetMessageWindowOn(int value) { messageWindowOn_ = value; }
+  void ChangeFace(int n, const char* name);
+  int GetConfigHelperValue();
 
   // --- The window's words (GetStoryWindowState hands them out whole) ---
   int GetMessageModeFlag() const { return messageModeFlag_; }

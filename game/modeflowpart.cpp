@@ -300,6 +300,10 @@ void CModeFlowPart::SetSystemMenuSceneMode(int flag) {
   if (CSystemMenuOptions* menu = GetSystemMenuOptions()) menu->SetSceneMode(flag);
 }
 
+void CModeFlowPart::SystemMenuOverStory() {
+  if (links_.messageWindow->GetMessageModeFlag()) SetSystemMenuSceneMode(1);
+}
+
 // --- Game starts ---
 
 int CModeFlowPart::StartNewGame(int, int stateFlag, int varNumber, int value) {
@@ -383,8 +387,7 @@ int CModeFlowPart::PrepareSystemMode(int result, int returnMode) {
   for (int mode : {modenumber::kSave, modenumber::kLoad, modenumber::kConfig, modenumber::kSystemMenu})
     NotifyMode(mode, returnMode);
   if (CCommonGeneral* back = GetMode(returnMode)) back->CreateExitScreen();
-  if (returnMode == modenumber::kPrintMessage && links_.messageWindow->GetMessageModeFlag())
-    SetSystemMenuSceneMode(1);
+  if (returnMode == modenumber::kPrintMessage) SystemMenuOverStory();
   CScreenBuffer::SetFullRedraw(0);
   return result;
 }

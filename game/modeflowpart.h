@@ -88,7 +88,6 @@ class CModeFlowPart : public CModeFlowServices {
   void RestartFromLoad() override;
   int StartSceneScript() override;
   void OnModeHook(int mode) override;
-  int GetScriptStartFlag() override;
   void SetScriptStartFlag(int flag) override;
   int PrepareSystemMode(int result, int returnMode) override;
   // A system screen opening over the story: the game state is kept and,
@@ -106,13 +105,19 @@ class CModeFlowPart : public CModeFlowServices {
   void SetReturnFlag() override { restorePending_ = 1; }
   int GetAreaButtonMode() const override { return settings_.areaButtonMode; }
   int GetMiniGameCheckNumber() const override { return settings_.miniGameCheckNumber; }
-  void ClearPlayCount() override;
   int GetPlayCount() const override;
   void AddPlayCount() override;
-  void SetSystemMenuSceneMode(int flag) override;
   int GetMiniGameResult() const override { return miniGameNumber_; }
-  int IsEnteredAfterExitFade() const override { return enteredAfterFade_; }
   std::string WhyNoMode(int mode) const override;
+
+  // --- For the modes' hosts (game/modehosts.h) ---
+  int GetScriptStartFlag();
+  void ClearPlayCount();
+  void SetSystemMenuSceneMode(int flag);
+  // The system menu opened over the story: while a scene is replayed (the
+  // message-mode flag) it starts in its scene variant.
+  void SystemMenuOverStory();
+  int IsEnteredAfterExitFade() const { return enteredAfterFade_; }
 
   // --- The mode table ---
   // The mode object of number n; NULL for no such mode.

@@ -439,9 +439,7 @@ int CScreenPart::GetLayerDisableMask() const {
 // saved screen: the picture of the screen behind a mode that captured it on
 // entry. It is both the back picture (put back before a mode filters it)
 // and the screen picture (captured again after).
-CPicture* CScreenPart::GetEffectBackPicture() const { return GetEffectScreenPicture(); }
-
-CPicture* CScreenPart::GetEffectScreenPicture() const {
+CPicture* CScreenPart::GetEffectSavedScreen() const {
   return effect_ ? CEffectManager::GetSavedScreen() : nullptr;
 }
 

@@ -98,8 +98,6 @@ class CScreenPart : public CScreenServices {
   // --- CScreenServices ---
   CPicture* GetScreenPicture() override { return screenPicture_.get(); }
   CPicture* GetWorkPicture() override { return workPicture_.get(); }
-  void ToWindowMode(int quiet) override;
-  void ToFullScreenMode(int quiet) override;
   void CalcuEffect() override;
   void AddEffectFrame(int frames) override;
   void RefreshEffect(int pass) override;
@@ -107,7 +105,6 @@ class CScreenPart : public CScreenServices {
   // (the frame driver hands the back-script mode in before the modes draw).
   void SetHiddenLayersDrawn(bool drawn) { hiddenLayersDrawn_ = drawn; }
   CPicture* GetBufferPicture(int n) override;
-  void PrintWipe(int progress) override;
   CPicture* LoadSystemPicture(const char* name, int flag) override;
   void AddUpdateRect(const platform::Rect& rect) override;
   platform::Window* GetWindowHandle() override;
@@ -115,15 +112,21 @@ class CScreenPart : public CScreenServices {
   void ResetFrameTime() override;
   int GetScreenWidth() const override;
   int GetScreenHeight() const override;
-  int CalcuWaitCount(int n) override;
   void SetLayerDisableMask(int mask) override;
   void UpdateScreenNow() override;
   void RestoreSurfaces(int flag) override;
   void HideCursor() override;
-  CPicture* GetEffectBackPicture() const override;
-  CPicture* GetEffectScreenPicture() const override;
   int GetMessageWaitTime() const override;
   CPicture* GetEffectPicture(int n) override;
+
+  // --- For the modes' hosts (game/modehosts.h) ---
+  virtual void ToWindowMode(int quiet);
+  virtual void ToFullScreenMode(int quiet);
+  void PrintWipe(int progress);
+  int CalcuWaitCount(int n);
+  // The effect manager's saved screen (null without the effects): the
+  // system menu captures the screen into it and puts it back.
+  CPicture* GetEffectSavedScreen() const;
 
   // --- Presenting a frame ---
   // The dirty rectangles the modes added this frame into the screen buffer.

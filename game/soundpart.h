@@ -106,10 +106,6 @@ class CSoundPart : public CSoundServices {
   void Shutdown();
 
   // --- CSoundServices ---
-  int GetCharaVoiceFlag(int chara) override;
-  void SetCharaVoiceFlag(int chara, int on) override;
-  int GetVoiceFlag() override { return voiceFlag_; }
-  int GetVoiceWaitTime() override { return voiceWaitTime_; }
   void PlayVoice(const char* name) override;
   void PlaySystemSeAlt(int n) override;
   CMoviePlayer* GetMoviePlayer() override { return moviePlayer_.get(); }
@@ -132,6 +128,12 @@ class CSoundPart : public CSoundServices {
   int SearchBgmName(const char* name) const override;
   int GetMusicFlag(int n) const override;
   void StopAllSound() override;
+
+  // --- For the modes' hosts (game/modehosts.h) ---
+  int GetCharaVoiceFlag(int chara);
+  void SetCharaVoiceFlag(int chara, int on);
+  int GetVoiceFlag() { return voiceFlag_; }
+  int GetVoiceWaitTime() { return voiceWaitTime_; }
 
   // --- Music ---
   // -1 for a time or loop count means the player's default; a delta of

@@ -95,8 +95,6 @@ class CVariablePart : public CVariableServices {
   // --- CVariableServices ---
   int GetVar(int number) override;
   void SetVar(int number, int value) override;
-  int IsSystemSettingOn() override;
-  int CheckSystemFlag(int n) override;
   int GetSystemSetting(int id) override;
   void SetSystemSetting(int id, int value) override;
   int GetVarNumber(const char* name) override;
@@ -106,7 +104,6 @@ class CVariablePart : public CVariableServices {
   void SetNames(const char* family, const char* given) override;
   const char* GetDefaultName(int which) const override;
   int CheckEnableVar(int n) override;
-  int GetModeFlag(int i) const override { return i >= 0 && i < kFlagTableSize ? modeFlags_[i] : 0; }
   void SetModeFlag(int i, int value) override {
     if (i >= 0 && i < kFlagTableSize) modeFlags_[i] = value;
   }
@@ -114,9 +111,14 @@ class CVariablePart : public CVariableServices {
   void SetMusicRoomValue(int value) override { musicRoomValue_ = value; }
   int GetModeVariable() override;
   CSetupList* GetGameSetupList() const override;
+
+  // --- For the modes' hosts (game/modehosts.h) ---
+  int IsSystemSettingOn();
+  int CheckSystemFlag(int n);
+  int GetModeFlag(int i) const { return i >= 0 && i < kFlagTableSize ? modeFlags_[i] : 0; }
   // The word of the "scriptword" command.
-  int GetConfigFlagB() const override { return scriptWord_; }
-  int GetConfigFlagA() const override;
+  int GetConfigFlagB() const { return scriptWord_; }
+  int GetConfigFlagA() const;
 
   // --- The game's own ---
   // The interpreter's system variables (literals and computed ones).

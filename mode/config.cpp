@@ -10,7 +10,6 @@
 #include "mode/screensetvars.h"
 #include "modebase/picturekeys.h"
 #include "services/backscriptservices.h"
-#include "services/messagewindowservices.h"
 #include "services/screenservices.h"
 #include "services/soundservices.h"
 #include "services/textservices.h"
@@ -113,7 +112,8 @@ std::string Key(const char* pattern, int n) {
 
 using config::Key;
 
-CCommonConfig::CCommonConfig(const ModeLinks<config::Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+CCommonConfig::CCommonConfig(const ModeLinks<Roles, Host>& game)
+    : CCommonGeneral(game), game_(game.roles), host_(game.host) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);
   LoadModeList(1024);
@@ -285,7 +285,7 @@ void CCommonConfig::LoadRadios() {
 }
 
 void CCommonConfig::LoadWindowSample() {
-  windowSample_.designCount = game_ ? std::max(1, game_.messageWindow->GetConfigHelperValue()) : 1;
+  windowSample_.designCount = game_ ? std::max(1, host_->GetConfigHelperValue()) : 1;
   windowSample_.flag = windowSample_.designCount - 1;
   GetSetupInt(&windowSample_.flag, "windowPrintFlag");
   GetSetupInt(&windowSample_.page, "windowPrintPage");
@@ -341,7 +341,7 @@ int CCommonConfig::Init() {
   }
   InitVoiceButtons();
   SetBarsFromSettings();
-  const int lock = game_ ? game_.variables->GetConfigFlagB() : 0;
+  const int lock = game_ ? host_->GetConfigFlagB() : 0;
   for (int i = 0; i < static_cast<int>(extraRadios_.size()); ++i) {
     extraRadios_[i].radio->SetSelect(game_ ? game_.variables->GetSystemSetting(300 + i) : 0);
     if (i < 8) extraRadios_[i].radio->SetEnableAll((lock >> i) & 1 ? 0 : 1);

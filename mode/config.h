@@ -17,6 +17,7 @@
 #include "modebase/modebackground.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
+#include "services/confighost.h"
 
 class CCommonButtonSetup;
 class CCommonCheckButton;
@@ -78,8 +79,7 @@ std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture
                                                 const std::function<bool(const std::string&)>& found);
 
 // The roles the configuration's own code calls (CCommonConfig::game_).
-using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::MessageWindow, role::ModeFlow,
-                      role::Variables>;
+using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::ModeFlow, role::Variables>;
 
 }  // namespace config
 
@@ -98,7 +98,10 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   static constexpr int kMaxRadioButtons = 16;
   static constexpr int kMaxSampleLines = 64;
 
-  explicit CCommonConfig(const ModeLinks<config::Roles>& game);
+  // The roles its own code calls, and what the game does for it alone.
+  using Roles = config::Roles;
+  using Host = CConfigHost;
+  explicit CCommonConfig(const ModeLinks<Roles, Host>& game);
   ~CCommonConfig() override;
   void RegisterRoles(ModeRoles* roles) override { roles->config = this; }
 
@@ -245,6 +248,7 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
 
  private:
   config::Roles game_;
+  Host* host_ = nullptr;
   // The picture behind the mode.
   CModeBackground background_;
 };

@@ -2,9 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
-#include "services/screenservices.h"
 #include "services/soundservices.h"
 #include "services/variableservices.h"
 #include "input/inputstatus.h"
@@ -34,7 +32,7 @@ int CCommonConfig::LeaveScreen() {
 
 int CCommonConfig::Calcu() {
   CMyKeyStatus* keys = input_ ? input_->GetKeyStatus() : nullptr;
-  if (keys && keys->CheckKey(kHomeKey, 1) && game_ && game_.variables->GetConfigFlagA()) game_.modeFlow->ClearPlayCount();
+  if (keys && keys->CheckKey(kHomeKey, 1) && game_ && host_->GetConfigFlagA()) host_->ClearPlayCount();
 
   // Page and exit controls. A press that ended without a decision (let go
   // outside the control) frees the other controls again at once.
@@ -76,9 +74,9 @@ int CCommonConfig::Calcu() {
     const int a = CalcuRadio(modeRadios_[i].get(), input, i == 0 ? -1 : config::kModeRadioSettings[i]);
     if (a < 0 || i != 0 || !game_) continue;
     if (a == 1)
-      game_.screen->ToFullScreenMode(0);
+      host_->ToFullScreenMode(0);
     else
-      game_.screen->ToWindowMode(0);
+      host_->ToWindowMode(0);
     game_.variables->SetSystemSetting(4, a);
   }
   for (int i = 0; i < static_cast<int>(extraRadios_.size()); ++i)
@@ -144,14 +142,14 @@ void CCommonConfig::PlayClickOfState(const CCommonCheckButton* button, int state
 
 void CCommonConfig::CalcuWindowSample() {
   if (!game_) return;
-  windowSample_.designCount = std::max(1, game_.messageWindow->GetConfigHelperValue());
+  windowSample_.designCount = std::max(1, host_->GetConfigHelperValue());
   if (windowSample_.designCount < 2 || !OnPage(windowSample_.page)) return;
   const CMouseStatus* mouse = input_ ? input_->GetMouseStatus() : nullptr;
   if (!mouse || !mouse->GetClick(0)) return;
   platform::Point point{};
   mouse->GetPos(&point);
-  if (!game_.messageWindow->CheckMessageWindowHit(point.x - windowSample_.x, point.y - windowSample_.y)) return;
-  game_.messageWindow->SetWindowNumberConfig((game_.messageWindow->GetWindowNumberConfig() + 1) % windowSample_.designCount);
+  if (!host_->CheckMessageWindowHit(point.x - windowSample_.x, point.y - windowSample_.y)) return;
+  host_->SetWindowNumberConfig((host_->GetWindowNumberConfig() + 1) % windowSample_.designCount);
   platform::DebugOutput("windowchanged[config]\n");
   CScreenBuffer::SetFullRedraw(0);
 }
@@ -186,7 +184,7 @@ int CCommonConfig::Print() {
 
 void CCommonConfig::PrintWindowSample() {
   if (!windowSample_.flag || !OnPage(windowSample_.page) || !game_) return;
-  game_.messageWindow->CheckMessageWindow(1, 1, platform::Point{windowSample_.x, windowSample_.y});
+  host_->CheckMessageWindow(1, 1, platform::Point{windowSample_.x, windowSample_.y});
   if (!text_) return;
   for (int i = 0; i < static_cast<int>(windowSample_.lines.size()); ++i) {
     const char* line = windowSample_.lines[i];

@@ -162,14 +162,14 @@ void CCommonConfig::InitVoiceButtons() {
     int shown = 1;
     if (checkAppearFlag_ && game_) {
       if (!customFlag_) {
-        shown = game_.variables->CheckSystemFlag(i + 1) ? 1 : 0;
+        shown = host_->CheckSystemFlag(i + 1) ? 1 : 0;
       } else {
         shown = 0;
-        for (int chara : voice.charas) shown = shown || game_.variables->CheckSystemFlag(chara);
+        for (int chara : voice.charas) shown = shown || host_->CheckSystemFlag(chara);
       }
     }
     voice.button->SetExist(shown);
-    if (shown) voice.button->SetState(game_ && game_.sound->GetCharaVoiceFlag(i) ? 1 : 0);
+    if (shown) voice.button->SetState(game_ && host_->GetCharaVoiceFlag(i) ? 1 : 0);
     voice.button->Init();
     if (voice.bar && game_) voice.bar->SetValue(std::clamp(game_.variables->GetSystemSetting(500 + i) - charaVolumeMin_, 0,
                                                            charaVolumeMax_ - charaVolumeMin_));
@@ -227,7 +227,7 @@ void CCommonConfig::CalcuVoiceButtons(bool mouse) {
     }
     const int a = CheckButtonResult(voice.button->Calcu(mouse ? input_ : nullptr));
     if (a < 0) continue;
-    if (game_) game_.sound->SetCharaVoiceFlag(i, a ? 0 : 1);
+    if (game_) host_->SetCharaVoiceFlag(i, a ? 0 : 1);
     voice.button->SetState(a ? 0 : 1);
     ReloadVoiceButton(i);
     voice.button->Init();

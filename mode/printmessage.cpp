@@ -11,7 +11,6 @@
 
 #include "services/messagewindowservices.h"
 #include "services/saveservices.h"
-#include "services/soundservices.h"
 #include "services/textservices.h"
 #include "services/variableservices.h"
 #include "graphics/screenbuffer.h"
@@ -49,7 +48,8 @@ struct CCommonPrintMessage::Entry {
   bool dropRest = false;
 };
 
-CCommonPrintMessage::CCommonPrintMessage(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+CCommonPrintMessage::CCommonPrintMessage(const ModeLinks<Roles, Host>& game)
+    : CCommonGeneral(game), game_(game.roles), host_(game.host) {
   SetModeNumber(kModeNumber);
   LoadModeList(32);
   LoadSettings();
@@ -218,8 +218,8 @@ void CCommonPrintMessage::SetMessage(int code, int id, const char* text, int ext
   // The auto-mode count-downs of the page.
   const int level =
       game_ ? std::clamp(game_.variables->GetSystemSetting(107), 0, printmessage::kWaitLevels - 1) : 0;
-  const bool voiced = game_ && game_.sound->GetVoiceFlag();
-  pace_.StartPage(voiced, voiced ? game_.sound->GetVoiceWaitTime() : 0, s_.voiceLastWait[level],
+  const bool voiced = game_ && host_->GetVoiceFlag();
+  pace_.StartPage(voiced, voiced ? host_->GetVoiceWaitTime() : 0, s_.voiceLastWait[level],
                   s_.autoMessageVoiceLastWait, s_.noVoiceLastWait[level]);
   // A wait's page continues as a window page.
   if (code != kCodeContinue) pageCode_ = code;
@@ -241,7 +241,7 @@ void CCommonPrintMessage::SetMessage(int code, int id, const char* text, int ext
   // A window page typed on: what is held stays shown, the last line is
   // measured again.
   if (code == kCodeContinue && pageCode_ == kCodeWindow && lineCount_ > 0) {
-    if (game_) game_.messageWindow->SetMessageWindowOn(1);
+    if (game_) host_->SetMessageWindowOn(1);
     for (int i = 0; i < lineCount_; ++i) typed_[i] = std::max(total_[i], 0);
     total_[lineCount_ - 1] = -1;
   }
@@ -288,7 +288,7 @@ void CCommonPrintMessage::TellTextPlace() {
   if (toldTextPlace_ || !game_) return;
   toldTextPlace_ = true;
   int x = 0, y = 0, w = 0, h = 0;
-  if (!game_.messageWindow->GetMessageWindowPlace(&x, &y, &w, &h)) return;
+  if (!host_->GetMessageWindowPlace(&x, &y, &w, &h)) return;
   const CNameList* list = GetSetupList();
   const std::string problem =
       TextPlaceProblem(s_.base.printX, s_.base.printY, x, y, w, h, list && list->GetCount() == 0);

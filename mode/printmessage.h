@@ -34,6 +34,7 @@
 #include "mode/printmessage_settings.h"
 #include "mode/storywindow.h"
 #include "script/commandtable.h"
+#include "services/printmessagehost.h"
 
 class CCutinChara;
 class CMessageCutins;
@@ -53,10 +54,12 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   static constexpr int kCodeWait = script::kTextWait;
   static constexpr int kCodeScreenWait = script::kTextWipe;
 
-  // The roles this mode's own code calls.
+  // The roles this mode's own code calls, and what the game does for it
+  // alone.
   using Roles = RoleSet<role::Saves, role::Sound, role::Screen, role::Floating, role::Text, role::MessageWindow,
                         role::Input, role::ModeFlow, role::Variables>;
-  explicit CCommonPrintMessage(const ModeLinks<Roles>& game);
+  using Host = CPrintMessageHost;
+  explicit CCommonPrintMessage(const ModeLinks<Roles, Host>& game);
   ~CCommonPrintMessage() override;
   void RegisterRoles(ModeRoles* roles) override { roles->message = this; }
 
@@ -137,7 +140,6 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   int IsWindowHidden() const { return storyWindow_.IsHidden(); }
   int GetMessageId() const { return messageId_; }
   int GetTyped(int i) const { return Valid(i) ? typed_[i] : 0; }
-  int GetTotal(int i) const { return Valid(i) ? total_[i] : -1; }
   int GetCutinMark(int i, int k) const {
     return Valid(i) && (k == 0 || k == 1) ? cutin_[2 * i + k] : 0;
   }
@@ -226,4 +228,5 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
 
  private:
   Roles game_;
+  Host* host_ = nullptr;
 };

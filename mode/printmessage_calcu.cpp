@@ -26,11 +26,11 @@ constexpr int kOptionAuto = 6, kOptionSpeed = 105;
 
 int CCommonPrintMessage::Init() {
   if (!game_) return -1;
-  const int skipUnread = game_.variables->IsSystemSettingOn() ? 1 : 0;
+  const int skipUnread = host_->IsSystemSettingOn() ? 1 : 0;
   pace_.Enter(std::clamp(game_.variables->GetSystemSetting(kOptionSpeed), 0, printmessage::kSpeeds - 1),
               skipUnread);
   game_.floating->HideFloatingButtons();
-  game_.floating->HideSkipFilmButton();
+  host_->HideSkipFilmButton();
   game_.sound->PlayPendingSounds();
   TellTextPlace();
   return -1;
@@ -41,7 +41,7 @@ int CCommonPrintMessage::Init() {
 int CCommonPrintMessage::InAutoCheck() { return storyWindow_.GetWords().autoMessageCheckFlag > 0 ? 1 : 0; }
 
 int CCommonPrintMessage::FloatingAllowed() {
-  return !InAutoCheck() && game_.floating->GetFloatingButtonOffFlag() == 0 ? 1 : 0;
+  return !InAutoCheck() && host_->GetFloatingButtonOffFlag() == 0 ? 1 : 0;
 }
 
 int CCommonPrintMessage::AdvanceInput() {
@@ -50,11 +50,11 @@ int CCommonPrintMessage::AdvanceInput() {
 }
 
 int CCommonPrintMessage::IsRead() {
-  return messageId_ == -1 || game_.messageWindow->CheckMessageReadFlag(messageId_ & 0xFFFF, -1) ? 1 : 0;
+  return messageId_ == -1 || host_->CheckMessageReadFlag(messageId_ & 0xFFFF, -1) ? 1 : 0;
 }
 
 void CCommonPrintMessage::MarkRead() {
-  if (messageId_ != -1) game_.messageWindow->SetMessageReadFlag(messageId_ & 0xFFFF, -1);
+  if (messageId_ != -1) host_->SetMessageReadFlag(messageId_ & 0xFFFF, -1);
 }
 
 void CCommonPrintMessage::ReleaseScript() { game_.messageWindow->SetSkipFilmFlag(1); }
@@ -67,14 +67,14 @@ int CCommonPrintMessage::Calcu() {
   // The frames that waits and effects advance.
   int n;
   if (pageCode_ == kCodeWait) {
-    n = game_.screen->CalcuWaitCount(std::max(waitFrames_, 1));
+    n = host_->CalcuWaitCount(std::max(waitFrames_, 1));
     waitFrames_ -= n;
   } else if (pageCode_ == kCodeScreenWait) {
     const int64_t left = static_cast<int64_t>(screenWait_.length) - screenWait_.counter;
-    n = game_.screen->CalcuWaitCount(static_cast<int>(std::clamp<int64_t>(left, 1, INT32_MAX)));
+    n = host_->CalcuWaitCount(static_cast<int>(std::clamp<int64_t>(left, 1, INT32_MAX)));
     screenWait_.counter += n;
   } else {
-    n = game_.screen->CalcuWaitCount(0);
+    n = host_->CalcuWaitCount(0);
   }
   effectFrames_ = n;
 
@@ -87,9 +87,9 @@ int CCommonPrintMessage::Calcu() {
   // Skip, unless locked.
   pace_.StepSkip(InAutoCheck() || storyWindow_.GetWords().cannotSkipFlag ? 0 : storyWindow_.GetWords().shiftSkipState);
   // A demonstration from the title only watches for a button.
-  if (game_.modeFlow->GetScriptStartFlag()) return CalcuDemo();
+  if (host_->GetScriptStartFlag()) return CalcuDemo();
   // The skip-film button ends waits and lets the script go on.
-  if (game_.floating->CheckSkipFilmButton()) {
+  if (host_->CheckSkipFilmButton()) {
     waitFrames_ = 0;
     screenWait_.counter = screenWait_.length;
     ReleaseScript();
@@ -172,7 +172,7 @@ int CCommonPrintMessage::CalcuText(int button) {
     if (go || due) {
       // A manual turn ends auto mode.
       if (!due) game_.variables->SetSystemSetting(kOptionAuto, 0);
-      game_.messageWindow->OnMessageClick();
+      host_->OnMessageClick();
       MarkRead();
       ReleaseScript();
     } else if (pace_.IsSkipping() && (pace_.SkipStarted() || pace_.SkipsUnread() || IsRead())) {
@@ -187,8 +187,7 @@ int CCommonPrintMessage::CalcuText(int button) {
         const int m = game_.floating->CheckShortCut(kModeNumber, CFloatingServices::EnabledModes(game_.variables));
         if (m != -1) {
           game_.variables->SetSystemSetting(kOptionAuto, 0);
-          if (m == modenumber::kSystemMenu && storyWindow_.GetWords().messageModeFlag)
-            game_.modeFlow->SetSystemMenuSceneMode(1);
+          if (m == modenumber::kSystemMenu) host_->SystemMenuOverStory();
           return ExitToMode(m);
         }
       }
@@ -212,7 +211,7 @@ void CCommonPrintMessage::TypingInput() {
 
 // 1 when auto mode turns the page (the pace says how it counts down).
 int CCommonPrintMessage::AutoStep() {
-  return pace_.StepAuto(game_.sound->GetVoiceFlag() != 0, game_.variables->GetSystemSetting(kOptionAuto) != 0,
+  return pace_.StepAuto(host_->GetVoiceFlag() != 0, game_.variables->GetSystemSetting(kOptionAuto) != 0,
                         typing_ != 0, game_.screen->GetMessageWaitTime());
 }
 
@@ -235,14 +234,14 @@ int CCommonPrintMessage::IsScreenWaitDone() {
 
 int CCommonPrintMessage::CalcuDemo() {
   if (!mouse_ || (!mouse_->GetTrig(0) && !mouse_->GetTrig(1))) return -1;
-  game_.messageWindow->OnMessageClick();
+  host_->OnMessageClick();
   return modenumber::kTitle;
 }
 
 void CCommonPrintMessage::PrepareExit() {
   // "createExitScreenFlag" is the normal exit's capture setting.
   if (fade_.normal.createScreen) {
-    game_.floating->RestoreFirstFloatingLayer();
+    host_->RestoreFirstFloatingLayer();
     CreateExitScreen();
   }
 }

@@ -8,7 +8,6 @@
 
 #include "services/floatingservices.h"
 #include "services/messagewindowservices.h"
-#include "services/modeflowservices.h"
 #include "services/screenservices.h"
 #include "services/variableservices.h"
 #include "graphics/allgeo.h"
@@ -57,10 +56,10 @@ int CCommonPrintMessage::Print() {
   if (FloatingAllowed()) {
     const bool wait = pageCode_ == kCodeWait || pageCode_ == kCodeScreenWait;
     if (!wait && !storyWindow_.IsHidden()) game_.floating->RequestFloatingButtons();
-    if (wait && s_.drawOverrapOptionFlag && !game_.modeFlow->GetScriptStartFlag())
+    if (wait && s_.drawOverrapOptionFlag && !host_->GetScriptStartFlag())
       game_.floating->RequestFloatingButtons();
   }
-  game_.floating->RequestSkipFilmButton();
+  host_->RequestSkipFilmButton();
   return -1;
 }
 
@@ -77,9 +76,9 @@ int CCommonPrintMessage::PrintText(int forceNewPage) {
   if (!cutinNumber_) {
     if (code == kCodeWindow && !storyWindow_.IsHidden()) {
       const int nameKnown = s_.autoNameWindowFlag && name_.Find(lines_[0]) >= 0 ? 1 : 0;
-      game_.messageWindow->ChangeFace(1, lines_[0]);
-      game_.messageWindow->PrintMessageWindow(full, nameKnown, nullptr);
-      game_.messageWindow->ChangeFace(2, lines_[0]);
+      host_->ChangeFace(1, lines_[0]);
+      host_->PrintMessageWindow(full, nameKnown, nullptr);
+      host_->ChangeFace(2, lines_[0]);
     } else if ((code == kCodeFull || code == kCodeContinue) && s_.lPrintBGMode && !storyWindow_.IsHidden()) {
       PrintLprintBG();
     }
@@ -177,11 +176,11 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
 }
 
 void CCommonPrintMessage::PlaceCursor(int code) {
-  game_.messageWindow->OnMessageCursor(1);
+  host_->OnMessageCursor(1);
   // A window page's cursor stands in the window (kind 0) and keeps the
   // place the last full-screen page gave it.
   if (code == kCodeWindow) {
-    game_.floating->SetMessageCursor(cursorPlace_.x, cursorPlace_.y, 0);
+    host_->SetMessageCursor(cursorPlace_.x, cursorPlace_.y, 0);
     return;
   }
   const int last = lineCount_ > 0 ? std::max(total_[lineCount_ - 1], 0) : 0;
@@ -189,18 +188,18 @@ void CCommonPrintMessage::PlaceCursor(int code) {
   const int64_t y = static_cast<int64_t>(std::max(lineCount_ - 1, 0)) * s_.lNextY + s_.lPrintY;
   cursorPlace_ = {static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
                   static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
-  game_.floating->SetMessageCursor(cursorPlace_.x, cursorPlace_.y, 2);
+  host_->SetMessageCursor(cursorPlace_.x, cursorPlace_.y, 2);
 }
 
 int CCommonPrintMessage::PrintWait() {
-  if (game_.modeFlow->GetScriptStartFlag()) return -1;
+  if (host_->GetScriptStartFlag()) return -1;
   const int type = storyWindow_.GetWords().autoModeType;
   const int shown = storyWindow_.GetWords().autoModeFlag;
   if (type == 0 || type == 3) {
     if (s_.drawWindowWithMessageFlag && shown)
       PrintText(1);
     else if (shown)
-      game_.messageWindow->PrintMessageWindow(CScreenBuffer::CheckFullRedraw(), 0, nullptr);
+      host_->PrintMessageWindow(CScreenBuffer::CheckFullRedraw(), 0, nullptr);
   } else if (type == 1 || type == 2) {
     if (s_.lPrintBGMode && !storyWindow_.IsHidden()) PrintLprintBG();
   }
@@ -209,7 +208,7 @@ int CCommonPrintMessage::PrintWait() {
 
 int CCommonPrintMessage::PrintScreenWait() {
   CScreenBuffer::SetFullRedraw(0);
-  game_.screen->PrintWipe(screenWait_.counter);
+  host_->PrintWipe(screenWait_.counter);
   return -1;
 }
 

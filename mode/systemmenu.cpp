@@ -85,7 +85,8 @@ std::string SysName(const char* name) { return "sys\\" + std::string(name); }
 
 }  // namespace
 
-CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
+CCommonSystemMenu::CCommonSystemMenu(const ModeLinks<Roles, Host>& game)
+    : CCommonGeneral(game), game_(game.roles), host_(game.host) {
   background_ = CModeBackground(game_.screen);
   workPicture_ = WorkPictureOf(game_.screen);
   SetModeNumber(kModeNumber);
@@ -199,7 +200,7 @@ void CCommonSystemMenu::BeforeInit() {
   // out on its way here left the fade's end on the screen; its screen from
   // before the fade, kept in buffer picture 0, goes back first (after the
   // floating layers have taken their marks off the faded one).
-  if (game_.modeFlow->IsEnteredAfterExitFade() && fade_.From()) {
+  if (host_->IsEnteredAfterExitFade() && fade_.From()) {
     game_.floating->RestoreFloatingLayers();
     fade_.From()->Put(0, 0, 0);
   }
@@ -210,7 +211,7 @@ void CCommonSystemMenu::BeforeInit() {
     game_.screen->RefreshEffect(0);
     game_.screen->RefreshEffect(1);
   }
-  if (CPicture* effect = game_.screen->GetEffectScreenPicture()) effect->GetScreen();
+  if (CPicture* saved = host_->GetEffectSavedScreen()) saved->GetScreen();
 }
 
 void CCommonSystemMenu::FilterScreen() {
@@ -253,11 +254,12 @@ int CCommonSystemMenu::Init() {
 
   const bool overScript = backScriptFlag_ && screenToGetPut_;
   if ((backScreenType_ == 2 || overScript) && (nega_ || grey_ || multi_ || addSub_)) {
-    CPicture* effect = game_ ? game_.screen->GetEffectScreenPicture() : nullptr;
-    if (overScript && game_)
-      if (CPicture* back = game_.screen->GetEffectBackPicture()) back->Put(0, 0, 0);
+    // Over a back script the effect manager's saved screen is put back,
+    // filtered and captured again.
+    CPicture* saved = game_ ? host_->GetEffectSavedScreen() : nullptr;
+    if (overScript && saved) saved->Put(0, 0, 0);
     FilterScreen();
-    if (overScript && effect) effect->GetScreen();
+    if (overScript && saved) saved->GetScreen();
   }
   // Type 1's picture goes under the base whether or not a script's screen
   // was filtered above.
@@ -302,7 +304,7 @@ void CCommonSystemMenu::EnableOptions() {
     if (expMode_[i] > 0 && game_ && !game_.variables->CheckEnableVar(expMode_[i])) panel_->SetEnable(i, 0, 0);
   if (opening != modenumber::kPrintMessage && opening != modenumber::kSelectMessage)
     for (int i : {3, 4, 6}) panel_->SetEnable(i, 0, 0);
-  if (game_ && !game_.variables->GetModeFlag(opening)) panel_->SetEnable(5, 0, 0);
+  if (game_ && !host_->GetModeFlag(opening)) panel_->SetEnable(5, 0, 0);
   if (sceneMode_) {
     panel_->SetEnable(0, 0, 0);
     panel_->SetEnable(1, 0, 0);
@@ -310,7 +312,7 @@ void CCommonSystemMenu::EnableOptions() {
   } else if (game_ && game_.floating->IsQuickLoadEnable()) {
     for (int i = kBuiltIn; i < optionNumber_; ++i) {
       if (expCommand_[i] != kQuickLoadCommand) continue;
-      panel_->SetEnable(i, game_.floating->CheckQuickLoadData() ? 1 : 0, 0);
+      panel_->SetEnable(i, host_->CheckQuickLoadData() ? 1 : 0, 0);
       break;
     }
   }
@@ -354,7 +356,7 @@ int CCommonSystemMenu::Decide(int option) {
       return ExitToMode(target);
     }
     case 3:
-      if (game_) game_.messageWindow->ShowMessageWindow(0);
+      if (game_) host_->ShowMessageWindow(0);
       return ReturnToStory();
     case 4:
       if (game_) game_.messageWindow->SetShiftSkipState(1);
@@ -381,11 +383,11 @@ int CCommonSystemMenu::Decide(int option) {
   }
   const int command = expCommand_[option];
   if (command <= 0 || !game_) return -1;
-  if (command == kQuickLoadCommand && game_.floating->GetQuickLoadDelay()) {
-    game_.floating->SetQuickLoadDelayFlag(1);
+  if (command == kQuickLoadCommand && host_->GetQuickLoadDelay()) {
+    host_->RequestDelayedQuickLoad();
     return -1;
   }
-  if (game_.floating->QuickLoadSave(command) == -1) return ReturnToStory();
+  if (host_->QuickLoadSave(command) == -1) return ReturnToStory();
   return -1;
 }
 

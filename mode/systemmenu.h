@@ -15,6 +15,7 @@
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
 #include "modebase/picturekeys.h"
+#include "services/systemmenuhost.h"
 
 class CCommonButtonGroup;
 class CMenuButtonPanel;
@@ -50,9 +51,11 @@ class CCommonSystemMenu : public CCommonGeneral, public CSystemMenuOptions {
   static constexpr int kCancelOption = 7, kExitOption = 8;
   static constexpr int kFirstPoolPicture = 5, kDialogPoolPicture = 3;
 
-  // The roles this mode's own code calls.
+  // The roles this mode's own code calls, and what the game does for it
+  // alone.
   using Roles = RoleSet<role::Sound, role::Screen, role::Floating, role::MessageWindow, role::ModeFlow, role::Variables>;
-  explicit CCommonSystemMenu(const ModeLinks<Roles>& game);
+  using Host = CSystemMenuHost;
+  explicit CCommonSystemMenu(const ModeLinks<Roles, Host>& game);
   ~CCommonSystemMenu() override;
   void RegisterRoles(ModeRoles* roles) override { roles->systemMenu = this; }
 
@@ -121,6 +124,7 @@ class CCommonSystemMenu : public CCommonGeneral, public CSystemMenuOptions {
 
  private:
   Roles game_;
+  Host* host_ = nullptr;
   // The picture behind the mode.
   CModeBackground background_;
   // The work picture it draws with.

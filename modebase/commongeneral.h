@@ -68,8 +68,8 @@ struct ButtonSounds {
 class CCommonGeneral : public CModeSettings {
  public:
   // A mode's constructor hands on its links; the base keeps its own roles.
-  template <typename Roles>
-  explicit CCommonGeneral(const ModeLinks<Roles>& links) : CCommonGeneral(links.base_) {}
+  template <typename Roles, typename Host>
+  explicit CCommonGeneral(const ModeLinks<Roles, Host>& links) : CCommonGeneral(links.base_) {}
   explicit CCommonGeneral(const ModeBaseRoles& game);
   CCommonGeneral(const CCommonGeneral&) = delete;
   CCommonGeneral& operator=(const CCommonGeneral&) = delete;

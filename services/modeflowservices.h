@@ -17,7 +17,6 @@ class CModeFlowServices {
   virtual void RestartFromLoad() = 0;
   virtual int StartSceneScript() = 0;
   virtual void OnModeHook(int mode) = 0;
-  virtual int GetScriptStartFlag() = 0;
   virtual void SetScriptStartFlag(int flag) = 0;
   virtual int PrepareSystemMode(int result, int returnMode) = 0;
   virtual int CheckMiniGameStart(int value) = 0;
@@ -36,16 +35,10 @@ class CModeFlowServices {
   virtual int GetMiniGameCheckNumber() const = 0;
   // The play counter of the system data; AddPlayCount counts once per run,
   // up to 0x7FFFFFFE.
-  virtual void ClearPlayCount() = 0;
   virtual int GetPlayCount() const = 0;
   virtual void AddPlayCount() = 0;
-  virtual void SetSystemMenuSceneMode(int flag) = 0;
   // The number of the mini-game CheckMiniGameStart started (0 none yet).
   virtual int GetMiniGameResult() const = 0;
-  // 1 when the current mode was entered after the mode before it ran its
-  // exit fade out: the screen then shows the fade's end, and buffer
-  // picture 0 that mode's screen as the fade began.
-  virtual int IsEnteredAfterExitFade() const = 0;
   // "" when the game has the screen of mode number `mode`; else why not,
   // for a message ("there is no screen 19", "screen 27 ("printmovie") is
   // switched off: ...").

@@ -10,10 +10,6 @@ class CMoviePlayer;
 
 class CSoundServices {
  public:
-  virtual int GetCharaVoiceFlag(int chara) = 0;
-  virtual void SetCharaVoiceFlag(int chara, int on) = 0;
-  virtual int GetVoiceFlag() = 0;
-  virtual int GetVoiceWaitTime() = 0;
   virtual void PlayVoice(const char* name) = 0;
   virtual void PlaySystemSeAlt(int n) = 0;
   virtual CMoviePlayer* GetMoviePlayer() = 0;

@@ -15,8 +15,6 @@ class CVariableServices {
 
   virtual int GetVar(int number) = 0;
   virtual void SetVar(int number, int value) = 0;
-  virtual int IsSystemSettingOn() = 0;
-  virtual int CheckSystemFlag(int n) = 0;
   virtual int GetSystemSetting(int id) = 0;
   virtual void SetSystemSetting(int id, int value) = 0;
   virtual int GetVarNumber(const char* name) = 0;
@@ -36,7 +34,6 @@ class CVariableServices {
   // none (and for n outside the table), else that variable's value.
   virtual int CheckEnableVar(int n) = 0;
   // The per-mode flags (0..255; 0 outside).
-  virtual int GetModeFlag(int i) const = 0;
   virtual void SetModeFlag(int i, int value) = 0;
   // The word shared by the music room and the heroine selection (its front
   // heroine's position); kept with the game state.
@@ -47,14 +44,6 @@ class CVariableServices {
   // The settings list "game" (null before Init), which screens read for
   // the shared setups ("useCommonBackSetup").
   virtual CSetupList* GetGameSetupList() const = 0;
-  // Words the script's small commands set. GetConfigFlagB is the word of
-  // the "scriptword" command, which the configuration screen takes as a
-  // mask: bit i (0..7) locks the radio group of option 300 + i, bit 8 + i
-  // the check button of option 400 + i.
-  virtual int GetConfigFlagB() const = 0;
-  // The window-message log's switch (the configuration's Home key clears
-  // the play counter while it is on).
-  virtual int GetConfigFlagA() const = 0;
 
  protected:
   ~CVariableServices() = default;

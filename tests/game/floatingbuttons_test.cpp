@@ -542,10 +542,11 @@ TEST_F(FloatingButtonsTest, DelayedQuickLoadRunsInTheFrame) {
         << "marked in the step, run after it in the same frame";
     EXPECT_EQ(game_->Floating().GetQuickLoadDelayFlag(), 0);
   }
-  // The system menu's entry sets the mark the same way.
+  // The system menu's request sets the mark the same way.
   Make();
   EXPECT_EQ(game_->Floating().GetQuickLoadDelay(), 1);
-  game_->Floating().SetQuickLoadDelayFlag(0);
+  EXPECT_EQ(game_->Floating().GetQuickLoadDelayFlag(), 0);
+  game_->Floating().RequestDelayedQuickLoad();
   EXPECT_EQ(game_->Floating().GetQuickLoadDelayFlag(), 1);
   game_->RunFrame();
   EXPECT_EQ(Calls(), (Log{"QuickLoad", "PlaySystemSe 2 0"}));

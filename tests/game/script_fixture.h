@@ -41,7 +41,7 @@ inline std::string Hex(int v) {
 class PrintStandIn : public CCommonPrintMessage {
  public:
   // passText: while it is set, a message also reaches the mode itself.
-  PrintStandIn(const GameRoles& game, Log* log, const bool* passText)
+  PrintStandIn(const ModeLinks<Roles, Host>& game, Log* log, const bool* passText)
       : CCommonPrintMessage(game), log_(log), passText_(passText) {}
   void SetMessage(int code, int id, const char* text, int extra) override {
     Note("SetMessage " + Hex(code) + " " + Hex(id) + " " + text + " " + std::to_string(extra));
@@ -140,7 +140,10 @@ class ScriptGame : public CGame {
 
   std::unique_ptr<CCommonGeneral> MakeMode(int n) override {
     if (!modes_) return nullptr;
-    if (n == 10) return std::make_unique<PrintStandIn>(Roles(), &log, &passText);
+    if (n == 10) {
+      const ModeLinks<PrintStandIn::Roles, PrintStandIn::Host> links(Roles(), Hosts());
+      return std::make_unique<PrintStandIn>(links, &log, &passText);
+    }
     if (n == 9) return std::make_unique<SelectStandIn>(Roles(), &log);
     if (n == 7) return std::make_unique<BackLogStandIn>(Roles(), &log);
     return nullptr;

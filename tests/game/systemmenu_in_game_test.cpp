@@ -1,14 +1,17 @@
 // The system menu (mode 13) inside the game: its added options become the
-// game's short-cut rows, the game's scene-mode word reaches the menu, a
-// menu over a back script filters the screen it captured behind itself,
-// and the menu opened from the heroine circle lies over the circle and
-// leaves it standing when it closes.
+// game's short-cut rows, the game's scene-mode word reaches the menu (set
+// by either way the story opens it during a replay), a menu over a back
+// script filters the screen it captured behind itself, and the menu opened
+// from the heroine circle lies over the circle and leaves it standing when
+// it closes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "effect/effectmanager.h"
 #include "game/floatingpart.h"
+#include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
 #include "mode/selectheroin.h"
 #include "mode/systemmenu.h"
@@ -40,6 +43,37 @@ TEST_F(StartupTest, SystemMenusAddedOptionsBecomeTheGamesShortCutRowsAndSceneMod
   EXPECT_EQ(game.Mode<CCommonSystemMenu>()->GetSceneMode(), 1);
   game.Modes().SetSystemMenuSceneMode(0);
   EXPECT_EQ(game.Mode<CCommonSystemMenu>()->GetSceneMode(), 0);
+}
+
+// The menu opened over the story starts in its scene variant while a scene
+// is replayed (the message-mode flag), whether the story's short cut asks
+// the print-message mode's host or a floating button goes through the
+// system screens' preparation; a system screen opened over another mode
+// leaves the menu as it is.
+TEST_F(StartupTest, TheMenuOverTheStoryDuringAReplayStartsInItsSceneVariant) {
+  WriteList("SystemMenu", MenuPairs("opt", {}, 9, 1));
+  StartupGame& game = Game();
+  CCommonSystemMenu* menu = game.Remake<CCommonSystemMenu>();
+  CPrintMessageHost* story = game.Hosts().Get<CPrintMessageHost>();
+  const struct {
+    const char* path;
+    int messageMode;
+    std::function<void()> open;
+    int sceneMode;
+  } cases[] = {
+      {"the story's short cut", 1, [&] { story->SystemMenuOverStory(); }, 1},
+      {"the story's short cut outside a replay", 0, [&] { story->SystemMenuOverStory(); }, 0},
+      {"a button over the story", 1, [&] { game.Modes().PrepareSystemMode(12, 10); }, 1},
+      {"a button over the choice", 1, [&] { game.Modes().PrepareSystemMode(13, 9); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    menu->SetSceneMode(0);
+    game.MessageWindow().SetMessageModeFlag(c.messageMode);
+    c.open();
+    game.EnterMode(CCommonSystemMenu::kModeNumber);
+    EXPECT_EQ(menu->GetSceneMode(), c.sceneMode);
+  }
 }
 
 // The double whose back script draws in its first step: loading it fills
@@ -101,6 +135,9 @@ TEST_F(SystemMenuOverScriptTest, TheFilterWorksOnTheScreenCapturedBehindTheMenu)
     const int w = saved->GetWidth();
     for (const int i : {0, w * 300 + 400, w * saved->GetHeight() - 1})
       EXPECT_EQ(pixels[i] & 0xFFFFFF, 0xEFDFCFu) << "pixel " << i;
+    // The picture the menu captured into and put back is the one the
+    // game's host hands out.
+    EXPECT_EQ(game.Hosts().Get<CSystemMenuHost>()->GetEffectSavedScreen(), saved);
     EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, c.screen);
   }
 }

@@ -26,14 +26,11 @@ namespace {
 
 using Pairs = testsupport::Pairs;
 
-// The fake with the configuration's words: the lock word and the switch
-// of the window-message log, and a message window of `designs` designs,
+// The configuration's host with a message window of `designs` designs,
 // 200 x 50 at its print position.
-class ConfigGame : public config_test::ConfigGameOf<startup_test::StartupGame> {
+class ConfigHost : public testsupport::FakeConfigHost {
  public:
-  explicit ConfigGame(platform::HeadlessBackend& host) : ConfigGameOf(host) { UseSystemPictures(); }
-  void SetLockWord(int word) { SetConfigFlags(GetConfigFlagA(), word); }
-  void SetFlagA(int flag) { SetConfigFlags(flag, GetConfigFlagB()); }
+  using FakeConfigHost::FakeConfigHost;
   int GetConfigHelperValue() override { return designs; }
   int CheckMessageWindowHit(int x, int y) override { return x >= 0 && x < 200 && y >= 0 && y < 50 ? 1 : 0; }
   // The screen switches as the game's do: nothing when setting 4 already
@@ -41,12 +38,25 @@ class ConfigGame : public config_test::ConfigGameOf<startup_test::StartupGame> {
   void ToWindowMode(int) override { SwitchScreen(0); }
   void ToFullScreenMode(int) override { SwitchScreen(1); }
   void SwitchScreen(int full) {
-    if ((GetSystemSetting(4) != 0) == (full != 0)) return;
-    SetSystemSetting(4, full);
+    if ((roles_.GetSystemSetting(4) != 0) == (full != 0)) return;
+    roles_.SetSystemSetting(4, full);
     switches.push_back(full);
   }
   int designs = 1;
   std::vector<int> switches;
+};
+
+// The fake with the configuration's host and its words: the lock word and
+// the switch of the window-message log.
+class ConfigGame : public config_test::ConfigGameOf<startup_test::StartupGame> {
+ public:
+  explicit ConfigGame(platform::HeadlessBackend& host) : ConfigGameOf(host), configHost(*this) {
+    UseSystemPictures();
+    UseHost<CConfigHost>(&configHost);
+  }
+  void SetLockWord(int word) { configHost.SetConfigFlags(configHost.GetConfigFlagA(), word); }
+  void SetFlagA(int flag) { configHost.SetConfigFlags(flag, configHost.GetConfigFlagB()); }
+  ConfigHost configHost;
 };
 
 class ConfigTest : public config_test::ConfigFixture<ConfigGame> {};
@@ -303,14 +313,14 @@ TEST_F(ConfigTest, VoiceButtonsTakeTheGridTheirFlagsAndNamedPictures) {
   EXPECT_EQ(mode->GetVoiceButton(1)->GetStateButton(0)->GetPrintX(), 110);
   game_->SetVar(50, 0);
   game_->SetVar(51, 2);
-  game_->SetCharaVoiceFlag(1, 0);
+  game_->configHost.SetCharaVoiceFlag(1, 0);
   game_->Enter();
   auto pixel = [](int x, int y) { return CScreenBuffer::GetBuffer()[y * CScreenBuffer::GetWidth() + x]; };
   game_->RunFrame();
   EXPECT_EQ(pixel(15, 405), 0x102030u);  // button 0: on, plain name (variable 0)
   EXPECT_EQ(pixel(115, 405), 0x506070u);  // button 1: off, its variable 2
   ClickAndRun(115, 405, 3);               // button 1 on: "von_2"
-  EXPECT_EQ(game_->GetCharaVoiceFlag(1), 1);
+  EXPECT_EQ(game_->configHost.GetCharaVoiceFlag(1), 1);
   EXPECT_EQ(pixel(115, 405), 0x405060u);
 }
 
@@ -429,11 +439,11 @@ TEST_F(ConfigTest, ModeRadiosReachTheirSettings) {
   ClickAndRun(610, 410);  // full screen
   EXPECT_EQ(Setting(4), 1);
   EXPECT_EQ(Mode()->GetModeRadio(0)->GetSelect(), 1);
-  EXPECT_EQ(game_->switches, (std::vector<int>{1}));
+  EXPECT_EQ(game_->configHost.switches, (std::vector<int>{1}));
   ClickAndRun(510, 410);  // a window again
   EXPECT_EQ(Setting(4), 0);
   EXPECT_EQ(Mode()->GetModeRadio(0)->GetSelect(), 0);
-  EXPECT_EQ(game_->switches, (std::vector<int>{1, 0}));
+  EXPECT_EQ(game_->configHost.switches, (std::vector<int>{1, 0}));
 }
 
 }  // namespace
@@ -487,16 +497,16 @@ namespace {
 
 TEST_F(ConfigTest, AClickOnTheSampleWindowCyclesItsDesigns) {
   Make({{"windowPrintFlag", "1"}, {"windowPrintX", "100"}, {"windowPrintY", "400"}});
-  game_->designs = 2;
+  game_->configHost.designs = 2;
   game_->Enter();
   game_->RunFrame();
   host_->ClearDebugLines();
   ClickAndRun(150, 420);
-  EXPECT_EQ(game_->GetWindowNumberConfig(), 1);
+  EXPECT_EQ(game_->configHost.GetWindowNumberConfig(), 1);
   ClickAndRun(50, 420);  // beside the window
-  EXPECT_EQ(game_->GetWindowNumberConfig(), 1);
+  EXPECT_EQ(game_->configHost.GetWindowNumberConfig(), 1);
   ClickAndRun(299, 449);
-  EXPECT_EQ(game_->GetWindowNumberConfig(), 0);
+  EXPECT_EQ(game_->configHost.GetWindowNumberConfig(), 0);
   const auto lines = host_->DebugLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "windowchanged[config]\n"), 2);
 }

@@ -28,9 +28,26 @@ struct LogLine {
   bool operator==(const LogLine& o) const { return text == o.text && colour == o.colour; }
 };
 
+class MessageGame;
+
+// The print-message mode's host with the voice and the message cursor the
+// game below scripts and records.
+class MessageHost : public testsupport::FakePrintMessageHost {
+ public:
+  explicit MessageHost(MessageGame& game);
+  int GetVoiceFlag() override;
+  int GetVoiceWaitTime() override;
+  void SetMessageCursor(int x, int y, int kind) override;
+
+ private:
+  MessageGame& game_;
+};
+
 class MessageGame : public testsupport::FakeServices {
  public:
-  using FakeServices::FakeServices;
+  explicit MessageGame(platform::HeadlessBackend& host) : FakeServices(host), messageHost(*this) {
+    UseHost<CPrintMessageHost>(&messageHost);
+  }
 
   int released = 0;
   std::vector<LogLine> log;
@@ -54,8 +71,6 @@ class MessageGame : public testsupport::FakeServices {
   void AddBackLog(const char* text, int r, int g, int b) override {
     log.push_back({text ? text : "(null)", static_cast<uint32_t>(r << 16 | g << 8 | b)});
   }
-  int GetVoiceFlag() override { return voiceFlag; }
-  int GetVoiceWaitTime() override { return voiceTime; }
   // The buttons' check sets the stored option to this (-1: leaves it), as a
   // quick load through them brings the loaded game's words.
   int storedOptionOnButtons = -1;
@@ -73,11 +88,17 @@ class MessageGame : public testsupport::FakeServices {
   int enableOff = -1;
   ModeEnables handedEnables;
   void KeepGameState() override { Note("KeepGameState"); }
-  void SetMessageCursor(int x, int y, int kind) override {
-    cursor.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(kind));
-  }
   void SetStartFlag(int flag) { SetScriptStartFlag(flag); }
+  // The host the mode is made with.
+  MessageHost messageHost;
 };
+
+inline MessageHost::MessageHost(MessageGame& game) : FakePrintMessageHost(game), game_(game) {}
+inline int MessageHost::GetVoiceFlag() { return game_.voiceFlag; }
+inline int MessageHost::GetVoiceWaitTime() { return game_.voiceTime; }
+inline void MessageHost::SetMessageCursor(int x, int y, int kind) {
+  game_.cursor.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(kind));
+}
 
 class PrintMessageTest : public testsupport::GameFolderTest {
  public:

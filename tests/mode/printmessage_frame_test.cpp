@@ -74,7 +74,7 @@ TEST_F(PrintMessageTest, AClickCompletesThePageAndTheNextTurnsIt) {
 
 TEST_F(PrintMessageTest, SkipPassesThePageItStartsOnThenOnlyReadPages) {
   CCommonPrintMessage& mode = Enter(0);
-  ASSERT_EQ(Game().IsSystemSettingOn(), 0);
+  ASSERT_EQ(Game().messageHost.IsSystemSettingOn(), 0);
   // A complete unread page is passed in the frame skipping starts.
   Set(kWindow, "Alice\r\nab", 0x00010001);
   Enter(4);
@@ -93,7 +93,7 @@ TEST_F(PrintMessageTest, SkipPassesThePageItStartsOnThenOnlyReadPages) {
   EXPECT_EQ(FramesToRelease(20), -1);
   EXPECT_EQ(mode.IsTyping(), 0);
   // A read page is completed and passed at once.
-  Game().SetMessageReadFlag(3, -1);
+  Game().messageHost.SetMessageReadFlag(3, -1);
   Set(kWindow, "Alice\r\nabcdefgh", 0x00010003);
   Run();
   EXPECT_EQ(Game().released, 2);
@@ -328,6 +328,27 @@ TEST_F(PrintMessageTest, FloatingButtonsAndShortcutsLeaveForTheirModes) {
     Game().floatingAnswer = static_cast<int>(0xF0000080u) | c.button;
     EXPECT_EQ(Run(), c.mode) << c.button;
     Game().floatingAnswer = -1;
+  }
+}
+
+// A shortcut to the system menu during a scene replay (the message-mode
+// flag) asks the game for the menu's scene variant; a shortcut to another
+// mode, or the menu outside a replay, does not.
+TEST_F(PrintMessageTest, TheMenuByShortcutDuringAReplayStartsInItsSceneVariant) {
+  const struct {
+    int shortCut, messageMode, sceneMode;
+  } cases[] = {{13, 1, 1}, {13, 0, 0}, {12, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shortCut) + " in message mode " + std::to_string(c.messageMode));
+    game_.reset();
+    CCommonPrintMessage& mode = Enter(4);
+    Game().SetMessageModeFlag(c.messageMode);
+    Set(kWindow, "Alice\r\nab");
+    Run();
+    ASSERT_EQ(mode.IsTyping(), 0);
+    Game().shortCut = c.shortCut;
+    EXPECT_EQ(Run(), c.shortCut);
+    EXPECT_EQ(Game().messageHost.GetSystemMenuSceneMode(), c.sceneMode);
   }
 }
 

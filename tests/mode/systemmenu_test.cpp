@@ -1,10 +1,12 @@
 // Mode 13, the system menu: its options and where each leads, the enable
 // rules by opening mode and scene mode, the exit dialog, the appear
-// animation and the default keys.
+// animation, the default keys, the delayed quick load and the saved screen
+// over a back script.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,7 @@ constexpr int kOptions = 9;
 // The menu with the return flag as its leave left it.
 class RecordingMenu : public CCommonSystemMenu {
  public:
-  template <typename Given>
-  explicit RecordingMenu(Given game) : CCommonSystemMenu(game), flow_(game) {}
+  explicit RecordingMenu(const ModeLinks<Roles, Host>& game) : CCommonSystemMenu(game), flow_(game.roles) {}
   void AtExit() override {
     CCommonSystemMenu::AtExit();
     returnFlag = static_cast<testsupport::FakeServices*>(flow_.modeFlow)->GetReturnFlag();
@@ -325,6 +326,70 @@ TEST_F(SystemMenuTest, DelaysAndSpeedsFollowTheSharedGenerator) {
     EXPECT_EQ(menu->GetDelay(i), delay) << i;
     EXPECT_EQ(menu->GetSpeed(i), speed) << i;
   }
+}
+
+// An added quick-load option (command 5) with "quickLoadDelay" on asks the
+// game for a quick load in the next frame and stays; without the delay it
+// loads at once, and the menu goes back to the story when nothing was
+// loaded.
+TEST_F(SystemMenuTest, AQuickLoadOptionWithTheDelayAsksTheNextFrame) {
+  for (const int delay : {1, 0}) {
+    SCOPED_TRACE(delay);
+    game_.reset();
+    Write({{"optionNumber", "10"}, {"expOptionCommand10", "5"}}, 10);
+    Game().Settings().quickLoadDelay = delay;
+    Open(10);
+    Press(9);
+    EXPECT_EQ(Game().Hosts().systemMenu.DelayedQuickLoads(), delay);
+    EXPECT_EQ(Game().ModeRequests(), delay ? std::vector<int>{} : std::vector<int>{10});
+  }
+}
+
+// The double whose back script draws as it is loaded, after the menu has
+// captured the screen it opens over.
+class DrawingScriptGame : public StartupGame {
+ public:
+  using StartupGame::StartupGame;
+  int LoadBackScript(const char* name) override {
+    StartupGame::LoadBackScript(name);
+    CAllGraphics::FillScreen(0x40, 0x50, 0x60);
+    return 1;
+  }
+};
+
+// The host's saved screen, a picture of the screen's size.
+class SavedScreenHost : public testsupport::FakeSystemMenuHost {
+ public:
+  explicit SavedScreenHost(testsupport::FakeServices& roles)
+      : FakeSystemMenuHost(roles), saved_(std::make_unique<CPicture>(800, 600, 0)) {}
+  CPicture* GetEffectSavedScreen() const override { return saved_.get(); }
+
+ private:
+  std::unique_ptr<CPicture> saved_;
+};
+
+class SystemMenuOverScriptTest : public StartupFixture<DrawingScriptGame> {};
+
+// Over a back script with "screenToGetPutFlag" the menu keeps the screen it
+// opens over in the effect manager's saved screen: it captures it there,
+// puts it back over what the back script drew, filters it and captures the
+// filtered screen into the same picture.
+TEST_F(SystemMenuOverScriptTest, TheSavedScreenIsCapturedPutBackAndCapturedFiltered) {
+  WriteList("SystemMenu", MenuPairs("opt",
+                                     {{"backScriptFlag", "1"},
+                                      {"backScriptName", "menuback"},
+                                      {"screenToGetPutFlag", "1"},
+                                      {"backScreenEffectNega", "1"}},
+                                     9, 1));
+  DrawingScriptGame& game = Game();
+  SavedScreenHost host(game);
+  game.UseHost<CSystemMenuHost>(&host);
+  game.Remake<CCommonSystemMenu>()->SetParameter(10);
+  CAllGraphics::FillScreen(0x12, 0x34, 0x56);
+  game.EnterMode(CCommonSystemMenu::kModeNumber);
+  const auto* pixels = reinterpret_cast<const uint32_t*>(host.GetEffectSavedScreen()->GetBuffer());
+  ASSERT_NE(pixels, nullptr);
+  for (const int i : {0, 800 * 300 + 400, 800 * 600 - 1}) EXPECT_EQ(pixels[i] & 0xFFFFFF, 0xEDCBA9u) << i;
 }
 
 }  // namespace

@@ -165,10 +165,14 @@ class FakeGame : private OwnSystemFile, public CGame, public FrameRecord, public
   // The settings list "game", for tests of what screens read from it.
   using CGameCallBack::LoadSetupFile;
   // Makes mode n again as T over the game (after the test named its
-  // variables).
+  // variables), with its host when it names one, as the factory does.
   template <typename T, typename... Args>
   T* RemakeMode(int n, Args&&... args) {
-    auto mode = std::make_unique<T>(Roles(), std::forward<Args>(args)...);
+    std::unique_ptr<T> mode;
+    if constexpr (HostedMode<T>)
+      mode.reset(new T({Roles(), Hosts()}, std::forward<Args>(args)...));
+    else
+      mode = std::make_unique<T>(Roles(), std::forward<Args>(args)...);
     T* made = mode.get();
     Modes().PutMode(n, std::move(mode));
     return made;

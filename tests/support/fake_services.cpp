@@ -95,6 +95,10 @@ FakeServices::FakeServices(platform::HeadlessBackend& host, int width, int heigh
   // A sixth of the screen, the width a whole number of words.
   miniCGWidth_ = width / settings_.miniCGReduce / 4 * 4;
   miniCGHeight_ = height / settings_.miniCGReduce;
+  ownHosts_ = std::make_unique<FakeHosts>(*this);
+  UseHost<CPrintMessageHost>(&ownHosts_->printMessage);
+  UseHost<CConfigHost>(&ownHosts_->config);
+  UseHost<CSystemMenuHost>(&ownHosts_->systemMenu);
 }
 
 FakeServices::~FakeServices() {
@@ -263,11 +267,6 @@ void FakeServices::SetSaveComment(const char* text, int line) {
 
 // --- Sounds ---
 
-int FakeServices::GetCharaVoiceFlag(int chara) {
-  auto it = charaVoiceOff_.find(chara);
-  return it != charaVoiceOff_.end() && it->second ? 0 : 1;
-}
-
 void FakeServices::PlayBgmNumber(int n, int loopCount, int delta, int fadeIn, int fadeOut) {
   RecordedSound::PlayBgmNumber(n, loopCount, delta, fadeIn, fadeOut);
   bgmNumber_ = n;
@@ -325,12 +324,6 @@ void FakeServices::SetBackScriptMode(int mode) {
   backScriptMode_ = mode;
 }
 
-int FakeServices::CalcuWaitCount(int n) {
-  // No frame is ever late here: one frame a call.
-  if (n < 0) return -1;
-  return n == 0 ? 1 : std::min(n, 1);
-}
-
 void FakeServices::GetGameMousePos(int* x, int* y) const {
   if (x) *x = 0;
   if (y) *y = 0;
@@ -338,14 +331,6 @@ void FakeServices::GetGameMousePos(int* x, int* y) const {
 
 CPicture* FakeServices::GetEffectPicture(int n) {
   return n >= 0 && n < kEffectChannels ? effectPictures_[n].get() : nullptr;
-}
-
-// --- The message window ---
-
-void FakeServices::SetMessageReadFlag(int message, int script) { readMessages_[{script, message}] = 1; }
-
-int FakeServices::CheckMessageReadFlag(int message, int script) {
-  return readMessages_.count({script, message}) ? 1 : 0;
 }
 
 // --- Mode flow ---
@@ -392,8 +377,6 @@ void FakeServices::AddPlayCount() {
 int FakeServices::GetVar(int number) { return vars_->GetVar(number); }
 
 void FakeServices::SetVar(int number, int value) { vars_->SetVar(number, value); }
-
-int FakeServices::CheckSystemFlag(int n) { return systemFile_->GetVoiceFlag(n); }
 
 int FakeServices::GetSystemSetting(int id) {
   auto it = options_.find(id);

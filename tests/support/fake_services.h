@@ -31,6 +31,9 @@
 //   record or script more.
 // - Everything else answers as a game without that object: 0, -1, null or
 //   nothing done.
+// - The hosts (support/fake_hosts.h): a mode that names one is made with
+//   the fake of it this object keeps (Hosts()), or with the one a test
+//   handed in (UseHost).
 //
 // The frame (RunFrame): the virtual clock moves on by Step() milliseconds,
 // the host's messages reach the input state, the calculation runs (the
@@ -64,6 +67,7 @@
 #include "services/soundservices.h"
 #include "services/textservices.h"
 #include "services/variableservices.h"
+#include "support/fake_hosts.h"
 #include "support/recorded_services.h"
 
 class CBgmPlayer;
@@ -139,9 +143,15 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
 
   // --- The modes the test makes (owned) ---
   // Makes T over this object at T::kModeNumber, replacing a mode there.
+  // A mode that names a host gets the one UseHost gave (or Hosts()' fake).
   template <typename T, typename... Args>
   T* MakeMode(Args&&... args) {
-    return static_cast<T*>(PutMode(T::kModeNumber, std::make_unique<T>(this, std::forward<Args>(args)...)));
+    if constexpr (requires { typename T::Host; }) {
+      std::unique_ptr<T> mode(new T({this, hosts_.Get<typename T::Host>()}, std::forward<Args>(args)...));
+      return static_cast<T*>(PutMode(T::kModeNumber, std::move(mode)));
+    } else {
+      return static_cast<T*>(PutMode(T::kModeNumber, std::make_unique<T>(this, std::forward<Args>(args)...)));
+    }
   }
   CCommonGeneral* PutMode(int n, std::unique_ptr<CCommonGeneral> mode);
   CCommonGeneral* GetMode(int n) const;
@@ -183,8 +193,23 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int GetReturnMode() const { return returnMode_; }
   int GetSkipFilmFlag() const { return skipFilmFlag_; }
   int GetLayerDisableMask() const { return layerDisableMask_; }
-  int GetSystemMenuSceneMode() const { return systemMenuSceneMode_; }
+  // The words the hosts' fakes share with the roles: the window's shown
+  // word, the script-start word, the play counter and the per-mode flags.
   int GetMessageWindowOn() const { return messageWindowOn_; }
+  void SetMessageWindowOn(int value) { messageWindowOn_ = value; }
+  int GetScriptStartFlag() const { return scriptStartFlag_; }
+  void ClearPlayCount() { playCount_ = 0; }
+  int GetModeFlag(int i) const;
+
+  // --- The hosts (support/fake_hosts.h) ---
+  // The fakes this object made, one of each host.
+  FakeHosts& Hosts() { return *ownHosts_; }
+  // The host a mode that names Host is made with from now on (the fake of
+  // Hosts() until a test hands in its own).
+  template <typename Host>
+  void UseHost(Host* host) {
+    hosts_.Set<Host>(host);
+  }
   const std::string& GetSaveComment(int line) const;
   int Closes() const { return closes_; }
   // The script functions the modes registered, in order.
@@ -231,10 +256,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   CIntTableFile* GetResultTable() const override { return resultTable_.get(); }
 
   // --- CSoundServices (the sounds are recorded) ---
-  int GetCharaVoiceFlag(int chara) override;
-  void SetCharaVoiceFlag(int chara, int on) override { charaVoiceOff_[chara] = on ? 0 : 1; }
-  int GetVoiceFlag() override { return 0; }
-  int GetVoiceWaitTime() override { return kVoiceWaitTime; }
   void PlaySystemSeAlt(int n) override { PlaySystemSe(n == 4 ? 2 : n, 0); }
   CMoviePlayer* GetMoviePlayer() override { return moviePlayer_.get(); }
   int CheckVoiceOff(const char*) override { return 0; }
@@ -262,40 +283,29 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   CTextPrint* GetTextBuffer() override { return textBuffer_.get(); }
   CTextInputBox* GetTextInputBox() override { return textInputBox_.get(); }
   void ResetTextPosition() override;
-  void ToWindowMode(int) override { SetSystemSetting(4, 0); }
-  void ToFullScreenMode(int) override { SetSystemSetting(4, 1); }
   void CalcuEffect() override {}
   void AddEffectFrame(int) override {}
   void RefreshEffect(int) override {}
   CPicture* GetBufferPicture(int n) override;
-  void PrintWipe(int) override {}
   CPicture* LoadSystemPicture(const char* name, int flag) override;
   void AddUpdateRect(const platform::Rect& rect) override;
   platform::Window* GetWindowHandle() override { return window_; }
-  void RestoreFirstFloatingLayer() override {}
   void ResetFrameTime() override {}
   void SetBackScriptMode(int mode) override;
   int GetBackScriptMode() override { return backScriptMode_; }
   void ResetBackScript() override {}
   void PrintBackScriptRange(int, int) override {}
   int CheckFloatingButtons() override { return -1; }
-  int CheckSkipFilmButton() override { return 0; }
   void HideFloatingButtons() override {}
-  void HideSkipFilmButton() override {}
   void RequestFloatingButtons() override {}
-  void RequestSkipFilmButton() override {}
   void ShowFloatingButtons() override {}
-  int GetFloatingButtonOffFlag() override { return 0; }
   int GetScreenWidth() const override { return width_; }
   int GetScreenHeight() const override { return height_; }
-  int CalcuWaitCount(int n) override;
   void SetLayerDisableMask(int mask) override { layerDisableMask_ = mask; }
   void UpdateScreenNow() override {}
   void RestoreSurfaces(int) override {}
   void HideCursor() override {}
   void GetGameMousePos(int* x, int* y) const override;
-  CPicture* GetEffectBackPicture() const override { return nullptr; }
-  CPicture* GetEffectScreenPicture() const override { return nullptr; }
   int GetMessageWaitTime() const override { return step_; }
   CPicture* GetEffectPicture(int n) override;
 
@@ -315,29 +325,9 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   void SetSkipFilmFlag(int value) override { skipFilmFlag_ = value; }
   void SetMessageModeFlag(int flag) override { messageModeFlag_ = flag; }
   void SetShiftSkipState(int state) override { shiftSkipState_ = state; }
-  void OnMessageClick() override {}
   void AddBackLog(const char*, int, int, int) override {}
-  void SetMessageReadFlag(int message, int script) override;
-  int CheckMessageReadFlag(int message, int script) override;
   void SetBackLogColor(int, int, int, int) override {}
-  int PrintMessageWindow(int, int, const platform::Point*) override { return 0; }
-  int CheckMessageWindow(int, int, const platform::Point&) override { return 0; }
-  void OnMessageCursor(int) override {}
-  void ShowMessageWindow(int) override {}
   void ClearBackLog() override {}
-  int CheckMessageWindowHit(int, int) override { return 0; }
-  // A test places the window with SetMessageWindowPlace; none at first.
-  bool GetMessageWindowPlace(int* x, int* y, int* w, int* h) override {
-    if (windowPlace_[2] <= 0) return false;
-    *x = windowPlace_[0], *y = windowPlace_[1], *w = windowPlace_[2], *h = windowPlace_[3];
-    return true;
-  }
-  void SetMessageWindowPlace(int x, int y, int w, int h) { windowPlace_[0] = x, windowPlace_[1] = y, windowPlace_[2] = w, windowPlace_[3] = h; }
-  void SetWindowNumberConfig(int n) override { windowNumberConfig_ = n; }
-  int GetWindowNumberConfig() const override { return windowNumberConfig_; }
-  void SetMessageWindowOn(int value) override { messageWindowOn_ = value; }
-  void ChangeFace(int, const char*) override {}
-  int GetConfigHelperValue() override { return 1; }
 
   // --- CModeFlowServices ---
   CMouseStatus* GetMouseStatus() override { return mouse_.get(); }
@@ -350,28 +340,19 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int StartNewGame(int, int, int varNumber, int value) override;
   void RestartFromLoad() override {}
   int StartSceneScript() override { return 0; }
-  int GetScriptStartFlag() override { return scriptStartFlag_; }
   void SetScriptStartFlag(int flag) override { scriptStartFlag_ = flag; }
   int CheckShortCut(int, const ModeEnables&) override { return -1; }
-  void SetMessageCursor(int, int, int) override {}
   int PrepareSystemMode(int result, int returnMode) override;
   int RegistSystemFunction(int mode, const char* name, int value) override;
   int SetNextMode(int n) override { return nextMode_ = n; }
   void SetReturnFlag() override { restorePending_ = 1; }
   int GetAreaButtonMode() const override { return settings_.areaButtonMode; }
   int GetMiniGameCheckNumber() const override { return settings_.miniGameCheckNumber; }
-  void ClearPlayCount() override { playCount_ = 0; }
   int GetPlayCount() const override { return playCount_; }
   void AddPlayCount() override;
-  void SetSystemMenuSceneMode(int flag) override { systemMenuSceneMode_ = flag; }
-  int QuickLoadSave(int) override { return -1; }
   int IsQuickLoadEnable() const override { return settings_.quickLoadEnable; }
   int GetQuickSaveEnable() const override { return settings_.quickSaveEnable; }
-  int CheckQuickLoadData() override { return 0; }
-  int GetQuickLoadDelay() const override { return settings_.quickLoadDelay; }
-  void SetQuickLoadDelayFlag(int) override { quickLoadDelayFlag_ = 1; }
   int GetMiniGameResult() const override { return miniGameResult_; }
-  int IsEnteredAfterExitFade() const override { return 0; }
   // The fake has every screen but those a test names.
   std::string WhyNoMode(int mode) const override {
     return missingModes_.count(mode) ? "there is no screen " + std::to_string(mode) : "";
@@ -380,8 +361,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   // --- CVariableServices ---
   int GetVar(int number) override;
   void SetVar(int number, int value) override;
-  int IsSystemSettingOn() override { return GetSystemSetting(2) != 0 ? 1 : 0; }
-  int CheckSystemFlag(int n) override;
   int GetSystemSetting(int id) override;
   void SetSystemSetting(int id, int value) override { options_[id] = value; }
   const char* GetFamilyName() override;
@@ -389,24 +368,16 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   void SetNames(const char* family, const char* given) override;
   const char* GetDefaultName(int which) const override;
   int CheckEnableVar(int) override { return 1; }
-  int GetModeFlag(int i) const override;
   void SetModeFlag(int i, int value) override;
   int GetMusicRoomValue() const override { return musicRoomValue_; }
   void SetMusicRoomValue(int value) override { musicRoomValue_ = value; }
   int GetModeVariable() override { return 0; }
   CSetupList* GetGameSetupList() const override { return GetGameList(); }
-  int GetConfigFlagB() const override { return configFlagB_; }
-  int GetConfigFlagA() const override { return configFlagA_; }
-  void SetConfigFlags(int a, int b) {
-    configFlagA_ = a;
-    configFlagB_ = b;
-  }
 
  protected:
   CallLog& Log() override { return *this; }
 
  private:
-  static constexpr int kVoiceWaitTime = 7000;
   static constexpr int kFlagTableSize = 256;
 
   void DeliverMessage(const platform::Message& m);
@@ -438,6 +409,9 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   std::unique_ptr<CMouseStatus> mouse_;
   std::unique_ptr<CMyKeyStatus> keys_;
   std::unique_ptr<CInputStatus> input_;
+  // The hosts' fakes, and the hosts the modes are made with.
+  std::unique_ptr<FakeHosts> ownHosts_;
+  GameHosts hosts_;
   // The modes go first: they hold the objects above.
   std::map<int, std::unique_ptr<CCommonGeneral>> modes_;
 
@@ -449,8 +423,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   // The script's variables: numbers with bit 0x8000 read as literals.
   std::unique_ptr<CGameVariables> vars_;
   std::map<int, int> options_;
-  std::map<int, int> charaVoiceOff_;
-  std::map<std::pair<int, int>, int> readMessages_;
   int modeFlags_[kFlagTableSize] = {};
   std::vector<std::string> bgmNames_;
   std::vector<std::string> movieList_;
@@ -467,7 +439,6 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int skipFilmFlag_ = 0;
   int messageModeFlag_ = 0;
   int shiftSkipState_ = 0;
-  int windowNumberConfig_ = 0;
   int messageWindowOn_ = 0;
   int returnMode_ = 0;
   int closes_ = 0;
@@ -475,14 +446,9 @@ class FakeServices : public RecordedServices<AllGameRoles>, public FrameRecord, 
   int restorePending_ = 0;
   int playCount_ = 0;
   int playCountAdded_ = 0;
-  int systemMenuSceneMode_ = 0;
-  int quickLoadDelayFlag_ = 0;
   int miniGameResult_ = 0;
   std::set<int> missingModes_;
-  int windowPlace_[4] = {};
   int musicRoomValue_ = 0;
-  int configFlagA_ = 0;
-  int configFlagB_ = 0;
 };
 
 }  // namespace testsupport
