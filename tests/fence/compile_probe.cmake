@@ -7,8 +7,8 @@
 # the file's first line says:
 #   // expect: compiles
 #   // expect: error <regular expression>
-# A probe that must fail passes only when the compiler's words match the
-# pattern, so a probe that fails for another reason does not pass. With
+# A probe that must fail passes only when the compiler's first error matches
+# the pattern, so a probe that fails for another reason does not pass. With
 # OVERLAY, that folder is searched first, before the build's own. A probe
 # can plant a line in a copy of a file of the tree, which then stands in
 # for the real one (through such an overlay in WORK):
@@ -40,6 +40,8 @@ if(plant)
   set(header ${CMAKE_MATCH_1})
   set(after "${CMAKE_MATCH_2}")
   string(REGEX REPLACE "^// plant-line: " "" line "${plant_line}")
+  # file(STRINGS) hands a line's semicolons back escaped, as a list's.
+  string(REPLACE "\\;" ";" line "${line}")
   get_filename_component(tree ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
   file(READ ${tree}/${header} text)
   string(FIND "${text}" "${after}" at)
@@ -81,7 +83,7 @@ if(status EQUAL 0)
   message(FATAL_ERROR "${name}: compiles with the command of ${TARGET}; it must fail with: ${want}")
 endif()
 string(REGEX MATCH "[^\n]*error[^\n]*" first_error "${said}")
-if(NOT said MATCHES "${want}")
-  message(FATAL_ERROR "${name}: fails, but not with '${want}':\n${said}")
+if(NOT first_error MATCHES "${want}")
+  message(FATAL_ERROR "${name}: fails, but its first error is not '${want}':\n${said}")
 endif()
 message(STATUS "${name}: refused as it must be: ${first_error}")
