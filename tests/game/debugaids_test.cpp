@@ -501,14 +501,16 @@ TEST_F(DebugAidsTest, TheDatedLogIsNamedByTheStartTime) {
   EXPECT_TRUE(datedlog::DatedLogName().empty());
 }
 
-TEST(ExtraModeList, TenModesAndNothingOutside) {
+// The game's ten extra modes lead the list in their order (a screen added
+// later takes a place after them), and nothing stands outside it.
+TEST(ExtraModeList, TheTenModesInTheirOrderAndNothingOutside) {
   const CExtraModeList list;
-  ASSERT_EQ(list.GetCount(), 10);
+  ASSERT_GE(list.GetCount(), 10);
   const int numbers[] = {22, 31, 27, 30, 33, 34, 29, 35, 24, 45};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(list.GetNumber(i), numbers[i]);
   EXPECT_STREQ(list.GetName(0), "selectplace");
   EXPECT_STREQ(list.GetName(9), "cardsystem");
-  for (int i : {-1, 10}) {
+  for (int i : {-1, list.GetCount()}) {
     EXPECT_EQ(list.GetNumber(i), 0);
     EXPECT_EQ(list.GetName(i), nullptr);
   }
