@@ -87,9 +87,14 @@ int WinMain(const StartOptions& options) {
   int status = kExitStartRefused;
   CMainControl* app = nullptr;
   // Under an address-space limit, the stack grown now for the deepest calls
-  // a shortage makes, and room for the box of a start that runs out: its
-  // window, its texture and its font (a 6 MB file mapped whole).
-  if (platform::AddressSpaceLimit() != 0) platform::GrowStack(kGrownStack);
+  // a shortage makes, one allocator arena for every thread (the room a run
+  // has left does not hang on how many threads allocated first), and room
+  // for the box of a start that runs out: its window, its texture and its
+  // font (a 6 MB file mapped whole).
+  if (platform::AddressSpaceLimit() != 0) {
+    platform::GrowStack(kGrownStack);
+    platform::OneAllocatorArena();
+  }
   platform::KeepSpareAddressSpace(kSpareAddressSpace);
   // Memory or a thread that runs out anywhere in the start or the run ends
   // the program here, with a line and a box, instead of aborting it: what

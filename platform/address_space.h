@@ -65,4 +65,11 @@ void ReleaseSpareAddressSpace();
 // whole when they start.
 void GrowStack(size_t bytes);
 
+// For a program under a limit: every thread allocates from one arena. The
+// allocator otherwise gives each thread that allocates an arena of its own,
+// up to eight for each core, and each reserves 64 MB of addresses when it
+// is made; how many are made depends on which threads run when, so the
+// room left would differ from run to run on a busy machine.
+void OneAllocatorArena();
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/address_space.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -77,6 +78,8 @@ void KeepSpareAddressSpace(size_t bytes) {
   g_spare = at;
   g_spareBytes = bytes;
 }
+
+void OneAllocatorArena() { ::mallopt(M_ARENA_MAX, 1); }
 
 [[gnu::noinline]] void GrowStack(size_t bytes) {
   rlimit stack{};

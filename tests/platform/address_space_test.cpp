@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -128,6 +129,51 @@ TEST(GrowStack, ADeepCallFindsTheStackGrownOnceTheLimitIsReached) {
       ASSERT_TRUE(WIFSIGNALED(status)) << "a stack not grown ran the deep call";
       EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     }
+  }
+#endif
+}
+
+// Four threads that allocate at once map a stack each and, without one
+// arena for all, an arena each: 64 MB of addresses apiece. With one arena
+// they map their stacks alone. Each in a child process, as the setting
+// holds for the whole process.
+TEST(OneAllocatorArena, ThreadsThatAllocateMapNoArenaOfTheirOwn) {
+#if defined(ZOR_ASAN) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators keep no arenas";
+#else
+  constexpr int kThreads = 4;
+  constexpr size_t kMB = size_t{1} << 20;
+  for (const bool one : {true, false}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (one) platform::OneAllocatorArena();
+      const size_t before = platform::AddressSpaceMapped();
+      std::atomic<int> allocated{0};
+      std::atomic<bool> done{false};
+      std::thread threads[kThreads];
+      for (std::thread& t : threads)
+        t = std::thread([&] {
+          void* block = std::malloc(1024);
+          allocated.fetch_add(block ? 1 : 0);
+          while (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          std::free(block);
+        });
+      while (allocated.load() < kThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const size_t grown = (platform::AddressSpaceMapped() - before) / kMB;
+      done = true;
+      for (std::thread& t : threads) t.join();
+      _exit(static_cast<int>(std::min<size_t>(grown / 8, 250)));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    // The child's exit status is the growth in units of 8 MB.
+    const int grown = WEXITSTATUS(status) * 8;
+    if (one)
+      EXPECT_LT(grown, 64) << "MB mapped by " << kThreads << " threads with one arena";
+    else
+      EXPECT_GE(grown, 128) << "MB mapped by " << kThreads << " threads, each with its arena";
   }
 #endif
 }
