@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game.MessageWindow().SetShiftSkipState(0);
   game.MessageWindow().SetMessageWindowMode(0);
   {
-    auto own = std::make_unique<CCommonPrintMessage>(game.Roles());
+    using Links = ModeLinks<CCommonPrintMessage::Roles, CCommonPrintMessage::Host>;
+    auto own = std::make_unique<CCommonPrintMessage>(Links(game.Roles(), game.Hosts()));
     CCommonPrintMessage* mode = own.get();
     mode->Init();
     while (in.More()) {
