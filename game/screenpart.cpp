@@ -437,8 +437,8 @@ int CScreenPart::GetLayerDisableMask() const {
 
 // The effect manager keeps one screen-sized picture, the capture effect's
 // saved screen: the picture of the screen behind a mode that captured it on
-// entry. It is both the back picture (put back before a mode filters it)
-// and the screen picture (captured again after).
+// entry, which a mode puts back before it filters the screen and captures
+// again after.
 CPicture* CScreenPart::GetEffectSavedScreen() const {
   return effect_ ? CEffectManager::GetSavedScreen() : nullptr;
 }

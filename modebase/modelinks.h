@@ -77,4 +77,3 @@ class ModeLinks<Roles, void> {
   friend class CCommonGeneral;
   ModeBaseRoles base_;
 };
-

@@ -1,5 +1,5 @@
 # cmake -DCOMMANDS=<compile_commands.json> -DTARGET=<target> -DPROBE=<file>
-#       -DWORK=<dir> [-DOVERLAY=<dir>] -P compile_probe.cmake
+#       -DWORK=<dir> -P compile_probe.cmake
 #
 # Compiles one small file with the compile command the build uses for the
 # target (its flags and include folders; the file is compiled from WORK, so
@@ -8,10 +8,10 @@
 #   // expect: compiles
 #   // expect: error <regular expression>
 # A probe that must fail passes only when the compiler's first error matches
-# the pattern, so a probe that fails for another reason does not pass. With
-# OVERLAY, that folder is searched first, before the build's own. A probe
-# can plant a line in a copy of a file of the tree, which then stands in
-# for the real one (through such an overlay in WORK):
+# the pattern, so a probe that fails for another reason does not pass. A
+# probe can plant a line in a copy of a file of the tree, which then stands
+# in for the real one (the copy sits in WORK/overlay, a folder searched
+# before the build's own):
 #   // plant: script/commandtable.h after: {0x55560016,
 #   // plant-line:     {0x55560017, ...},
 # puts the line after the first line of the header that holds the text.
@@ -65,7 +65,7 @@ file(MAKE_DIRECTORY ${WORK})
 set(probe ${WORK}/${name}.cpp)
 configure_file(${PROBE} ${probe} COPYONLY)
 set(first "")
-if(DEFINED OVERLAY)
+if(plant)
   set(first "-I${OVERLAY}")
 endif()
 zor_probe_compile("${command}" ${source} ${probe} ${WORK}/${name}.o compile ${first})

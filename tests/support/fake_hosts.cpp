@@ -1,7 +1,5 @@
 #include "support/fake_hosts.h"
 
-#include <algorithm>
-
 #include "savedata/systemfile.h"
 #include "support/fake_services.h"
 
@@ -10,8 +8,7 @@ namespace testsupport {
 // --- The print-message mode ---
 
 int FakePrintMessageHost::CalcuWaitCount(int n) {
-  if (n < 0) return -1;
-  return n == 0 ? 1 : std::min(n, 1);
+  return n < 0 ? -1 : 1;
 }
 
 bool FakePrintMessageHost::GetMessageWindowPlace(int* x, int* y, int* w, int* h) {
