@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/hostedlinks.h"
 #include "modebase/modebackground.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"

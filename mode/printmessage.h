@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "modebase/commongeneral.h"
+#include "modebase/hostedlinks.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
 #include "mode/speakername.h"

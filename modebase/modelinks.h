@@ -9,15 +9,12 @@
 // factory and the tests make every such mode the same way.
 //
 // A mode that has a host (services/gamehosts.h) names it in its class
-// (`using Host = CConfigHost;`) and takes `ModeLinks<Roles, Host>`: the
-// roles and the host come together, from the game's two sets or from a
-// test's fake of every role and its host's fake; nullptr (no game) gives
-// neither. The roles alone make no such links: the compiler refuses them.
+// (`using Host = CConfigHost;`) and takes `ModeLinks<Roles, Host>`
+// (modebase/hostedlinks.h).
 #pragma once
 
 #include <cstddef>
 
-#include "services/gamehosts.h"
 #include "services/gameroles.h"
 #include "services/roleset.h"
 
@@ -33,32 +30,10 @@ class CCommonGeneral;
 using ModeBaseRoles = RoleSet<role::Screen, role::Input, role::Sound, role::ModeFlow, role::BackScript,
                               role::Floating, role::Variables>;
 
-// The links of a mode with a host: its roles and its host.
+// The links of a mode with a host are defined in modebase/hostedlinks.h,
+// which only such a mode and the game's factory include.
 template <typename Roles, typename Host = void>
-class ModeLinks {
- public:
-  ModeLinks(std::nullptr_t) {}
-  // The game's roles and its hosts.
-  ModeLinks(const GameRoles& all, const GameHosts& hosts) : roles(all), host(hosts.Get<Host>()), base_(all) {}
-  // One object that plays every role (a test's fake) and the host's fake.
-  template <typename All>
-  ModeLinks(All* all, Host* given) : roles(GameRoles(all)), host(given), base_(GameRoles(all)) {}
-  // The roles alone: refused.
-  template <typename Given = Roles>
-  ModeLinks(const GameRoles&) {
-    static_assert(sizeof(Given) == 0,
-                  "a mode with a host is made with its host too: ModeLinks<Roles, Host>(roles, hosts)");
-  }
-
-  // The roles the mode names.
-  Roles roles;
-  // The host the mode names; null without a game.
-  Host* host = nullptr;
-
- private:
-  friend class CCommonGeneral;
-  ModeBaseRoles base_;
-};
+class ModeLinks;
 
 // The links of a mode without a host.
 template <typename Roles>
