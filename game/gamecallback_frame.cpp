@@ -115,6 +115,10 @@ int CGameCallBack::Frame(int elapsed) {
   // layers too.
   screen.SetHiddenLayersDrawn(p.scripts->GetBackScriptMode() != 0);
   OnBeforePrint();
+  // The mode current now draws: a load in the calculation step (F3 on a
+  // question, onto a text page) makes the loaded mode current, and the
+  // mode it replaced would draw the loaded page in its own window.
+  mode = modes.GetMode(modes.GetCurrentMode());
   modes.PrintLowerModes();
   if (mode) mode->GeneralPrint();
   // In debug mode, the frame-skip lag and the back-script mode under the

@@ -86,13 +86,15 @@ void CGameCallBack::RestartFromLoad() {
   Scripts().SetBackScriptMode(0);
   Text().ResetTextPosition();
   // A loaded game starts without the script's automatic message mode and
-  // its click and skip locks, whatever the save held, and without skipping:
-  // a skip switched on in the game left (Shift or the menu's skip while a
-  // question showed, where it does nothing) would pass the loaded game's
-  // read pages on to its next question.
+  // its click and skip locks, whatever the save held, and without skipping
+  // or auto mode: either, switched on in the game left (a skip even while a
+  // question showed, where it does nothing), would turn the loaded game's
+  // pages by themselves, a page loaded at the story's end ending the story
+  // a moment after the load.
   story.SetProhibitWords(0, 0, 0);
   story.SetShiftSkipState(0);
   story.EndSkipFilm();
+  story.SetStoredOption(0);
   modes.RestartCurrentMode(story.Words().savedLineCount);
   modes.LogRestoredPage();
   if (CAllEffect* effect = Screen().GetEffect()) effect->RestoreEffects();

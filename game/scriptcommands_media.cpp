@@ -208,12 +208,14 @@ void Voice(const ScriptArgs& a, CSoundPart& sound, CMessageWindowPart& story, CS
   if (!ChannelOk(ch, CVoicePlayer::kChannels, "voice")) return;
   const char* name = state.noticedVoice;
   const bool skipping = Skipping(story, scripts);
-  // The back log and the voice-heard flag.
-  if (number != -1 && ch <= 1)
+  // The story's voices (channels 0 and 1) go to the back log and mark
+  // their character's voice as heard; a stop names no voice.
+  if (number != -1 && ch <= 1) {
     if (CStoryBackLogMode* log = modes.GetBackLog()) log->SetVoice(name);
-  const int chara = sound.GetVoiceChara(name);
-  if (chara >= 0 && systemFile && (sound.GetSettings().mustSetVoiceFlag || !skipping))
-    systemFile->SetVoiceFlag(chara);
+    const int chara = sound.GetVoiceChara(name);
+    if (chara >= 0 && systemFile && (sound.GetSettings().mustSetVoiceFlag || !skipping))
+      systemFile->SetVoiceFlag(chara);
+  }
   CVoicePlayer* player = sound.GetVoicePlayer();
   const int cannotSkip = story.GetCannotSkipFlag(), messageSwitch = story.GetMessageSwitch();
   // Skipping stops what still sounds.
@@ -282,11 +284,13 @@ void SoundEffect(const ScriptArgs& a, CSoundPart& sound, CMessageWindowPart& sto
     player->SetLoopFlag(ch, 0);
     return;
   }
-  player->SetParams(ch, number, a.count, a.words);
+  // A sound skipped over leaves the channel's record as it was, marked
+  // stopped.
   if (Skipping(story, scripts) && story.GetCannotSkipFlag() == 0) {
     player->SetStopped(ch, 1);
     return;
   }
+  player->SetParams(ch, number, a.count, a.words);
   state.seFadeTime = fade;
   sound.StartSoundEffect(ch, number);
   state.seFadeTime = 0;

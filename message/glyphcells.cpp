@@ -69,26 +69,31 @@ void CCellCanvas::Clear(int columns, int rows, int usedColumns, int usedRows, bo
   }
 }
 
+CCellCanvas::Placement CCellCanvas::Place(const ReducedCell& cell, int x, int y) const {
+  const int64_t left = int64_t{x} + cell.left, top = int64_t{y} + cell.top;
+  Placement p;
+  p.col0 = static_cast<int>(std::clamp<int64_t>(-left, 0, cell.width));
+  p.col1 = static_cast<int>(std::clamp<int64_t>(usedColumns_ - left, 0, cell.width));
+  p.row0 = static_cast<int>(std::clamp<int64_t>(-top, 0, cell.rows));
+  p.row1 = static_cast<int>(std::clamp<int64_t>(usedRows_ - top, 0, cell.rows));
+  p.first = (top + p.row0) * stride_ + left + p.col0;
+  return p;
+}
+
 template <bool kColoured>
 void CCellCanvas::BlendCell(const ReducedCell& cell, int x, int y, uint32_t colour) {
-  const int64_t left = int64_t{x} + cell.left, top = int64_t{y} + cell.top;
-  const int col0 = static_cast<int>(std::clamp<int64_t>(-left, 0, cell.width));
-  const int col1 = static_cast<int>(std::clamp<int64_t>(usedColumns_ - left, 0, cell.width));
-  const int row0 = static_cast<int>(std::clamp<int64_t>(-top, 0, cell.rows));
-  const int row1 = static_cast<int>(std::clamp<int64_t>(usedRows_ - top, 0, cell.rows));
-  if (col0 >= col1) return;
+  const Placement p = Place(cell, x, y);
+  if (p.col0 >= p.col1) return;
   const uint32_t r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
   // A cell not clipped left or right is OR-ed in whole blocks: its padding
   // is 0, so the bytes past it (in the row, the next row or the slack) keep
   // what they hold.
-  const bool whole = !kColoured && col0 == 0 && col1 == cell.width;
-  // Every pointer starts at the first column drawn (col0), so none is formed
-  // left of the canvas for a cell clipped at its left edge.
-  const int width = col1 - col0;
-  for (int row = row0; row < row1; ++row) {
-    const size_t at = static_cast<size_t>(top + row) * stride_ + static_cast<size_t>(left + col0);
+  const bool whole = !kColoured && p.col0 == 0 && p.col1 == cell.width;
+  const int width = p.col1 - p.col0;
+  for (int row = p.row0; row < p.row1; ++row) {
+    const size_t at = static_cast<size_t>(p.first) + static_cast<size_t>(row - p.row0) * stride_;
     uint8_t* to = bits_.data() + at;
-    const uint8_t* from = cell.bits.data() + static_cast<size_t>(row) * cell.pitch + col0;
+    const uint8_t* from = cell.bits.data() + static_cast<size_t>(row) * cell.pitch + p.col0;
     if (whole) {
       for (int col = 0; col < cell.pitch; col += ReducedCell::kBlock) OrBlock(to + col, from + col);
       continue;

@@ -41,6 +41,18 @@ class CCellCanvas {
   // sub-pixel takes the colour of the cell drawn over it last.
   void BlendColoured(const ReducedCell& cell, int x, int y, uint32_t colour);
 
+  // Where a cell with its top-left at (x, y) lands: its rows row0..row1 - 1
+  // and columns col0..col1 - 1 inside the used part, and `first`, the canvas
+  // byte of its first drawn pixel (row row0, column col0). Every row's
+  // pointers start from there, so none is formed left of or above the
+  // canvas for a cell clipped at its edge. Nothing lands when
+  // col0 >= col1 or row0 >= row1.
+  struct Placement {
+    int col0 = 0, col1 = 0, row0 = 0, row1 = 0;
+    int64_t first = 0;
+  };
+  Placement Place(const ReducedCell& cell, int x, int y) const;
+
   int Stride() const { return stride_; }
   const uint8_t* Bits() const { return bits_.data(); }
   // The average colour of pixel `at`'s inked sub-pixels, `inked` of them.

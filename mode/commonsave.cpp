@@ -17,6 +17,7 @@
 #include "savedata/datafilesetup.h"
 #include "savedata/savedatafile.h"
 #include "setup/random.h"
+#include "setup/setuplist.h"
 #include "setup/text.h"
 #include "widget/buttongroup.h"
 #include "widget/commonbutton.h"
@@ -42,7 +43,9 @@ void CModeVoices::Load(const CCommonGeneral& mode, const char* countKey, const c
   names_.clear();
   int count = 0;
   mode.GetSetupInt(&count, countKey);
-  count = std::clamp(count, 0, 256);
+  // A screen keeps at most kMaxKeyedEntries voices of a kind, as the
+  // game's other numbered tables.
+  count = KeepKeyedCount(mode.GetSetupName().c_str(), countKey, count, "voices", "a screen");
   for (int i = 0; i < count; ++i) {
     char key[64];
     std::snprintf(key, sizeof key, "%.40s%d", nameKey, i + 1);

@@ -36,6 +36,7 @@ void CMessagePace::StartPage(bool voiced, int64_t voiceTime, int lastWait, int a
     autoCountdown_ = noVoiceWait;
     checkVoiceCountdown_ = 1;
   }
+  noVoiceWait_ = noVoiceWait;
 }
 
 int CMessagePace::StepAuto(bool voiced, bool on, bool typing, int frameTime) {
@@ -43,7 +44,7 @@ int CMessagePace::StepAuto(bool voiced, bool on, bool typing, int frameTime) {
     autoCountdown_ = Saturate(static_cast<int64_t>(autoCountdown_) - std::max(frameTime, 0));
     return on && autoCountdown_ <= 0 ? 1 : 0;
   }
-  autoCountdown_ = 1;
+  autoCountdown_ = noVoiceWait_;
   return 0;
 }
 

@@ -33,8 +33,8 @@ class CMessagePace {
   // the frame it was set, with auto mode on or off, so auto mode switched
   // on while the voice speaks waits for it. A voiceless page counts only
   // while auto mode is on and the page is complete; otherwise its
-  // count-down is held at 1, so auto mode turns it the frame after it is
-  // complete.
+  // count-down is held at the whole no-voice wait, so auto mode leaves a
+  // complete page up for that wait, however short its text.
   int StepAuto(bool voiced, bool on, bool typing, int frameTime);
   int GetAutoCountdown() const { return autoCountdown_; }
   // The script's auto-message mode: its voice counts down every frame; the
@@ -61,7 +61,7 @@ class CMessagePace {
   int speedIndex_ = 2;
   int cells_ = 1;
   int remainder_ = 0;
-  int autoCountdown_ = 1;
+  int autoCountdown_ = 1, noVoiceWait_ = 1;
   int checkElapsed_ = 0, checkVoiceCountdown_ = 1;
   int skipNow_ = 0, skipBefore_ = 0;
   int skipUnread_ = 0;

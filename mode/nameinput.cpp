@@ -213,12 +213,10 @@ int CCommonNameInput::GoBack() {
     UpdateButtons(true);
     return -1;
   }
-  // The field left keeps what was typed in it, shown again when the
-  // player comes back to it.
-  CTextInputBox* box = Box();
-  if (box && box->GetText()) setup::CopyCp932Cut(names_[order_[position_]], box->GetText(), kMaxNameBytes);
+  // What was typed in the field left is dropped: coming forward again
+  // shows its stored name.
   --position_;
-  if (box) box->Clear();
+  if (CTextInputBox* box = Box()) box->Clear();
   SelectField(order_[position_]);
   LoadDialog();
   UpdateButtons(true);
@@ -260,7 +258,7 @@ int CCommonNameInput::Print() {
     printer->PrintLine(p.x, p.y, names_[f], field.fontSize, field.fixColor[0], field.fixColor[1], field.fixColor[2],
                        field.spacing, -1, -1, 0);
   }
-  if (box && !finished_) box->Print();
+  if (box) box->Print();
   if (ok_) ok_->Print();
   if (cancel_) cancel_->Print();
   return -1;

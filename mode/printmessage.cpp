@@ -238,12 +238,14 @@ void CCommonPrintMessage::SetMessage(int code, int id, const char* text, int ext
   fit_.Clear();
   // The lines this text adds (its first may join the last line held).
   const int firstNew = std::max(lineCount_ - 1, 0);
-  // A window page typed on: what is held stays shown, the last line is
-  // measured again.
-  if (code == kCodeContinue && pageCode_ == kCodeWindow && lineCount_ > 0) {
+  // A window page typed on: the window is on, what is held stays shown and
+  // the last line is measured again. A line not measured yet (its page was
+  // passed before the typing reached it) counts as typed from its first
+  // cell: a count of -1 would start its drawing before the line.
+  if (code == kCodeContinue && pageCode_ == kCodeWindow) {
     if (game_) host_->SetMessageWindowOn(1);
     for (int i = 0; i < lineCount_; ++i) typed_[i] = std::max(total_[i], 0);
-    total_[lineCount_ - 1] = -1;
+    if (lineCount_ > 0) total_[lineCount_ - 1] = -1;
   }
 
   // The lines, split at CR (an LF after it belongs to the break).

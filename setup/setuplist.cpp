@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <new>
+#include <string>
 
+#include "platform/system.h"
 #include "setup/namelist.h"
 #include "setup/text.h"
 
@@ -95,4 +97,17 @@ int CBasicSetup::GetSetupText(const char** out, const char* key) const {
 void CBasicSetup::Release() {
   delete owned_;
   owned_ = nullptr;
+}
+
+int KeepKeyedCount(const char* list, const char* key, int count, const char* entries, const char* keeper) {
+  const int kept = count < 0 ? 0 : count > kMaxKeyedEntries ? kMaxKeyedEntries : count;
+  if (kept != count) {
+    const std::string most = std::to_string(kMaxKeyedEntries);
+    platform::ErrorOutput((CNameList::InitFileShown(list) + ": \"" + key + "\" is " + std::to_string(count) + ", " +
+                           (kept == 0 ? std::string("below 0; no ") + entries + " are read"
+                                      : "more than the " + most + " " + entries + " " + keeper + " keeps; the first " +
+                                            most + " are read"))
+                              .c_str());
+  }
+  return kept;
 }

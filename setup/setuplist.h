@@ -11,6 +11,12 @@ class CNameList;
 // "renameTagNumber").
 constexpr int kMaxKeyedEntries = 256;
 
+// `count`, read from `key` of the settings list `list`, held to
+// 0..kMaxKeyedEntries; a count outside is named on stderr with what is
+// read instead (`entries` names what is counted, `keeper` who keeps them:
+// "the first 256 tags the game keeps").
+int KeepKeyedCount(const char* list, const char* key, int count, const char* entries, const char* keeper);
+
 class CSetupList {
  public:
   CSetupList() = default;

@@ -7,7 +7,8 @@
 #   in her colour, centred.
 # - From the title's Config button: the music bar dragged to its left end
 #   and the message speed raised to its top, then Back and Quit; the
-#   system file holds music volume 0 and message speed 4.
+#   system file holds music volume 60 (the bar's left end) and message
+#   speed 4.
 # - A second run on the same folder opens the screen again: the bars stand
 #   where they were left (the same picture as a run that made the change
 #   and stayed), unlike a fresh folder's screen; the music bar at its
@@ -56,7 +57,7 @@ run change "$work/a" $((C + 150)) "$open
 $change
 $leave"
 check "the change run quit through the title" test "$(wc -l <"$work/change.txt")" -lt $((C + 150))
-check "music volume $music_before became 0" test "$(setting "$work/a/sav/sysfile.sav" 176)" -eq 0
+check "music volume $music_before became 60" test "$(setting "$work/a/sav/sysfile.sav" 176)" -eq 60
 check "message speed $speed_before became 4" test "$(setting "$work/a/sav/sysfile.sav" 136)" -eq 4
 
 run again "$work/a" $((C + 30)) "$open"

@@ -28,7 +28,8 @@
 # - the configuration screen (the title's CONFIG button) as the guide builds
 #   it: the music's bar and switch, the text speed and the screen radio
 #   (minimal_config.png); the music dragged to its left end is kept in the
-#   system file as volume 0, and the back button returns to the title.
+#   system file as volume 60 (40 dB below full: faint, not silent), and the
+#   back button returns to the title.
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 expected=$4 work=$5 asm=$6
 rm -rf "$work" && mkdir -p "$work"
@@ -194,7 +195,7 @@ title_first "$work/config"
 run_headless config "$work/config" 160 "$work/config.input"
 check "the configuration screen matches its stored screenshot" \
   "$screendiff" "$expected/minimal_config.png" "$work/config_screen.png" 8 480
-check "the music at its left end is kept as volume 0" test "$(setting "$work/config/sav/sysfile.sav" 176)" -eq 0
+check "the music at its left end is kept as volume 60" test "$(setting "$work/config/sav/sysfile.sav" 176)" -eq 60
 check "the back button returns to the title" "$screendiff" "$expected/minimal_title.png" "$work/config_back.png" 8 480
 check "the configuration's run prints nothing on stderr" test ! -s "$work/config.err"
 cat "$work/config.err"

@@ -6,7 +6,8 @@
 # Return; the greeting; the option button opens the
 # system menu; Config, the music bar dragged to its left end, Back to the
 # story; the menu again, Title and the dialog's OK: the title.
-# - The system file holds both names and music volume 0.
+# - The system file holds both names and music volume 60 (the bar's left
+#   end).
 # - The name entry with the longest names its fields take (typed Latin text
 #   for the family name, Japanese for the given name; drawn with the real
 #   fonts, as a window draws them, so that the names are read) and the menu
@@ -91,7 +92,7 @@ check "the title question stands beside the menu's panel" \
   "$screendiff" "$expected/sysmenu_title.png" "$work/dialog.png" 8 480
 check "the family name is in the system file" holds "$work/a/sav/sysfile.sav" 山田
 check "the given name is in the system file" holds "$work/a/sav/sysfile.sav" 太郎
-check "music volume became 0" test "$(setting "$work/a/sav/sysfile.sav" 176)" -eq 0
+check "music volume became 60" test "$(setting "$work/a/sav/sysfile.sav" 176)" -eq 60
 check "the run ends on the title" "$screendiff" "$expected/title.png" "$work/whole.png" 8 480
 fresh b && run twice "$work/b" 720 "$work/input"
 check "two runs show the same frames" cmp -s "$work/whole.txt" "$work/twice.txt"

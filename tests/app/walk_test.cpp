@@ -501,6 +501,40 @@ TEST(EveryScreenWalk, AQuickLoadOntoAQuestionStartsWithoutSkipping) {
 }
 
 // The flow chart's story: its first page, then the chart with its menu.
+// Auto mode switched on before a quick load ends with the game it leaves:
+// the loaded page waits for a click, where auto mode would turn it, and a
+// quick save made on the story's last page would end the story under the
+// load's notice.
+TEST(EveryScreenWalk, AQuickLoadEndsAutoMode) {
+  Walk w("main:\n  callscript \"story\"\n  endgame\n",
+         {{"story", "  loaddwq 0 \"bg01\"\n  wipe 1 10\n  text \"the first page\" key=1\n"
+                    "  text \"the last page\" key=2\n  exitscript\n"}});
+  StillTitle(w);
+  if (!Enter(w, kTitle, ClickAt("NEW GAME", 400, 300), kPrintMessage)) return;
+  ASSERT_TRUE(w.Settle(100));
+  if (!Enter(w, kPrintMessage, ClickAt("the page", 400, 300), kPrintMessage)) return;
+  ASSERT_TRUE(w.Settle(100));
+  const Look last = w.See();
+  w.Key(kF2);
+  w.Settle(100);
+  // Auto mode on the last page ends the story.
+  w.Key('A');
+  const bool ended = w.Reach(kTitle, 400);
+  w.Record(w.Name(kPrintMessage), "A on the last page", "-", ended, ended ? "the story ended" : "still on the page");
+  ASSERT_TRUE(ended) << "auto mode did not turn the last page";
+  // Auto mode switched on on the first page of a new game, F3 before it
+  // turns it: the last page loaded waits.
+  if (!Enter(w, kTitle, ClickAt("NEW GAME", 400, 300), kPrintMessage)) return;
+  ASSERT_TRUE(w.Settle(100));
+  w.Key('A');
+  w.Key(kF3);
+  w.Frames(200);
+  const bool waits = w.Mode() == kPrintMessage && w.Shows(last);
+  w.Record(w.Name(kPrintMessage), "A, then F3", "-", waits,
+           waits ? "the loaded page waits for a click" : "turned on to " + w.Name(w.Mode()));
+  EXPECT_TRUE(waits) << "after the quick load, auto mode turned the loaded page";
+}
+
 TEST(EveryScreenWalk, TheChart) {
   Walk w("main:\n  callscript \"chart\"\n  endgame\n");
   StillTitle(w);

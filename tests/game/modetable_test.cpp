@@ -34,7 +34,11 @@ class RecordingMode : public CCommonGeneral {
   RecordingMode(const GameRoles& roles, int number, Log* log) : CCommonGeneral(roles), log_(log) {
     SetModeNumber(number);
   }
-  int Calcu() override { return Note("Calcu", calcuResult); }
+  int Calcu() override {
+    const int result = Note("Calcu", calcuResult);
+    if (onCalcu) onCalcu();
+    return result;
+  }
   int Print() override { return Note("Print", -1); }
   int Init() override { return Note("Init", 1); }
   int Leave() override { return Note("Leave", -1); }
@@ -45,7 +49,7 @@ class RecordingMode : public CCommonGeneral {
   void SetParameter(int value) override { Note("SetParameter " + std::to_string(value), 0); }
 
   int calcuResult = -1;
-  std::function<void()> onResetGame;
+  std::function<void()> onResetGame, onCalcu;
 
  private:
   int Note(const std::string& step, int result) {
@@ -200,6 +204,20 @@ TEST_F(GameTest, ARequestLeavesOneModeAndEntersTheNext) {
   EXPECT_EQ(game.Modes().GetCurrentMode(), 12);
   EXPECT_EQ(game.Take(), (Log{"4 Calcu", "4 Print", "4 Leave", "12 Init"}));
 
+  // A load in the calculation step (F3 on a question onto a text page)
+  // makes the loaded mode current at once: it draws the frame and takes
+  // its exit step, not the mode the frame began with.
+  game.Request(9);
+  game.Take();
+  game.Mode(9)->onCalcu = [&] {
+    game.Modes().SetModeAtLevel(0, 10);
+    game.Modes().RestartCurrentMode(0);
+  };
+  game.Frame(50);
+  EXPECT_EQ(game.Modes().GetCurrentMode(), 10);
+  EXPECT_EQ(game.Take(), (Log{"9 Calcu", "10 ResetGame", "10 Init", "10 Print"}));
+  game.Mode(9)->onCalcu = nullptr;
+
   // A mode's parameter passes through the game.
   game.Modes().NotifyMode(7, 5);
   game.Modes().NotifyMode(14, 5);
@@ -271,19 +289,21 @@ TEST_F(GameTest, RestartFromLoadReentersTheCurrentMode) {
   game.MessageWindow().SetMessageModeFlag(3);
   game.Scripts().SetBackScriptMode(1);
   // The save held the automatic message mode and both locks, and the game
-  // left was skipping (Shift, and the skip-film button); the current mode's
-  // restart already sees them cleared.
+  // left was skipping (Shift, and the skip-film button) in auto mode, which
+  // its script had switched on; the current mode's restart already sees
+  // them cleared.
   CMessageWindowPart& story = game.MessageWindow();
   story.SetProhibitWords(3, 1, 1);
   story.SetShiftSkipState(1);
   story.StartFilmSkip();
+  story.SetStoredOption(1);
   std::vector<int> seen;
   game.Mode(12)->onResetGame = [&] {
     seen = {story.GetAutoMessageCheckFlag(), story.GetMessageSwitch(), story.GetCannotSkipFlag(),
-            story.IsSkipping()};
+            story.IsSkipping(), game.Vars().GetSystemSetting(6), story.GetMessageSkipFlag()};
   };
   game.Modes().RestartFromLoad();
-  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(game.MessageWindow().GetMessageModeFlag(), 0);
   EXPECT_EQ(game.Scripts().GetBackScriptMode(), 0);
   // The keyed flag table's mode word asks for the companions.

@@ -568,6 +568,36 @@ TEST_F(ScriptSoundTest, WhileSkippingAReadVoiceIsNotPlayedAndAnUnreadOneIs) {
   EXPECT_FALSE(Playing(h.Voices(), 0));
 }
 
+// Only a story's voice (channel 0 or 1, not a stop) marks its character's
+// voice as heard; a sound effect skipped over leaves its channel's record
+// as the last sound played left it, marked stopped.
+TEST_F(ScriptSoundTest, OnlyAStoryVoiceMarksItsCharacterAndASkippedSoundLeavesItsRecord) {
+  dir_->Write("spt/charaname.xtx", "none x ab Aki");
+  Voice("ab0001");
+  ScriptGame& g = Make("voice 1 2\nwait 1\nvoice -1 0\nwait 1\nvoice 1 1\nwait 1\n");
+  g.CommandNotice(0x33330008, 0, "ab0001");
+  g.Release();
+  EXPECT_TRUE(Playing(g.Voices(), 2));
+  EXPECT_EQ(systemFile_.GetVoiceFlag(1), 0) << "a voice on channel 2";
+  g.Release();
+  EXPECT_EQ(systemFile_.GetVoiceFlag(1), 0) << "a stop on channel 0";
+  g.Release();
+  EXPECT_EQ(systemFile_.GetVoiceFlag(1), 1) << "a voice on channel 1";
+
+  dir_->Write("spt/selist.xtx", "door x bell x");
+  Se("door");
+  Se("bell");
+  ScriptGame& h = Make("se 0 2 -10 1\nwait 1\nse 1 2 -20 0\nwait 1\n");
+  h.Release();
+  ASSERT_TRUE(Playing(h.Se(), 2));
+  h.SetSkipping(1);
+  h.Release();
+  EXPECT_EQ(h.Se()->IsPlaying(2), 0);
+  EXPECT_EQ(h.Se()->GetParam(2, SoundChannelRecord::kNumber), 0);
+  EXPECT_EQ(h.Se()->GetParam(2, SoundChannelRecord::kVolume), -10);
+  EXPECT_EQ(h.Se()->GetLoopFlag(2), 1);
+}
+
 TEST_F(ScriptSoundTest, SoundEffectsPlayFromTheListAndNumbersPastItStayQuiet) {
   dir_->Write("spt/selist.xtx", "door x bell x");
   Se("bell");

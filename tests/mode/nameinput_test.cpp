@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mode/nameinput.h"
 #include "platform/backend.h"
@@ -110,31 +111,54 @@ TEST_F(NameInputTest, ReversedOrderAndCancelOnTheFirstFieldLeavesWithoutStoring)
   EXPECT_EQ(Game().GetVar(40), 0);
 
   // Without "returnOk" cancel on the first field does nothing; on the
-  // second it goes back one field, and the name typed there is kept for
-  // when the player comes forward again (nothing reaches the game before
-  // the last field is confirmed).
+  // second it goes back one field and drops what was typed there: coming
+  // forward again shows the field's stored name (nothing reaches the game
+  // before the last field is confirmed).
   Write({{"returnOk", "0"}});
   mode = Enter();
   Cancel();
   EXPECT_FALSE(mode->IsFinished());
   Ok();
   EXPECT_EQ(mode->GetPosition(), 1);
+  EXPECT_EQ(BoxText(), kTaro);
   Game().GetTextInputBox()->Clear();
   Type("xyz");
-  const std::string typed = BoxText();
-  ASSERT_FALSE(typed.empty());
+  ASSERT_NE(std::string(BoxText()), kTaro);
   Cancel();
   EXPECT_EQ(mode->GetPosition(), 0);
   EXPECT_EQ(BoxText(), kYamada);
-  EXPECT_EQ(std::string(Game().GetFamilyName()), kYamada);
+  EXPECT_EQ(std::string(mode->GetName(1)), kTaro) << "the given name printed beside the family name";
   Ok();
   EXPECT_EQ(mode->GetPosition(), 1);
-  EXPECT_EQ(BoxText(), typed);
+  EXPECT_EQ(BoxText(), kTaro);
   Ok();
   ASSERT_TRUE(mode->IsConfirmed());
   mode->AtExit();
   EXPECT_EQ(std::string(Game().GetFamilyName()), kYamada);
-  EXPECT_EQ(Game().GetGivenName(), typed);
+  EXPECT_EQ(std::string(Game().GetGivenName()), kTaro);
+}
+
+// The box is drawn in every frame the screen is drawn, the frames after
+// the last field is confirmed (the exit fade) included: the name confirmed
+// stays on the screen as it fades.
+TEST_F(NameInputTest, TheBoxIsDrawnAfterTheEntryEnds) {
+  Write({{"meiFlag", "0"}});
+  CCommonNameInput* mode = Enter();
+  Game().GetTextInputBox()->Clear();
+  Type("山田");
+  Ok();
+  ASSERT_TRUE(mode->IsFinished());
+  // The box's row (at the dialog, (300, 250)) with and without its text.
+  const auto row = [&] {
+    mode->Print();
+    std::vector<uint32_t> pixels;
+    for (int y = 250; y < 290; ++y)
+      for (int x = 300; x < 400; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> withName = row();
+  Game().GetTextInputBox()->Clear();
+  EXPECT_NE(row(), withName) << "the box was not drawn once the entry had ended";
 }
 
 // The field not being typed shows its name in its fixed colour, moved by

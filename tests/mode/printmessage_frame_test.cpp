@@ -200,9 +200,10 @@ TEST_F(PrintMessageTest, AutoModeSwitchedOnDuringAVoiceWaitsForIt) {
   EXPECT_EQ(FramesToRelease(5), 1);
 }
 
-// A voiceless page is read while it types: auto mode turns it on the frame
-// after it is complete, with auto mode on from the start or switched on
-// after a page was read.
+// A voiceless page stays up for its no-voice wait once it is complete,
+// however short its text: auto mode turns it that long after its last
+// character, with auto mode on from the start or switched on after the
+// page was read.
 TEST_F(PrintMessageTest, AutoModeTurnsAVoicelessPageOnceItIsComplete) {
   WriteList("PrintMessage", {{"noVoiceLastWait", "1000"}});
   CCommonPrintMessage& mode = Enter(0);
@@ -214,14 +215,17 @@ TEST_F(PrintMessageTest, AutoModeTurnsAVoicelessPageOnceItIsComplete) {
     ++frames;
   }
   EXPECT_EQ(frames, 10);
-  EXPECT_EQ(mode.GetPace().GetAutoCountdown(), 1);
-  EXPECT_EQ(FramesToRelease(100), 1);
+  EXPECT_EQ(mode.GetPace().GetAutoCountdown(), 1000);
+  EXPECT_EQ(FramesToRelease(100), 20);  // 1000 ms of 50 ms frames
+  // A line of one character is up as long.
+  Set(kWindow, "Alice\r\na");
+  EXPECT_EQ(FramesToRelease(100), 21);
   Set(kWindow, "Alice\r\nabcd");
   Game().SetSystemSetting(6, 0);
   for (int i = 0; i < 10; ++i) Run();
-  EXPECT_EQ(Game().released, 1);
+  EXPECT_EQ(Game().released, 2);
   Key('A');
-  EXPECT_EQ(FramesToRelease(5), 1);
+  EXPECT_EQ(FramesToRelease(100), 20);
 }
 
 TEST_F(PrintMessageTest, TheAKeyStartsAutoModeAndInputStopsIt) {

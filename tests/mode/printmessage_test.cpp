@@ -13,6 +13,12 @@ constexpr int kFull = CCommonPrintMessage::kCodeFull;
 constexpr int kContinue = CCommonPrintMessage::kCodeContinue;
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000;
 
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 std::string Numbers(int from, int to) {
   std::string s;
   for (int i = from; i < to; ++i) s += std::to_string(i) + (i + 1 < to ? "\r\n" : "");
@@ -165,6 +171,16 @@ TEST_F(EntryTest, TextCommandsFillTheLineStore) {
        {"N", "A", "", "B"}, kWindow, {{"B", kWhite}}},
       {"a long line is cut to 254 bytes", {}, [](auto* t) { t->Set(kFull, std::string(300, 'x')); },
        {std::string(254, 'x')}, kFull, {}},
+      // Byte 254 would be the first half of a character: the cut stops
+      // before it, at 253 bytes, and no half character is kept.
+      {"a cut keeps whole characters", {}, [](auto* t) { t->Set(kFull, "a" + Repeat("あ", 140)); },
+       {"a" + Repeat("あ", 126)}, kFull, {}},
+      {"a join keeps whole characters", {},
+       [](auto* t) {
+         t->Set(kWindow, "Alice\r\na" + Repeat("あ", 100));
+         t->Set(kContinue, "#続" + Repeat("い", 40));
+       },
+       {"Alice", "a" + Repeat("あ", 100) + Repeat("い", 26)}, kWindow, {}},
       // With no line held a join has nothing to join.
       {"a continuation with no line held stores its line", {},
        [](auto* t) { t->Set(kContinue, "#続X\r\nY"); }, {"X", "Y"}, kWindow,
@@ -193,6 +209,25 @@ TEST_F(EntryTest, TextCommandsFillTheLineStore) {
     }
     Apply(expected);
   }
+}
+
+// A continuation into a window page raises the game's window word even
+// with no line held, and the lines it types on from count as typed from
+// their first cell at least: lines not measured yet (the page was passed
+// before anything was drawn) are never marked typed to -1.
+TEST_F(PrintMessageTest, AContinuationIntoAWindowPageTurnsTheWindowOnAndTypesOnFromWholeLines) {
+  Set(kContinue, "X");
+  EXPECT_EQ(Game().GetMessageWindowOn(), 1) << "a continuation with no line held";
+
+  game_.reset();
+  Set(kWindow, "Alice\r\nAB");
+  Set(kContinue, "CD");
+  ASSERT_EQ(Lines().size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Mode().GetTyped(i), 0) << "line " << i;
+  Enter(4);
+  Run();
+  EXPECT_EQ(Mode().GetTyped(1), 2);
+  EXPECT_EQ(Mode().GetTyped(2), 2);
 }
 
 TEST_F(PrintMessageTest, WhatOfAPageDoesNotFitIsSaidOnceAPage) {

@@ -370,6 +370,29 @@ TEST_F(SaveLoadTest, AFixVariableInRangePicksItsVoiceOtherwiseTheRandomOne) {
   }
 }
 
+// A voice count is held to the 256 voices a screen keeps, and a count
+// held is named with its list.
+TEST_F(SaveLoadTest, VoiceCountsAreHeldToTheVoicesAScreenKeeps) {
+  const struct {
+    const char* count;
+    int kept;
+    std::string line;
+  } cases[] = {
+      {"3", 3, ""},
+      {"300", 256, "init/save.xtx: \"saveVoiceNumber\" is 300, more than the 256 voices a screen keeps; the first 256 are read"},
+      {"-2", 0, "init/save.xtx: \"saveVoiceNumber\" is -2, below 0; no voices are read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    CCommonSave& save = MakeSave({{"saveVoiceNumber", c.count}, {"saveVoice300", "v300"}});
+    host_->ClearErrorLines();
+    CModeVoices voices;
+    voices.Load(save, "saveVoiceNumber", "saveVoice");
+    EXPECT_EQ(voices.Count(), c.kept);
+    EXPECT_EQ(host_->ErrorLines(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+  }
+}
+
 TEST_F(SaveLoadTest, ASlotThatCannotBeWrittenIsNotMarkedLastSaved) {
   ASSERT_TRUE(platform::CreateDirectory(CCommonDataFile::SlotPath(4)));
   MakeSave();

@@ -140,6 +140,24 @@ TEST_F(TitleTest, LoadConfigurationExtrasAndQuit) {
   }
 }
 
+// Quit is the one decision after which the title stays the current screen
+// (it waits for the game to close, without a fade): the menu takes no
+// click after it, whichever button is clicked and however often.
+TEST_F(TitleTest, AfterQuitTheMenuTakesNoClick) {
+  WriteTitle({});
+  StartupGame& game = EnterTitle();
+  Press(4);
+  ASSERT_EQ(game.closes, 1);
+  for (int round = 0; round < 3; ++round)
+    for (int column = 0; column < 5; ++column) {
+      Click(310, 110 + 50 * column);
+      game.RunFrames(2);
+    }
+  EXPECT_EQ(game.closes, 1);
+  EXPECT_TRUE(game.ModeRequests().empty());
+  EXPECT_TRUE(game.newGames.empty());
+}
+
 TEST_F(TitleTest, WaitAndAppearAnimationAndAClickThatEndsThem) {
   WriteTitle({{"menuStartWaitTime", "30"}, {"menuStartEffectTime", "20"}, {"menuStartEffectType", "1"}});
   StartupGame& game = EnterTitle();

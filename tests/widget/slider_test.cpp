@@ -2,6 +2,7 @@
 #include "widget/slider.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "widget_fixture.h"
 
@@ -87,14 +88,25 @@ TEST_F(SliderTest, DragFollowsTheMouseAndClampsAtBothEnds) {
   EXPECT_EQ(slider.CheckDrag(), 0);
 }
 
-// Narrow bars and huge values: no division by zero, no overflow.
+// Narrow bars and huge values: no division by zero, no overflow. A bar
+// narrower than a pixel divides as one pixel wide; divided as it stands a
+// bar 0 wide traps on the processor, so each narrow bar runs in a child
+// process of its own: a trap fails this test alone.
 TEST_F(SliderTest, DegenerateSizes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int width : {0, -7}) {
-    CCommonSlider slider(nullptr, 0, 10, 20, width, 8, 0, 0, 1, nullptr, 0);
-    EXPECT_EQ(slider.GetMax(), 1);
-    ClickAt(10, 20);
-    EXPECT_EQ(Step(slider), width == 0 ? 0 : -1);
-    slider.Print(1, 0);
+    EXPECT_EXIT(
+        {
+          CCommonSlider slider(nullptr, 0, 10, 20, width, 8, 0, 0, 1, nullptr, 0);
+          bool ok = slider.GetMax() == 1;
+          ClickAt(10, 20);
+          ok = ok && Step(slider) == (width == 0 ? 0 : -1);
+          ok = ok && slider.ValueAt(10) == 0 && slider.ValueAt(15) == 1;
+          slider.Print(1, 0);
+          _exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << "a bar " << width << " wide";
   }
   CCommonSlider wide(nullptr, 2147483647, 0, 0, 2147483647, 8, 0, 0, 1, nullptr, 0);
   EXPECT_EQ(wide.ValueAt(2147483647), 2147483647);
