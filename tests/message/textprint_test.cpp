@@ -209,6 +209,41 @@ TEST_F(TextPrintTest, CodesAndCutCharactersStopAtTheNul) {
   }
 }
 
+// The first glyph a text draws from "sys\spfont24", as the lint asks for
+// it, is the first special cell the layout makes of the text.
+TEST_F(TextPrintTest, FirstSpecialGlyphIsTheLayoutsFirstSpecialCell) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int glyph;
+    int codeByte = 2, dots = 1;
+  };
+  const Case cases[] = {
+      {"plain text", A_ I_ "AB", 0},
+      {"an ellipsis after text", A_ DOTS_, 1},
+      {"a dash run's first piece", A_ DASH_ DASH_, 2},
+      {"a code", A_ "#\x90\x53" DOTS_, 5},
+      {"an ellipsis in a reading is drawn by the font", A_ "#" OPEN_ "1" DOTS_ CLOSE_ DASH_, 2},
+      {"an ellipsis in emphasis marks too", A_ "#" TSUYO_ DOTS_ CLOSE_, 0},
+      {"the ellipsis flag off", DOTS_ DASH_, 2, 2, 0},
+      {"a one-byte game", DOTS_, 0, 1},
+  };
+  CFontPrint font;
+  for (const Case& c : cases) {
+    GetRenderSettings().codeByte = c.codeByte;
+    GetRenderSettings().rubiFlag = 1;
+    GetTextState().santenUseFlag = c.dots;
+    EXPECT_EQ(CTextPrint::FirstSpecialGlyph(c.text.c_str()), c.glyph) << c.what;
+    CTextPrint t(&font);
+    t.Print(0, 0, c.text.c_str(), 24);
+    const std::string cells = LastCells(t);
+    int laid = 0;
+    for (size_t k = 0; c.codeByte == 2 && k + 1 < cells.size() && !laid; k += 2)
+      if (static_cast<unsigned char>(cells[k]) == CFontPrint::kSpecialMarker) laid = cells[k + 1];
+    EXPECT_EQ(laid, c.glyph) << c.what;
+  }
+}
+
 TEST_F(TextPrintTest, DashesFarIntoALongText) {
   std::string text;
   for (int i = 0; i < 130; ++i) text += A_;
