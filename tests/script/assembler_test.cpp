@@ -291,6 +291,7 @@ TEST(AssemblerTest, MistakesAreReportedWithTheirLine) {
       {"wait", "line 1: a number expected at the end of the line"},
       {"choice key=1 time 5", "line 1: a choice text expected"},
       {"nop ~", "line 1: unexpected character '~'"},
+      {"nop \x01", "line 1: unexpected character '\\x01'"},  // told printably
   };
   for (const Case& c : cases) {
     const zasm::Assembly a = zasm::Assemble(c.source);

@@ -778,4 +778,13 @@ TEST_F(ScriptCheckTest, JapanesePagesBreakByTheRule) {
   }
 }
 
+// A finding is one printable line: what it quotes of the game's files and
+// a file name that is not UTF-8 have escapes for their control bytes and
+// for bytes that make no UTF-8 character.
+TEST(FindingTest, AFindingIsOnePrintableLine) {
+  EXPECT_EQ(gamecheck::FormatFinding({gamecheck::Severity::kWarning, "spt/a\x83\x41.spt", 3,
+                                      "the text \"ユイ\r\n「x\ty」\" reads \x1B[2J"}),
+            "spt/a\\x83A.spt:3: warning: the text \"ユイ\\r\\n「x\\ty」\" reads \\x1B[2J");
+}
+
 }  // namespace
