@@ -776,6 +776,18 @@ TEST_F(ScriptCheckTest, JapanesePagesBreakByTheRule) {
     EXPECT_EQ(assembly.warnings, std::vector<std::string>{});
     EXPECT_EQ(Check(), std::vector<std::string>{});
   }
+  // Codes cut short or left open break no rule of the walk: each page comes
+  // out whole, its characters in their order.
+  const std::string cut[] = {"#", "#［", "#［2かん", "漢#強・", "#赤" + a27 + "あ#"};
+  for (const std::string& body : cut) {
+    SCOPED_TRACE(body);
+    zasm::Assembly assembly;
+    const std::vector<std::string> pages = WrappedPages(".wrap\n  text \"ユイ\\r\\n" + body + "\"\n", &assembly);
+    ASSERT_EQ(pages.size(), 1u);
+    std::string joined = pages[0];
+    std::erase(joined, '|');
+    EXPECT_EQ(joined, "ユイ" + body);
+  }
 }
 
 // A finding is one printable line: what it quotes of the game's files and
