@@ -20,22 +20,11 @@ check "the road's page is broken by the Japanese rule" grep -qxF \
   '         page "空が暗くなってきた……。遠くで雷#［1かみなり］#］が鳴っている。「急ご\r\nう！」――ユイに手を引かれて、二人は丘を下り、街へ続く道\r\nを歩き出した。"' \
   "$work/scene.dump"
 
-# The scene to its road page (as run_minimal.sh plays it), shot at 225.
+# The scene to its road page (the first answer, as run_minimal.sh plays
+# it), shot at 225.
 road_input() {
-  cat <<INPUT
-1 move -5 700
-40 button 0 down
-41 button 0 up
-80 button 0 down
-81 button 0 up
-120 move 350 250
-125 button 0 down
-126 button 0 up
-127 move -5 700
-160 button 0 down
-161 button 0 up
-225 screenshot $work/$1.png
-INPUT
+  answer_input 250
+  printf '225 screenshot %s\n' "$work/$1.png"
 }
 rm -rf "$work/road" && clone_game "$work/road"
 road_input road_page >"$work/road.input"

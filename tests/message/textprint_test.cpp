@@ -76,6 +76,8 @@ TEST_F(TextPrintTest, LayoutCases) {
       {"ABC in two-byte mode", 2, 0, "ABC", "\x82\x60\x82\x61\x82\x62"},
       {"ABC in one-byte mode", 1, 0, "ABC", "ABC"},
       {"half-width kana and 0x7F", 2, 0, "\xB1\x7F", "\x83\x41\x81\xA1"},
+      {"straight quotes become closing marks, a sound mark a cell of its own", 2, 0, "\"'\xCA\xDF",
+       "\x81\x68\x81\x66\x83\x6E\x81\x4B"},
       {"names", 2, 0, "#" SEI_ "#" MEI_, YAMA TARO},
       {"one-byte names", 1, 0, "#L", "ab"},
       {"a name past 256 cells is left out whole", 2, 0, fill + "#" SEI_ A_, fill + A_},
