@@ -90,6 +90,9 @@ class CFontPrint {
   // Lines rasterised so far (not served by the cache), for tests.
   int GetRenderCount() const { return renderCount_; }
 
+  // What special glyph `glyph` stands for, in CP932: `the ellipsis "…"`.
+  static std::string SpecialGlyphName(int glyph);
+
   void LoadUserFont(const char* name);
   void ClearTextLayer();
   void LoadExtraGlyphs(const char* name);
@@ -101,6 +104,9 @@ class CFontPrint {
   const ReducedCell& Cell(platform::GlyphFont* font, int size, const char* cell, int bytes);
   // The ink of special glyph `glyph` drawn at `size`, empty without one.
   platform::GlyphInk SpecialInk(int glyph, int size);
+  // Says once a run, on stderr, that a text asks for a special glyph that
+  // "sys\spfont24" does not hold (the picture missing, or too narrow).
+  void TellMissingSpecialGlyph(int glyph);
   void PutUserGlyph(CPicture* to, const uint8_t* glyph, int size, int x, int y, int rows,
                     int columns, uint32_t colour, bool outline);
   void RenderCells(const char* cells, int n, int advance, int s, int outline, uint32_t baseColour,
@@ -126,6 +132,7 @@ class CFontPrint {
   std::unique_ptr<CPicture> work_;
   std::unique_ptr<CPicture> annotationWork_;
   std::unique_ptr<CPicture> special_;
+  bool toldMissingSpecial_ = false;
   std::unique_ptr<CPicture> extra_;
   std::shared_ptr<platform::GlyphService> glyphs_;
   std::unique_ptr<platform::GlyphFont> fonts_[kMaxSize + 1];

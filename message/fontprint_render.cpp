@@ -7,12 +7,15 @@
 // (message/glyphcells.h).
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "graphics/picture.h"
 #include "message/fontprint.h"
 #include "message/rendersettings.h"
 #include "message/textcolour.h"
 #include "message/userfont.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -32,8 +35,10 @@ platform::GlyphInk CFontPrint::SpecialInk(int glyph, int size) {
   }
   if (!picture || !picture->GetPixelBuffer() || picture->Get256Flag() ||
       picture->GetWidth() < (column + 1) * kSpecialCellWidth ||
-      picture->GetHeight() < kSpecialCellHeight)
+      picture->GetHeight() < kSpecialCellHeight) {
+    if (picture && picture == special_.get()) TellMissingSpecialGlyph(glyph);
     return {};
+  }
   // The picture's cell scaled to 2s + 2 x 2s sub-pixels: a pixel of any
   // colour but black inks.
   const int w = 2 * size + 2, h = 2 * size;
@@ -49,6 +54,32 @@ platform::GlyphInk CFontPrint::SpecialInk(int glyph, int size) {
     }
   }
   return {0, 0, w, h, specialInk_.data()};
+}
+
+std::string CFontPrint::SpecialGlyphName(int glyph) {
+  // The glyphs the layout draws from the picture: the ellipsis, the three
+  // pieces of a dash run and the seven "#" codes.
+  static constexpr const char* kNames[] = {
+      "the ellipsis \"\x81\x63\"", "the dash \"\x81\x5C\"",  "the dash \"\x81\x5C\"",  "the dash \"\x81\x5C\"",
+      "the code \"#\x90\x53\"",    "the code \"#\x8A\xBE\"", "the code \"#\x93\x7B\"", "the code \"#\x91\xAB\"",
+      "the code \"#\x94\x4C\"",    "the code \"#\x91\xA7\"", "the code \"#\xE5\x4B\""};
+  if (glyph >= 1 && glyph <= static_cast<int>(std::size(kNames))) return kNames[glyph - 1];
+  return "special glyph " + std::to_string(glyph);
+}
+
+void CFontPrint::TellMissingSpecialGlyph(int glyph) {
+  if (toldMissingSpecial_) return;
+  toldMissingSpecial_ = true;
+  std::string line = "dwq\\sys\\spfont24.dwq: a text draws " + SpecialGlyphName(glyph) + " from this picture";
+  if (!special_->IsLoaded()) {
+    line += ", which the game lacks";
+  } else {
+    line += ", which holds no glyph " + std::to_string(glyph) + " (glyph N is the 50 x 48 cell at x 50 x (N - 1))";
+  }
+  line +=
+      ", so it stays blank, as does every special glyph the picture lacks; make the picture with zor-spfont from "
+      "tools/spfont/spfont24.txt";
+  platform::ErrorOutput(line.c_str());
 }
 
 const ReducedCell& CFontPrint::Cell(platform::GlyphFont* font, int size, const char* cell,

@@ -72,19 +72,7 @@ const NamedColour kLetterColours[] = {
     {"Y", 255, 255, 0}, {"W", 255, 255, 255}, {"O", 255, 128, 0},
 };
 
-enum Code {
-  kFamily = 0,
-  kGiven = 1,
-  kBreak = 2,
-  kExtra = 3,
-  kReading = 4,
-  kClose = 5,
-  kEmphasis = 6,
-  kReplaceFirst = 10,
-  kSpecialFirst = 50,
-  kCodeListFirst = 70,
-  kColourFirst = 100,
-};
+using enum CTextPrint::Code;
 constexpr int kCodeListEntries = CTextState::kCodeListBytes / 2;
 
 bool TwoByteMode() { return GetRenderSettings().codeByte != 1; }
@@ -133,6 +121,19 @@ int ScanAnnotation(Bytes p, int* used) {
   }
   *used = j;
   return -1;
+}
+
+// The special glyph a two-byte character draws in place of its font glyph:
+// "…" glyph 1 (with the ellipsis flag), "―" glyph 2, 3 between two more,
+// 4 at the end of a run (with the dash flag); 0 for any other character.
+int SpecialGlyphOf(Bytes t, int i, const CTextState& state) {
+  if (t[i] == 0x81 && t[i + 1] == 0x63 && state.santenUseFlag) return 1;
+  if (t[i] == 0x81 && t[i + 1] == 0x5C && state.dashUseFlag) {
+    const bool before = i >= 2 && t[i - 2] == 0x81 && t[i - 1] == 0x5C;
+    const bool after = t[i + 2] == 0x81 && t[i + 3] == 0x5C;
+    return before && after ? 3 : before ? 4 : 2;
+  }
+  return 0;
 }
 
 int Advance(int size, int spacing, bool twoByte) {
@@ -252,6 +253,39 @@ int CTextPrint::GetTextLength(const char* text) {
     }
     if (!suspended) ++count;
   }
+}
+
+int CTextPrint::FirstSpecialGlyph(const char* text) {
+  if (!text || !TwoByteMode()) return 0;
+  const CTextState& state = GetTextState();
+  const auto* t = reinterpret_cast<Bytes>(text);
+  for (int i = 0; t[i] != 0;) {
+    const unsigned c = t[i];
+    if (c == '#') {
+      if (t[i + 1] == 0 || t[i + 2] == 0) return 0;
+      const int number = GetCodeNumber(text + i + 1);
+      if (number >= kSpecialFirst && number < kCodeListFirst) return 5 + number - kSpecialFirst;
+      i += 3;
+      // A reading's or emphasis run's characters are drawn by the font.
+      int digitBytes = 0, used = 0;
+      if (number == kReading && ReadCountDigit(t + i, &digitBytes) > 0) {
+        ScanAnnotation(t + i + digitBytes, &used);
+        i += digitBytes + used;
+      } else if (number == kEmphasis) {
+        ScanAnnotation(t + i, &used);
+        i += used;
+      }
+      continue;
+    }
+    if (c < 0x80 || IsSingleByteCell(c)) {
+      ++i;
+      continue;
+    }
+    if (t[i + 1] == 0) return 0;
+    if (const int glyph = SpecialGlyphOf(t, i, state)) return glyph;
+    i += 2;
+  }
+  return 0;
 }
 
 // --- Laying out and drawing ---
@@ -483,13 +517,8 @@ int CTextPrint::PrintText(int start, int end, int x, int y, const char* text, in
       endLine(i + 1);
       break;
     }
-    if (c == 0x81 && t[i + 1] == 0x63 && line.state.santenUseFlag) {
-      line.AddSpecial(1);  // …
-    } else if (c == 0x81 && t[i + 1] == 0x5C && line.state.dashUseFlag) {
-      // ―: 3 between two more, 4 at the end of a run, 2 otherwise.
-      const bool before = i >= 2 && t[i - 2] == 0x81 && t[i - 1] == 0x5C;
-      const bool after = t[i + 2] == 0x81 && t[i + 3] == 0x5C;
-      line.AddSpecial(before && after ? 3 : before ? 4 : 2);
+    if (const int glyph = SpecialGlyphOf(t, i, line.state)) {
+      line.AddSpecial(glyph);
     } else {
       line.AddCell(text + i);
     }

@@ -20,6 +20,24 @@
 
 class CTextPrint : public ITextLinePrinter {
  public:
+  // The numbers of the '#' codes (GetCodeNumber): the names, the line
+  // break, the extra name, a reading over the cells before it ("#［N...］"),
+  // the code that ends a suspended count ("#］"), emphasis marks
+  // ("#強...］"), the replacement slots "#０" to "#９", the special glyph
+  // codes "#心" to "#薔", the code list's and the colours.
+  enum Code : int {
+    kFamily = 0,
+    kGiven = 1,
+    kBreak = 2,
+    kExtra = 3,
+    kReading = 4,
+    kClose = 5,
+    kEmphasis = 6,
+    kReplaceFirst = 10,
+    kSpecialFirst = 50,
+    kCodeListFirst = 70,
+    kColourFirst = 100,
+  };
   static constexpr int kMaxAnnotations = 256;
   // Characters an annotation or emphasis run may hold before its "］".
   static constexpr int kMaxAnnotationChars = 100;
@@ -61,6 +79,11 @@ class CTextPrint : public ITextLinePrinter {
   // The cells of the text's first line (names and special glyphs count,
   // annotations and emphasis runs up to "#］" do not).
   static int GetTextLength(const char* text);
+  // The first glyph of "sys\spfont24" the text draws (1 the ellipsis, 2 to
+  // 4 the dash's pieces, 5 to 11 the codes "#心" to "#薔"), or 0 when it
+  // draws none: in two-byte mode only, with the text state's ellipsis and
+  // dash flags.
+  static int FirstSpecialGlyph(const char* text);
   // The number of the code at `code` (the bytes after a '#': two in
   // two-byte mode, one in one-byte mode), or -1.
   static int GetCodeNumber(const char* code);

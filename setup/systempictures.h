@@ -22,7 +22,8 @@ namespace picturekeys {
 // room's bars, the choice cursor and the mini-games' congratulation. The
 // part draws without one; the loader does not report a missing one (a
 // damaged one is reported), and zor-check looks one up only when a list
-// names it.
+// names it. The special glyphs are told where a text needs one the
+// picture lacks, by the renderer and by zor-check.
 inline constexpr const char* kSlotDigits = "ta_sl_font";
 inline constexpr const char* kSpecialGlyphs = "spfont24";
 inline constexpr const char* kPageEndCursor = "mes_cur";

@@ -61,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.PrintSoftClip(10, 200, -30, 60, t, 24, 0, 0, 255);
     const int length = CTextPrint::GetTextLength(t);
     fuzzsupport::Check(length >= 0, "a length of 0 or more");
+    const int glyph = CTextPrint::FirstSpecialGlyph(t);
+    fuzzsupport::Check(glyph >= 0 && glyph <= 11, "one of the special glyphs' eleven, or none");
     if (g_font[mode]->GetTextLayer()->GetCount() > 20) g_font[mode]->ClearTextLayer();
   }
   return 0;

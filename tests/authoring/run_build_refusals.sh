@@ -45,6 +45,16 @@ base; mkdir -p "$src/cdvaw"; printf 'note 440 100\n' >"$src/cdvaw/my voice.txt"
 refused "a name the game cannot use" \
   "$src/cdvaw/my voice.txt: the name holds a blank, a comma or a backslash, which split or end a name in the game's lists"
 
+# A name in Shift_JIS on disk is told printably, its bytes as escapes.
+base; mkdir -p "$src/cdvaw"; printf 'note 440 100\n' >"$src/cdvaw/$(printf 'yu\x83\x41.txt')"
+refused "a name that is not UTF-8" \
+  "$src/cdvaw/yu\\x83A.txt: the name holds a character the game's CP932 names cannot hold"
+
+# A link copied as a link leads nowhere: where it leads, and how to copy.
+base; mkdir -p "$src/dwq/sys"; ln -s ../../../../nowhere/spfont24.txt "$src/dwq/sys/spfont24.spfont.txt"
+refused "a link that leads nowhere" \
+  "$src/dwq/sys/spfont24.spfont.txt: is a symbolic link to ../../../../nowhere/spfont24.txt, which does not exist (copy a source folder with cp -rL, which copies what its links lead to)"
+
 base; mkdir -p "$src/dwq/sys"; echo 'drawn later' >"$src/dwq/sys/title.png"
 refused "a picture that is not one" \
   "$src/dwq/sys/title.png: is not a PNG file: it begins with the bytes 64 72 61 77 6E 20 6C 61"

@@ -259,12 +259,34 @@ TEST_F(FontPrintTest, SpecialGlyphsAtSize24AndScaledAt12) {
   for (const auto& c : cases) EXPECT_EQ(Mask(w, c.x, c.y), c.mask) << c.x << "," << c.y;
 }
 
+// Without the picture the special cells stay blank, and stderr says so
+// once a run, naming the first glyph asked for; a picture too narrow for a
+// glyph is named the same way.
 TEST_F(FontPrintTest, WithoutTheSpecialGlyphPictureSpecialCellsDrawNothing) {
+  host_->ClearErrorLines();
+  {
+    CFontPrint f;
+    Render(f, "\x80\x01\x80\x05", 2, 24, kWhite, 0);
+    const CPicture* w = f.GetWorkPicture();
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 48; ++x) ASSERT_EQ(Mask(w, x, y), 0) << x << "," << y;
+    Render(f, "\x80\x02", 1, 12, kWhite);
+    EXPECT_EQ(host_->ErrorLines(),
+              std::vector<std::string>{
+                  "dwq\\sys\\spfont24.dwq: a text draws the ellipsis \"\x81\x63\" from this picture, which the game "
+                  "lacks, so it stays blank, as does every special glyph the picture lacks; make the picture with "
+                  "zor-spfont from tools/spfont/spfont24.txt"});
+  }
+  host_->ClearErrorLines();
+  WriteDotGlyph();  // glyphs 1 and 2
   CFontPrint f;
-  Render(f, "\x80\x01\x80\x05", 2, 24, kWhite, 0);
-  const CPicture* w = f.GetWorkPicture();
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 48; ++x) ASSERT_EQ(Mask(w, x, y), 0) << x << "," << y;
+  Render(f, "\x80\x01\x80\x02", 2, 24, kWhite);
+  EXPECT_EQ(host_->ErrorLines(), std::vector<std::string>{});
+  Render(f, "\x80\x05", 1, 24, kWhite);
+  const std::string narrow =
+      "dwq\\sys\\spfont24.dwq: a text draws the code \"#\x90\x53\" from this picture, which holds no glyph 5 (";
+  ASSERT_EQ(host_->ErrorLines().size(), 1u);
+  EXPECT_EQ(host_->ErrorLines()[0].substr(0, narrow.size()), narrow);
 }
 
 TEST_F(FontPrintTest, UserFontServesOnlyItsOwnSize) {

@@ -76,6 +76,8 @@ TEST_F(TextPrintTest, LayoutCases) {
       {"ABC in two-byte mode", 2, 0, "ABC", "\x82\x60\x82\x61\x82\x62"},
       {"ABC in one-byte mode", 1, 0, "ABC", "ABC"},
       {"half-width kana and 0x7F", 2, 0, "\xB1\x7F", "\x83\x41\x81\xA1"},
+      {"straight quotes become closing marks, a sound mark a cell of its own", 2, 0, "\"'\xCA\xDF",
+       "\x81\x68\x81\x66\x83\x6E\x81\x4B"},
       {"names", 2, 0, "#" SEI_ "#" MEI_, YAMA TARO},
       {"one-byte names", 1, 0, "#L", "ab"},
       {"a name past 256 cells is left out whole", 2, 0, fill + "#" SEI_ A_, fill + A_},
@@ -206,6 +208,41 @@ TEST_F(TextPrintTest, CodesAndCutCharactersStopAtTheNul) {
     t.Print(0, 0, c.bytes.data(), 24);
     EXPECT_EQ(LastCells(t), c.cells) << c.what;
     EXPECT_EQ(CTextPrint::GetTextLength(c.bytes.data()), c.length) << c.what;
+  }
+}
+
+// The first glyph a text draws from "sys\spfont24", as the lint asks for
+// it, is the first special cell the layout makes of the text.
+TEST_F(TextPrintTest, FirstSpecialGlyphIsTheLayoutsFirstSpecialCell) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int glyph;
+    int codeByte = 2, dots = 1;
+  };
+  const Case cases[] = {
+      {"plain text", A_ I_ "AB", 0},
+      {"an ellipsis after text", A_ DOTS_, 1},
+      {"a dash run's first piece", A_ DASH_ DASH_, 2},
+      {"a code", A_ "#\x90\x53" DOTS_, 5},
+      {"an ellipsis in a reading is drawn by the font", A_ "#" OPEN_ "1" DOTS_ CLOSE_ DASH_, 2},
+      {"an ellipsis in emphasis marks too", A_ "#" TSUYO_ DOTS_ CLOSE_, 0},
+      {"the ellipsis flag off", DOTS_ DASH_, 2, 2, 0},
+      {"a one-byte game", DOTS_, 0, 1},
+  };
+  CFontPrint font;
+  for (const Case& c : cases) {
+    GetRenderSettings().codeByte = c.codeByte;
+    GetRenderSettings().rubiFlag = 1;
+    GetTextState().santenUseFlag = c.dots;
+    EXPECT_EQ(CTextPrint::FirstSpecialGlyph(c.text.c_str()), c.glyph) << c.what;
+    CTextPrint t(&font);
+    t.Print(0, 0, c.text.c_str(), 24);
+    const std::string cells = LastCells(t);
+    int laid = 0;
+    for (size_t k = 0; c.codeByte == 2 && k + 1 < cells.size() && !laid; k += 2)
+      if (static_cast<unsigned char>(cells[k]) == CFontPrint::kSpecialMarker) laid = cells[k + 1];
+    EXPECT_EQ(laid, c.glyph) << c.what;
   }
 }
 

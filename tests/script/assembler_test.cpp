@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/codec.h"
 #include "script_fixture.h"
 #include "tools/asm/linenotes.h"
+#include "tools/common/printable.h"
 
 namespace script_test {
 namespace {
@@ -278,7 +280,9 @@ TEST(AssemblerTest, MistakesAreReportedWithTheirLine) {
       {"loaddwq \"x\"", "line 1: command 0x33330015 (loaddwq) takes a number and a string"},
       {"getscreen 1", "line 1: command 0x33330011 (getscreen) takes no arguments"},
       {"text \"\xF0\x9F\x98\x80\"", "line 1: \"\xF0\x9F\x98\x80\" has U+1F600 \"\xF0\x9F\x98\x80\", a character CP932 cannot hold"},
-      {"nop\ntext \"a\xE3\x81\" \"b\"", "line 2: \"a\xE3\x81\" has the bytes E3 81, which are not UTF-8"},
+      {"nop\ntext \"a\xE3\x81\" \"b\"",
+       "line 2: the byte E3 is not UTF-8 (the line reads \"text \"a\\xE3\\x81\" \"b\"\"): save the file as UTF-8 and "
+       "make it again"},
       {"text \"open", "line 1: string without its closing quote"},
       {"nop\n.header 24", "line 2: .header must come before the first record"},
       {"var x 100\nx = 3000000000", "line 2: number too large"},
@@ -287,12 +291,39 @@ TEST(AssemblerTest, MistakesAreReportedWithTheirLine) {
       {"wait", "line 1: a number expected at the end of the line"},
       {"choice key=1 time 5", "line 1: a choice text expected"},
       {"nop ~", "line 1: unexpected character '~'"},
+      {"nop \x01", "line 1: unexpected character '\\x01'"},  // told printably
   };
   for (const Case& c : cases) {
     const zasm::Assembly a = zasm::Assemble(c.source);
     ASSERT_FALSE(a.ok()) << c.source;
     EXPECT_NE(a.ErrorText().find(c.error), std::string::npos)
         << c.source << "\ngot: " << a.ErrorText();
+  }
+}
+
+// A script saved in Shift_JIS is named once, at its first line that is
+// not UTF-8, with what that line reads as; a character CP932 lacks is
+// quoted with the part of its string's line around it. No message holds a
+// control byte or bytes that are not UTF-8.
+TEST(AssemblerTest, TextsThatAreNotUtf8OrNotCp932AreNamedPrintably) {
+  const std::string sjisPage = "  text \"" + platform::Utf8ToCp932("ユイ") + "\\r\\n" +
+                               platform::Utf8ToCp932("「はじめまして」") + "\" key=1\n";
+  const std::string sjis = "  nop\n" + sjisPage + sjisPage + "  var " + platform::Utf8ToCp932("名前") + " 100\n";
+  const zasm::Assembly a = zasm::Assemble(sjis);
+  EXPECT_EQ(a.errors, std::vector<std::string>{
+                          "line 2: this line is not UTF-8 (the byte 83); it reads as Shift_JIS (CP932) text, \"  "
+                          "text \"ユイ\\r\\n「はじめまして」\" key=1\", so the file looks saved as Shift_JIS: save it "
+                          "as UTF-8 (in the editor, or with iconv -f CP932 -t UTF-8 FILE > NEW) and make it again"});
+  // A whole page of many lines, one character CP932 lacks in its last.
+  std::string lines;
+  for (int i = 0; i < 6; ++i) lines += "一行目の長い文章がここに続きます\\r\\n";
+  const zasm::Assembly b = zasm::Assemble("  text \"" + lines + "最後😀の行\"\n  exitscript\n");
+  EXPECT_EQ(b.errors, std::vector<std::string>{
+                          "line 1: \"最後😀の行\" has U+1F600 \"😀\", a character CP932 cannot hold"});
+  for (const zasm::Assembly* made : {&a, &b}) {
+    const std::string said = made->ErrorText();
+    EXPECT_EQ(toolsupport::FirstNonUtf8(said), std::string::npos) << said;
+    EXPECT_EQ(said.find('\r'), std::string::npos) << said;
   }
 }
 

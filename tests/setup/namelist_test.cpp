@@ -155,7 +155,13 @@ TEST_F(NameListTest, TheListToolRefusesATokenTheGameCannotRead) {
       {"a\n" + Repeat("\u3042\u3042 ", 20000) + "\nlast", ""},
       {"\xEF\xBB\xBF" + Repeat("\u3042", 40) + "\n", ""},
       {"a\n" + std::string(70000, 'x') + "\nb\n", "in.txt:2: a token of 70000 bytes"},
-      {Repeat("ab\n", 30000) + "x\xFF\n", "in.txt:30001: the byte FF, which is not UTF-8"},
+      {Repeat("ab\n", 30000) + "x\xFF\n",
+       "in.txt:30001: the byte FF is not UTF-8 (the line reads \"x\\xFF\"): save the file as UTF-8 and make it again"},
+      // A list saved in Shift_JIS: the line, as it reads in Shift_JIS.
+      {"a\n" + platform::Utf8ToCp932("ユイ,255,170,120") + "\r\n",
+       "in.txt:2: this line is not UTF-8 (the byte 83); it reads as Shift_JIS (CP932) text, \"ユイ,255,170,120\", so "
+       "the file looks saved as Shift_JIS: save it as UTF-8 (in the editor, or with iconv -f CP932 -t UTF-8 FILE > "
+       "NEW) and make it again"},
       {"a\nb \xF0\x9F\x98\x80\n", "in.txt:2: U+1F600 \"\xF0\x9F\x98\x80\", a character CP932 cannot hold"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,51 @@ class ScriptCheckTest : public ::testing::Test {
       out.push_back(gamecheck::FormatFinding(f));
     }
     return out;
+  }
+
+  // The script (with "  exitscript" added) assembled with the game's
+  // layout, as zor-build assembles it, into the game and the source: the
+  // window pages it makes (UTF-8, "|" for each line break).
+  std::vector<std::string> WrappedPages(const std::string& script, zasm::Assembly* assembly) {
+    {
+      const gamecheck::GameFolderScope folder(game_.path());
+      pagelayout::PageLayout layout;
+      zasm::Options options;
+      options.wrap = [&](const std::string& text, int extra, int margin) {
+        pagelayout::PageLayout::Wrapped wrapped = layout.Wrap(text, extra, margin);
+        return zasm::WrappedPages{wrapped.pages, wrapped.notes};
+      };
+      *assembly = zasm::Assemble(script + "  exitscript\n", options);
+    }
+    EXPECT_TRUE(assembly->ok()) << assembly->ErrorText();
+    std::vector<std::string> pages;
+    const std::vector<uint32_t>& w = assembly->words;
+    for (size_t pc = w.empty() ? 0 : w[0]; pc + 3 < w.size() && w[pc] > 0; pc += w[pc]) {
+      if (static_cast<int32_t>(w[pc + 2]) != script::kTextWindow) continue;
+      const std::string text = platform::Cp932ToUtf8(zasm::TableText(w, script::kHeaderMessageTable, w[pc + 3]));
+      std::string page;
+      for (size_t k = 0; k < text.size(); ++k) {
+        if (text.compare(k, 2, "\r\n") == 0) {
+          page += '|';
+          ++k;
+        } else {
+          page += text[k];
+        }
+      }
+      pages.push_back(page);
+    }
+    game_.Write("spt/scene.spt", assembly->FileBytes());
+    source_.Write("spt/scene.spt.txt", script + "  exitscript\n");
+    return pages;
+  }
+
+  // dwq/sys/spfont24.dwq with `glyphs` cells of 50 x 48.
+  void WriteSpecialGlyphs(int glyphs) {
+    dwqtool::Picture picture{50 * glyphs, 48, std::vector<uint32_t>(50u * glyphs * 48, 0xFFFFFF), {}};
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(dwqtool::MakeDwq(picture, dwqtool::Options{}, &bytes, &error)) << error;
+    game_.Write("dwq/sys/spfont24.dwq", std::string(bytes.begin(), bytes.end()));
   }
 
   testsupport::TempDir source_;
@@ -186,8 +232,10 @@ TEST_F(ScriptCheckTest, TwoByteCharactersOfAOneByteGame) {
                          "\"\"\"), \"\u2015\" (write \"-\"), \"\u2026\" (write \"...\"), \"\u201d\" (write "
                          "\"\"\"), \"\u266a\" (no one-byte form: write it in one-byte letters), \"\uff21\" (write "
                          "\"A\")"});
-  // The same page in a two-byte game is no mistake.
+  // The same page in a two-byte game is no mistake (it draws "…" and "―"
+  // from the special glyphs' picture).
   game_.Write("init/game.xtx", "codeByte,2\r\n");
+  WriteSpecialGlyphs(4);
   EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
@@ -318,6 +366,37 @@ TEST_F(ScriptCheckTest, ASpeakerMissingFromTheNameColours) {
   EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
+// A short first line that the name list lacks and a quotation follows is a
+// speaker on a page of her own too; a first line that ends a sentence or
+// holds a quotation is narration, whatever follows it.
+TEST_F(ScriptCheckTest, ASpeakerMissingFromTheNameColoursAboveAQuotation) {
+  game_.Write("init/PrintMessage.xtx", "autoNameWindowFlag,1\r\n");
+  game_.Write("spt/namecol.xtx", Sjis("ユイ,255,170,120\r\n"));
+  struct Case {
+    const char* page;  // the text of one page
+    bool told;
+  };
+  const Case cases[] = {
+      {"ミナ\\r\\n「こんにちは」", true},     {"Alice\\r\\n\\\"Hi there.\\\"", true},
+      {"ミナ\\r\\n（静かに……）", true},      {"ユイ\\r\\n「こんにちは」", false},
+      {"ミナ\\r\\nこんにちは。", false},      {"その時。\\r\\n「待って」", false},
+      {"「えっ」\\r\\n「待って」", false},
+  };
+  WriteSpecialGlyphs(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    Script("scene", std::string("  nop\n  text \"") + c.page + "\" key=1\n");
+    const std::vector<std::string> findings = Check();
+    ASSERT_EQ(findings.size(), c.told ? 1u : 0u);
+    if (!c.told) continue;
+    const std::string name = std::string(c.page).substr(0, std::string(c.page).find('\\'));
+    EXPECT_NE(findings[0].find("warning: \"" + name + "\" begins a page above a quotation like a speaker's name, "
+                               "but spt/namecol.xtx does not list it"),
+              std::string::npos)
+        << findings[0];
+  }
+}
+
 // The speaker check holds in a one-byte game ("codeByte,1") as in a
 // two-byte one: a one-byte letter is half a cell of the name's font, so a
 // name of up to twice "nameLengthMax" (default 5) letters counts as short.
@@ -340,6 +419,72 @@ TEST_F(ScriptCheckTest, ASpeakerMissingFromTheNameColoursInEitherEncoding) {
                            "spt/scene.spt.txt:2: warning: \"" + c.name + "\" begins 5 pages like a speaker's name, but "
                            "spt/namecol.xtx does not list it, so the game draws it as a white first line of "
                            "narration; add \"" + c.name + ",R,G,B\" to spt/namecol.xtx if it is a speaker"}));
+  }
+}
+
+// A page or a choice that draws "…", "―" or a special glyph code needs its
+// glyph in dwq/sys/spfont24: the first such text of all is named, with how
+// many more there are, when the picture is missing or too narrow.
+TEST_F(ScriptCheckTest, ATextWhoseSpecialGlyphThePictureLacks) {
+  const std::string missing =
+      "spt/scene.spt.txt:3: error: this text draws the ellipsis \"…\" from the special glyphs' picture "
+      "dwq/sys/spfont24.dwq, which the game lacks, so it shows blank there (as in 2 more texts); make the picture "
+      "with zor-spfont from tools/spfont/spfont24.txt (as the source dwq/sys/spfont24.spfont.txt of zor-build), or "
+      "draw \"…\" from the font with santenUseFlag,0 in init/game";
+  Script("scene",
+         ".labelbase -1\n"
+         "  text \"ユイ\\r\\n「はい」\"\n"
+         "  text \"ユイ\\r\\n「さあ……」\"\n"
+         "  text \"ユイ\\r\\n「――待って」\"\n"
+         "  choice \"行く？……\"\n"
+         "    answer \"丘\" -> hill\n"
+         "hill:\n"
+         "  exitscript\n");
+  EXPECT_EQ(Check(), std::vector<std::string>{missing});
+  // A picture of four glyphs holds the ellipsis and the dash.
+  WriteSpecialGlyphs(4);
+  EXPECT_EQ(Check(), std::vector<std::string>{});
+  // ... but not the heart of "#心", glyph 5.
+  Script("scene", "  nop\n  text \"ユイ\\r\\n「好き#心」……\"\n  exitscript\n");
+  EXPECT_EQ(Check(), std::vector<std::string>{
+                         "spt/scene.spt.txt:2: error: this text draws the code \"#心\" from the special glyphs' "
+                         "picture dwq/sys/spfont24.dwq, which holds 4 glyphs and not glyph 5, so it shows blank "
+                         "there; make the picture with zor-spfont from tools/spfont/spfont24.txt (as the source "
+                         "dwq/sys/spfont24.spfont.txt of zor-build)"});
+  // With the ellipsis and the dash drawn from the font nothing needs the
+  // picture.
+  std::filesystem::remove(game_ / "dwq/sys/spfont24.dwq");
+  game_.Write("init/game.xtx", "santenUseFlag,0\r\ndashUseFlag,0\r\n");
+  Script("scene", "  nop\n  text \"ユイ\\r\\n「さあ……――」\"\n  exitscript\n");
+  EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
+// A reading that text follows on its line before "#］" leaves the rest of
+// the line unmeasured: a warning. Closed by "#］", at the line's end, or in
+// a one-byte game (no readings) nothing is said.
+TEST_F(ScriptCheckTest, AReadingThatTextFollowsBeforeItsClose) {
+  struct Case {
+    const char* text;
+    const char* run;  // the reading named, "" for none
+  };
+  const Case cases[] = {
+      {"漢字#［2かんじ］です", "#［2かんじ］"},  {"漢字#［2かんじ］#］です", ""},
+      {"です、漢字#［２かんじ］", ""},           {"漢字#［2かんじ］\\r\\n次の行", ""},
+      {"強く#強・・］言った", "#強・・］"},       {"#［かんじ", "#［"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Script("scene", std::string("  nop\n  text \"") + c.text + "\"\n");
+    const std::vector<std::string> findings = Check();
+    if (!*c.run) {
+      EXPECT_EQ(findings, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(findings, std::vector<std::string>{
+                            "spt/scene.spt.txt:2: warning: the reading \"" + std::string(c.run) +
+                            "\" is followed on its line by text before a \"#］\", so the game measures the line only "
+                            "up to it (its page check, the choice window's width, zor-check and .wrap do not count "
+                            "what follows); write \"#］\" after the reading's \"］\""});
   }
 }
 
@@ -578,37 +723,8 @@ TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     zasm::Assembly assembly;
-    {
-      const gamecheck::GameFolderScope folder(game_.path());
-      pagelayout::PageLayout layout;
-      zasm::Options options;
-      options.wrap = [&](const std::string& text, int extra, int margin) {
-        pagelayout::PageLayout::Wrapped wrapped = layout.Wrap(text, extra, margin);
-        return zasm::WrappedPages{wrapped.pages, wrapped.notes};
-      };
-      assembly = zasm::Assemble(c.script + "  exitscript\n", options);
-    }
-    ASSERT_TRUE(assembly.ok()) << assembly.ErrorText();
-    std::vector<std::string> pages;
-    const std::vector<uint32_t>& w = assembly.words;
-    for (size_t pc = w[0]; pc + 3 < w.size() && w[pc] > 0; pc += w[pc]) {
-      if (static_cast<int32_t>(w[pc + 2]) != script::kTextWindow) continue;
-      const std::string text = platform::Cp932ToUtf8(zasm::TableText(w, script::kHeaderMessageTable, w[pc + 3]));
-      std::string page;
-      for (size_t k = 0; k < text.size(); ++k) {
-        if (text.compare(k, 2, "\r\n") == 0) {
-          page += '|';
-          ++k;
-        } else {
-          page += text[k];
-        }
-      }
-      pages.push_back(page);
-    }
-    EXPECT_EQ(pages, c.pages);
+    EXPECT_EQ(WrappedPages(c.script, &assembly), c.pages);
     EXPECT_EQ(assembly.warnings, c.warnings);
-    game_.Write("spt/scene.spt", assembly.FileBytes());
-    source_.Write("spt/scene.spt.txt", c.script + "  exitscript\n");
     EXPECT_EQ(Check(), c.findings);
   }
   // A margin that is not a number of pixels.
@@ -620,6 +736,67 @@ TEST_F(ScriptCheckTest, ALongPageIsWrappedByTheGamesLayout) {
             std::vector<std::string>{"line 1: `.wrap` breaks pages as the game's message window lays them out, so "
                                      "zor-asm needs the game folder: zor-asm --game GAME_DIR IN.txt OUT.spt "
                                      "(zor-build gives it)"});
+}
+
+// Japanese text in a two-byte game breaks between any two characters of a
+// line 28 cells long (from x 100 to the screen's edge at 800), but never
+// before a closing mark or a small kana and never after an opening mark; a
+// Latin word, a dash run and a reading with its base stay whole. Each page
+// the assembler makes is one the lint passes.
+TEST_F(ScriptCheckTest, JapanesePagesBreakByTheRule) {
+  WriteSpecialGlyphs(4);
+  std::string a27;
+  for (int i = 0; i < 27; ++i) a27 += "あ";
+  const std::string a24 = a27.substr(0, 24 * 3), a25 = a27.substr(0, 25 * 3);
+  struct Case {
+    const char* name;
+    std::string body;                // after "ユイ\\r\\n"
+    std::vector<std::string> lines;  // the page's lines after the name
+  };
+  const Case cases[] = {
+      {"between any two characters", a27 + "かきく", {a27 + "か", "きく"}},
+      {"not before a closing mark", a27 + "か。き", {a27, "か。き"}},
+      {"not before a small kana or a prolonged sound", a27 + "きょー", {a27, "きょー"}},
+      {"not after an opening mark", a27 + "「いう」", {a27, "「いう」"}},
+      {"a Latin word stays whole", a25 + "Hello", {a25, "Hello"}},
+      {"the blank before a word is dropped at the break", a24 + " Hello", {a24, "Hello"}},
+      {"a dash run stays whole", a27 + "――い", {a27, "――い"}},
+      {"a reading stays with its base", a27 + "漢字#［2かんじ］#］です", {a27, "漢字#［2かんじ］#］です"}},
+      {"a page of kana, kanji, Latin words and quotes",
+       "「明日はTokyo Towerへ行こうよ！　展望台から見る夜景は、きっと最高だと思うんだ。Wi-Fiもあるってよ」",
+       {"「明日はTokyo Towerへ行こうよ！　展望台から見", "る夜景は、きっと最高だと思うんだ。Wi-Fiもあるって",
+        "よ」"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string page = "ユイ";
+    for (const std::string& line : c.lines) page += "|" + line;
+    zasm::Assembly assembly;
+    EXPECT_EQ(WrappedPages(".wrap\n  text \"ユイ\\r\\n" + c.body + "\"\n", &assembly), std::vector<std::string>{page});
+    EXPECT_EQ(assembly.warnings, std::vector<std::string>{});
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+  }
+  // Codes cut short or left open break no rule of the walk: each page comes
+  // out whole, its characters in their order.
+  const std::string cut[] = {"#", "#［", "#［2かん", "漢#強・", "#赤" + a27 + "あ#"};
+  for (const std::string& body : cut) {
+    SCOPED_TRACE(body);
+    zasm::Assembly assembly;
+    const std::vector<std::string> pages = WrappedPages(".wrap\n  text \"ユイ\\r\\n" + body + "\"\n", &assembly);
+    ASSERT_EQ(pages.size(), 1u);
+    std::string joined = pages[0];
+    std::erase(joined, '|');
+    EXPECT_EQ(joined, "ユイ" + body);
+  }
+}
+
+// A finding is one printable line: what it quotes of the game's files and
+// a file name that is not UTF-8 have escapes for their control bytes and
+// for bytes that make no UTF-8 character.
+TEST(FindingTest, AFindingIsOnePrintableLine) {
+  EXPECT_EQ(gamecheck::FormatFinding({gamecheck::Severity::kWarning, "spt/a\x83\x41.spt", 3,
+                                      "the text \"ユイ\r\n「x\ty」\" reads \x1B[2J"}),
+            "spt/a\\x83A.spt:3: warning: the text \"ユイ\\r\\n「x\\ty」\" reads \\x1B[2J");
 }
 
 }  // namespace

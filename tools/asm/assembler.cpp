@@ -62,7 +62,9 @@ class Notes {
  public:
   Notes(Assembly* out, const NoteSink& sink) : out_(out), sink_(sink) {}
 
+  // The text may quote the author's: it is told Printable, on one line.
   void Add(bool error, int line, std::string text) {
+    text = toolsupport::Printable(text);
     if (error) ++out_->errorCount;
     if (sink_) {
       sink_(Note{line, error, std::move(text)});
@@ -103,6 +105,14 @@ class Lexer {
     i_ = 0;
     if (first_ && src_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
     first_ = false;
+    // The first line that is not UTF-8 says what the file looks like; the
+    // strings of the lines after it that are not either are not told again.
+    const size_t bad = toolsupport::FirstNonUtf8(src_);
+    if (bad != std::string_view::npos && !notUtf8Told_) {
+      size_t begin = 0;
+      Error(toolsupport::NotUtf8Line(toolsupport::LineOf(src_, bad, &begin), bad - begin));
+      notUtf8Told_ = true;
+    }
     Run();
     return true;
   }
@@ -182,7 +192,9 @@ class Lexer {
       if (utf8.empty()) return;
       std::string converted;
       const size_t misfit = platform::Utf8ToCp932Checked(utf8, &converted, "?");
-      if (misfit != std::string::npos) Error("\"" + utf8 + "\" has " + toolsupport::Cp932Misfit(utf8, misfit));
+      // Bytes that are not UTF-8 were told with their line.
+      if (misfit != std::string::npos && toolsupport::Utf8CharLength(utf8, misfit) > 0)
+        Error("\"" + toolsupport::Excerpt(utf8, misfit) + "\" has " + toolsupport::Cp932Misfit(utf8, misfit));
       out += converted;
       utf8.clear();
     };
@@ -249,6 +261,7 @@ class Lexer {
   int line_ = 1;
   bool first_ = true;
   bool done_ = false;
+  bool notUtf8Told_ = false;
 };
 
 // ---------------------------------------------------------------------------

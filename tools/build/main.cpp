@@ -31,6 +31,7 @@
 #include "tools/build/savedscripts.h"
 #include "tools/common/hostfile.h"
 #include "tools/common/names.h"
+#include "tools/common/printable.h"
 
 extern char** environ;
 
@@ -706,12 +707,14 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
 
   const std::string tools = platform::ExecutableFolder();
   const gamebuild::Plan plan = gamebuild::MakePlan(source_abs.string());
+  // A file's name is the disk's, which need not be UTF-8: each line is told
+  // Printable.
   for (const std::string& warning : plan.warnings) {
-    std::fprintf(stderr, "%s/%s\n", source.string().c_str(), warning.c_str());
+    std::fprintf(stderr, "%s\n", toolsupport::Printable(source.string() + "/" + warning).c_str());
   }
   int problems = 0;
   for (const std::string& error : plan.errors) {
-    std::fprintf(stderr, "%s/%s\n", source.string().c_str(), error.c_str());
+    std::fprintf(stderr, "%s\n", toolsupport::Printable(source.string() + "/" + error).c_str());
     ++problems;
   }
   std::vector<std::string> needed = gamebuild::ToolsNeeded(plan);

@@ -286,7 +286,16 @@ class Planner {
       }
       if (it->is_directory(ec)) continue;
       if (!it->is_regular_file(ec)) {
-        Error(rel.generic_string(), "is not a regular file");
+        // A link that leads nowhere (a folder copied without following its
+        // links, whose targets lie outside it) says where it leads.
+        std::error_code linkError;
+        const fs::path target = it->is_symlink(linkError) ? fs::read_symlink(it->path(), linkError) : fs::path();
+        if (!target.empty() && !linkError && !fs::exists(it->path(), linkError))
+          Error(rel.generic_string(), "is a symbolic link to " + target.string() +
+                                          ", which does not exist (copy a source folder with cp -rL, which copies "
+                                          "what its links lead to)");
+        else
+          Error(rel.generic_string(), "is not a regular file");
         continue;
       }
       files.push_back(rel.generic_string());

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/codec.h"
+#include "tools/common/printable.h"
 
 namespace gamecheck {
 
@@ -17,7 +18,9 @@ std::string FormatFinding(const Finding& finding) {
   }
   out += finding.severity == Severity::kError ? ": error: " : ": warning: ";
   out += finding.text;
-  return out;
+  // What the game's files hold is quoted, and file names are the disk's:
+  // the line is told Printable, whole.
+  return toolsupport::Printable(out);
 }
 
 bool HasError(const Findings& findings) {

@@ -26,7 +26,8 @@ struct CheckInput {
   std::filesystem::path source;  // empty when unknown
 };
 
-// "FILE:LINE: error: TEXT" (or "FILE: warning: TEXT" without a line).
+// "FILE:LINE: error: TEXT" (or "FILE: warning: TEXT" without a line), on
+// one line: control bytes and bytes that are not UTF-8 as escapes.
 std::string FormatFinding(const Finding& finding);
 
 bool HasError(const Findings& findings);

@@ -157,6 +157,7 @@ class Checker {
       if (script) Walk(*script);
     }
     CheckOpaqueChannels();
+    CheckSpecialGlyphs();
     CheckLevelZeroExits();
     CheckSpeakers();
     CheckUnsetVariables();
@@ -212,6 +213,13 @@ class Checker {
   void StartPageMode() {
     layout_ = std::make_unique<pagelayout::PageLayout>();
     oneByte_ = GetRenderSettings().codeByte == 1;
+    // Which characters the layout draws from the special glyphs' picture.
+    GetTextState().santenUseFlag = 1;
+    GetTextState().dashUseFlag = 1;
+    if (hasGameList_) {
+      gameList_.GetSetupInt(&GetTextState().santenUseFlag, "santenUseFlag");
+      gameList_.GetSetupInt(&GetTextState().dashUseFlag, "dashUseFlag");
+    }
     windowName_ = layout_->WindowName();
     windowPictureWidth_ = layout_->WindowPictureWidth();
     windowRight_ = layout_->WindowRight();
@@ -376,6 +384,7 @@ class Checker {
           CheckChoiceWidths(s, pc, len, word);
         } else if (code == kTextWindow || code == kTextFull || code == kTextAppend) {
           CheckPage(s, pc, code, Text(s, kHeaderMessageTable, word(3)), len >= 6 ? word(5) : 0);
+          NoteText(s, pc, Text(s, kHeaderMessageTable, word(3)));
           if (oneByte_) CheckOneBytePage(s, pc, Text(s, kHeaderMessageTable, word(3)));
         }
       }
@@ -524,6 +533,87 @@ class Checker {
     }
     if (started) ReleasePictureLoader();
     held.Take();
+  }
+
+  // --- Special glyphs ---
+  // The layout draws "…", "―" and the codes "#心" to "#薔" from the
+  // special glyphs' picture, sys\spfont24, one 50 x 48 cell a glyph; a game
+  // without it (or with a narrower one) shows them blank, and the game says
+  // so once on stderr. Each glyph a text draws is noted with its first text,
+  // and the first text of all that needs a glyph the picture lacks is told.
+  struct GlyphUse {
+    Place place;
+    int order = 0;  // the text's place among all texts noted
+    int texts = 0;  // how many texts draw the glyph
+  };
+  // Each page and each choice's line: its readings, and the special glyphs
+  // it draws.
+  void NoteText(const Script& s, int at, const std::string& text) {
+    CheckAnnotationClose(s, at, text);
+    ++textsNoted_;
+    const int glyph = CTextPrint::FirstSpecialGlyph(text.c_str());
+    if (glyph == 0) return;
+    GlyphUse& use = glyphUses_[glyph];
+    if (use.texts++ == 0) {
+      use.place = PlaceOf(s, at);
+      use.order = textsNoted_;
+    }
+  }
+  // A reading or emphasis run that characters follow before "#］": the
+  // game's measure of the line stops at it (textcheck.h).
+  void CheckAnnotationClose(const Script& s, int at, const std::string& text) {
+    if (oneByte_) return;
+    const std::string run = UnclosedAnnotation(text);
+    if (run.empty()) return;
+    const Place place = PlaceOf(s, at);
+    Add(place.file, place.line,
+        "the reading " + Quoted(run) +
+            " is followed on its line by text before a \"#］\", so the game measures the line only up to it "
+            "(its page check, the choice window's width, zor-check and .wrap do not count what follows); write "
+            "\"#］\" after the reading's \"］\"",
+        Severity::kWarning, place.fromSource);
+  }
+
+  void CheckSpecialGlyphs() {
+    if (glyphUses_.empty()) return;
+    int held = 0;
+    bool found = false;
+    {
+      ErrorLines quiet;  // a damaged picture is told by the files' check
+      const bool started = GetPictureDecodeBufferSize() == 0;
+      if (started) InitPictureLoader(dwq::kDecodeMegabytes);
+      CPicture picture;
+      found = picture.LoadDWQ(picturekeys::LoaderName(picturekeys::kSpecialGlyphPicture).c_str()) &&
+              picture.IsLoaded();
+      if (found && picture.GetPixelBuffer() && !picture.Get256Flag() &&
+          picture.GetHeight() >= CFontPrint::kSpecialCellHeight)
+        held = picture.GetWidth() / CFontPrint::kSpecialCellWidth;
+      if (started) ReleasePictureLoader();
+      quiet.Take();
+    }
+    const GlyphUse* first = nullptr;
+    int glyph = 0, texts = 0;
+    for (const auto& [g, use] : glyphUses_) {
+      if (g <= held) continue;
+      texts += use.texts;
+      if (!first || use.order < first->order) {
+        first = &use;
+        glyph = g;
+      }
+    }
+    if (!first) return;
+    std::string text = "this text draws " + platform::Cp932ToUtf8(CFontPrint::SpecialGlyphName(glyph)) +
+                       " from the special glyphs' picture dwq/sys/spfont24.dwq, ";
+    text += found ? "which holds " + std::to_string(held) + (held == 1 ? " glyph" : " glyphs") + " and not glyph " +
+                        std::to_string(glyph)
+                  : std::string("which the game lacks");
+    text += ", so it shows blank there";
+    if (texts > 1) text += " (as in " + std::to_string(texts - 1) + " more " + (texts == 2 ? "text" : "texts") + ")";
+    text += "; make the picture with zor-spfont from tools/spfont/spfont24.txt (as the source "
+            "dwq/sys/spfont24.spfont.txt of zor-build)";
+    if (glyph == 1) text += ", or draw \"…\" from the font with santenUseFlag,0 in init/game";
+    if (glyph >= 2 && glyph <= 4) text += ", or draw \"―\" from the font with dashUseFlag,0 in init/game";
+    Add(first->place.file, first->place.line, text, Severity::kError, first->place.fromSource);
   }
 
   void CheckVoice(const Script& s, int at, const std::string& name) {
@@ -733,6 +823,7 @@ class Checker {
     for (int i = 0; i < n + m; ++i) {
       std::string text = Text(s, kHeaderStringTable, word(4 + i));
       if (i < m && !text.empty()) text.erase(0, 1);
+      NoteText(s, at, text);
       selectmessage::Rect window;
       const int64_t reach = MeasureChoiceLine(*choice_, text.c_str(), timed, &window);
       const int64_t windowRight = window.w > 0 ? int64_t{window.x} + window.w : screen;
@@ -757,10 +848,13 @@ class Checker {
 
   // With "autoNameWindowFlag", a page's first line is a speaker's name only
   // when the name colour list holds it. A short first line over more lines
-  // that begins several pages and is not listed reads as a forgotten
-  // speaker: the game draws it as narration. Short is "nameLengthMax"
-  // cells of the name's font; a one-byte letter is half a cell, so a
-  // one-byte game's names may have twice as many letters.
+  // that the list lacks reads as a forgotten speaker when it begins several
+  // pages or a quotation follows it (a line that opens with a quotation
+  // mark): the game draws it as narration. Short is "nameLengthMax" cells
+  // of the name's font; a one-byte letter is half a cell, so a one-byte
+  // game's names may have twice as many letters. A first line with a
+  // quotation mark or a sentence's end of its own is narration, whatever
+  // follows it.
   void NoteSpeaker(const Script& s, int at, const std::string& text) {
     if (!nameColors_) return;
     const size_t end = text.find("\r\n");
@@ -773,6 +867,29 @@ class Checker {
       const auto found = s.lines.find(at);
       speaker.place = {s.file, found != s.lines.end() ? found->second : 0, s.fromSource};
     }
+    if (OpensQuotation(text.substr(end + 2)) && !HasQuoteOrSentenceEnd(first)) speaker.quoted = true;
+  }
+  // Quotation marks a spoken line opens with: 「『（“‘ and " ' ( in CP932.
+  static bool OpensQuotation(const std::string& line) {
+    static constexpr const char* kOpen[] = {"\x81\x75", "\x81\x77", "\x81\x69", "\x81\x67", "\x81\x65",
+                                            "\"", "'", "("};
+    return std::any_of(std::begin(kOpen), std::end(kOpen),
+                       [&](const char* mark) { return line.starts_with(mark); });
+  }
+  // A quotation mark or the end of a sentence (。！？.!? and the closing
+  // 」』), walked by characters so that a second byte never matches.
+  static bool HasQuoteOrSentenceEnd(const std::string& text) {
+    static constexpr uint16_t kMarks[] = {0x8142, 0x8148, 0x8149, 0x8175, 0x8176, 0x8177, 0x8178};
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (platform::IsCp932LeadByte(c) && i + 1 < text.size()) {
+        const unsigned code = c << 8 | static_cast<unsigned char>(text[++i]);
+        if (std::find(std::begin(kMarks), std::end(kMarks), code) != std::end(kMarks)) return true;
+      } else if (c != 0 && std::strchr(".!?\"", c)) {
+        return true;
+      }
+    }
+    return false;
   }
 
   // Which variables a record sets and which its condition reads. An
@@ -879,10 +996,12 @@ class Checker {
 
   void CheckSpeakers() {
     for (const auto& [name, speaker] : speakers_) {
-      if (speaker.pages < 2) continue;
+      if (speaker.pages < 2 && !speaker.quoted) continue;
       const std::string list = Shown(nameColorFile_);
+      const std::string how = speaker.pages > 1 ? " begins " + std::to_string(speaker.pages) + " pages"
+                                                : " begins a page above a quotation";
       Add(speaker.place.file, speaker.place.line,
-          Quoted(name) + " begins " + std::to_string(speaker.pages) + " pages like a speaker's name, but " + list +
+          Quoted(name) + how + " like a speaker's name, but " + list +
               " does not list it, so the game draws it as a white first line of narration; add " +
               Quoted(name + ",R,G,B") + " to " + list + " if it is a speaker",
           Severity::kWarning, speaker.place.fromSource);
@@ -962,7 +1081,8 @@ class Checker {
   std::unique_ptr<CEffectManager> effects_;  // the effects' start tables
   struct Speaker {
     int pages = 0;
-    Place place;  // the first page it begins
+    bool quoted = false;  // a page it begins goes on with a quotation
+    Place place;          // the first page it begins
   };
   std::unique_ptr<CNameColorList> nameColors_;
   std::string nameColorFile_;
@@ -973,6 +1093,8 @@ class Checker {
   std::string windowName_;
   int windowPictureWidth_ = 0, windowRight_ = 0;  // 0: no window picture
   std::map<std::string, OpaqueLoad> opaqueLoads_;  // by picture path, the first load
+  std::map<int, GlyphUse> glyphUses_;  // by special glyph
+  int textsNoted_ = 0;
   // Per script (by ScriptKey): its jumpscript targets, the first place each
   // is named, and the exitscript records its code can reach.
   struct LevelZeroNotes {

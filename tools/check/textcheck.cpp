@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "services/variableservices.h"
+#include "message/textprint.h"
 #include "mode/backlogtexts.h"
 #include "mode/listenbgm.h"
 #include "mode/nameinput.h"
@@ -147,6 +148,47 @@ static void CheckKeyedTexts(const CheckInput& input, Findings& findings, ErrorLi
 // init/SelectMessage: its default is one-byte in a one-byte game, a text
 // given there is checked.
 static void CheckChoiceHeading(const CheckInput& input, Findings& findings, ErrorLines& lines);
+
+std::string UnclosedAnnotation(const std::string& cp932) {
+  const auto* t = reinterpret_cast<const unsigned char*>(cp932.c_str());
+  const size_t size = cp932.size();
+  size_t open = std::string::npos, openEnd = 0;  // the run that suspends the measure
+  for (size_t i = 0; i < size;) {
+    const unsigned c = t[i];
+    if (c == '\n') {
+      open = std::string::npos;  // the measure ends with the line
+      ++i;
+      continue;
+    }
+    if (c == '#' && i + 2 < size) {
+      const int number = CTextPrint::GetCodeNumber(cp932.c_str() + i + 1);
+      size_t end = i + 3;
+      if (number == CTextPrint::kReading || number == CTextPrint::kEmphasis) {
+        // A count digit, then the run's characters to its "］" (the
+        // characters the layout reads as the reading, not as cells).
+        const bool digit = number == CTextPrint::kReading &&
+                           ((end < size && t[end] >= '1' && t[end] <= '9') ||
+                            (end + 1 < size && t[end] == 0x82 && t[end + 1] >= 0x50 && t[end + 1] <= 0x58));
+        if (digit || number == CTextPrint::kEmphasis) {
+          if (digit) end += t[end] == 0x82 ? 2 : 1;
+          while (end + 1 < size && t[end] != '\r' && !(t[end] == 0x81 && t[end + 1] == 0x6E)) end += 2;
+          if (end + 1 < size && t[end] == 0x81) end += 2;
+        }
+        if (open == std::string::npos) open = i, openEnd = end;
+      } else if (number == CTextPrint::kClose) {
+        open = std::string::npos;
+      } else if (open != std::string::npos && number >= CTextPrint::kSpecialFirst &&
+                 number < CTextPrint::kColourFirst) {
+        return cp932.substr(open, openEnd - open);  // a glyph of its own
+      }
+      i = end;
+      continue;
+    }
+    if (c >= 0x20 && open != std::string::npos) return cp932.substr(open, openEnd - open);
+    i += platform::IsCp932LeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
+  }
+  return "";
+}
 
 std::string TwoByteCharacters(const std::string& cp932) {
   std::string out;

@@ -16,6 +16,14 @@ namespace gamecheck {
 // form)"; "" when the text has none.
 std::string TwoByteCharacters(const std::string& cp932);
 
+// The first reading ("#［N...］") or emphasis run ("#強...］") of a CP932
+// text of a two-byte game that characters follow on its line before a
+// "#］": the game measures a line (its page check, the choice window's
+// widths, zor-check and `.wrap`) without what stands after such a run, as
+// the engine's measure counts nothing from the run to the next "#］". The
+// run's text as written (CP932), or "" when every run is closed so.
+std::string UnclosedAnnotation(const std::string& cp932);
+
 // The back log's own texts (mode/backlogtexts.h) in a one-byte game: each
 // drawn text a list gives with two-byte characters, and each left to its
 // two-byte default, is an error on init/BackLog. The scripts' pages are

@@ -154,6 +154,12 @@ int Write(const std::string& inPath, const std::string& outPath, bool invert) {
     size_t at = 0;
     if (!toolsupport::ToCp932(piece, &converted, &misfit, &at)) {
       const int line = number + static_cast<int>(std::count(piece.begin(), piece.begin() + static_cast<long>(at), '\n'));
+      if (toolsupport::Utf8CharLength(piece, at) == 0) {
+        // Bytes that are not UTF-8: what the line they stand on looks like.
+        size_t begin = 0;
+        const std::string_view text = toolsupport::LineOf(piece, at, &begin);
+        misfit = toolsupport::NotUtf8Line(text, at - begin);
+      }
       std::fprintf(stderr, "zor-list: %s:%d: %s\n", inPath.c_str(), line, misfit.c_str());
       return fail();
     }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tools/common/printable.h"
+
 namespace dwqtool {
 
 namespace {
@@ -73,7 +75,7 @@ bool ReadTextGrid(const std::string& text, Picture* out, std::string* error) {
     for (char c : line) {
       const Ink& ink = inks[static_cast<uint8_t>(c)];
       if (!ink.defined) {
-        *error = "line " + std::to_string(lineNumber) + ": '" + std::string(1, c) + "' has no colour";
+        *error = "line " + std::to_string(lineNumber) + ": '" + toolsupport::Printable(std::string(1, c)) + "' has no colour";
         return false;
       }
       p.pixels.push_back(ink.colour);

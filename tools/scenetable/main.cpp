@@ -20,6 +20,7 @@
 
 #include "tools/common/inputfile.h"
 #include "tools/common/partfile.h"
+#include "tools/common/printable.h"
 
 namespace {
 
@@ -94,10 +95,10 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < scripts.size(); ++i)
       if (scripts[i] == w[1]) script = static_cast<int32_t>(i);
     if (script < 0)
-      return fail("the script \"" + w[1] + "\" is not in the project list " + argv[1] +
+      return fail("the script \"" + toolsupport::Printable(w[1]) + "\" is not in the project list " + argv[1] +
                   " (letter case counts there)");
     if (script == 0)
-      return fail("the script \"" + w[1] + "\" is the project list's first, the control script, which has no "
+      return fail("the script \"" + toolsupport::Printable(w[1]) + "\" is the project list's first, the control script, which has no "
                   "number for a scene");
     Scene scene{w[0] == "marked" ? -script : script, {}};
     for (size_t i = 2; i < w.size(); ++i) {

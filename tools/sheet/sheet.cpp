@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/common/printable.h"
+
 namespace sheettool {
 namespace {
 
@@ -166,7 +168,7 @@ bool DrawSheet(const std::string& description, dwqtool::Picture* out, std::strin
         return fail("text CELLS X Y SCALE COLOUR GLYPH...");
       std::vector<std::string> names;
       for (std::string g; in >> g;) {
-        if (!s.glyphs.count(g)) return fail("no glyph " + g);
+        if (!s.glyphs.count(g)) return fail("no glyph " + toolsupport::Printable(g));
         names.push_back(g);
       }
       if (names.empty()) return fail("text needs a glyph");
@@ -179,7 +181,7 @@ bool DrawSheet(const std::string& description, dwqtool::Picture* out, std::strin
                      y + static_cast<int>(gy) * scale, scale, scale, c);
       }
     } else {
-      return fail("unknown statement " + word);
+      return fail("unknown statement " + toolsupport::Printable(word));
     }
   }
   if (out->pixels.empty()) {

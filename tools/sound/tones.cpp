@@ -6,6 +6,8 @@
 #include <numbers>
 #include <sstream>
 
+#include "tools/common/printable.h"
+
 namespace soundtool {
 namespace {
 
@@ -55,7 +57,7 @@ bool ReadToneText(const std::string& text, platform::WavData* out, std::string* 
       if (!(words >> ms) || ms < 0) return Fail(number, "rest takes a length in ms", error);
       volume = 0;
     } else {
-      return Fail(number, "unknown word \"" + word + "\"", error);
+      return Fail(number, "unknown word \"" + toolsupport::Printable(word) + "\"", error);
     }
     const int rate = out->format.samplesPerSec;
     const long count = static_cast<long>(ms) * rate / 1000;

@@ -7,6 +7,7 @@
 
 #include "message/userfont.h"
 #include "platform/codec.h"
+#include "tools/common/printable.h"
 
 namespace mfttool {
 
@@ -64,7 +65,7 @@ bool ParseFontText(const std::string& text, Font* out, std::string* error) {
       for (int x = 0; x < font.size; ++x) {
         const char c = line[static_cast<size_t>(x)];
         const int v = c == '.' ? 0 : c == '#' ? 255 : HexValue(c) * 17;
-        if (v < 0) return fail(std::string("not a coverage: ") + c);
+        if (v < 0) return fail("not a coverage: " + toolsupport::Printable(std::string(1, c)));
         g[static_cast<size_t>(y) * font.size + x] = static_cast<uint8_t>(v);
       }
       --rowsLeft;
@@ -83,11 +84,11 @@ bool ParseFontText(const std::string& text, Font* out, std::string* error) {
     } else if (word == "glyph") {
       if (font.size < 1) return fail("size must come before the glyphs");
       current = ParseGlyphName(value);
-      if (current < 0) return fail("no glyph number for \"" + value + "\"");
+      if (current < 0) return fail("no glyph number for \"" + toolsupport::Printable(value) + "\"");
       font.glyphs[current].assign(static_cast<size_t>(font.size) * font.size, 0);
       rowsLeft = font.size;
     } else {
-      return fail("unknown line \"" + line + "\"");
+      return fail("unknown line \"" + toolsupport::Printable(line) + "\"");
     }
   }
   if (rowsLeft > 0) return fail("the last glyph is cut short");
