@@ -541,6 +541,13 @@ std::vector<config::ControlPicture> CCommonConfig::ControlPictures() const {
   return controls;
 }
 
+bool CCommonConfig::GetWindowSamplePlace(int* x, int* y) const {
+  if (!windowSample_.flag || windowSample_.page < 1 || windowSample_.page > pageMax_) return false;
+  *x = windowSample_.x;
+  *y = windowSample_.y;
+  return true;
+}
+
 // An emptied list is told as such (modebase/neededkeys.h), not control by
 // control.
 void CCommonConfig::TellControlPictures() {

@@ -126,6 +126,9 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   void PlaySampleSound(int kind, int value);
   // Every control drawn on a page the screen has, with its picture.
   std::vector<config::ControlPicture> ControlPictures() const;
+  // Where the message window sample ("windowPrintFlag") puts the window's
+  // place; false when the screen draws no sample on a page it has.
+  bool GetWindowSamplePlace(int* x, int* y) const;
 
   // For tests.
   int GetPage() const { return page_; }

@@ -690,6 +690,15 @@ TEST(CheckScreensTest, EachScreenNamesWhatItCannotDoWithout) {
         "(did you mean \"voice1Button1PrintX\"?): no control of its pages takes it (a bar past \"volumeNumber\" or "
         "switched off by its \"ExistFlag\", a control of a page past \"modePageMax\", a key of a feature left off); "
         "the game's --debug-output names it too"}},
+      {"the window sample running off the screen",
+       {{"init/Config.xtx",
+         "volumeNumber,0\r\nscreenModeButtonPrintPage,0\r\nskipModeButtonPrintPage,0\r\nautoModeButtonPrintPage,0\r\n"
+         "backSizeX,100\r\nbackSizeY,32\r\nwindowPrintFlag,1\r\nwindowPrintX,100\r\nwindowPrintY,500\r\n"},
+        {"init/messageWindow.xtx", "filenameWindow,win\r\nprintX,30\r\nprintY,456\r\nsizeX,740\r\nsizeY,132\r\n"},
+        {"dwq/sys/win.dwq", Picture(740, 132)}},
+       {"GAME/init/Config.xtx:8: error: the window sample (\"windowPrintFlag\") draws the whole message window, \"win\" "
+        "of 740 x 132 pixels, at (\"windowPrintX\" 100, \"windowPrintY\" 500), so it reaches (840, 632) on a screen of "
+        "800 x 600: the part outside the screen is not shown; place it where the whole window fits"}},
       {"the result screen's list cut short",
        {{"init/game.xtx", "printresultIsDefault,1\r\n"}, {"init/printResult.xtx", "resultsMax,3\r\nbackSizeX,100\r\n"}},
        {"GAME/init/printResult.xtx: error: \"backSizeY\" is not set:" + back}},

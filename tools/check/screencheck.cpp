@@ -10,6 +10,7 @@
 
 #include "modebase/modescreens.h"
 #include "graphics/packvolume.h"
+#include "graphics/screenbuffer.h"
 #include "graphics/pictureloader.h"
 #include "mode/config.h"
 #include "mode/printmessage.h"
@@ -229,9 +230,12 @@ class ScreenChecker {
     std::vector<config::ControlPicture> controls;
     std::vector<std::pair<std::string, int>> unread;
     std::vector<std::string> missing;  // asked for, not in the list
+    int sampleX = 0, sampleY = 0;
+    bool sample = false;
     {
       const CCommonConfig screen(nullptr);
       controls = screen.ControlPictures();
+      sample = screen.GetWindowSamplePlace(&sampleX, &sampleY);
       unread = setup::UnaskedSettingsKeys(engine);
       missing = setup::AskedMissingSettingsKeys(engine);
     }
@@ -248,6 +252,7 @@ class ScreenChecker {
     }
     ResetPackVolumes();
     lines_.Take();
+    if (sample) CheckWindowSample(shown, sampleX, sampleY);
     // A key the screen asked for and did not find, close to one it does not
     // read, is most likely what the author meant ("voice1Button1PrintX"
     // for "voice1ButtonPrintX").
@@ -266,6 +271,25 @@ class ScreenChecker {
               "its \"ExistFlag\", a control of a page past \"modePageMax\", a key of a feature left off); the "
               "game's --debug-output names it too");
     }
+  }
+
+  // The configuration screen's window sample draws the whole message
+  // window, its picture's size, at ("windowPrintX", "windowPrintY"): what
+  // does not fit the screen is cut off.
+  void CheckWindowSample(const fs::path& shown, int x, int y) {
+    pagelayout::PageLayout layout;
+    lines_.Take();
+    int wx = 0, wy = 0, w = 0, h = 0;
+    if (!layout.WindowPlace(&wx, &wy, &w, &h)) return;
+    const int64_t screenW = CScreenBuffer::GetWidth(), screenH = CScreenBuffer::GetHeight();
+    const int64_t right = int64_t{x} + w, bottom = int64_t{y} + h;
+    if (x >= 0 && y >= 0 && right <= screenW && bottom <= screenH) return;
+    Add(shown, SettingsKeyLine(shown, "windowPrintX"),
+        "the window sample (\"windowPrintFlag\") draws the whole message window, \"" + layout.WindowName() + "\" of " +
+            std::to_string(w) + " x " + std::to_string(h) + " pixels, at (\"windowPrintX\" " + std::to_string(x) +
+            ", \"windowPrintY\" " + std::to_string(y) + "), so it reaches (" + std::to_string(right) + ", " +
+            std::to_string(bottom) + ") on a screen of " + std::to_string(screenW) + " x " + std::to_string(screenH) +
+            ": the part outside the screen is not shown; place it where the whole window fits");
   }
 
   // The system menu's options, each with a picture of its own.
