@@ -470,6 +470,16 @@ std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture
   return lines;
 }
 
+std::string WindowSampleProblem(int x, int y, int w, int h, int screenW, int screenH) {
+  const int64_t right = int64_t{x} + w, bottom = int64_t{y} + h;
+  if (x >= 0 && y >= 0 && right <= screenW && bottom <= screenH) return "";
+  return "the window sample (\"windowPrintFlag\") draws the whole message window, " + std::to_string(w) + " x " +
+         std::to_string(h) + " pixels (the picture of init/messageWindow), at (\"windowPrintX\" " +
+         std::to_string(x) + ", \"windowPrintY\" " + std::to_string(y) + "), so it reaches (" + std::to_string(right) +
+         ", " + std::to_string(bottom) + ") on a screen of " + std::to_string(screenW) + " x " +
+         std::to_string(screenH) + ": the part outside the screen is not shown; place it where the whole window fits";
+}
+
 }  // namespace config
 
 std::vector<config::ControlPicture> CCommonConfig::ControlPictures() const {
@@ -555,7 +565,14 @@ void CCommonConfig::TellControlPictures() {
   toldControlPictures_ = true;
   if (!GetSetupList() || GetSetupList()->GetCount() == 0) return;
   const auto found = [](const std::string& name) { return PictureFileFound(("sys\\" + name).c_str()); };
-  for (const std::string& line : config::ControlPictureProblems(ControlPictures(), found))
+  std::vector<std::string> lines = config::ControlPictureProblems(ControlPictures(), found);
+  int x = 0, y = 0, w = 0, h = 0;
+  if (GetWindowSamplePlace(&x, &y) && host_->GetMessageWindowSize(&w, &h)) {
+    const std::string sample =
+        config::WindowSampleProblem(x, y, w, h, CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight());
+    if (!sample.empty()) lines.push_back(sample);
+  }
+  for (const std::string& line : lines)
     platform::ErrorOutput((CNameList::InitFileShown(setupName_.c_str()) + ": " + line).c_str());
 }
 

@@ -82,6 +82,11 @@ struct ControlPicture {
 std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture>& controls,
                                                 const std::function<bool(const std::string&)>& found);
 
+// The line for a window sample (the whole message window, w x h pixels)
+// whose place (x, y) runs off a screen of screenW x screenH; "" when it
+// fits.
+std::string WindowSampleProblem(int x, int y, int w, int h, int screenW, int screenH);
+
 // The roles the configuration's own code calls (CCommonConfig::game_).
 using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::ModeFlow, role::Variables>;
 

@@ -384,6 +384,35 @@ TEST_F(ConfigTest, ControlsWithoutTheirPicturesAreToldWhenTheScreenFirstOpens) {
   EXPECT_TRUE(told().empty());
 }
 
+// The window sample draws the whole message window: one that runs off the
+// screen is told when the screen first opens, one that fits is not.
+TEST_F(ConfigTest, AWindowSampleRunningOffTheScreenIsTold) {
+  const auto told = [&] {
+    std::vector<std::string> lines;
+    for (const std::string& line : host_->ErrorLines())
+      if (line.find("window sample") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  for (const char* y : {"400", "500"}) {
+    SCOPED_TRACE(y);
+    Make({{"windowPrintFlag", "1"}, {"windowPrintX", "30"}, {"windowPrintY", y}});
+    game_->configHost.windowSize[0] = 740;
+    game_->configHost.windowSize[1] = 132;
+    host_->ClearErrorLines();
+    game_->Enter();
+    if (std::string(y) == "400") {
+      EXPECT_TRUE(told().empty());
+    } else {
+      EXPECT_EQ(told(), (std::vector<std::string>{
+                            "init/Config.xtx: the window sample (\"windowPrintFlag\") draws the whole message window, "
+                            "740 x 132 pixels (the picture of init/messageWindow), at (\"windowPrintX\" 30, "
+                            "\"windowPrintY\" 500), so it reaches (770, 632) on a screen of 800 x 600: the part "
+                            "outside the screen is not shown; place it where the whole window fits"}));
+    }
+    game_.reset();
+  }
+}
+
 TEST_F(ConfigTest, MissingSampleListGivesTheReadersBoxAndNoSamples) {
   CCommonConfig* mode = Make({{"extSeFlag", "1"}, {"messageSeNumber", "1"}});
   EXPECT_EQ(mode->GetSampleListCount(), 0);

@@ -696,9 +696,10 @@ TEST(CheckScreensTest, EachScreenNamesWhatItCannotDoWithout) {
          "backSizeX,100\r\nbackSizeY,32\r\nwindowPrintFlag,1\r\nwindowPrintX,100\r\nwindowPrintY,500\r\n"},
         {"init/messageWindow.xtx", "filenameWindow,win\r\nprintX,30\r\nprintY,456\r\nsizeX,740\r\nsizeY,132\r\n"},
         {"dwq/sys/win.dwq", Picture(740, 132)}},
-       {"GAME/init/Config.xtx:8: error: the window sample (\"windowPrintFlag\") draws the whole message window, \"win\" "
-        "of 740 x 132 pixels, at (\"windowPrintX\" 100, \"windowPrintY\" 500), so it reaches (840, 632) on a screen of "
-        "800 x 600: the part outside the screen is not shown; place it where the whole window fits"}},
+       {"GAME/init/Config.xtx:8: error: the window sample (\"windowPrintFlag\") draws the whole message window, 740 x "
+        "132 pixels (the picture of init/messageWindow), at (\"windowPrintX\" 100, \"windowPrintY\" 500), so it reaches "
+        "(840, 632) on a screen of 800 x 600: the part outside the screen is not shown; place it where the whole "
+        "window fits"}},
       {"the result screen's list cut short",
        {{"init/game.xtx", "printresultIsDefault,1\r\n"}, {"init/printResult.xtx", "resultsMax,3\r\nbackSizeX,100\r\n"}},
        {"GAME/init/printResult.xtx: error: \"backSizeY\" is not set:" + back}},

@@ -275,21 +275,16 @@ class ScreenChecker {
 
   // The configuration screen's window sample draws the whole message
   // window, its picture's size, at ("windowPrintX", "windowPrintY"): what
-  // does not fit the screen is cut off.
+  // does not fit the screen is cut off. The game says the same when the
+  // screen first opens.
   void CheckWindowSample(const fs::path& shown, int x, int y) {
     pagelayout::PageLayout layout;
     lines_.Take();
     int wx = 0, wy = 0, w = 0, h = 0;
     if (!layout.WindowPlace(&wx, &wy, &w, &h)) return;
-    const int64_t screenW = CScreenBuffer::GetWidth(), screenH = CScreenBuffer::GetHeight();
-    const int64_t right = int64_t{x} + w, bottom = int64_t{y} + h;
-    if (x >= 0 && y >= 0 && right <= screenW && bottom <= screenH) return;
-    Add(shown, SettingsKeyLine(shown, "windowPrintX"),
-        "the window sample (\"windowPrintFlag\") draws the whole message window, \"" + layout.WindowName() + "\" of " +
-            std::to_string(w) + " x " + std::to_string(h) + " pixels, at (\"windowPrintX\" " + std::to_string(x) +
-            ", \"windowPrintY\" " + std::to_string(y) + "), so it reaches (" + std::to_string(right) + ", " +
-            std::to_string(bottom) + ") on a screen of " + std::to_string(screenW) + " x " + std::to_string(screenH) +
-            ": the part outside the screen is not shown; place it where the whole window fits");
+    const std::string problem =
+        config::WindowSampleProblem(x, y, w, h, CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight());
+    if (!problem.empty()) Add(shown, SettingsKeyLine(shown, "windowPrintX"), problem);
   }
 
   // The system menu's options, each with a picture of its own.
