@@ -5,6 +5,7 @@
 
 #include "app/maincontrol.h"
 #include "app/wheelmessage.h"
+#include "game/debugpart.h"
 #include "game/gamecallback.h"
 #include "game/gamememory.h"
 #include "modebase/neededkeys.h"
@@ -129,9 +130,16 @@ platform::Window* CMainControl::CreateMainWindow(platform::WindowHandler procedu
   desc.clientHeight = windowSizeY_;
   desc.title = name;
   desc.caption = !fullScreen;
-  // Shown by the main loop once the game is made, with the game's first
-  // frame: a window shown now would show the white start frame for as long
-  // as the game takes to start.
+  // With the game's start message ("startMessageFlag", "startMessage" of
+  // the list "game"), the window shows from the start, with the message
+  // over the window colour, for as long as the game takes to start; the
+  // game shows it again once its modes are made, and its first frame takes
+  // it away. Without one the window stays hidden until the main loop shows
+  // it with the game's first frame, so no empty start frame is seen.
+  CDebugPart::Settings start;
+  GetGameSetupInt(&start.startMessageFlag, "startMessageFlag");
+  GetGameSetupString(&start.startMessage, "startMessage");
+  const bool startMessage = start.startMessageFlag != 0 && start.startMessage;
   desc.visible = false;
   platform::Window* window = platform::CreateWindow(desc);
   if (!window) return nullptr;
@@ -144,7 +152,12 @@ platform::Window* CMainControl::CreateMainWindow(platform::WindowHandler procedu
 
   int fill = 1;
   GetMainSetupInt(&fill, "fillStartWindowFlag");
-  if (fill != 0) {
+  if (startMessage) {
+    // Shown first: a hidden window shows nothing of what it is given.
+    window->Show(true);
+    window->Focus();
+    CDebugPart::PresentStartText(window, windowSizeX_, windowSizeY_, start.startMessage);
+  } else if (fill != 0) {
     // The flag + 5 is a system colour brush, that is colour index flag + 4.
     const int64_t index = static_cast<int64_t>(fill) + 4;
     const int64_t pixels = static_cast<int64_t>(windowSizeX_) * windowSizeY_;

@@ -244,11 +244,7 @@ void CDebugPart::UpdateWindowText(const char* sceneScript) {
 
 // --- The start message ---
 
-int CDebugPart::ShowStartMessage(const char* text) {
-  // A window-coloured (white) frame with the text over it, until the
-  // first frame presents the screen buffer.
-  platform::Window* window = links_.window;
-  const int width = links_.width, height = links_.height;
+int CDebugPart::PresentStartText(platform::Window* window, int width, int height, const char* text) {
   if (!window || width <= 0 || height <= 0 || !text) return 0;
   platform::OverlayText line;
   line.text = text;
@@ -257,6 +253,13 @@ int CDebugPart::ShowStartMessage(const char* text) {
   // One colour: the host needs no frame of pixels for it, and shows
   // nothing while the window is still hidden.
   window->PresentColor(0xFFFFFFu);
+  return 1;
+}
+
+int CDebugPart::ShowStartMessage(const char* text) {
+  // A window-coloured (white) frame with the text over it, until the
+  // first frame presents the screen buffer.
+  if (!PresentStartText(links_.window, links_.width, links_.height, text)) return 0;
   startMessageShown_ = 1;
   startText_ = text;
   return 1;

@@ -130,6 +130,10 @@ class CDebugPart {
   // The white frame with `text` in the window's overlay until the first
   // frame.
   int ShowStartMessage(const char* text);
+  // That frame on `window` (of the game's size): the text at (0, 0) over
+  // the window colour. The main window shows it from the start, before
+  // the game is made. 0 when there is no window, size or text.
+  static int PresentStartText(platform::Window* window, int width, int height, const char* text);
   // The start text again over a window-coloured frame while it is shown.
   void PrintStartText();
 

@@ -51,6 +51,10 @@ int CGameConfigHost::CheckMessageWindow(int show, int showName, const platform::
   return parts_.messageWindow->CheckMessageWindow(show, showName, position);
 }
 int CGameConfigHost::CheckMessageWindowHit(int x, int y) { return parts_.messageWindow->CheckMessageWindowHit(x, y); }
+bool CGameConfigHost::GetMessageWindowSize(int* w, int* h) {
+  int x = 0, y = 0;
+  return parts_.messageWindow->GetMessageWindowPlace(&x, &y, w, h);
+}
 int CGameConfigHost::GetConfigHelperValue() { return parts_.messageWindow->GetConfigHelperValue(); }
 void CGameConfigHost::SetWindowNumberConfig(int n) { parts_.messageWindow->SetWindowNumberConfig(n); }
 int CGameConfigHost::GetWindowNumberConfig() const { return parts_.messageWindow->GetWindowNumberConfig(); }

@@ -61,6 +61,7 @@ class CGameConfigHost final : public CConfigHost {
   void ToFullScreenMode(int quiet) override;
   int CheckMessageWindow(int show, int showName, const platform::Point& position) override;
   int CheckMessageWindowHit(int x, int y) override;
+  bool GetMessageWindowSize(int* w, int* h) override;
   int GetConfigHelperValue() override;
   void SetWindowNumberConfig(int n) override;
   int GetWindowNumberConfig() const override;

@@ -378,7 +378,9 @@ void CScriptPart::CallSubScript(const char* name, int down) {
     platform::DebugPrintf("script: the back script cannot call \"%s\"; ignored", name ? name : "");
     return;
   }
-  const std::string path = CScript::FilePath(name ? name : "");
+  // A jump loads over the script whose text holds the name: keep a copy.
+  const std::string called = name ? name : "";
+  const std::string path = CScript::FilePath(called);
   if (down) {
     if (scriptLevel_ < kMaxLevel)
       ++scriptLevel_;
@@ -395,7 +397,17 @@ void CScriptPart::CallSubScript(const char* name, int down) {
   CScript* script = scripts_[scriptLevel_].get();
   if (!script) return;
   calledScriptFailed_ = script->Load(path.c_str()) ? 0 : 1;
-  if (calledScriptFailed_) script->ReportLoadFailure();
+  if (calledScriptFailed_) {
+    script->ReportLoadFailure();
+  } else if (found < 0 && projects && name) {
+    // A script the project list does not name runs all the same, under the
+    // first script's number: a save made in it goes on in that script.
+    const std::string line = path + ": " + (down ? "callscript" : "jumpscript") +
+                             " reached this script, which spt/project does not name (letter case counts there); "
+                             "the game counts it as the project's first script, so its saves and read-text marks "
+                             "go to the wrong script (add \"" + called + "\" to spt/project)";
+    if (FirstTelling(line)) platform::ErrorOutput(line.c_str());
+  }
   script->SetPC(0);
   script->SetCallDepth(0);
 }

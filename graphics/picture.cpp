@@ -326,6 +326,13 @@ void CPicture::ClearName() {
   path_.clear();
 }
 
+void CPicture::Empty() {
+  CEntryDecodeCache::Forget(this);
+  Release();
+  InitMembers();
+  path_.clear();
+}
+
 int CPicture::HitCheck(int x, int y, int keyX, int keyY) const {
   if (!pixels_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const size_t at = static_cast<size_t>(y) * width_ + x;

@@ -48,6 +48,10 @@ class CPicture : public CPixelTargetOwner {
   int LoadDWQ(const char* name, int keep256 = 0, const char* folder = nullptr);
   // Forget the name, so the next LoadDWQ of any name reads its file.
   void ClearName();
+  // Back to an empty picture (1 x 1, not loaded, no name): it draws
+  // nothing until a load succeeds. For a picture whose load failed, so that
+  // what it held before is not shown in the place of the missing one.
+  void Empty();
 
   // --- Queries ---
   const char* GetName() const { return name_.c_str(); }

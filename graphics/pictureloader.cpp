@@ -257,6 +257,16 @@ struct CPicture::LoadPlan {
   bool outOfMemory = false;  // the body failed for want of memory
 };
 
+bool PictureFileFound(const char* name) {
+  if (!name || !*name) return false;
+  int left = 0;
+  if (FILE* entry = OpenPackEntry(name, &left)) {
+    std::fclose(entry);
+    return true;
+  }
+  return platform::FileExists((std::string(kDefaultFolder) + "\\" + name + "." + kExtension).c_str());
+}
+
 FILE* CPicture::OpenDwqFile(const char* path, const char* name) {
   fromPack_ = 0;
   bytesLeft_ = 0;

@@ -61,5 +61,10 @@ class CNeededPictures {
 // or "sys\\NAME", any letter case.
 bool IsOptionalSystemPicture(const char* name);
 
+// Whether a load of picture `name` ("sys\\cf_on") finds a file to read: an
+// entry of a pack volume the game reads, or dwq\NAME.dwq. Nothing is read,
+// so a damaged file counts as found (its load then says what is wrong).
+bool PictureFileFound(const char* name);
+
 // Tests: releases the loader and clears the switch and the mode number.
 void ResetPictureLoader();

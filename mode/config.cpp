@@ -15,6 +15,7 @@
 #include "services/textservices.h"
 #include "services/variableservices.h"
 #include "graphics/picture.h"
+#include "graphics/pictureloader.h"
 #include "graphics/screenbuffer.h"
 #include "graphics/systempicture.h"
 #include "message/textprint.h"
@@ -375,9 +376,16 @@ void CCommonConfig::SetBarsFromSettings() {
     modeRadios_[i]->SetSelect(game_ && game_.variables->GetSystemSetting(config::kModeRadioSettings[i]) ? 1 : 0);
 }
 
+// A look without a picture is left empty, so it is not drawn; the screen
+// named each such key and file when it first opened, so the loader says
+// nothing more of a missing one.
 void CCommonConfig::ReloadCheck(CCommonMultiStateButton* check) const {
   if (!check) return;
-  for (int s = 0; s < check->GetStateCount(); ++s) ReloadButtonPicture(check->GetStateButton(s), nullptr);
+  const CQuietMissingPictures quiet;
+  for (int s = 0; s < check->GetStateCount(); ++s) {
+    CCommonButton* button = check->GetStateButton(s);
+    if (!ReloadButtonPicture(button, nullptr) && button && button->GetPicture()) button->GetPicture()->Empty();
+  }
 }
 
 void CCommonConfig::ReloadRadio(CCommonRadioButtonGroup* radio) const {
@@ -438,21 +446,38 @@ std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture
   std::vector<std::string> lines;
   for (const ControlPicture& c : controls) {
     const std::string key = "\"" + c.key + "\"";
+    const std::string look = c.look.empty() ? "" : " " + c.look;
     if (c.name.empty()) {
-      lines.push_back(key + " is not set, so " + c.what + " has no picture: " +
-                      (c.button ? "it shows a " + std::to_string(c.w) + " x " + std::to_string(c.h) +
-                                      " piece of whatever picture it last held, at (" + std::to_string(c.x) + ", " +
-                                      std::to_string(c.y) + ")"
+      lines.push_back(key + " is not set, so " + c.what + " has no picture" + look + ": " +
+                      (c.button ? "it is not drawn" + look + " (a " + std::to_string(c.w) + " x " +
+                                      std::to_string(c.h) + " button at (" + std::to_string(c.x) + ", " +
+                                      std::to_string(c.y) + "))"
                                 : std::string("it is not drawn, though a click where it stands still moves it")));
       continue;
     }
-    if (c.button || found(c.name)) continue;
-    lines.push_back(c.what + " is drawn from the picture \"" + c.name + "\" (" +
-                    (c.keySet ? key : key + " is not set") +
-                    "), which the game does not have (dwq/sys/" + c.name +
-                    ".dwq): it is not drawn, though a click where it stands still moves it");
+    if (found(c.name)) continue;
+    const std::string missing = "the picture \"" + c.name + "\"";
+    const std::string file = " (dwq/sys/" + c.name + ".dwq)";
+    if (c.button) {
+      lines.push_back(key + " names " + missing + ", which the game does not have" + file + ": " + c.what +
+                      " is not drawn" + look);
+      continue;
+    }
+    lines.push_back(c.what + " is drawn from " + missing + " (" + (c.keySet ? key : key + " is not set") +
+                    "), which the game does not have" + file +
+                    ": it is not drawn, though a click where it stands still moves it");
   }
   return lines;
+}
+
+std::string WindowSampleProblem(int x, int y, int w, int h, int screenW, int screenH) {
+  const int64_t right = int64_t{x} + w, bottom = int64_t{y} + h;
+  if (x >= 0 && y >= 0 && right <= screenW && bottom <= screenH) return "";
+  return "the window sample (\"windowPrintFlag\") draws the whole message window, " + std::to_string(w) + " x " +
+         std::to_string(h) + " pixels (the picture of init/messageWindow), at (\"windowPrintX\" " +
+         std::to_string(x) + ", \"windowPrintY\" " + std::to_string(y) + "), so it reaches (" + std::to_string(right) +
+         ", " + std::to_string(bottom) + ") on a screen of " + std::to_string(screenW) + " x " +
+         std::to_string(screenH) + ": the part outside the screen is not shown; place it where the whole window fits";
 }
 
 }  // namespace config
@@ -460,28 +485,44 @@ std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture
 std::vector<config::ControlPicture> CCommonConfig::ControlPictures() const {
   std::vector<config::ControlPicture> controls;
   const auto shown = [&](int page) { return page >= 1 && page <= pageMax_; };
-  // A button's first state: the name it and the states after it take.
-  const auto button = [&](const std::string& what, const CCommonMultiStateButton* b) {
-    const CCommonButtonSetup* setup = b ? b->GetStateSetup(0) : nullptr;
-    if (!setup || !b->GetExist()) return;
-    config::ControlPicture c;
-    c.what = what;
-    c.key = std::string(setup->GetName()) + "Filename";
-    const char* file = b->GetFilename(0);
-    c.name = file ? file : "";
-    c.keySet = !c.name.empty();
-    c.button = true;
-    const CCommonButton* shown = b->GetStateButton(0);
-    const platform::Point at = shown ? shown->GetPrintXY() : platform::Point{setup->printX, setup->printY};
-    c.x = at.x;
-    c.y = at.y;
-    c.w = setup->sizeX;
-    c.h = setup->sizeY;
-    controls.push_back(std::move(c));
+  // A button's pictures: one entry for its looks when one key names them
+  // all, else one for each look (a state takes the key of the state before
+  // it, or of the button before it, unless it sets its own).
+  static constexpr const char* kSwitchLooks[2] = {"while off", "while on"};
+  static constexpr const char* kRadioLooks[2] = {"while not chosen", "while chosen"};
+  const auto button = [&](const std::string& what, const CCommonMultiStateButton* b, const char* const* looks) {
+    if (!b || !b->GetExist() || !b->GetStateSetup(0)) return;
+    std::vector<std::string> keys;
+    for (int s = 0; s < b->GetStateCount(); ++s) {
+      const std::string& named = b->GetStateSetup(s)->fileNameKey;
+      if (!named.empty())
+        keys.push_back(named);
+      else  // no key names one: the first state's own key is the one to set
+        keys.push_back(s > 0 ? keys[s - 1] : std::string(b->GetStateSetup(0)->GetName()) + "Filename");
+    }
+    const bool oneKey = std::all_of(keys.begin(), keys.end(), [&](const std::string& k) { return k == keys[0]; });
+    for (int s = 0; s < (oneKey ? 1 : b->GetStateCount()); ++s) {
+      const CCommonButtonSetup* setup = b->GetStateSetup(s);
+      config::ControlPicture c;
+      c.what = what;
+      c.key = keys[s];
+      const char* file = b->GetFilename(s);
+      c.name = file ? file : "";
+      c.keySet = !c.name.empty();
+      c.button = true;
+      const CCommonButton* state = b->GetStateButton(s);
+      const platform::Point at = state ? state->GetPrintXY() : platform::Point{setup->printX, setup->printY};
+      c.x = at.x;
+      c.y = at.y;
+      c.w = setup->sizeX;
+      c.h = setup->sizeY;
+      if (!oneKey && s < 2) c.look = looks[s];
+      controls.push_back(std::move(c));
+    }
   };
   const auto radio = [&](const std::string& what, const CCommonRadioButtonGroup* group) {
     for (int i = 0; group && i < group->GetCount(); ++i)
-      button(what + "'s button " + std::to_string(i + 1), group->GetItem(i));
+      button(what + "'s button " + std::to_string(i + 1), group->GetItem(i), kRadioLooks);
   };
   for (int k = 0; k < config::kBarKinds; ++k) {
     const Bar& bar = bars_[k];
@@ -489,7 +530,7 @@ std::vector<config::ControlPicture> CCommonConfig::ControlPictures() const {
     const std::string what = std::string("the \"") + config::kBarNames[k] + "\" bar";
     controls.push_back({what, picturekeys::FilledKey(picturekeys::kConfigBarPicture, config::kBarNames[k]),
                         barFiles_[k], barFileSet_[k]});
-    button(what + "'s on/off button", bar.onOff.get());
+    button(what + "'s on/off button", bar.onOff.get(), kSwitchLooks);
   }
   for (int i = 0; i < config::kModeRadios; ++i)
     if (shown(modeRadioPage_[i]))
@@ -497,10 +538,11 @@ std::vector<config::ControlPicture> CCommonConfig::ControlPictures() const {
   for (size_t i = 0; i < extraRadios_.size(); ++i)
     if (shown(extraRadios_[i].page)) radio("extra radio " + std::to_string(i + 1), extraRadios_[i].radio.get());
   for (size_t i = 0; i < extraChecks_.size(); ++i)
-    if (shown(extraChecks_[i].page)) button("extra check " + std::to_string(i + 1), extraChecks_[i].check.get());
+    if (shown(extraChecks_[i].page))
+      button("extra check " + std::to_string(i + 1), extraChecks_[i].check.get(), kSwitchLooks);
   if (shown(voicePage_)) {
     for (size_t i = 0; i < voices_.size(); ++i)
-      button("voice button " + std::to_string(i + 1), voices_[i].button.get());
+      button("voice button " + std::to_string(i + 1), voices_[i].button.get(), kSwitchLooks);
     if (charaVolumeFlag_ && !voices_.empty())
       controls.push_back({"the voice buttons' volume bars", picturekeys::kConfigVoiceBar.key,
                           charaVolumeFile_ ? charaVolumeFile_ : "", charaVolumeFile_ != nullptr});
@@ -509,17 +551,28 @@ std::vector<config::ControlPicture> CCommonConfig::ControlPictures() const {
   return controls;
 }
 
+bool CCommonConfig::GetWindowSamplePlace(int* x, int* y) const {
+  if (!windowSample_.flag || windowSample_.page < 1 || windowSample_.page > pageMax_) return false;
+  *x = windowSample_.x;
+  *y = windowSample_.y;
+  return true;
+}
+
 // An emptied list is told as such (modebase/neededkeys.h), not control by
 // control.
 void CCommonConfig::TellControlPictures() {
   if (toldControlPictures_ || !game_) return;
   toldControlPictures_ = true;
   if (!GetSetupList() || GetSetupList()->GetCount() == 0) return;
-  const auto found = [this](const std::string& name) {
-    const CPicture* picture = game_.screen->LoadSystemPicture(name.c_str(), 0);
-    return picture && picture->GetPixelBuffer();
-  };
-  for (const std::string& line : config::ControlPictureProblems(ControlPictures(), found))
+  const auto found = [](const std::string& name) { return PictureFileFound(("sys\\" + name).c_str()); };
+  std::vector<std::string> lines = config::ControlPictureProblems(ControlPictures(), found);
+  int x = 0, y = 0, w = 0, h = 0;
+  if (GetWindowSamplePlace(&x, &y) && host_->GetMessageWindowSize(&w, &h)) {
+    const std::string sample =
+        config::WindowSampleProblem(x, y, w, h, CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight());
+    if (!sample.empty()) lines.push_back(sample);
+  }
+  for (const std::string& line : lines)
     platform::ErrorOutput((CNameList::InitFileShown(setupName_.c_str()) + ": " + line).c_str());
 }
 

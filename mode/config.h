@@ -60,12 +60,14 @@ std::string Key(const char* pattern, int n);
 // nothing (both counts 0).
 void GridCell(int i, int numberX, int numberY, int* column, int* row);
 
-// A control the screen draws on one of its pages and the picture it is
+// A control the screen draws on one of its pages and a picture it is
 // drawn from: what it is, the key that names the picture and the name it
 // gives ("" when none is named), whether the list sets that key, and for a
-// button its place and size. The screen tells those it cannot draw when
-// the player first opens it; the lint (zor-check) makes the screen over
-// the game's list and names the same.
+// button its place and size and the look the picture is ("while chosen";
+// "" when every look of the button is drawn from it). A button has an
+// entry for each look whose picture another key names. The screen tells
+// those it cannot draw when the player first opens it; the lint
+// (zor-check) makes the screen over the game's list and names the same.
 struct ControlPicture {
   std::string what;  // "the \"music\" bar", "the \"screen\" radio's button 1"
   std::string key;   // "musicBarFileName", "screen1Button1Filename"
@@ -73,11 +75,18 @@ struct ControlPicture {
   bool keySet = false;
   bool button = false;
   int x = 0, y = 0, w = 0, h = 0;
+  std::string look = {};  // "while off", "while on", "while not chosen", "while chosen"
 };
 // The controls drawn without their picture, each a line: a button that
-// names no picture, a bar whose picture `found` says the game lacks.
+// names no picture, a bar or a button whose picture `found` says the game
+// lacks (a name as the list gives it, looked for in dwq/sys).
 std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture>& controls,
                                                 const std::function<bool(const std::string&)>& found);
+
+// The line for a window sample (the whole message window, w x h pixels)
+// whose place (x, y) runs off a screen of screenW x screenH; "" when it
+// fits.
+std::string WindowSampleProblem(int x, int y, int w, int h, int screenW, int screenH);
 
 // The roles the configuration's own code calls (CCommonConfig::game_).
 using Roles = RoleSet<role::Sound, role::Screen, role::BackScript, role::Text, role::ModeFlow, role::Variables>;
@@ -123,6 +132,9 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   void PlaySampleSound(int kind, int value);
   // Every control drawn on a page the screen has, with its picture.
   std::vector<config::ControlPicture> ControlPictures() const;
+  // Where the message window sample ("windowPrintFlag") puts the window's
+  // place; false when the screen draws no sample on a page it has.
+  bool GetWindowSamplePlace(int* x, int* y) const;
 
   // For tests.
   int GetPage() const { return page_; }

@@ -10,6 +10,7 @@
 #include "services/variableservices.h"
 #include "input/inputstatus.h"
 #include "graphics/picture.h"
+#include "graphics/pictureloader.h"
 #include "mode/config.h"
 #include "mode/modekeys.h"
 #include "setup/namelist.h"
@@ -196,14 +197,29 @@ void CCommonConfig::ReloadVoiceButton(int i) const {
   const int state = voice.button->GetState();
   CPicture* picture = voice.button->GetPicture(state);
   const char* name = voice.button->GetFilename(state);
-  if (!picture || !name || !*name) return;
+  if (!picture) return;
+  // A look without its picture is not drawn (the screen named the key when
+  // it first opened), rather than a piece of what the picture held before.
+  if (!name || !*name) {
+    picture->Empty();
+    return;
+  }
   std::string path = std::string("sys\\") + name;
   const int value = nameChangeFlag_ && voice.nameVar >= 0 && game_ ? game_.variables->GetVar(voice.nameVar) : 0;
   if (value > 0) {
     path += '_';
     path += std::to_string(value);
   }
-  picture->LoadDWQ(path.c_str());
+  // The plain name was looked for when the screen first opened; a
+  // variant's is told by the loader.
+  int loaded = 0;
+  if (value > 0) {
+    loaded = picture->LoadDWQ(path.c_str());
+  } else {
+    const CQuietMissingPictures quiet;
+    loaded = picture->LoadDWQ(path.c_str());
+  }
+  if (!loaded) picture->Empty();
 }
 
 void CCommonConfig::CalcuVoiceButtons(bool mouse) {

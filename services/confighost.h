@@ -25,6 +25,9 @@ class CConfigHost {
   // The message window's hit test of a point relative to its print
   // position; 0 without a message window.
   virtual int CheckMessageWindowHit(int x, int y) = 0;
+  // The size of the message window picture as the window (and its sample)
+  // draws it; false without a window picture.
+  virtual bool GetMessageWindowSize(int* w, int* h) = 0;
   // The number of message-window designs; 1 without a message window.
   virtual int GetConfigHelperValue() = 0;
   // The configuration's design number, kept in the system data and handed

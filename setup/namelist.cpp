@@ -1,12 +1,14 @@
 #include "setup/namelist.h"
 #include "setup/settingskeys.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,7 +94,13 @@ struct SettingsKey {
 struct SettingsFile {
   std::string path;
   std::vector<SettingsKey> keys;
+  // Keys asked for that the list lacks (folded to small letters, and as
+  // first asked), while they are recorded.
+  std::set<std::string> missingFolded;
+  std::vector<std::string> missing;
 };
+// Read without the lock: the game never turns it on.
+std::atomic<bool> g_recordMissing{false};
 std::mutex g_settingsMutex;
 std::vector<SettingsFile> g_settingsFiles;
 // Raised when the record is forgotten: a list of an earlier record marks
@@ -385,6 +393,22 @@ void CNameList::MarkAsked(int slot, const char* key) const {
   }
 }
 
+void CNameList::MarkMissing(const char* key) const {
+  if (!g_recordMissing) return;
+  std::lock_guard<std::mutex> lock(g_settingsMutex);
+  if (settingsGeneration_ != g_settingsGeneration) return;
+  std::string folded = key;
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (int entry : settingsFiles_) {
+    if (entry < 0 || entry >= static_cast<int>(g_settingsFiles.size())) continue;
+    SettingsFile& file = g_settingsFiles[entry];
+    if (file.missingFolded.insert(folded).second) file.missing.push_back(key);
+  }
+}
+
+void CNameList::RecordMissingKeys(bool on) { g_recordMissing = on; }
+
 void CNameList::TellEmptyValue(int keySlot) const {
   const auto note = emptyValueNotes_.find(keySlot);
   if (note == emptyValueNotes_.end()) return;
@@ -411,6 +435,14 @@ std::vector<std::pair<std::string, int>> setup::UnaskedSettingsKeys(const std::s
     for (const SettingsKey& k : file.keys)
       if (!k.asked) keys.emplace_back(k.name, k.line);
   }
+  return keys;
+}
+
+std::vector<std::string> setup::AskedMissingSettingsKeys(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_settingsMutex);
+  std::vector<std::string> keys;
+  for (const SettingsFile& file : g_settingsFiles)
+    if (setup::EqualNoCase(file.path.c_str(), path.c_str())) keys.insert(keys.end(), file.missing.begin(), file.missing.end());
   return keys;
 }
 
@@ -488,6 +520,7 @@ int CNameList::SearchKey(const char* key, bool caseInsensitive, int start) const
     }
     if (++k == keys) k = 0;
   }
+  if (!settingsFiles_.empty()) MarkMissing(key);
   return -1;
 }
 

@@ -124,6 +124,10 @@ class CNameList {
   static void ReportUnaskedKeys();
   // Forgets the settings lists seen so far (a new run, or a test).
   static void ForgetSettingsKeys();
+  // While on, a key asked for that a settings list lacks is recorded too
+  // (setup::AskedMissingSettingsKeys): the lint's suggestions for a key
+  // the screen does not read. Off by default, so the game records nothing.
+  static void RecordMissingKeys(bool on);
 
   // The "init2" answer is taken once per process; tests that change game
   // folders forget it here.
@@ -147,6 +151,9 @@ class CNameList {
   int LoadTokens(const char* path, bool invertBytes, bool quiet, std::vector<int>* lines);
   // Records that the key in `slot` was asked for.
   void MarkAsked(int slot, const char* key) const;
+  // Records that `key` was asked for and the list lacks it (while
+  // RecordMissingKeys is on).
+  void MarkMissing(const char* key) const;
 
   int capacity_ = 0;
   int count_ = 0;

@@ -14,5 +14,8 @@ namespace setup {
 // that nothing asked for since the record began
 // (CNameList::ForgetSettingsKeys), with their lines.
 std::vector<std::pair<std::string, int>> UnaskedSettingsKeys(const std::string& path);
+// The keys asked of that list that it lacks, recorded while
+// CNameList::RecordMissingKeys is on, each once as first asked.
+std::vector<std::string> AskedMissingSettingsKeys(const std::string& path);
 
 }  // namespace setup

@@ -11,5 +11,10 @@ int ReloadButtonPicture(CCommonButton* button, const char* fallbackName) {
   if (!name || !*name) return 0;
   char path[300];
   std::snprintf(path, sizeof path, "sys\\%.*s", 250, name);
-  return button->GetPicture()->LoadDWQ(path);
+  // A failed load leaves the picture empty: it would still hold whatever
+  // was loaded into it before, and the button would show a piece of that.
+  CPicture* picture = button->GetPicture();
+  if (picture->LoadDWQ(path)) return 1;
+  picture->Empty();
+  return 0;
 }

@@ -14,5 +14,6 @@ class CCommonBackButton : public CCommonButton {
 
 // Loads the button's picture again from "sys\\<file name>", the button's
 // own "%sFilename" value or, when it has none, `fallbackName`. Nothing
-// without a button, a picture or a name; 1 when the picture loaded.
+// without a button, a picture or a name; 1 when the picture loaded. A
+// picture that fails to load is left empty, so the button is not drawn.
 int ReloadButtonPicture(CCommonButton* button, const char* fallbackName);

@@ -126,7 +126,12 @@ void CCommonButtonSetup::Read(bool inherited) {
     ReadInt(&picSrc[s].y, "PicSrcY", s + 1);
   }
   ReadKeys(kSoundKeys, std::size(kSoundKeys));
-  if (const char* file = ReadString("Filename")) fileName = file;
+  if (const char* file = ReadString("Filename")) {
+    fileName = file;
+    char key[kKeySize];
+    MakeKey(key, name_, "Filename", -1);
+    fileNameKey = key;
+  }
 }
 
 void CCommonButtonSetup::CopyFrom(const CCommonButtonSetup& previous, int dx, int dy) {
@@ -140,6 +145,7 @@ void CCommonButtonSetup::CopyFrom(const CCommonButtonSetup& previous, int dx, in
   printX = setup::WrapAdd(previous.printX, dx);
   printY = setup::WrapAdd(previous.printY, dy);
   fileName = previous.fileName;
+  fileNameKey = previous.fileNameKey;
   for (int s = 0; s < kStates; ++s) {
     animePattern[s] = previous.animePattern[s];
     animeSpeed[s] = previous.animeSpeed[s];

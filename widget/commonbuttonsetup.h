@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "platform/types.h"
 
@@ -47,6 +48,9 @@ class CCommonButtonSetup {
   int sizeX = 16, sizeY = 16;
   int printX = 0, printY = 0;
   const char* fileName = nullptr;  // the value text in the list, not owned
+  // The key whose value fileName is ("skip1Button2Filename"), this
+  // setup's own or one it inherited it from; empty while no key names one.
+  std::string fileNameKey;
   int checkPicX = 0, checkPicY = 0;
   int checkDeltaX = 0, checkDeltaY = 0;
   int checkSizeX = 16, checkSizeY = 16;

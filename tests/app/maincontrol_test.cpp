@@ -45,8 +45,8 @@ TEST_F(MainControlTest, WithoutSettingsListsTheDefaultsHold) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->GetClientSize(), (platform::Point{800, 600}));
   EXPECT_EQ(Utf8(window->GetTitle()), "zor標準プログラム");
-  // Shown by the main loop, with the game's first frame.
-  EXPECT_FALSE(window->IsVisible());
+  // Shown at once, with the start message (on by default).
+  EXPECT_TRUE(window->IsVisible());
   EXPECT_TRUE(Dir().Exists("sav/sysfile.sav"));
 
   app.Release();
@@ -388,26 +388,42 @@ TEST_F(MainControlTest, FullScreenAtStartAndItsFailure) {
   EXPECT_EQ(boxes[0].style, MB_ICONWARNING);
 }
 
-TEST_F(MainControlTest, TheStartFillAndTheIcon) {
+// The window's first picture: with the game's start message (on unless
+// "startMessageFlag,0") the window shows at once, the message at (0, 0)
+// over the window colour; without it the window stays hidden, given the
+// start fill of "fillStartWindowFlag" only.
+TEST_F(MainControlTest, TheStartMessageTheStartFillAndTheIcon) {
+  const Pairs noMessage = {{"startMessageFlag", "0"}};
   struct Case {
     const char* name;
     Pairs settings;
+    Pairs game;
     long long presents;
     uint32_t color;
     const char* icon;
+    const char* message;  // the window's text; null: hidden, no text
   };
   const Case cases[] = {
-      {"default: the window colour", {}, 1, 0xFFFFFF, ""},
-      {"off", {{"fillStartWindowFlag", "0"}}, 0, 0, ""},
-      {"another system colour", {{"fillStartWindowFlag", "8"}}, 1, 0xABABAB, ""},
-      {"no such colour", {{"fillStartWindowFlag", "21"}}, 0, 0, ""},
-      {"far outside", {{"fillStartWindowFlag", "-2147483648"}}, 0, 0, ""},
-      {"icon file", {{"iconName", "sys\\game.ico"}}, 1, 0xFFFFFF, "sys\\game.ico"},
+      {"default: the start message", {}, {}, 1, 0xFFFFFF, "", "Initializing.."},
+      {"the game's own message, over any fill",
+       {{"fillStartWindowFlag", "8"}},
+       {{"startMessage", "Starting"}},
+       1,
+       0xFFFFFF,
+       "",
+       "Starting"},
+      {"no message: the window colour", {}, noMessage, 1, 0xFFFFFF, "", nullptr},
+      {"no message, no fill", {{"fillStartWindowFlag", "0"}}, noMessage, 0, 0, "", nullptr},
+      {"another system colour", {{"fillStartWindowFlag", "8"}}, noMessage, 1, 0xABABAB, "", nullptr},
+      {"no such colour", {{"fillStartWindowFlag", "21"}}, noMessage, 0, 0, "", nullptr},
+      {"far outside", {{"fillStartWindowFlag", "-2147483648"}}, noMessage, 0, 0, "", nullptr},
+      {"icon file", {{"iconName", "sys\\game.ico"}}, {}, 1, 0xFFFFFF, "sys\\game.ico", "Initializing.."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
     WriteList("mainControl", c.settings);
+    WriteList("game", c.game);
     CMainControl app(nullptr, nullptr);
     ASSERT_NE(app.CreateMainWindow(nullptr), nullptr);
     platform::HeadlessWindow* window = host_->GetWindow();
@@ -417,6 +433,15 @@ TEST_F(MainControlTest, TheStartFillAndTheIcon) {
       EXPECT_EQ(window->PixelAt(799, 599), c.color);
       ASSERT_EQ(window->LastRects().size(), 1u);
       EXPECT_EQ(window->LastRects()[0], (platform::Rect{0, 0, 800, 600}));
+    }
+    EXPECT_EQ(window->IsVisible(), c.message != nullptr);
+    if (c.message) {
+      ASSERT_EQ(window->Overlay().size(), 1u);
+      EXPECT_EQ(window->Overlay()[0].text, c.message);
+      EXPECT_EQ(window->Overlay()[0].x, 0);
+      EXPECT_EQ(window->Overlay()[0].y, 0);
+    } else {
+      EXPECT_TRUE(window->Overlay().empty());
     }
     EXPECT_EQ(window->IconFile(), c.icon);
   }

@@ -25,11 +25,14 @@
 #   covered before the scene has shown the dune and shows its thumbnail
 #   after; a click shows the picture whole (minimal_picture.png), the right
 #   button comes back;
+# - the question is timed: its bar stands in the time-limit window of its
+#   own (minimal_question.png);
 # - the configuration screen (the title's CONFIG button) as the guide builds
-#   it: the music's bar and switch, the text speed and the screen radio
-#   (minimal_config.png); the music dragged to its left end is kept in the
-#   system file as volume 60 (40 dB below full: faint, not silent), and the
-#   back button returns to the title.
+#   it: the music's bar and switch, the text speed, the screen radio, Yui's
+#   voice button and the window sample (minimal_config.png); the music
+#   dragged to its left end is kept in the system file as volume 60 (40 dB
+#   below full: faint, not silent), Yui's voice switched off by her button
+#   too, and the back button returns to the title.
 set -euo pipefail
 program=$1 screendiff=$2 game=$3 expected=$4 work=$5 asm=$6
 rm -rf "$work" && mkdir -p "$work"
@@ -184,18 +187,22 @@ cat "$work"/{pictures_covered,pictures}.err
 # The configuration screen: CONFIG on the title at 20 (400, 360), the
 # screen shot at 70; the music bar (300 x 20 at (320, 140)) dragged past
 # its left end; the back button (100 x 32 at (680, 556)) at 100, the title
-# shot at 150. A word of the system data: the file's words start 64 bytes
-# before; the music's volume is at 176.
+# shot at 150. Yui's voice button (88 x 32 at (220, 314)) clicked at 88. A
+# word of the system data: the file's words start 64 bytes before; the
+# music's volume is at 176, the voice switches of the voice buttons at 1536
+# (bit 0: button 1 switched off).
 setting() { od -An -t d4 -j $(($2 + 64)) -N 4 "$1" | tr -d ' '; }
 fresh config
 title_first "$work/config"
 { click 20 400 360; printf '70 screenshot %s\n' "$work/config_screen.png"
   printf '80 move 450 150\n81 button 0 down\n82 move 330 150\n83 move 300 150\n84 button 0 up\n85 move -5 700\n'
+  click 88 260 330
   click 100 730 572; printf '150 screenshot %s\n' "$work/config_back.png"; } >"$work/config.input"
 run_headless config "$work/config" 160 "$work/config.input"
 check "the configuration screen matches its stored screenshot" \
   "$screendiff" "$expected/minimal_config.png" "$work/config_screen.png" 8 480
 check "the music at its left end is kept as volume 60" test "$(setting "$work/config/sav/sysfile.sav" 176)" -eq 60
+check "Yui's voice button switched her voice off" test "$(setting "$work/config/sav/sysfile.sav" 1536)" -eq 1
 check "the back button returns to the title" "$screendiff" "$expected/minimal_title.png" "$work/config_back.png" 8 480
 check "the configuration's run prints nothing on stderr" test ! -s "$work/config.err"
 cat "$work/config.err"

@@ -193,6 +193,37 @@ TEST_F(ScriptTest, JumpScriptReplacesTheLevelsScriptAndStopHereRewindsTheControl
   EXPECT_EQ(g.Level(), 0);
 }
 
+// A script spt/project does not name runs, under the first script's
+// number; the game says so once a script, naming how it was reached.
+TEST_F(ScriptTest, AScriptTheProjectListLacksRunsWithALine) {
+  struct Case {
+    const char* command;
+    int level;
+  };
+  const Case cases[] = {{"callscript", 1}, {"jumpscript", 0}};
+  Script("extra", "setvar 300 1\nwait 1\nwait 1\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ScriptGame& g = Make(std::string(c.command) + " \"extra\"\n");
+    host_->ClearErrorLines();
+    g.Release();
+    EXPECT_EQ(g.GetVar(300), 1);
+    EXPECT_EQ(g.Level(), c.level);
+    EXPECT_EQ(g.ScriptNumber(c.level), 0);
+    EXPECT_EQ(host_->ErrorLines(),
+              std::vector<std::string>{"spt\\extra.spt: " + std::string(c.command) +
+                                       " reached this script, which spt/project does not name (letter case counts "
+                                       "there); the game counts it as the project's first script, so its saves and "
+                                       "read-text marks go to the wrong script (add \"extra\" to spt/project)"});
+  }
+  // A script the list names says nothing.
+  Script("sub1", "wait 1\n");
+  ScriptGame& g = Make("callscript \"sub1\"\n");
+  host_->ClearErrorLines();
+  g.Release();
+  EXPECT_TRUE(host_->ErrorLines().empty());
+}
+
 TEST_F(ScriptTest, TheFastForwardTableActsOnEachResult) {
   ScriptGame& g = Make("syscall 1\ntext \"a\" key=1\nsetvar 300 1\nwait 3\nsetvar 300 2\n");
   g.Scripts().StartFastForward(1);

@@ -346,15 +346,22 @@ TEST_F(ConfigTest, SamplesPlayTheirEntries) {
 
 // A control drawn without its picture is told once, when the player first
 // opens the screen, in the words zor-check uses: a bar whose picture the
-// game lacks, a voice button whose state names none.
+// game lacks, a switch's look naming a picture the game lacks (by its key
+// and file, and by no other line), a voice button whose state names none.
+// A look without its picture is not drawn: its picture does not keep
+// showing what it held before (the story's picture on that channel).
 TEST_F(ConfigTest, ControlsWithoutTheirPicturesAreToldWhenTheScreenFirstOpens) {
-  Make({{"volumeNumber", "2"}, {"musicBarFileName", "nobar"}, {"voiceCutButtonNumber", "1"},
-        {"screenModeButtonPrintPage", "0"}, {"skipModeButtonPrintPage", "0"}, {"autoModeButtonPrintPage", "0"},
-        {"backSizeX", "100"}, {"backSizeY", "32"}});
+  testsupport::WriteDwq(*dir_, "sys/stale", 4 * 40, 20, 0xABCDEF);
+  Make({{"volumeNumber", "3"}, {"musicBarFileName", "nobar"}, {"musicButton2Filename", "gone"},
+        {"voiceCutButtonNumber", "1"}, {"screenModeButtonPrintPage", "0"}, {"skipModeButtonPrintPage", "0"},
+        {"autoModeButtonPrintPage", "0"}, {"backSizeX", "100"}, {"backSizeY", "32"}});
+  ASSERT_EQ(Mode()->GetSwitch(1)->GetState(), 0);
+  CPicture* onLook = Mode()->GetSwitch(1)->GetPicture(1);
+  ASSERT_TRUE(onLook->LoadDWQ("sys\\stale"));
   const auto told = [&] {
     std::vector<std::string> lines;
     for (const std::string& line : host_->ErrorLines())
-      if (line.rfind("init/Config.xtx: ", 0) == 0) lines.push_back(line);
+      if (line.rfind("init/Config.xtx: ", 0) == 0 || line.find("gone") != std::string::npos) lines.push_back(line);
     return lines;
   };
   host_->ClearErrorLines();
@@ -363,11 +370,47 @@ TEST_F(ConfigTest, ControlsWithoutTheirPicturesAreToldWhenTheScreenFirstOpens) {
                         "init/Config.xtx: the \"music\" bar is drawn from the picture \"nobar\" (\"musicBarFileName\"), "
                         "which the game does not have (dwq/sys/nobar.dwq): it is not drawn, though a click where it "
                         "stands still moves it",
+                        "init/Config.xtx: \"musicButton2Filename\" names the picture \"gone\", which the game does not "
+                        "have (dwq/sys/gone.dwq): the \"music\" bar's on/off button is not drawn while on",
                         "init/Config.xtx: \"voice1Button1Filename\" is not set, so voice button 1 has no picture: it "
-                        "shows a 16 x 16 piece of whatever picture it last held, at (0, 0)"}));
+                        "is not drawn (a 16 x 16 button at (0, 0))"}));
+  auto pixel = [](int x, int y) { return CScreenBuffer::GetBuffer()[y * CScreenBuffer::GetWidth() + x]; };
+  game_->RunFrame();
+  EXPECT_EQ(Mode()->GetSwitch(1)->GetState(), 1);
+  EXPECT_NE(pixel(45, 145), 0xABCDEFu) << "the on look shows the picture it held before";
+  EXPECT_EQ(pixel(45, 185), 0x30A030u) << "the sound's switch, whose pictures are there";
   host_->ClearErrorLines();
   game_->Enter();
   EXPECT_TRUE(told().empty());
+}
+
+// The window sample draws the whole message window: one that runs off the
+// screen is told when the screen first opens, one that fits is not.
+TEST_F(ConfigTest, AWindowSampleRunningOffTheScreenIsTold) {
+  const auto told = [&] {
+    std::vector<std::string> lines;
+    for (const std::string& line : host_->ErrorLines())
+      if (line.find("window sample") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  for (const char* y : {"400", "500"}) {
+    SCOPED_TRACE(y);
+    Make({{"windowPrintFlag", "1"}, {"windowPrintX", "30"}, {"windowPrintY", y}});
+    game_->configHost.windowSize[0] = 740;
+    game_->configHost.windowSize[1] = 132;
+    host_->ClearErrorLines();
+    game_->Enter();
+    if (std::string(y) == "400") {
+      EXPECT_TRUE(told().empty());
+    } else {
+      EXPECT_EQ(told(), (std::vector<std::string>{
+                            "init/Config.xtx: the window sample (\"windowPrintFlag\") draws the whole message window, "
+                            "740 x 132 pixels (the picture of init/messageWindow), at (\"windowPrintX\" 30, "
+                            "\"windowPrintY\" 500), so it reaches (770, 632) on a screen of 800 x 600: the part "
+                            "outside the screen is not shown; place it where the whole window fits"}));
+    }
+    game_.reset();
+  }
 }
 
 TEST_F(ConfigTest, MissingSampleListGivesTheReadersBoxAndNoSamples) {

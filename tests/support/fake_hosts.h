@@ -79,6 +79,13 @@ class FakeConfigHost : public CConfigHost {
   void ToFullScreenMode(int) override;
   int CheckMessageWindow(int, int, const platform::Point&) override { return 0; }
   int CheckMessageWindowHit(int, int) override { return 0; }
+  // The window picture's size a test gives (none by default).
+  bool GetMessageWindowSize(int* w, int* h) override {
+    *w = windowSize[0];
+    *h = windowSize[1];
+    return windowSize[0] > 0 && windowSize[1] > 0;
+  }
+  int windowSize[2] = {};
   int GetConfigHelperValue() override { return 1; }
   void SetWindowNumberConfig(int n) override { windowNumberConfig_ = n; }
   int GetWindowNumberConfig() const override { return windowNumberConfig_; }

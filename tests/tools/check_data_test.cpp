@@ -72,6 +72,13 @@ TEST(CheckDataTest, DataListFindings) {
   const Case cases[] = {
       {"clean lists", {{"spt/selist.xtx", "door,Door\r\n"}, {"mok/systemse.xtx", ""}, {"spt/var.fxf", VarNames()}}, {}},
       {"a word of 127 bytes is read", {{"spt/charaname.xtx", std::string(127, 'a') + ",1\r\n"}}, {}},
+      {"the characters' list of two words a line", {{"spt/charaname.xtx", "--,--\r\nyu,Yui\r\n\r\nmi,Mina\r\n"}}, {}},
+      {"a character's line of one word shifts the pairs",
+       {{"spt/charaname.xtx", "--,--\r\nyu\r\nmi,Mina\r\nre\r\n"}},
+       {"GAME/spt/charaname.xtx:2: error: this line holds 1 word; each line is a character: the first two letters "
+        "of its voices' file names and its name (\"yu,\u30e6\u30a4\"), read in pairs, so every character after "
+        "this line is taken for another and the voice buttons of the configuration screen switch the wrong "
+        "voices"}},
       {"a word over 127 bytes, in each folder",
        {{"spt/selist.xtx", "door,Door\r\n" + longWord + ",x\r\n"}, {"mok/systemse.xtx", "a\r\nb\r\n\r\n" + longWord}},
        {"GAME/spt/selist.xtx:2: error: a word longer than 127 bytes: the game shows an error box and stops reading "

@@ -664,11 +664,42 @@ TEST(CheckScreensTest, EachScreenNamesWhatItCannotDoWithout) {
         "(\"musicBarFileName\" is not set), which the game does not have (dwq/sys/ta_opt_bar.dwq): it is not drawn, "
         "though a click where it stands still moves it",
         "GAME/init/Config.xtx: error: \"musicButton1Filename\" is not set, so the \"music\" bar's on/off button has "
-        "no picture: it shows a 16 x 16 piece of whatever picture it last held, at (40, 19)",
+        "no picture while off: it is not drawn while off (a 16 x 16 button at (40, 19))",
+        "GAME/init/Config.xtx:4: error: \"musicButton2Filename\" names the picture \"on\", which the game does not "
+        "have (dwq/sys/on.dwq): the \"music\" bar's on/off button is not drawn while on",
         "GAME/init/Config.xtx:6: error: the configuration screen does not read \"windowPercentVolumePrintX\" with this "
         "list: no control of its pages takes it (a bar past \"volumeNumber\" or switched off by its \"ExistFlag\", a "
         "control of a page past \"modePageMax\", a key of a feature left off); the game's --debug-output names it "
         "too"}},
+      {"a radio's chosen look naming a picture the game lacks, every other look's there",
+       {{"init/Config.xtx",
+         "volumeNumber,0\r\nscreenModeButtonPrintPage,0\r\nautoModeButtonPrintPage,0\r\nbackSizeX,100\r\n"
+         "backSizeY,32\r\nskip1Button1Filename,off\r\nskip1Button2Filename,on\r\nskip2Button1Filename,off\r\n"
+         "skip2Button2Filename,nothere\r\n"},
+        {"dwq/sys/off.dwq", "x"},
+        {"dwq/sys/on.dwq", "x"}},
+       {"GAME/init/Config.xtx:9: error: \"skip2Button2Filename\" names the picture \"nothere\", which the game does "
+        "not have (dwq/sys/nothere.dwq): the \"skip\" radio's button 2 is not drawn while chosen"}},
+      {"a voice button's place under a wrong guess of its key: the key the screen asked for is named",
+       {{"init/Config.xtx",
+         "volumeNumber,0\r\nscreenModeButtonPrintPage,0\r\nskipModeButtonPrintPage,0\r\nautoModeButtonPrintPage,0\r\n"
+         "backSizeX,100\r\nbackSizeY,32\r\nvoiceCutButtonNumber,1\r\nvoice1Button1Filename,off\r\n"
+         "voice1ButtonPrintX,40\r\n"},
+        {"dwq/sys/off.dwq", "x"}},
+       {"GAME/init/Config.xtx:9: error: the configuration screen does not read \"voice1ButtonPrintX\" with this list "
+        "(did you mean \"voice1Button1PrintX\"?): no control of its pages takes it (a bar past \"volumeNumber\" or "
+        "switched off by its \"ExistFlag\", a control of a page past \"modePageMax\", a key of a feature left off); "
+        "the game's --debug-output names it too"}},
+      {"the window sample running off the screen",
+       {{"init/Config.xtx",
+         "volumeNumber,0\r\nscreenModeButtonPrintPage,0\r\nskipModeButtonPrintPage,0\r\nautoModeButtonPrintPage,0\r\n"
+         "backSizeX,100\r\nbackSizeY,32\r\nwindowPrintFlag,1\r\nwindowPrintX,100\r\nwindowPrintY,500\r\n"},
+        {"init/messageWindow.xtx", "filenameWindow,win\r\nprintX,30\r\nprintY,456\r\nsizeX,740\r\nsizeY,132\r\n"},
+        {"dwq/sys/win.dwq", Picture(740, 132)}},
+       {"GAME/init/Config.xtx:8: error: the window sample (\"windowPrintFlag\") draws the whole message window, 740 x "
+        "132 pixels (the picture of init/messageWindow), at (\"windowPrintX\" 100, \"windowPrintY\" 500), so it reaches "
+        "(840, 632) on a screen of 800 x 600: the part outside the screen is not shown; place it where the whole "
+        "window fits"}},
       {"the result screen's list cut short",
        {{"init/game.xtx", "printresultIsDefault,1\r\n"}, {"init/printResult.xtx", "resultsMax,3\r\nbackSizeX,100\r\n"}},
        {"GAME/init/printResult.xtx: error: \"backSizeY\" is not set:" + back}},

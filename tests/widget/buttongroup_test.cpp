@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pictureloader.h"
 #include "graphics/systempicture.h"
 #include "widget/backbutton.h"
 #include "widget/buttoncode.h"
@@ -334,6 +335,24 @@ TEST_F(KindTest, ScreenBackButtonOverEitherList) {
   CCommonBackButton bare(modeList.get(), "back", nullptr);
   EXPECT_EQ(ReloadButtonPicture(&bare, "ta_backButton"), 0) << "no picture set";
   EXPECT_EQ(ReloadButtonPicture(nullptr, "ta_backButton"), 0);
+
+  // A picture the game lacks: the button is not drawn, rather than drawn
+  // from what its work picture held before (the last case's game_back).
+  auto goneList = std::make_unique<CNameList>(0);
+  for (const char* token : {"backPrintX", "30", "backSizeX", "8", "backSizeY", "6", "backPrintMode", "0",
+                            "BackFileName", "gone"})
+    goneList->Add(token, true);
+  CCommonBackButton lost(goneList.get(), "back", nullptr);
+  lost.SetPicture(CPicturePool::GetPicture(0));
+  {
+    const CQuietMissingPictures quiet;
+    EXPECT_EQ(ReloadButtonPicture(&lost, "ta_backButton"), 0);
+  }
+  lost.Init();
+  Clear(0x10);
+  lost.Print();
+  EXPECT_EQ(At(31, 1), 0x10u);
+  lost.Release();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "setup/setuplist.h"
 #include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
+#include "tools/check/listcheck.h"
 #include "tools/common/hostfile.h"
 #include "tools/common/names.h"
 
@@ -67,6 +68,7 @@ class DataChecker {
     CheckListsIn("spt");
     CheckListsIn("mok");
     CheckSceneTable();
+    CheckCharaNames();
     CheckDefaultVariables();
     CheckComputedVariables();
     CheckCommandList();
@@ -132,6 +134,28 @@ class DataChecker {
       for (const std::string& line : lines)
         if (line.starts_with(path + ": ")) why = line.substr(path.size() + 2);
       Add(file, 0, why + "; the game reads nothing of it");
+    }
+  }
+
+  // spt/charaname: a line a character, the first two letters of its
+  // voices' names and its name. The game reads the words in pairs (the
+  // first pair is no character), so a line of one word or of three moves
+  // every character after it onto another pair: told once, at that line.
+  void CheckCharaNames() {
+    const fs::path file = input_.game / "spt" / "charaname.xtx";
+    std::string text;
+    if (!toolsupport::ReadHostFile(file.string(), &text)) return;
+    std::vector<ListLine> lines;
+    SplitListLines(text, &lines);
+    for (const ListLine& line : lines) {
+      if (line.tokens.empty() || line.tokens.size() == 2) continue;
+      Add(Shown(file, "spt"), line.number,
+          "this line holds " + std::to_string(line.tokens.size()) +
+              (line.tokens.size() == 1 ? " word" : " words") +
+              "; each line is a character: the first two letters of its voices' file names and its name "
+              "(\"yu,ユイ\"), read in pairs, so every character after this line is taken for another and the "
+              "voice buttons of the configuration screen switch the wrong voices");
+      return;
     }
   }
 

@@ -10,6 +10,8 @@
 
 #include "modebase/modescreens.h"
 #include "graphics/packvolume.h"
+#include "graphics/screenbuffer.h"
+#include "graphics/pictureloader.h"
 #include "mode/config.h"
 #include "mode/printmessage.h"
 #include "mode/messagepagefit.h"
@@ -28,10 +30,12 @@
 #include "sound/musicfile.h"
 #include "tools/check/errorlines.h"
 #include "tools/check/gamefolder.h"
+#include "tools/check/knownkeys.h"
 #include "tools/check/listcheck.h"
 #include "tools/check/pagelayout.h"
 #include "tools/check/soundlookup.h"
 #include "tools/common/hostfile.h"
+#include "tools/common/nearest.h"
 #include "widget/menupanel.h"
 
 namespace fs = std::filesystem;
@@ -210,8 +214,9 @@ class ScreenChecker {
   // it: each control it draws without a picture, and each key of the list
   // it does not read (the keys of a bar past "volumeNumber" or switched
   // off, of a page it does not have, ...), which the game's --debug-output
-  // names too. A picture a key names is looked up by the pictures' check;
-  // an emptied list is told by the needed keys.
+  // names too. Each look of a button is looked up here, by the key that
+  // names its picture; a bar's picture a key names is the pictures'
+  // check's. An emptied list is told by the needed keys.
   void CheckConfigScreen() {
     if (!Makes(modenumber::kConfig)) return;
     CSetupList list;
@@ -221,26 +226,25 @@ class ScreenChecker {
     std::string engine = path;
     std::replace(engine.begin(), engine.end(), '/', '\\');
     CNameList::ForgetSettingsKeys();
+    CNameList::RecordMissingKeys(true);
     std::vector<config::ControlPicture> controls;
     std::vector<std::pair<std::string, int>> unread;
+    std::vector<std::string> missing;  // asked for, not in the list
+    int sampleX = 0, sampleY = 0;
+    bool sample = false;
     {
       const CCommonConfig screen(nullptr);
       controls = screen.ControlPictures();
+      sample = screen.GetWindowSamplePlace(&sampleX, &sampleY);
       unread = setup::UnaskedSettingsKeys(engine);
+      missing = setup::AskedMissingSettingsKeys(engine);
     }
+    CNameList::RecordMissingKeys(false);
     CNameList::ForgetSettingsKeys();
     lines_.Take();
     ResetPackVolumes();
     LoadPackVolumes();
-    const auto found = [](const std::string& name) {
-      const std::string engineName = "sys\\" + name;
-      int left = 0;
-      if (std::FILE* packed = OpenPackEntry(engineName.c_str(), &left)) {
-        std::fclose(packed);
-        return true;
-      }
-      return platform::FileExists(("dwq\\" + engineName + ".dwq").c_str());
-    };
+    const auto found = [](const std::string& name) { return PictureFileFound(("sys\\" + name).c_str()); };
     for (const config::ControlPicture& control : controls) {
       if (control.keySet && !control.button) continue;  // the pictures' check looks it up
       for (const std::string& line : config::ControlPictureProblems({control}, found))
@@ -248,12 +252,39 @@ class ScreenChecker {
     }
     ResetPackVolumes();
     lines_.Take();
-    for (const auto& [key, line] : unread)
+    if (sample) CheckWindowSample(shown, sampleX, sampleY);
+    // A key the screen asked for and did not find, close to one it does not
+    // read, is most likely what the author meant ("voice1Button1PrintX"
+    // for "voice1ButtonPrintX").
+    std::vector<std::string> folded;
+    for (const std::string& key : missing) folded.push_back(FoldNoCase(key));
+    for (const auto& [key, line] : unread) {
+      const std::string nearest = toolsupport::NearestName(FoldNoCase(key), folded);
+      std::string meant;
+      if (!nearest.empty())
+        meant = " (did you mean \"" +
+                missing[static_cast<size_t>(std::find(folded.begin(), folded.end(), nearest) - folded.begin())] +
+                "\"?)";
       Add(shown, line,
-          "the configuration screen does not read \"" + key +
-              "\" with this list: no control of its pages takes it (a bar past \"volumeNumber\" or switched off by "
+          "the configuration screen does not read \"" + key + "\" with this list" + meant +
+              ": no control of its pages takes it (a bar past \"volumeNumber\" or switched off by "
               "its \"ExistFlag\", a control of a page past \"modePageMax\", a key of a feature left off); the "
               "game's --debug-output names it too");
+    }
+  }
+
+  // The configuration screen's window sample draws the whole message
+  // window, its picture's size, at ("windowPrintX", "windowPrintY"): what
+  // does not fit the screen is cut off. The game says the same when the
+  // screen first opens.
+  void CheckWindowSample(const fs::path& shown, int x, int y) {
+    pagelayout::PageLayout layout;
+    lines_.Take();
+    int wx = 0, wy = 0, w = 0, h = 0;
+    if (!layout.WindowPlace(&wx, &wy, &w, &h)) return;
+    const std::string problem =
+        config::WindowSampleProblem(x, y, w, h, CScreenBuffer::GetWidth(), CScreenBuffer::GetHeight());
+    if (!problem.empty()) Add(shown, SettingsKeyLine(shown, "windowPrintX"), problem);
   }
 
   // The system menu's options, each with a picture of its own.
