@@ -210,8 +210,8 @@ int CChartSlots::SaveSlot(int n) {
     // The story goes on, and only a later jump back to this node finds the
     // previous state (or none): the player is told once a run, stderr
     // every time.
-    ReportUnsavedFile(failed == path ? "the chart slot" : "the record beside the chart slot", failed, error,
-                      FirstRoutineSaveFailure(RoutineSave::kChartSlot));
+    // Either write failing leaves the slot as it was: the slot is named.
+    ReportUnsavedFile("the chart slot", path, error, FirstRoutineSaveFailure(RoutineSave::kChartSlot));
     return 0;
   }
   return 1;

@@ -5,7 +5,8 @@
 # such save; the build still succeeds. Saves that name their scripts go on
 # in them wherever they moved (told as a note), also renamed as they were,
 # older ones go where their line leads (told as a warning with the way to
-# keep them); a list that only grows says nothing.
+# keep them); a list that only grows says nothing. A script whose words
+# change under its name is told for the saves in it.
 set -euo pipefail
 bin=$1 work=$2 python=$3
 rm -rf "$work" && mkdir -p "$work"
@@ -91,4 +92,19 @@ check "a named save in a script renamed as it was: told that it goes on in it" g
 check "... and nothing on an older save whose script was renamed in its place" \
   test "$(wc -l <"$work/dropped.err")" = 2
 check "the saves are all kept" test -s "$game/sav/data0.sav" -a -s "$game/sav/data4.sav"
+
+# A script whose words change under its name: a save of the version before
+# that names it has no place to find again, and one older still goes on at
+# its old word; both are told.
+save "$game/sav/data6.sav" 1 0 3 'spt\sys.spt' "spt\\ending.spt=$game/spt/ending.spt"  # named: ending, line 4
+save "$game/sav/data7.sav" 1 0 3                                                      # older: line 4 (ending)
+printf '  wait 9\n  wait 9\n  endgame\n' >"$src/spt/ending.spt.txt"
+build changed sys fx scene1 ending
+check "a named save in a script whose words changed: told that the game refuses it" grep -qxF \
+  "zor-build: $game/sav/data6.sav (save slot 7) was saved in ending, whose words this build changes; the save (of an earlier version) does not record where it stands in ending: the game refuses it, naming the script" \
+  "$work/changed.err"
+check "an older save in a script whose words changed: told that it goes on at its old word" grep -qxF \
+  "zor-build: $game/sav/data7.sav (save slot 8) points into line 4 of spt/project, ending, whose words this build changes: loaded, that save goes on at its old place in the words, which may now be another page (it is older than saves that record their places)" \
+  "$work/changed.err"
+check "... and nothing else but the two saves told before again" test "$(wc -l <"$work/changed.err")" = 4
 exit $failed
