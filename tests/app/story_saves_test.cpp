@@ -955,13 +955,19 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedStories,
                            return "seed" + std::to_string(info.param.seed);
                          });
 
-// Saves of the version before saves named their scripts (the game status
-// record alone, tests/app/older_saves/), kept with the compiled scripts
-// they were made in: the control script calls "scene" and then jumps to
-// "letter", whose pages lie 80 records further in than the control
-// script's length. Slot 1 was saved on the scene's second page, slot 2 on
-// the letter's second page. In a new process slot 2 loads from the title,
-// slot 1 after it, and each goes on as the story does.
+// Saves of each shape written so far (tests/app/older_saves/), kept with
+// the compiled scripts they were made in: the control script calls "scene"
+// and then jumps to "letter", whose pages lie 80 records further in than
+// the control script's length. Slots 1 and 2 are of the version before
+// saves named their scripts (the game status record alone), saved on the
+// scene's second page and the letter's second page; slot 3 of the version
+// that kept the scripts' names inside the GAMESTATUS chunk (8,112 bytes),
+// saved on the scene's first page by that version's program (commit
+// 0044b2dd) from the title's new game; slot 4 of this version (the record
+// alone, its scripts' names and places in data3.scripts beside it), saved
+// on the letter's first page. In a new process slot 2 loads from the
+// title, slot 1 after it, then slots 3 and 4, and each goes on as the
+// story does.
 TEST(OlderSaves, LoadInANewRunAsBefore) {
   const char* tmp = std::getenv("ZOR_TEST_TMP");
   const fs::path work =
@@ -983,12 +989,16 @@ TEST(OlderSaves, LoadInANewRunAsBefore) {
   // The scripts as they were compiled then, and the saves.
   for (const char* file : {"sys.spt", "scene.spt", "letter.spt"})
     fs::copy_file(stored / file, work / "game" / "spt" / file, fs::copy_options::overwrite_existing);
-  for (const char* file : {"data0.sav", "data1.sav"}) {
+  for (const char* file : {"data0.sav", "data1.sav", "data2.sav", "data3.sav", "data3.scripts"}) {
     const std::string bytes = ReadFile(stored / file);
     ASSERT_GT(bytes.size(), 100u) << file;
-    ASSERT_EQ(std::string(bytes, 96, 4), std::string("\xb0\x1b\0\0", 4)) << file << " holds more than the record";
     fs::copy_file(stored / file, work / "game" / "sav" / file);
   }
+  // Each slot's GAMESTATUS chunk: the record alone, but slot 3's with the
+  // names behind it.
+  for (const auto& [file, size] : {std::pair{"data0.sav", "\xb0\x1b"}, {"data1.sav", "\xb0\x1b"},
+                                   {"data2.sav", "\xb0\x1f"}, {"data3.sav", "\xb0\x1b"}})
+    ASSERT_EQ(std::string(ReadFile(stored / file), 96, 4), std::string(size, 2) + std::string(2, '\0')) << file;
 
   // What each page looks like: a new game played to the end.
   Input learn;
@@ -1017,6 +1027,14 @@ TEST(OlderSaves, LoadInANewRunAsBefore) {
   for (int page = 1; page <= 3; ++page) {
     in.Expect(page, "page " + std::to_string(page + 1) + (page == 1 ? ", slot 1 loaded" : " after slot 1"));
     in.Turn();
+  }
+  for (const auto& [slot, first] : {std::pair{2, 0}, std::pair{3, 2}}) {
+    const std::string name = "slot " + std::to_string(slot + 1);
+    in.LoadFrom(slot, Input::kFromPage);
+    for (int page = first; page <= first + 2; ++page) {
+      in.Expect(page, "page " + std::to_string(page + 1) + (page == first ? ", " + name + " loaded" : " after " + name));
+      in.Turn();
+    }
   }
   const RunResult result = RunGame(work / "game", in, work / "load");
   EXPECT_EQ(result.status, 0);
