@@ -58,19 +58,8 @@ check "... with the record of its scripts beside it" test -s "$game/sav/data0.sc
 
 # L on the first page, slot 1; the loaded page, then a click and the
 # question.
-cat >"$work/load.input" <<INPUT
-1 move -5 700
-40 key 76 down
-41 key 76 up
-80 move 151 163
-85 button 0 down
-86 button 0 up
-87 move -5 700
-140 screenshot $work/loaded.png
-150 button 0 down
-151 button 0 up
-210 screenshot $work/after.png
-INPUT
+{ load_input; printf '140 screenshot %s\n150 button 0 down\n151 button 0 up\n210 screenshot %s\n' \
+  "$work/loaded.png" "$work/after.png"; } >"$work/load.input"
 
 scene=$src/spt/scene.spt.txt
 cp "$scene" "$work/scene.txt"

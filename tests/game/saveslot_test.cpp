@@ -1313,5 +1313,88 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsAfterARebuildMovedThem) {
   EXPECT_TRUE(host_->Boxes().empty());
 }
 
+// The record beside a slot goes with its own slot file. A save stopped
+// after the record and before the slot file leaves the slot of before
+// matched by the record's second entry; a slot copied with its record is
+// whole; a slot without its record, or with another save's, loads by its
+// saved words as an older save does (the latter said on stderr); a
+// damaged record makes the slot damaged. The script was edited since the
+// save, so only a slot read with its record stands on its page.
+TEST_F(SaveSlotTest, TheRecordBesideASlotGoesWithItsOwnSlotFile) {
+  dir_->Write("spt/project.xtx", "sys\r\nscene\r\n");
+  WriteScript(".header 32\n  callscript \"scene\"\n  endgame\n");
+  const char* const scene = ".header 32\n  text \"s1\" key=1\n  text \"s2\" key=2\n  text \"s3\" key=3\n  exitscript\n";
+  WriteScript(scene, "scene");
+  SlotGame& game = Make();
+  ASSERT_EQ(game.NextPage(), 1);
+  ASSERT_EQ(game.NextPage(), 2);
+  const int savedPc = game.Script(1)->GetPC();
+  const auto save = [&](int slot) {
+    game.Saves().KeepGameState();
+    CCommonDataFile writer(game.Roles());
+    ASSERT_EQ(writer.Save(slot), 0);
+  };
+  save(1);
+  const std::string before = SlotBytes(1);
+  game.Variables()->SetVar(5, 55);  // another save on the same page
+  save(1);
+  const std::string slot1 = SlotBytes(1), record1 = dir_->Read("sav/data1.scripts");
+  ASSERT_TRUE(slot1 != before);
+  game.Variables()->SetVar(6, 66);  // another save
+  save(5);
+  const std::string otherRecord = dir_->Read("sav/data5.scripts");
+  game_.reset();
+  WriteScript(".header 32\n  text \"new\" key=9\n  text \"s1\" key=1\n  text \"new\" key=9\n  text \"s2\" key=2\n"
+              "  text \"s3\" key=3\n  exitscript\n",
+              "scene");
+
+  const struct {
+    const char* what;
+    std::string slot, record;  // the record: empty for none
+    bool onItsPage;
+  } cases[] = {
+      {"the slot of before, the save stopped after the record", before, record1, true},
+      {"the slot copied with its record", slot1, record1, true},
+      {"the slot copied without its record", slot1, "", false},
+      {"the slot with another save's record", slot1, otherRecord, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSlot(3, c.slot);
+    ForgetScripts(3);
+    if (!c.record.empty()) dir_->Write("sav/data3.scripts", c.record);
+    SlotGame& fresh = Make();
+    host_->ClearErrorLines();
+    CCommonDataFile loader(fresh.Roles());
+    ASSERT_EQ(loader.Peek(3), 1) << loader.GetRefusal();
+    ASSERT_EQ(loader.Load(3), 10);
+    if (c.onItsPage) {
+      EXPECT_EQ(fresh.NextPage(), 3);
+    } else {
+      EXPECT_EQ(fresh.Script(1)->GetPC(), savedPc);  // the word it was saved at
+    }
+    const bool told = c.record == otherRecord;
+    EXPECT_EQ(host_->ErrorLines().size(), told ? 1u : 0u);
+    if (told) {
+      EXPECT_NE(host_->ErrorLines()[0].find("data3.scripts: the record beside slot 4"), std::string::npos)
+          << host_->ErrorLines()[0];
+    }
+    game_.reset();
+  }
+
+  std::string cut = record1;
+  cut.resize(cut.size() - 4);
+  WriteSlot(3, slot1);
+  dir_->Write("sav/data3.scripts", cut);
+  SlotGame& fresh = Make();
+  CCommonDataFile loader(fresh.Roles());
+  EXPECT_EQ(loader.Peek(3), 0);
+  EXPECT_EQ(loader.IsDamaged(), 1);
+  EXPECT_NE(loader.GetRefusal().find("the record beside it, sav\\data3.scripts, is damaged: it ends inside an entry"),
+            std::string::npos)
+      << loader.GetRefusal();
+  EXPECT_EQ(loader.Load(3), -1);
+}
+
 }  // namespace
 }  // namespace game_test

@@ -82,6 +82,13 @@ class ScriptPlaceTest : public ScriptTest {
     }
     return stops;
   }
+  // Where one place lies in the script loaded last, and why not (null
+  // when found).
+  int LocateOne(const Place& place, const char** why) {
+    int found = -2;
+    scriptplace::Locate(script_->Words(), &place, 1, &found, why);
+    return found;
+  }
   // The places of the base story's stops.
   std::vector<Place> Describe(const Stops& stops, std::vector<int>* positions) {
     *positions = {0, stops.after.at("text b"), stops.returnTo, stops.after.at("callscript next"),
@@ -171,9 +178,8 @@ TEST_F(ScriptPlaceTest, RecordsThatReadAlikeGoByThePageBefore) {
   for (const auto& l : later) {
     SCOPED_TRACE(l.what);
     const Stops stops = Play(l.source);
-    int found = -2;
     const char* why = nullptr;
-    scriptplace::Locate(script_->Words(), &place, 1, &found, &why);
+    const int found = LocateOne(place, &why);
     if (!l.found) {
       EXPECT_EQ(found, -1);
       EXPECT_STREQ(why, "cannot be told from the records that read as it");
@@ -214,10 +220,8 @@ TEST_F(ScriptPlaceTest, CallsAreToldApartByTheRoutineTheyCall) {
   for (const auto& l : later) {
     SCOPED_TRACE(l.what);
     const Stops stops = Play(l.source);
-    int found = -2;
     const char* why = nullptr;
-    scriptplace::Locate(script_->Words(), &place, 1, &found, &why);
-    EXPECT_EQ(found, l.found ? stops.returnTo : -1);
+    EXPECT_EQ(LocateOne(place, &why), l.found ? stops.returnTo : -1);
   }
 }
 
