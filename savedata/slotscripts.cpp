@@ -213,7 +213,12 @@ std::string SidePath(const std::string& slotPath) {
 }
 
 uint64_t FoldHash(uint64_t hash, const uint8_t* bytes, size_t size) {
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const uint64_t word = static_cast<uint64_t>(platform::GetLE32(bytes + i + 4)) << 32 | platform::GetLE32(bytes + i);
+    hash = (hash ^ word) * 1099511628211ull;
+  }
+  for (; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
   return hash;
 }
 

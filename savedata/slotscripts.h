@@ -13,7 +13,7 @@
 //
 // The record beside a slot, little-endian: "ZSCRIPTS", a version word (1),
 // the count of entries (1 or 2), and each entry: its length, then the slot
-// file's length (8 bytes) and hash (FNV-1a, 64 bits, 8 bytes), the names
+// file's length (8 bytes) and hash (8 bytes, FoldHash), the names
 // (the kScriptNameSize fields of the four levels), for each level the
 // count of its places and each place (its index, then its words), and a
 // checksum of the entry (FNV-1a, 32 bits). A save writes the record first,
@@ -37,7 +37,9 @@ namespace slotscripts {
 // whole name) replaced by ".scripts".
 std::string SidePath(const std::string& slotPath);
 
-// The slot file's hash, folded over its bytes in turn.
+// The slot file's hash: FNV-1a (64 bits) over its 8-byte little-endian
+// words, the bytes of a last part word one by one. A file read in parts is
+// folded part by part, each part but the last a whole number of words.
 constexpr uint64_t kHashStart = 14695981039346656037ull;
 uint64_t FoldHash(uint64_t hash, const uint8_t* bytes, size_t size);
 

@@ -92,4 +92,32 @@ void SavePlainSlot(benchmark::State& state) {
 }
 BENCHMARK(SavePlainSlot);
 
+// Peek of a plain slot with the record of its scripts beside it, as the
+// load and save screens peek at each slot they show: the file read, its
+// record matched to it, the game status checked.
+void PeekPlainSlot(benchmark::State& state) {
+  benchsupport::GameFolder folder(state);
+  if (!folder.Ok()) return;
+  ResetSaveFolder();
+  SetSaveFolder(nullptr, nullptr, 0);
+  CreateSaveFolder();
+  CCommonSystemFile systemFile;
+  PlainGame game(benchsupport::HeadlessWindow(kW, kH), &systemFile);
+  game.Init();
+  game.Saves().MakeMiniCG();
+  CCommonDataFile slot(game.Roles());
+  if (slot.Save(1) != 0) {
+    state.SkipWithError("save failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (slot.Peek(1) != 1) {
+      state.SkipWithError("peek failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 101120));
+}
+BENCHMARK(PeekPlainSlot);
+
 }  // namespace

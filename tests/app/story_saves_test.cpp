@@ -999,6 +999,18 @@ TEST(OlderSaves, LoadInANewRunAsBefore) {
   for (const auto& [file, size] : {std::pair{"data0.sav", "\xb0\x1b"}, {"data1.sav", "\xb0\x1b"},
                                    {"data2.sav", "\xb0\x1f"}, {"data3.sav", "\xb0\x1b"}})
     ASSERT_EQ(std::string(ReadFile(stored / file), 96, 4), std::string(size, 2) + std::string(2, '\0')) << file;
+  {
+    // Slot 4's record beside it is its own.
+    const std::string slot = ReadFile(stored / "data3.sav"), side = ReadFile(stored / "data3.scripts");
+    std::vector<uint8_t> status(gamestatus::kPlacedStatusSize, 0);
+    std::string reason;
+    ASSERT_EQ(slotscripts::MatchSide(std::vector<uint8_t>(side.begin(), side.end()), slot.size(),
+                                     slotscripts::FoldHash(slotscripts::kHashStart,
+                                                           reinterpret_cast<const uint8_t*>(slot.data()), slot.size()),
+                                     status.data(), &reason),
+              slotscripts::SideMatch::kFound)
+        << reason;
+  }
 
   // What each page looks like: a new game played to the end.
   Input learn;
