@@ -1,17 +1,10 @@
 // CScriptPart: the check on a saved game status before it is restored
 // (through CSavedScriptFinder), and a new game's script words.
-#include <memory>
 #include <string>
 
 #include "game/gamelists.h"
 #include "game/scriptpart.h"
-#include "modebase/modenumbers.h"
-#include "platform/files.h"
-#include "savedata/savedatafile.h"
-#include "savedata/gamestatus.h"
-#include "script/script.h"
 #include "setup/namelist.h"
-#include "setup/text.h"
 
 void CScriptPart::ClearStatus() {
   SetScriptStartFlag(0);
