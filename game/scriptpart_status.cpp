@@ -4,6 +4,7 @@
 
 #include "game/gamelists.h"
 #include "game/scriptpart.h"
+#include "script/script.h"
 #include "setup/namelist.h"
 
 void CScriptPart::ClearStatus() {
