@@ -179,9 +179,10 @@ class StoryMaker {
     return kind < 5 ? random_.Below(6) : kind < 9 ? 80 + random_.Below(80) : 600;
   }
 
-  // The script `name` at `level`. `dive`: its first item calls down, so
-  // that the story reaches level 3 early.
-  void Write(int level, const std::string& name, bool dive) {
+  // The script `name` at `level` (a copy: the models it writes grow the
+  // vector that holds the name given). `dive`: its first item calls down,
+  // so that the story reaches level 3 early.
+  void Write(int level, std::string name, bool dive) {
     const size_t at = story_.model.size();
     story_.model.push_back({name, level, {}, ""});
     const int items = 1 + random_.Below(3);
