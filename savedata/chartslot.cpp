@@ -291,11 +291,17 @@ int CChartSlots::LoadSlot(int n) {
     // The scripts' names and places of the record beside it, where that is
     // this file's; else the slot is read as a save that does not record
     // them.
-    if (bytes.size() >= kRecordSize &&
-        slotscripts::ReadSlotStatus(path, bytes.data(), bytes.size(), bytes.data(), &status, &why) ==
-            slotscripts::SideMatch::kDamaged) {
+    const slotscripts::SideMatch side =
+        bytes.size() >= kRecordSize
+            ? slotscripts::ReadSlotStatus(path, bytes.data(), bytes.size(), bytes.data(), &status, &why)
+            : slotscripts::SideMatch::kNone;
+    if (side == slotscripts::SideMatch::kDamaged) {
       why = "the record beside it, " + slotscripts::SidePath(path) + ", is damaged: " + why;
       reason = why.c_str();
+    } else if (side == slotscripts::SideMatch::kStale) {
+      platform::ErrorOutput(("the chart slot " + HostPath(path) + ": the record beside it is another save's; " +
+                             "it loads by the scripts' places in the project list")
+                                .c_str());
     }
     if (!reason) reason = CheckSlotFile(bytes, &status);
   }
