@@ -352,11 +352,44 @@ SideMatch ReadSlotStatus(const std::string& path, const uint8_t* file, size_t si
   std::vector<uint8_t> side;
   if (!ReadSide(SidePath(path), &side, reason)) return SideMatch::kNone;
   if (!reason->empty()) return SideMatch::kDamaged;
+  std::vector<uint8_t> read(record, record + gs::kScriptNamesOffset);
+  const SideMatch match = AddSide(side, size, FoldHash(kHashStart, file, size), &read, reason);
+  if (match == SideMatch::kFound) *status = std::move(read);
+  return match;
+}
+
+SideMatch AddSide(const std::vector<uint8_t>& side, uint64_t slotSize, uint64_t slotHash,
+                  std::vector<uint8_t>* status, std::string* reason) {
   std::vector<uint8_t> placed(gs::kPlacedStatusSize, 0);
-  std::memcpy(placed.data(), record, gs::kScriptNamesOffset);
-  const SideMatch match = MatchSide(side, size, FoldHash(kHashStart, file, size), placed.data(), reason);
+  std::memcpy(placed.data(), status->data(), std::min(status->size(), gs::kScriptNamesOffset));
+  const SideMatch match = MatchSide(side, slotSize, slotHash, placed.data(), reason);
   if (match == SideMatch::kFound) *status = std::move(placed);
   return match;
+}
+
+size_t SlotHeadSize() { return 32 + 64 + gs::kNamedStatusSize; }
+
+bool StatusOfSlotHead(const std::vector<uint8_t>& head, std::vector<uint8_t>* status) {
+  // The header name and INFO chunks, then GAMESTATUS: each its size and
+  // type first.
+  platform::ByteReader in(head);
+  for (uint32_t type = 0; type <= 2; ++type) {
+    uint32_t size = 0, found = 0;
+    if (!in.U32(&size) || !in.U32(&found) || found != type) return false;
+    const bool fits = type == 0   ? size == 32
+                      : type == 1 ? size == 64
+                                  : size == gs::kScriptNamesOffset || size == gs::kNamedStatusSize;
+    if (!fits) return false;
+    if (type < 2) {
+      if (!in.Skip(size - 8)) return false;
+      continue;
+    }
+    status->assign(size, 0);
+    platform::SetLE32(status->data(), size);
+    platform::SetLE32(status->data() + 4, found);
+    if (!in.Read(status->data() + 8, size - 8)) return false;
+  }
+  return true;
 }
 
 // --- What a status names ---

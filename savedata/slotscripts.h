@@ -65,6 +65,20 @@ enum class SideMatch {
 SideMatch MatchSide(const std::vector<uint8_t>& side, uint64_t slotSize, uint64_t slotHash, uint8_t* status,
                     std::string* reason);
 
+// MatchSide over a slot file's status read from it (`status`, the record
+// of kGameStatusSize bytes): on kFound the status grows to
+// kPlacedStatusSize bytes with the names and places of its entry.
+SideMatch AddSide(const std::vector<uint8_t>& side, uint64_t slotSize, uint64_t slotHash,
+                  std::vector<uint8_t>* status, std::string* reason);
+
+// The game status chunk of a slot file from its first bytes (`head`, at
+// least its header, INFO and GAMESTATUS chunks): the record, or the record
+// with the names behind it of a slot of the version before. False when the
+// bytes are no save's first chunks.
+bool StatusOfSlotHead(const std::vector<uint8_t>& head, std::vector<uint8_t>* status);
+// How many bytes of a slot file StatusOfSlotHead reads at most.
+size_t SlotHeadSize();
+
 // Reads the record at `path` (a save-folder path) into `out`: false when
 // there is none; true with the bytes (at most MaxSideSize() + 1 of them),
 // or with the reason it cannot be read.

@@ -94,6 +94,36 @@ TEST(SlotScripts, ADamagedRecordIsToldApartFromAStaleOne) {
   }
 }
 
+// A slot file's first chunks give its game status chunk, of either size;
+// anything else is no save's.
+TEST(SlotScripts, TheGameStatusOfASlotFilesFirstChunks) {
+  const auto chunk = [](uint32_t size, uint32_t type) {
+    std::vector<uint8_t> bytes(size, 0);
+    platform::SetLE32(bytes.data(), size);
+    platform::SetLE32(bytes.data() + 4, type);
+    return bytes;
+  };
+  for (const uint32_t size : {7088u, 8112u}) {
+    std::vector<uint8_t> head = chunk(32, 0), info = chunk(64, 1), status = chunk(size, 2);
+    gs::Set(status.data(), gs::kScriptLevel, 2);
+    head.insert(head.end(), info.begin(), info.end());
+    head.insert(head.end(), status.begin(), status.end());
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(slotscripts::StatusOfSlotHead(head, &read)) << size;
+    EXPECT_EQ(read, status);
+    head[32 + 4] = 5;  // INFO of another type
+    EXPECT_FALSE(slotscripts::StatusOfSlotHead(head, &read));
+    head[32 + 4] = 1;
+    head.resize(head.size() - 1);  // the status cut
+    EXPECT_FALSE(slotscripts::StatusOfSlotHead(head, &read));
+  }
+  std::vector<uint8_t> head = chunk(32, 0), info = chunk(64, 1), odd = chunk(7092, 2);
+  head.insert(head.end(), info.begin(), info.end());
+  head.insert(head.end(), odd.begin(), odd.end());
+  std::vector<uint8_t> read;
+  EXPECT_FALSE(slotscripts::StatusOfSlotHead(head, &read));
+}
+
 TEST(SlotScripts, ThePathBesideASlot) {
   EXPECT_EQ(slotscripts::SidePath("sav\\data9.sav"), "sav\\data9.scripts");
   EXPECT_EQ(slotscripts::SidePath("sav\\chart1\\slot5.dat"), "sav\\chart1\\slot5.scripts");

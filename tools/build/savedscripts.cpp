@@ -7,7 +7,6 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/bytereader.h"
 #include "platform/bytes.h"
 #include "platform/codec.h"
 #include "savedata/gamestatus.h"
@@ -27,9 +26,6 @@ namespace gamebuild {
 namespace {
 
 namespace gs = gamestatus;
-
-// A save's chunks before GAMESTATUS: the header name and INFO.
-constexpr uint32_t kHeaderChunk = 32, kInfoChunk = 64;
 
 // The words of a list as the game's list reader takes them: ended by
 // blanks, TABs, line ends and commas (no CP932 byte is one of those).
@@ -92,27 +88,7 @@ uint32_t FileFingerprint(const fs::path& file) {
 bool ReadSave(const fs::path& file, std::vector<uint8_t>* status, std::string* side) {
   // No more than the chunks up to a named game status is read of it, and
   // the whole file for its hash.
-  const std::vector<uint8_t> head = ReadBytes(file, kHeaderChunk + kInfoChunk + gs::kNamedStatusSize);
-  platform::ByteReader in(head);
-  bool ok = true;
-  for (uint32_t type = 0; ok && type <= 2; ++type) {
-    uint32_t size = 0, found = 0;
-    ok = in.U32(&size) && in.U32(&found) && found == type;
-    const bool fits = type == 0   ? size == kHeaderChunk
-                      : type == 1 ? size == kInfoChunk
-                                  : size == gs::kScriptNamesOffset || size == gs::kNamedStatusSize;
-    ok = ok && fits;
-    if (!ok) break;
-    if (type < 2) {
-      ok = in.Skip(size - 8);
-    } else {
-      status->assign(size, 0);
-      platform::SetLE32(status->data(), size);
-      platform::SetLE32(status->data() + 4, found);
-      ok = in.Read(status->data() + 8, size - 8);
-    }
-  }
-  if (!ok) return false;
+  if (!slotscripts::StatusOfSlotHead(ReadBytes(file, slotscripts::SlotHeadSize()), status)) return false;
   side->clear();
   const fs::path sidePath = file.parent_path() / fs::path(slotscripts::SidePath(file.filename().string()));
   std::error_code ec;
@@ -125,16 +101,14 @@ bool ReadSave(const fs::path& file, std::vector<uint8_t>* status, std::string* s
     size += static_cast<uint64_t>(whole.gcount());
   }
   const std::vector<uint8_t> record = ReadBytes(sidePath, slotscripts::MaxSideSize() + 1);
-  std::vector<uint8_t> placed(gs::kPlacedStatusSize, 0);
-  std::memcpy(placed.data(), status->data(), gs::kScriptNamesOffset);
   std::string why;
   if (record.size() > slotscripts::MaxSideSize()) {
     *side = "damaged: it is longer than a record of the scripts can be";
     return true;
   }
-  switch (slotscripts::MatchSide(record, size, hash, placed.data(), &why)) {
-    case slotscripts::SideMatch::kNone: break;
-    case slotscripts::SideMatch::kFound: *status = std::move(placed); break;
+  switch (slotscripts::AddSide(record, size, hash, status, &why)) {
+    case slotscripts::SideMatch::kNone:
+    case slotscripts::SideMatch::kFound: break;
     case slotscripts::SideMatch::kStale: *side = "stale"; break;
     case slotscripts::SideMatch::kDamaged: *side = "damaged: " + why; break;
   }
