@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                      status.data() + gamestatus::kScriptNamesOffset,
                                      status.size() - gamestatus::kScriptNamesOffset) == 0,
                      "a built record gives back its status");
-  fuzzsupport::Check(slotSize == 7 && slotHash == 9 ||
+  fuzzsupport::Check((slotSize == 7 && slotHash == 9) ||
                          slotscripts::MatchSide(built, slotSize, slotHash, old.data(), &reason) ==
                              slotscripts::SideMatch::kFound,
                      "a built record keeps the entry of the slot there");
