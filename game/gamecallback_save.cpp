@@ -11,6 +11,7 @@
 #include "game/scriptpart.h"
 #include "game/soundpart.h"
 #include "game/variablepart.h"
+#include "savedata/gamestatus.h"
 
 namespace {
 
@@ -52,7 +53,9 @@ void CGameCallBack::GetPartsStatus(const uint8_t* status, size_t size, bool olde
   p.messageWindow->GetStatus(status);
   p.floating->GetStatus(status);
   ModeChunks(p).GetStatus(status);
-  p.scripts->ResumeStatus(status, olderVersion);
+  // A save that records its places stands on its page in any later build;
+  // the search by key is for those that do not.
+  p.scripts->ResumeStatus(status, olderVersion && size < gamestatus::kPlacedStatusSize);
   p.frame->GetStatus(status);
 }
 

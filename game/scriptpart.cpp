@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "game/backscriptrunner.h"
@@ -25,6 +26,7 @@
 #include "setup/namelist.h"
 #include "setup/text.h"
 #include "savedata/gamestatus.h"
+#include "savedata/slotscripts.h"
 
 namespace {
 
@@ -567,24 +569,40 @@ void CScriptPart::PutStatus(uint8_t* status, size_t size) const {
     for (int i = 0; i < kSavedStackWords; ++i)
       gs::Set(status, at + 1 + i, resume && i < gs::kResumeCallSites ? kept.callSites[i] : kept.returnStack[i]);
   }
+  if (size < gs::kPlacedStatusSize) return;
+  // Where the save stands in each script, by the script's records: read in
+  // the script the level held, its own where it still holds it.
+  for (int k = 0; k <= keptScriptLevel_ && k < kSavedLevels; ++k) {
+    const KeptScript& kept = keptScripts_[k];
+    if (kept.file.empty()) continue;
+    const CScript* script = GetScript(k);
+    std::unique_ptr<CScript> probe;
+    if (!script || !script->IsLoaded() || !setup::EqualNoCase(script->GetLoadedName(), kept.file.c_str()) ||
+        script->GetFingerprint() != kept.fingerprint) {
+      probe = std::make_unique<CScript>(links_.callback, script ? script->GetCapacity() : -1);
+      if (!probe->Load(kept.file.c_str()) || probe->GetFingerprint() != kept.fingerprint) continue;
+      script = probe.get();
+    }
+    slotscripts::PutPlaces(status, k, script->Words());
+  }
 }
 
-void CScriptPart::GetStatus(const uint8_t* status, size_t size) {
+void CScriptPart::GetStatus(const uint8_t* saved, size_t size) {
   namespace gs = gamestatus;
-  SavedScript saved[kSavedLevels];
+  // The scripts and places as the check settled them: a script changed
+  // under its name takes the save's places found again.
+  CSavedScriptFinder finder(FinderLinks());
+  CSavedScriptFinder::Settled settled;
+  if (finder.Settle(saved, size, &settled)) return;
+  const uint8_t* status = settled.status.data();
   const int level = gs::Get(status, gs::kScriptLevel);
-  for (int k = 0; k <= level && k < kSavedLevels; ++k) saved[k] = SavedScriptAt(status, size, k);
   SetScriptLevel(level);
-  // A named script whose file is gone is the renamed one the check found.
-  std::unique_ptr<CScript> renamed;
   for (int k = 0; k <= level && k < kSavedLevels; ++k) {
-    const bool put = k == 0 ? PutLevelZero(saved[0].number, saved[0].path) : PutScript(k, saved[k].path, saved[k].number);
-    if (!put && FindRenamedScript(status, size, k, &saved[k], &renamed)) {
-      if (k == 0)
-        PutLevelZero(saved[0].number, saved[0].path);
-      else
-        PutScript(k, saved[k].path, saved[k].number);
-    }
+    const CSavedScriptFinder::Level& put = settled.levels[k];
+    if (k == 0)
+      PutLevelZero(put.number, put.path);
+    else
+      PutScript(k, put.path, put.number);
   }
   pictures_.costumeMask = gs::Get(status, gs::kCostumeMask);
   const uint8_t* holds = status + 4 * gs::kHoldFlags;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "effect/effectmanager.h"
+#include "game/savedscriptfinder.h"
 #include "game/scriptcalltable.h"
 #include "savedata/gamestatus.h"
 #include "services/backscriptservices.h"
@@ -283,15 +284,15 @@ class CScriptPart : public CBackScriptServices {
   void KeepScripts();
   void RestoreKeptScripts();
   // The kept script state and the picture words, into a status of `size`
-  // bytes; with room for them (gamestatus::kNamedStatusSize) the scripts'
-  // names too. With resume tables the lower stack words saved are the call
-  // sites.
+  // bytes; with room for them the scripts' names
+  // (gamestatus::kNamedStatusSize) and their places
+  // (gamestatus::kPlacedStatusSize) too. With resume tables the lower stack
+  // words saved are the call sites.
   void PutStatus(uint8_t* status, size_t size) const;
-  // The level, the scripts of the levels up to it (by their saved names
-  // where the status holds them, else by their project numbers), the
-  // picture words and every level's position and stack; with resume
-  // tables the call stacks are rebuilt from their call sites and each level
-  // below the saved one goes to its stop entry.
+  // The level, the scripts of the levels up to it (as CSavedScriptFinder
+  // settles them), the picture words and every level's position and stack;
+  // with resume tables the call stacks are rebuilt from their call sites
+  // and each level below the saved one goes to its stop entry.
   void GetStatus(const uint8_t* status, size_t size);
   // The running script's place once the modes are back: a save of an older
   // version finds its message or choice by key; another saved mode but the
@@ -301,10 +302,11 @@ class CScriptPart : public CBackScriptServices {
   // to 0.
   void ClearStatus();
   // Why `status` (`size` bytes) cannot be restored: an impossible value, a
-  // saved script that cannot be read, or a saved position or what the
-  // restore would follow that lies outside the script it is restored into
-  // (each read as the load would put it back, whatever the levels hold
-  // now); null when it can.
+  // saved script that cannot be read, a damaged name, a script changed
+  // under its name where the save's place is not found again, or a saved
+  // position or what the restore would follow that lies outside the script
+  // it is restored into (each read as the load would put it back, whatever
+  // the levels hold now); null when it can.
   const char* CheckStatus(const uint8_t* status, size_t size);
   // The project-list name of the script running above level 0 ("" for
   // level 0 or a number the list does not name); null while the level's
@@ -327,26 +329,9 @@ class CScriptPart : public CBackScriptServices {
   int keptScriptNumber_[kSavedLevels] = {};
   int keptLevelZeroEntry_ = -1;
   int keptHoldFlags_[kEffectChannels] = {};
-  // Whether the saved call stacks and resume entries lead to records of
-  // `held`, the scripts levels 0 up to the saved one are restored into;
-  // null, or the reason.
-  const char* CheckSavedScripts(const uint8_t* status, const CScript* const* held);
-  // The script level k (0 up to the saved level) holds once `status`
-  // (`size` bytes) is restored: its file ("" when the save names none, or
-  // names something that is no script of the game's) and its project
-  // entry (-1 at level 0: the control script).
-  struct SavedScript {
-    std::string path;
-    int number = 0;
-  };
-  SavedScript SavedScriptAt(const uint8_t* status, size_t size, int level) const;
-  // The script a named level was saved in, when its file is gone: the
-  // project entry whose script has the saved fingerprint (the script
-  // renamed since), the saved entry tried first; `saved` then leads to it,
-  // and `probe` holds it loaded. False when no entry has it, or `status`
-  // (`size` bytes) holds no names.
-  bool FindRenamedScript(const uint8_t* status, size_t size, int level, SavedScript* saved,
-                         std::unique_ptr<CScript>* probe) const;
+  // What the finder of a saved status's scripts reads: the lists, the
+  // callback and the scripts the levels hold now.
+  CSavedScriptFinder::Links FinderLinks() const;
   // Why CheckStatus last refused, when the reason names a file.
   std::string statusRefusal_;
 };

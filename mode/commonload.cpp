@@ -110,7 +110,8 @@ int CCommonLoad::HasQuickLoadData() {
 }
 
 void CCommonLoad::TellNoQuickSave() {
-  platform::ErrorOutput((CCommonDataFile::SlotPath(quickLoadSlot_) + ": no quick save to load").c_str());
+  platform::ErrorOutput(
+      (CCommonDataFile::SlotPath(quickLoadSlot_) + ": no quick save to load in " + SlotShown(quickLoadSlot_)).c_str());
 }
 
 void CCommonLoad::TellCannotLoad(CCommonDataFile* slot, int absolute, const char* what) {
@@ -120,7 +121,7 @@ void CCommonLoad::TellCannotLoad(CCommonDataFile* slot, int absolute, const char
     why = version < 0 ? "it was saved by a newer program" : version > 1 ? "it is too old to load" : "it cannot be read";
   }
   const std::string path = CCommonDataFile::SlotPath(absolute);
-  const std::string text = std::string(what) + " cannot be loaded: " + why;
+  const std::string text = std::string(what) + " in " + SlotShown(absolute) + " cannot be loaded: " + why;
   platform::ErrorOutput((path + ": the " + text).c_str());
   platform::MessageBox(nullptr, (path + "\nThe " + text).c_str(), "ERROR", MB_OK | MB_ICONERROR);
   PlayCannotLoad();

@@ -39,8 +39,8 @@ class CCommonLoad : public CCommonLoadSave, public CQuickLoadMode {
   bool LoadAndRestart(CCommonDataFile* slot, int absolute);
   void PlayCannotLoad();
   // Slot `absolute` holds a file that cannot be loaded: a box and a line on
-  // stderr naming the file, what it is ("save", "quick save") and why, and
-  // the cannot-load sound.
+  // stderr naming the file, what it is ("save", "quick save"), the slot as
+  // the player counts it and why, and the cannot-load sound.
   void TellCannotLoad(CCommonDataFile* slot, int absolute, const char* what);
 
   int loadSound_ = 1, cannotLoadSound_ = -1;

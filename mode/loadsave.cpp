@@ -331,8 +331,9 @@ int CCommonLoadSave::Calcu() {
 }
 
 void CCommonLoadSave::TellQuickSlotRefused() const {
-  const int number = (saveScreen_ ? quickSaveSlot_ : quickLoadSlot_) + 1;
-  const std::string line = "init\\" + listName_ + ": slot " + std::to_string(number) + " is the quick slot, " +
+  const int slot = saveScreen_ ? quickSaveSlot_ : quickLoadSlot_;
+  const std::string line = "init\\" + listName_ + ": " + SlotShown(slot) + " (" + CCommonDataFile::SlotPath(slot) +
+                           ") is the quick slot, " +
                            (saveScreen_ ? "saved only by quick save (\"quickSaveSelectOk\" is 0)"
                                         : "loaded only by quick load (\"quickLoadSelectOk\" is 0)");
   platform::ErrorOutput(line.c_str());

@@ -11,6 +11,7 @@
 #include "savedata/keptaside.h"
 #include "savedata/savedatafile.h"
 #include "savedata/savefolder.h"
+#include "savedata/slotscripts.h"
 #include "script/gamevars.h"
 #include "services/saveservices.h"
 #include "services/variableservices.h"
@@ -183,10 +184,14 @@ void CChartSlots::CreateChartFolders() const {
   }
 }
 
-std::vector<uint8_t> CChartSlots::BuildSlotFile() const {
-  std::vector<uint8_t> file(kRecordSize, 0);
-  if (saves_) saves_->PutGameStatus(file.data(), kRecordSize);
-  CCommonDataFile::StampGameStatus(file.data());
+std::vector<uint8_t> CChartSlots::BuildSlotFile(std::vector<uint8_t>* status) const {
+  // The game's status with the scripts' names and places; the file keeps
+  // its record, the record beside it the rest.
+  std::vector<uint8_t> placed(gamestatus::kPlacedStatusSize, 0);
+  if (saves_) saves_->PutGameStatus(placed.data(), placed.size());
+  CCommonDataFile::StampGameStatus(placed.data());
+  std::vector<uint8_t> file(placed.begin(), placed.begin() + kRecordSize);
+  if (status) *status = std::move(placed);
   int32_t vars[kVarCount];
   for (int i = 0; i < kVarCount; ++i) vars[i] = vars_ ? vars_->GetVar(i) : 0;
   AppendWords(&file, vars, kVarCount, 0);
@@ -197,20 +202,22 @@ std::vector<uint8_t> CChartSlots::BuildSlotFile() const {
 
 int CChartSlots::SaveSlot(int n) {
   if (!IsNode(n)) return 0;
-  const std::vector<uint8_t> file = BuildSlotFile();
+  std::vector<uint8_t> status;
+  const std::vector<uint8_t> file = BuildSlotFile(&status);
   const std::string path = SlotPathOf(n);
-  std::string error;
-  if (!platform::WriteWholeFile(path, file.data(), file.size(), &error)) {
+  std::string error, failed;
+  if (!slotscripts::WriteSlot(path, file, status.data(), &failed, &error)) {
     // The story goes on, and only a later jump back to this node finds the
     // previous state (or none): the player is told once a run, stderr
     // every time.
+    // Either write failing leaves the slot as it was: the slot is named.
     ReportUnsavedFile("the chart slot", path, error, FirstRoutineSaveFailure(RoutineSave::kChartSlot));
     return 0;
   }
   return 1;
 }
 
-const char* CChartSlots::CheckSlotFile(const std::vector<uint8_t>& bytes) const {
+const char* CChartSlots::CheckSlotFile(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>* status) const {
   if (bytes.size() < kRecordSize) return "the file is shorter than its game status";
   const uint8_t* p = bytes.data();
   if (WordAt(p) != static_cast<int32_t>(kRecordSize) || WordAt(p + 4) != kRecordType ||
@@ -228,7 +235,9 @@ const char* CChartSlots::CheckSlotFile(const std::vector<uint8_t>& bytes) const 
   }
   if (at != bytes.size()) return "bytes follow the last block";
   if (saves_) {
-    if (const char* reason = saves_->CheckGameStatus(p, kRecordSize)) return reason;
+    const bool placed = status && !status->empty();
+    if (const char* reason = saves_->CheckGameStatus(placed ? status->data() : p, placed ? status->size() : kRecordSize))
+      return reason;
   }
   return nullptr;
 }
@@ -273,19 +282,40 @@ int CChartSlots::LoadSlot(int n) {
   if (!IsNode(n)) return 0;
   const std::string path = SlotPathOf(n);
   if (!platform::FileExists(path)) return 0;
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> bytes, status;
   std::string why;
   const char* reason = nullptr;
-  if (!ReadFileWithin(path, MaxSlotFileSize(), &bytes, &why))
+  if (!ReadFileWithin(path, MaxSlotFileSize(), &bytes, &why)) {
     reason = why.c_str();
-  else
-    reason = CheckSlotFile(bytes);
+  } else {
+    // The scripts' names and places of the record beside it, where that is
+    // this file's; else the slot is read as a save that does not record
+    // them.
+    const slotscripts::SideMatch side =
+        bytes.size() >= kRecordSize
+            ? slotscripts::ReadSlotStatus(path, bytes.data(), bytes.size(), bytes.data(), &status, &why)
+            : slotscripts::SideMatch::kNone;
+    if (side == slotscripts::SideMatch::kDamaged) {
+      why = "the record beside it, " + slotscripts::SidePath(path) + ", is damaged: " + why;
+      reason = why.c_str();
+    } else if (side == slotscripts::SideMatch::kStale) {
+      platform::ErrorOutput(("the chart slot " + HostPath(path) + ": the record beside it is another save's; " +
+                             "it loads by the scripts' places in the project list")
+                                .c_str());
+    }
+    if (!reason) reason = CheckSlotFile(bytes, &status);
+  }
   if (reason) {
     platform::ErrorOutput(("the chart slot " + HostPath(path) + " is refused: " + reason).c_str());
     return 0;
   }
   const uint8_t* p = bytes.data();
-  if (saves_) saves_->GetGameStatus(p, kRecordSize);
+  if (saves_) {
+    if (status.empty())
+      saves_->GetGameStatus(p, kRecordSize);
+    else
+      saves_->GetGameStatus(status.data(), status.size());
+  }
   size_t at = kRecordSize;
   auto block = [&](const uint8_t** body) {
     const size_t length = static_cast<size_t>(WordAt(p + at));

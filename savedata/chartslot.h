@@ -11,8 +11,9 @@
 //               node, count rounded up to 4).
 //
 // A chart slot file "<save folder>\\chart<c + 1>\\slot<n>.dat" is the game
-// status record (7088 bytes, the GAMESTATUS chunk of a save slot) followed
-// by three run-length blocks, each behind its byte length: the variables
+// status record (7088 bytes, the GAMESTATUS chunk of a save slot; the
+// scripts' names and places go in the record beside it, "slot<n>.scripts",
+// as a save slot's do) followed by three run-length blocks, each behind its byte length: the variables
 // 0..999 (a run of k zeros as 0, k), the flag bytes (a run of zeros as 0, k
 // with k at most 255) and the open-bit words (a run of -1 as -1, k).
 //
@@ -77,10 +78,15 @@ class CChartSlots {
   // the range or refused (nothing changed then; a line on stderr names the
   // file and the reason of a refusal).
   int LoadSlot(int n);
-  // Builds the slot file's bytes (tests and the writer).
-  std::vector<uint8_t> BuildSlotFile() const;
-  // Null when the bytes form a slot file this game accepts, else the reason.
-  const char* CheckSlotFile(const std::vector<uint8_t>& bytes) const;
+  // Builds the slot file's bytes (tests and the writer); `status`, when
+  // given, gets the game's status with the scripts' names and places that
+  // the record beside the file keeps (savedata/slotscripts.h).
+  std::vector<uint8_t> BuildSlotFile(std::vector<uint8_t>* status = nullptr) const;
+  // Null when the bytes form a slot file this game accepts, else the
+  // reason; the game checks `status` (the record with what the record
+  // beside the file holds) where given and not empty, else the file's
+  // record.
+  const char* CheckSlotFile(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>* status = nullptr) const;
   // The longest slot file this chart's sizes allow; a longer one is refused
   // unread.
   size_t MaxSlotFileSize() const;

@@ -83,20 +83,34 @@ constexpr size_t kGivenOffset = 1808;
 constexpr size_t kNameField = 16;
 constexpr size_t kCommentOffset = 6064;  // 4 lines of kCommentSize
 constexpr size_t kCommentSize = 256;
-// The record ends here (CCommonDataFile::kGameStatusSize). A save of this
-// version goes on with the script each level up to the running one held,
-// kScriptNameSize bytes a level, level 0 first: its path as the engine
-// loads it ("spt\scene.spt", at most kScriptNameRoom - 1 bytes and a NUL;
-// empty above the running level or for a longer path) and, at
-// kScriptWordsAt and kScriptFingerprintAt of the field, the script's
-// length in words and its fingerprint (script/fingerprint.h). A save
-// without them names the scripts by their place in the project list only.
+// The record ends here (CCommonDataFile::kGameStatusSize), and so does the
+// GAMESTATUS chunk of a slot file this version writes. What the game reads
+// of a slot goes on in memory with the scripts each level up to the running
+// one held, kScriptNameSize bytes a level, level 0 first: its path as the
+// engine loads it ("spt\scene.spt", at most kScriptNameRoom - 1 bytes and
+// a NUL; empty above the running level or for a longer path) and, at
+// kScriptWordsAt and kScriptFingerprintAt of the field, the script's length
+// in words and its fingerprint (script/fingerprint.h). The slot files of
+// the version before kept these fields inside the chunk (a chunk of
+// kNamedStatusSize bytes); this version keeps them, with the places below,
+// in a record beside the slot file (savedata/slotscripts.h). A save without
+// them names the scripts by their place in the project list only.
 constexpr size_t kScriptNamesOffset = 7088;
 constexpr size_t kScriptNameSize = 256;
 constexpr size_t kScriptNameRoom = 240;
 constexpr size_t kScriptWordsAt = 248;
 constexpr size_t kScriptFingerprintAt = 252;
 constexpr size_t kNamedStatusSize = kScriptNamesOffset + kScriptLevels * kScriptNameSize;
+// Then, for each level, where the save stands in its script as the
+// script's records tell it (script/scriptplace.h), kPlacesPerLevel places
+// of kPlaceSize bytes: the program counter's, then the place each stack
+// word leads to (a call's return, or the record of a resume entry); each
+// place the words record, page, steps (kept one up: 0 where the level has
+// no place), key, alike and target.
+constexpr size_t kScriptPlacesOffset = kNamedStatusSize;
+constexpr int kPlacesPerLevel = 1 + kStackWords;
+constexpr size_t kPlaceSize = 24;
+constexpr size_t kPlacedStatusSize = kScriptPlacesOffset + kScriptLevels * kPlacesPerLevel * kPlaceSize;
 
 inline int32_t Get(const uint8_t* status, int word) {
   return platform::GetLE32Signed(status + 4 * static_cast<size_t>(word));

@@ -15,6 +15,7 @@
 #include "modebase/modenumbers.h"
 #include "savedata/savechunk.h"
 #include "savedata/savefolder.h"
+#include "savedata/slotscripts.h"
 #include "services/saveservices.h"
 #include "setup/text.h"
 
@@ -149,6 +150,8 @@ std::string SlotFileName(int slot) {
 
 }  // namespace
 
+std::string SlotShown(int slot) { return "slot " + std::to_string(static_cast<int64_t>(slot) + 1); }
+
 std::string CCommonDataFile::SlotPath(int slot) {
   return std::string(GetSaveFolder()) + "\\" + SlotFileName(slot);
 }
@@ -182,13 +185,18 @@ int CCommonDataFile::Save(int slot) {
 
   // Each chunk is filled where it lies; the vector does not grow while a
   // Put runs, so the pointers handed out stay valid.
-  file.reserve(file.size() + kNamedGameStatusSize + kMiniCGBody +
+  file.reserve(file.size() + kGameStatusSize + kMiniCGBody +
                static_cast<size_t>(miniCGWidth_) * miniCGHeight_ * 4 + kGameVarSize + kEffectSize +
                kEffectFileNameSize + kMessageSize + kOmakeClassSize + kCutinSize +
                static_cast<size_t>(ext) * kHeaderSize);
-  uint8_t* status = AddChunk(&file, kNamedGameStatusSize, savechunk::kGameStatus, "GAMESTATUS");
-  saves_->PutSaveData(savechunk::kGameStatus, status, kNamedGameStatusSize);
-  StampGameStatus(status, kNamedGameStatusSize);
+  // The game fills its status with the scripts' names and places behind
+  // the record; the slot file keeps the record, the record beside it the
+  // rest.
+  std::vector<uint8_t> status(gamestatus::kPlacedStatusSize, 0);
+  saves_->PutSaveData(savechunk::kGameStatus, status.data(), status.size());
+  StampGameStatus(status.data(), kGameStatusSize);
+  std::memcpy(AddChunk(&file, kGameStatusSize, savechunk::kGameStatus, "GAMESTATUS"), status.data(),
+              kGameStatusSize);
 
   const size_t miniCGSize = kMiniCGBody + static_cast<size_t>(miniCGWidth_) * miniCGHeight_ * 4;
   uint8_t* miniCG = AddChunk(&file, miniCGSize, savechunk::kMiniCG, "MINICG");
@@ -223,12 +231,13 @@ int CCommonDataFile::Save(int slot) {
 
   const std::string path = SlotPath(slot);
   std::string error;
-  if (!platform::WriteWholeFile(path, file.data(), file.size(), &error)) {
+  std::string failed;
+  if (!slotscripts::WriteSlot(path, file, status.data(), &failed, &error)) {
     // The player learns at once that the game was not saved; the line gives
     // the file on this host and the system's reason.
-    platform::ErrorOutput(("save slot " + std::to_string(slot) + " not written (" +
-                           HostPath(path) + "): " + error)
-                              .c_str());
+    const std::string where = failed == path ? HostPath(path)
+                                             : HostPath(failed) + ", the record beside " + HostPath(path);
+    platform::ErrorOutput(("save " + SlotShown(slot) + " not written (" + where + "): " + error).c_str());
     std::string text(std::strlen(GetSaveFolder()) + sizeof kCannotSaveMessage + 16, '\0');
     text.resize(static_cast<size_t>(std::max(
         0, std::snprintf(text.data(), text.size(), kCannotSaveMessage, GetSaveFolder(), slot))));
@@ -259,7 +268,38 @@ bool CCommonDataFile::ReadSlot(int slot, Slot* out, std::string* reason) const {
   }
   const bool read = ReadChunks(f, out, reason);
   std::fclose(f);
-  return read;
+  if (!read) return false;
+  // The status the game reads: the record, then the names of a slot file
+  // of the version before, or the names and places of the record beside
+  // a slot file of this version when it is this file's.
+  const uint8_t* record = out->bytes.data() + out->status.offset;
+  out->gameStatus.assign(record, record + out->status.size);
+  out->sideNote.clear();
+  std::string why;
+  const std::string sidePath = slotscripts::SidePath(path);
+  if (out->status.size == size_t{kGameStatusSize}) {
+    switch (slotscripts::ReadSlotStatus(path, out->bytes.data(), out->bytes.size(), record, &out->gameStatus, &why)) {
+      case slotscripts::SideMatch::kNone:
+      case slotscripts::SideMatch::kFound:
+        break;
+      case slotscripts::SideMatch::kStale:
+        // A slot file copied or written over without its record: it is
+        // read as a save that does not record its scripts.
+        out->sideNote = HostPath(sidePath) + ": the record beside " + SlotShown(slot) + " (" + HostPath(path) +
+                        ") is another save's; the slot loads by the scripts' places in the project list";
+        break;
+      case slotscripts::SideMatch::kDamaged:
+        *reason = "the record beside it, " + sidePath + ", is damaged: " + why;
+        return false;
+    }
+  }
+  if (saves_) {
+    if (const char* refused = saves_->CheckGameStatus(out->gameStatus.data(), out->gameStatus.size())) {
+      *reason = refused;
+      return false;
+    }
+  }
+  return true;
 }
 
 bool CCommonDataFile::ReadChunks(FILE* f, Slot* out, std::string* reason) const {
@@ -331,21 +371,13 @@ bool CCommonDataFile::ReadChunks(FILE* f, Slot* out, std::string* reason) const 
     *reason = std::to_string(file.Remaining()) + " bytes follow the last chunk";
     return false;
   }
-  if (saves_) {
-    if (const char* why = saves_->CheckGameStatus(out->bytes.data() + out->status.offset, out->status.size)) {
-      *reason = why;
-      return false;
-    }
-  }
   return true;
 }
 
 void CCommonDataFile::Refuse(int slot, const std::string& reason) {
   refusal_ = reason;
   if (reason == kNoFile) return;
-  platform::ErrorOutput(("save slot " + std::to_string(slot) + " (" +
-                         HostPath(SlotPath(slot)) +
-                         ") is damaged: " + reason)
+  platform::ErrorOutput(("save " + SlotShown(slot) + " (" + HostPath(SlotPath(slot)) + ") is damaged: " + reason)
                             .c_str());
 }
 
@@ -419,7 +451,8 @@ int CCommonDataFile::Load(int slot) {
   // The file's own INFO goes to the game: it is the one these chunks were
   // written with.
   saves_->GetSaveData(savechunk::kInfo, base + file.info.offset, file.info.size);
-  saves_->GetSaveData(savechunk::kGameStatus, base + file.status.offset, file.status.size);
+  if (!file.sideNote.empty()) platform::ErrorOutput(file.sideNote.c_str());
+  saves_->GetSaveData(savechunk::kGameStatus, file.gameStatus.data(), file.gameStatus.size());
   TakeThumbnail(file);
   saves_->GetSaveData(savechunk::kGameVar, base + file.gameVar.offset, file.gameVar.size);
   saves_->GetSaveData(savechunk::kEffect, base + file.effect.offset, file.effect.size);
@@ -433,7 +466,7 @@ int CCommonDataFile::Load(int slot) {
   for (size_t i = 0; i < file.ext.size(); ++i)
     saves_->GetExtSaveData(base + file.ext[i].offset + kHeaderSize,
                           file.ext[i].size - kHeaderSize, static_cast<int>(i));
-  return WordAt(base + file.status.offset + kSavedModeOffset);
+  return WordAt(file.gameStatus.data() + kSavedModeOffset);
 }
 
 int CCommonDataFile::HasData() { return hasData_; }

@@ -6,9 +6,11 @@
 // game's header name, "INFO", "GAMESTATUS", "MINICG", "GAMEVAR", "EFFECT",
 // "EFFECTFILENAME", "MESSAGE", "OMAKECLASS" (only with the keyed flag
 // table), "CUTIN" (only when the game uses cut-ins), then "EXT<i + 1>" for
-// each EXT chunk. GAMESTATUS is its record of kGameStatusSize bytes,
-// followed in saves of this version by the scripts' names
-// (kNamedGameStatusSize); both read.
+// each EXT chunk. GAMESTATUS is its record of kGameStatusSize bytes; the
+// scripts' names and places go in the record beside the slot file
+// (savedata/slotscripts.h), written before the slot and matched to it. A
+// slot file of the version before holds the names inside its chunk
+// (kNamedGameStatusSize); both sizes are read.
 // The bodies come from the game object's save services; this object frames
 // them, writes the file whole and reads it back.
 //
@@ -42,6 +44,10 @@ class CScreenServices;
 class CTextServices;
 class CPicture;
 
+// A slot as the player counts it, from 1 as the screens number the slots:
+// "slot 10" for the file "data9.sav".
+std::string SlotShown(int slot);
+
 // The frame of a slot cursor animation: the cell shown, the cell faded
 // into and the weight of the first in percent.
 struct SlotCursorFrame {
@@ -53,8 +59,8 @@ class CCommonDataFile {
   static constexpr int kHeaderSize = savechunk::kHeaderSize;
   static constexpr int kInfoSize = 64;
   static constexpr int kGameStatusSize = 7088;
-  // The record followed by the scripts' names, as this version saves it
-  // (gamestatus::kScriptNamesOffset); a slot holds one or the other.
+  // The record followed by the scripts' names, as the version before saved
+  // it (gamestatus::kScriptNamesOffset); a slot holds one or the other.
   static constexpr int kNamedGameStatusSize = static_cast<int>(gamestatus::kNamedStatusSize);
   static constexpr int kGameVarSize = 4128;
   static constexpr int kEffectSize = 16416;
@@ -88,9 +94,8 @@ class CCommonDataFile {
   CCommonDataFile(const CCommonDataFile&) = delete;
   CCommonDataFile& operator=(const CCommonDataFile&) = delete;
 
-  // After the game filled a GAMESTATUS record of `size` bytes (one of the
-  // two sizes above): the local time, the save counter one up, and the
-  // chunk header.
+  // After the game filled a GAMESTATUS record: the local time, the save
+  // counter one up, and the chunk header for a chunk of `size` bytes.
   static void StampGameStatus(uint8_t* status, int size = kGameStatusSize);
 
   virtual void Release();
@@ -196,6 +201,12 @@ class CCommonDataFile {
     Chunk omakeClass{0, 0}, cutin{0, 0};
     std::vector<Chunk> ext;
     int width = 0, height = 0;
+    // The game status as the game reads it: the record, with the scripts'
+    // names and places behind it where the slot file or the record beside
+    // it holds them (savedata/slotscripts.h).
+    std::vector<uint8_t> gameStatus;
+    // Why the record beside the slot was not used, said when it loads.
+    std::string sideNote;
   };
   // Reads and checks the slot file; false with the reason when it is
   // missing, damaged or foreign.

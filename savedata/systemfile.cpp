@@ -113,8 +113,7 @@ void CCommonSystemFile::Release() {}
 void CCommonSystemFile::Init() {
   const Counts& c = Settings();
   const int s = c.scripts;
-  const int sr = s >= 129 ? 256 : s >= 65 ? 128 : s >= 33 ? 64 : s >= 17 ? 32 : s >= 9 ? 16
-               : s >= 5 ? 8 : s >= 3 ? 4 : s;
+  const int sr = ScriptFlagRows(s);
   scriptRows_ = s;
   filmBits_ = 131072 / sr;
   mesBits_ = 262144 / sr;
@@ -450,6 +449,11 @@ void CCommonSystemFile::ClearMesFlags() { ClearBody(kMesFlag); }
 void CCommonSystemFile::ClearVoiceFlags() { ClearBody(kVoiceFlag); }
 void CCommonSystemFile::ClearMovieFlags() { ClearBody(kMovieFlag); }
 void CCommonSystemFile::ClearMusicFlags() { ClearBody(kMusicFlag); }
+
+int ScriptFlagRows(int scripts) {
+  const int s = Clamp(scripts, 2, 256);
+  return s >= 129 ? 256 : s >= 65 ? 128 : s >= 33 ? 64 : s >= 17 ? 32 : s >= 9 ? 16 : s >= 5 ? 8 : s >= 3 ? 4 : s;
+}
 
 void SetScriptCount(int n) { Settings().scripts = Clamp(n, 2, 256); }
 int GetScriptCount() { return Settings().scripts; }

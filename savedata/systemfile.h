@@ -163,6 +163,10 @@ class CCommonSystemFile {
 // Counts that size the flag tables, set before the system file is made (or
 // followed by its Init).
 void SetScriptCount(int n);         // clamped to 2..256; default 64
+// The rows the read and film marks are laid out in for `scripts` scripts
+// (clamped as above): the next power of two, each row an equal share of
+// its block.
+int ScriptFlagRows(int scripts);
 int GetScriptCount();
 void SetCGCharaCount(int n);        // clamped to 1..256, also the movie rows; default 20
 int GetCGCharaCount();

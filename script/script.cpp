@@ -28,6 +28,9 @@ namespace {
 constexpr int kMaxArguments = 256;
 // What a record handler answers to go on with the next record.
 constexpr int kGoOn = INT_MIN;
+// Zero words kept after the loaded ones, so a string that starts inside
+// the file always ends inside the buffer.
+constexpr int kPadWords = 16;
 
 // これ以上のスクリプトはありません
 constexpr char kNoMoreScript[] =
@@ -333,36 +336,14 @@ void CScript::ReportLoadFailure() const {
   platform::MessageBox(nullptr, why, "ERROR", MB_OK | MB_ICONERROR);
 }
 
-int CScript::RecordLength(int at) const {
-  if (at < 0 || at >= count_) return 0;
-  const int len = words_[at];
-  return len > 0 && len <= count_ - at ? len : 0;
-}
-
 bool CScript::IsRecord(int at, int32_t cls, int32_t code) const {
   const int len = RecordLength(at);
   return len >= 3 && words_[at + 1] == cls && words_[at + 2] == code;
 }
 
-bool CScript::TableEntry(int table, int i, int32_t* out) const {
-  const long long at = static_cast<long long>(table) + i;
-  if (table <= 0 || i < 0 || at >= count_) return false;
-  *out = words_[at];
-  return true;
-}
-
-bool CScript::EntryTarget(int table, int entry, int* out) const {
-  int32_t record = 0;
-  if (!TableEntry(table, entry, &record)) return false;
-  const int len = RecordLength(record);
-  if (len == 0) return false;
-  *out = record + len;
-  return true;
-}
-
 bool CScript::LabelTarget(int index, int* out) const {
   int32_t target = 0;
-  if (index < 0 || index >= labelCount_ || !TableEntry(labelTable_, index, &target)) return false;
+  if (index < 0 || index >= labelCount_ || !Raw().TableEntry(labelTable_, index, &target)) return false;
   if (target < 0 || target >= count_) return false;
   *out = target;
   return true;
@@ -370,7 +351,7 @@ bool CScript::LabelTarget(int index, int* out) const {
 
 const char* CScript::TextAt(int table, int i, const char* what) {
   int32_t start = 0;
-  if (!TableEntry(table, i, &start) || start < 0 || start >= count_) {
+  if (!Raw().TableEntry(table, i, &start) || start < 0 || start >= count_) {
     AddErrorf("%s %d is out of range", what, i);
     return "";
   }
@@ -384,7 +365,7 @@ const char* CScript::GetMessageText(int i) { return TextAt(messageTable_, i, "me
 
 int CScript::GetIntConstant(int i) {
   int32_t value = 0;
-  if (!TableEntry(constantTable_, i, &value)) {
+  if (!Raw().TableEntry(constantTable_, i, &value)) {
     AddErrorf("constant %d is out of range", i);
     return 0;
   }
@@ -421,7 +402,7 @@ void CScript::SetCallSite(int i, int value) {
 
 int CScript::JumpToEntryA() {
   int target = 0;
-  if (!EntryTarget(systemCallEntries_, returnStack_[kSystemCallEntrySlot], &target)) {
+  if (!Raw().EntryTarget(systemCallEntries_, returnStack_[kSystemCallEntrySlot], &target)) {
     AddErrorf("system call entry %d is out of range", returnStack_[kSystemCallEntrySlot]);
     return 0;
   }
@@ -431,7 +412,7 @@ int CScript::JumpToEntryA() {
 
 int CScript::JumpToEntryB() {
   int target = 0;
-  if (!EntryTarget(stopEntries_, returnStack_[kStopEntrySlot], &target)) {
+  if (!Raw().EntryTarget(stopEntries_, returnStack_[kStopEntrySlot], &target)) {
     AddErrorf("stop entry %d is out of range", returnStack_[kStopEntrySlot]);
     return 0;
   }
@@ -444,7 +425,7 @@ int CScript::RestoreCallStack() {
   for (int i = 0; i < callDepth_; ++i) {
     const int site = returnStack_[i];
     int target = 0;
-    if (!EntryTarget(callSiteTable_, site, &target)) {
+    if (!Raw().EntryTarget(callSiteTable_, site, &target)) {
       // Calls below a broken entry cannot be returned to.
       AddErrorf("call site %d is out of range", site);
       callDepth_ = i;
@@ -467,27 +448,19 @@ int CScript::SearchMessage(int key) {
   return 0;
 }
 
-// Key word of the choice record at `at`; ok is false for a broken record.
-int32_t CScript::ChoiceKeyAt(int at, int len, bool* ok) const {
-  const int32_t n = len > 3 ? words_[at + 3] : -1;
-  const int32_t m = n >= 0 && len != static_cast<long long>(n) + 5 ? words_[at + len - 1] : 0;
-  *ok = n >= 0 && m >= 0 && static_cast<long long>(n) + m + 4 < len;
-  return *ok ? words_[at + 4 + n + m] : 0;
-}
-
 bool CScript::HasResumeEntry(ResumeTable table, int entry) const {
   const int start = table == ResumeTable::kCallSites     ? callSiteTable_
                     : table == ResumeTable::kStopEntries ? stopEntries_
                                                          : systemCallEntries_;
   int target = 0;
-  return loaded_ && HasResumeTables() && EntryTarget(start, entry, &target);
+  return loaded_ && HasResumeTables() && Raw().EntryTarget(start, entry, &target);
 }
 
 int CScript::SearchChoice(int key) {
   for (int at = 0, len; (len = RecordLength(at)) != 0; at += len) {
     if (len >= 3 && words_[at + 1] == kClassText && words_[at + 2] == kTextChoice) {
       bool ok = false;
-      if (ChoiceKeyAt(at, len, &ok) == key && ok) {
+      if (Raw().ChoiceKeyAt(at, len, &ok) == key && ok) {
         pc_ = at + len;
         return 1;
       }
@@ -856,7 +829,7 @@ bool CScript::HandOver(const Record& r, const CommandInfo& command) {
 bool CScript::BuildChoiceList(const Record& r) {
   const int len = r.len;
   bool ok = false;
-  const int32_t key = ChoiceKeyAt(r.at, len, &ok);
+  const int32_t key = Raw().ChoiceKeyAt(r.at, len, &ok);
   if (!ok) return false;
   choiceKey_ = key;
   const int32_t n = words_[r.at + 3];

@@ -13,6 +13,7 @@
 
 #include "script/commandtable.h"
 #include "script/scriptcallback.h"
+#include "script/scriptwords.h"
 
 // The last 16 error messages of a script (CP932, each cut to 255 bytes), a
 // flag that each new message sets and the count of messages held (at most
@@ -133,6 +134,9 @@ class CScript {
   // The loaded file's fingerprint (script/fingerprint.h); 0 when nothing is
   // loaded.
   uint32_t GetFingerprint() const { return loaded_ ? fingerprint_ : 0; }
+  // The loaded words, read without running them (none when nothing is
+  // loaded).
+  script::ScriptWords Words() const { return {words_, loaded_ ? count_ : 0}; }
 
   // Whether the last Run ended by running off the end of the code (rather
   // than on a broken record).
@@ -155,16 +159,14 @@ class CScript {
   StateRecord State() const;
 
  private:
-  // Zero words kept after the loaded ones, so a string that starts inside
-  // the file always ends inside the buffer.
-  static constexpr int kPadWords = 16;
-
   // Word i, or 0 outside the loaded words.
   int32_t At(int i) const {
     return static_cast<uint32_t>(i) < static_cast<uint32_t>(count_) ? words_[i] : 0;
   }
-  // Length of the record at `at` when it lies inside the loaded words, else 0.
-  int RecordLength(int at) const;
+  // The words held, loaded or not yet (Words answers none until Load is
+  // done).
+  script::ScriptWords Raw() const { return {words_, count_}; }
+  int RecordLength(int at) const { return Raw().RecordLength(at); }
   bool IsRecord(int at, int32_t cls, int32_t code) const;
   void Clear();
   bool Allocate(int capacity);
@@ -173,9 +175,6 @@ class CScript {
   // error ring, a line on stderr and a box, each naming the file and why.
   void Refuse(const char* name, const std::string& why, bool empty);
   void AddErrorf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  bool TableEntry(int table, int i, int32_t* out) const;
-  // Record index `entry` of `table` -> the word after that record.
-  bool EntryTarget(int table, int entry, int* out) const;
   bool LabelTarget(int index, int* out) const;
   const char* TextAt(int table, int i, const char* what);
   bool SkipBody();
@@ -183,7 +182,6 @@ class CScript {
   int EvaluateList(int first, int n);
   int SingleValue(uint32_t word);
   uint32_t Pack(int32_t value, int position);
-  int32_t ChoiceKeyAt(int at, int len, bool* ok) const;
   // A record being run: where it starts, its length, class and code.
   struct Record {
     int at;

@@ -1,5 +1,5 @@
-// The save thumbnail from an 800 x 600 screen on its three paths, and a
-// whole save of a plain slot, beside a memcpy of the screen.
+// The save thumbnail from an 800 x 600 screen on its three paths, a whole
+// save of a plain slot and a peek at it, beside a memcpy of the screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -69,19 +69,31 @@ class PlainGame : public CGame {
   std::unique_ptr<CCommonGeneral> MakeMode(int) override { return nullptr; }
 };
 
-// Save of a plain slot (101,120 bytes) to a file, the whole-file writer
-// included.
-void SavePlainSlot(benchmark::State& state) {
-  benchsupport::GameFolder folder(state);
-  if (!folder.Ok()) return;
-  ResetSaveFolder();
-  SetSaveFolder(nullptr, nullptr, 0);
-  CreateSaveFolder();
+// A plain game over a fresh save folder in the bench's game folder, its
+// thumbnail made (`ok` false when the folder could not be made).
+struct PlainSlotGame {
+  explicit PlainSlotGame(benchmark::State& state) : folder(state) {
+    if (!folder.Ok()) return;
+    ResetSaveFolder();
+    SetSaveFolder(nullptr, nullptr, 0);
+    CreateSaveFolder();
+    game = std::make_unique<PlainGame>(benchsupport::HeadlessWindow(kW, kH), &systemFile);
+    game->Init();
+    game->Saves().MakeMiniCG();
+    ok = true;
+  }
+  benchsupport::GameFolder folder;
   CCommonSystemFile systemFile;
-  PlainGame game(benchsupport::HeadlessWindow(kW, kH), &systemFile);
-  game.Init();
-  game.Saves().MakeMiniCG();
-  CCommonDataFile slot(game.Roles());
+  std::unique_ptr<PlainGame> game;
+  bool ok = false;
+};
+
+// Save of a plain slot (101,120 bytes) to a file, and the record of its
+// scripts beside it, the whole-file writer included.
+void SavePlainSlot(benchmark::State& state) {
+  PlainSlotGame plain(state);
+  if (!plain.ok) return;
+  CCommonDataFile slot(plain.game->Roles());
   for (auto _ : state) {
     if (slot.Save(1) != 0) {
       state.SkipWithError("save failed");
@@ -91,5 +103,26 @@ void SavePlainSlot(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 101120));
 }
 BENCHMARK(SavePlainSlot);
+
+// Peek of a plain slot with the record of its scripts beside it, as the
+// load and save screens peek at each slot they show: the file read, its
+// record matched to it, the game status checked.
+void PeekPlainSlot(benchmark::State& state) {
+  PlainSlotGame plain(state);
+  if (!plain.ok) return;
+  CCommonDataFile slot(plain.game->Roles());
+  if (slot.Save(1) != 0) {
+    state.SkipWithError("save failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (slot.Peek(1) != 1) {
+      state.SkipWithError("peek failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 101120));
+}
+BENCHMARK(PeekPlainSlot);
 
 }  // namespace

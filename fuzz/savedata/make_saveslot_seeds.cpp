@@ -1,6 +1,7 @@
 // make_saveslot_seeds OUT_DIR
 // Saves real slots of the fuzz target's game (with and without cut-ins and
-// EXT chunks, after a thumbnail and some variables) and a cut one.
+// EXT chunks, after a thumbnail and some variables) and a cut one, and the
+// records of their scripts beside them (for the record's own target).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,11 +11,15 @@
 #include "game/variablepart.h"
 #include "graphics/screenbuffer.h"
 #include "savedata/savedatafile.h"
+#include "savedata/slotscripts.h"
 
 namespace {
 
 bool Copy(int slot, const std::filesystem::path& to, size_t cut = 0) {
   return saveslotfuzz::CopySeed(CCommonDataFile::SlotPath(slot), to, cut);
+}
+bool CopySide(int slot, const std::filesystem::path& to) {
+  return saveslotfuzz::CopySeed(slotscripts::SidePath(CCommonDataFile::SlotPath(slot)), to, 0);
 }
 
 }  // namespace
@@ -38,6 +43,8 @@ int main(int argc, char** argv) {
   {
     CCommonDataFile slot(game->Roles());
     ok = ok && slot.Save(1) == 0 && Copy(1, dir / "full.sav") && Copy(1, dir / "cut.sav", 5000);
+    // Saved twice: the record then holds two entries.
+    ok = ok && CopySide(1, dir / "one.scripts") && slot.Save(1) == 0 && CopySide(1, dir / "two.scripts");
   }
   game->cutin = 0;
   game->extSizes.clear();

@@ -8,6 +8,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz_common.h"
 #include "script/script.h"
+#include "script/scriptplace.h"
 
 namespace {
 
@@ -65,6 +66,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     script.SetCallDepth(static_cast<int>(k));
     for (int i = 0; i < static_cast<int>(k); ++i) script.SetReturnStack(i, static_cast<int>(static_cast<uint32_t>(v) + static_cast<uint32_t>(i)));
     script.RestoreCallStack();
+  }
+
+  // Places at word positions from the input: found again in the same
+  // script, each is where it was or not found (never elsewhere); a resume
+  // entry of the record ending somewhere leads back there.
+  constexpr int kPlaces = 8;
+  int positions[kPlaces];
+  for (int i = 0; i < kPlaces; ++i)
+    positions[i] = static_cast<int>(fuzz_script::InputWord(data, size, 4 * (17 + i)) %
+                                    static_cast<uint32_t>(script.GetWordCount() + 8));
+  scriptplace::Place places[kPlaces];
+  scriptplace::Describe(script.Words(), positions, kPlaces, places);
+  int found[kPlaces];
+  const char* why[kPlaces];
+  scriptplace::Locate(script.Words(), places, kPlaces, found, why);
+  for (int i = 0; i < kPlaces; ++i) {
+    fuzzsupport::Check(found[i] == -1 || found[i] == positions[i], "a place found in its own script is where it was");
+    fuzzsupport::Check((found[i] == -1) == (why[i] != nullptr), "a place not found says why");
+    for (const auto table : {scriptplace::Table::kCallSites, scriptplace::Table::kStopEntries,
+                             scriptplace::Table::kSystemCallEntries}) {
+      const int entry = scriptplace::EntryEndingAt(script.Words(), table, positions[i]);
+      if (entry >= 0)
+        fuzzsupport::Check(scriptplace::EntryEnd(script.Words(), table, entry) == positions[i],
+                           "a record's resume entry leads back to it");
+    }
   }
   return 0;
 }

@@ -35,6 +35,8 @@
 #include <thread>
 #include <vector>
 
+#include "savedata/gamestatus.h"
+#include "savedata/slotscripts.h"
 #include "tools/asm/assembler.h"
 
 extern char** environ;
@@ -69,9 +71,26 @@ struct Page {
   std::vector<std::string> stack;
 };
 
+// One script of a story: its items in order, each a page (its number) or
+// a call of a script one level down, with `wait 0` lines before it; and
+// its end: a jump on at its level, or the end of the game at level 0 and
+// of the script deeper.
+struct ScriptModel {
+  struct Item {
+    int page = 0;
+    std::string call;
+    int padding = 0;
+  };
+  std::string name;
+  int level = 0;
+  std::vector<Item> items;
+  std::string jump;
+};
+
 struct Story {
   std::vector<std::pair<std::string, std::string>> scripts;  // name, assembly text
   std::vector<Page> pages;
+  std::vector<ScriptModel> model;
 };
 
 // A page's text: three words whose lengths spell its number in base 5, so
@@ -93,6 +112,48 @@ struct StoryShape {
   int controlPadding;  // `wait 0` lines that make the control script long
 };
 
+// The scripts' texts of `story.model` and the pages in the order the story
+// shows them; a page's key is its place among the pages of its script, as
+// keys an author leaves out are numbered.
+void Render(Story* story, const StoryShape& shape) {
+  story->scripts.clear();
+  story->pages.clear();
+  std::map<std::string, const ScriptModel*> byName;
+  for (const ScriptModel& script : story->model) byName[script.name] = &script;
+  for (const ScriptModel& script : story->model) {
+    std::string text = shape.header;
+    if (script.name == "sys")
+      for (int i = 0; i < shape.controlPadding; ++i) text += "  wait 0\n";
+    int key = 0;
+    for (const ScriptModel::Item& item : script.items) {
+      for (int i = 0; i < item.padding; ++i) text += "  wait 0\n";
+      if (!item.call.empty())
+        text += "  callscript \"" + item.call + "\"\n";
+      else
+        text += "  text \"" + PageText(item.page) + "\" key=" + std::to_string(++key) + "\n";
+    }
+    if (!script.jump.empty())
+      text += "  jumpscript \"" + script.jump + "\"\n";
+    else
+      text += script.level == 0 ? "  endgame\n" : "  exitscript\n";
+    story->scripts.emplace_back(script.name, text);
+  }
+  const std::function<void(const std::string&, std::vector<std::string>)> play =
+      [&](const std::string& name, std::vector<std::string> stack) {
+        const ScriptModel& script = *byName.at(name);
+        stack.push_back(name);
+        for (const ScriptModel::Item& item : script.items) {
+          if (item.call.empty())
+            story->pages.push_back({item.page, stack});
+          else
+            play(item.call, stack);
+        }
+        stack.pop_back();
+        if (!script.jump.empty()) play(script.jump, stack);
+      };
+  play("sys", {});
+}
+
 class StoryMaker {
  public:
   static constexpr int kMaxScripts = 12;
@@ -101,7 +162,8 @@ class StoryMaker {
   StoryMaker(const StoryShape& shape) : random_(shape.seed), shape_(shape) {}
 
   Story Make() {
-    Write(0, {}, "sys", true);
+    Write(0, "sys", true);
+    Render(&story_, shape_);
     return story_;
   }
 
@@ -112,57 +174,47 @@ class StoryMaker {
   }
   bool MoreScripts() const { return made_ < kMaxScripts; }
   // `wait 0` lines: nothing for the player, but words of the script.
-  std::string Padding() {
+  int Padding() {
     const int kind = random_.Below(10);
-    const int lines = kind < 5 ? random_.Below(6) : kind < 9 ? 80 + random_.Below(80) : 600;
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += "  wait 0\n";
-    return text;
+    return kind < 5 ? random_.Below(6) : kind < 9 ? 80 + random_.Below(80) : 600;
   }
 
-  // The script `name` at `level`, under the scripts of `stack`. `dive`: its
-  // first item calls down, so that the story reaches level 3 early.
-  void Write(int level, std::vector<std::string> stack, const std::string& name, bool dive) {
-    stack.push_back(name);
-    std::string text = shape_.header;
-    if (name == "sys")
-      for (int i = 0; i < shape_.controlPadding; ++i) text += "  wait 0\n";
-    int key = 0;
+  // The script `name` at `level` (a copy: the models it writes grow the
+  // vector that holds the name given). `dive`: its first item calls down,
+  // so that the story reaches level 3 early.
+  void Write(int level, std::string name, bool dive) {
+    const size_t at = story_.model.size();
+    story_.model.push_back({name, level, {}, ""});
     const int items = 1 + random_.Below(3);
     for (int i = 0; i < items; ++i) {
-      if (random_.Chance(40) && name != "sys") text += Padding();
+      ScriptModel::Item item;
+      if (random_.Chance(40) && name != "sys") item.padding = Padding();
       const bool call = level < 3 && MoreScripts() && ((dive && i == 0) || random_.Chance(35));
       if (call) {
-        const std::string child = NextName();
-        text += "  callscript \"" + child + "\"\n";
-        Write(level + 1, stack, child, dive && i == 0);
+        item.call = NextName();
+        story_.model[at].items.push_back(item);
+        Write(level + 1, item.call, dive && i == 0);
       } else {
-        const int id = static_cast<int>(story_.pages.size()) + 1;
-        story_.pages.push_back({id, stack});
-        text += "  text \"" + PageText(id) + "\" key=" + std::to_string(++key) + "\n";
+        item.page = ++pages_;
+        story_.model[at].items.push_back(item);
       }
-      if (story_.pages.size() >= size_t{kMaxPages}) break;
+      if (pages_ >= kMaxPages) break;
     }
     // The end: level 0 jumps on (the control script always does) or ends
     // the game; a deeper level jumps on at its level or returns.
-    const bool jump = MoreScripts() && story_.pages.size() < size_t{kMaxPages} &&
+    const bool jump = MoreScripts() && pages_ < kMaxPages &&
                       (level == 0 ? name == "sys" || random_.Chance(50) : random_.Chance(30));
     if (jump) {
-      const std::string next = NextName();
-      text += "  jumpscript \"" + next + "\"\n";
-      story_.scripts.emplace_back(name, text);
-      stack.pop_back();
-      Write(level, stack, next, false);
-      return;
+      story_.model[at].jump = NextName();
+      Write(level, story_.model[at].jump, false);
     }
-    text += level == 0 ? "  endgame\n" : "  exitscript\n";
-    story_.scripts.emplace_back(name, text);
   }
 
   Random random_;
   StoryShape shape_;
   Story story_;
   int made_ = 0;
+  int pages_ = 0;
 };
 
 // --- The game folder ---
@@ -205,6 +257,20 @@ std::string ListText(const std::vector<std::string>& names) {
   return text;
 }
 
+// The story's scripts, assembled, and spt/project naming them in the order
+// of their names.
+void WriteScripts(const fs::path& game, const Story& story) {
+  std::vector<std::string> names;
+  for (const auto& [name, text] : story.scripts) {
+    const zasm::Assembly assembly = zasm::Assemble(text);
+    ASSERT_TRUE(assembly.ok()) << name << ": " << assembly.ErrorText();
+    WriteFile(game / "spt" / (name + ".spt"), assembly.FileBytes());
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  WriteFile(game / "spt" / "project.xtx", ListText(names));
+}
+
 // The minimal game opening on its title, its text shown at once, quick save
 // and load on F2 and F3 into slot 12 (which the load screen takes a click
 // on), playing `story`.
@@ -219,15 +285,7 @@ void MakeGame(const fs::path& game, const Story& story) {
   std::string speeds = "customMessageSpeed,1\r\n";
   for (int i = 1; i <= 5; ++i) speeds += "messageSpeed" + std::to_string(i) + ",9999\r\n";
   PutFirst(game, "PrintMessage", speeds);
-  std::vector<std::string> names;
-  for (const auto& [name, text] : story.scripts) {
-    const zasm::Assembly assembly = zasm::Assemble(text);
-    ASSERT_TRUE(assembly.ok()) << name << ": " << assembly.ErrorText();
-    WriteFile(game / "spt" / (name + ".spt"), assembly.FileBytes());
-    names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  WriteFile(game / "spt" / "project.xtx", ListText(names));
+  WriteScripts(game, story);
 }
 
 // --- Input scripts ---
@@ -427,6 +485,11 @@ class StoryRuns {
     for (int i = 0; i < count; ++i)
       runs.push_back([this, i, count] { LoadInNewRun(i, (i + 1) % count, -1, true); });
     RunAll(runs);
+    // After rebuilds that edit the scripts under their names.
+    EditedRuns(Edit::kBefore, "before");
+    EditedRuns(Edit::kAfter, "after");
+    EditedRuns(Edit::kRemoved, "removed");
+    DamagedNameRun();
     for (const std::string& failure : failures_) ADD_FAILURE() << failure;
   }
 
@@ -601,15 +664,30 @@ class StoryRuns {
     Check(name, in, result, refusals);
   }
 
+  // A save the load refuses, and what its box must say after the slot.
+  struct Refusal {
+    const Save* save;
+    std::string why;
+  };
+
   // Every probe against what the run that saved showed; the boxes those
   // refused and no others.
   void Check(const std::string& run, const Input& in, const RunResult& result, const std::vector<const Save*>& refusals) {
+    std::vector<Refusal> why;
+    for (const Save* save : refusals) why.push_back({save, "the saved script spt\\" + dropped_ + ".spt cannot be read"});
+    Check(run, in, result, why, pageHashes_, [this](int page) { return PageName(page); });
+  }
+  // The same against the hashes of the pages of a story (by their place in
+  // it), each named by `pageName`; each refusal's box names the slot's
+  // file, then the slot as the player counts it, and why.
+  void Check(const std::string& run, const Input& in, const RunResult& result, const std::vector<Refusal>& refusals,
+             const std::map<int, std::string>& hashes, const std::function<std::string(int)>& pageName) {
     std::vector<std::string> failures;
     if (result.status != 0) failures.push_back(run + ": the program ended with " + std::to_string(result.status));
     for (const Probe& probe : in.Probes()) {
       if (probe.learn) continue;
       const auto it = result.hashes.find(probe.frame);
-      const std::string expected = probe.page < 0 ? title_ : pageHashes_.at(probe.page);
+      const std::string expected = probe.page < 0 ? title_ : hashes.at(probe.page);
       if (it == result.hashes.end()) {
         failures.push_back(run + ": no frame " + std::to_string(probe.frame) + " for " + probe.what);
         break;
@@ -617,8 +695,8 @@ class StoryRuns {
       if (it->second == expected) continue;
       std::string shown = "a frame that is no page of the story";
       if (it->second == title_) shown = "the title";
-      for (const auto& [page, hash] : pageHashes_)
-        if (hash == it->second) shown = PageName(page);
+      for (const auto& [page, hash] : hashes)
+        if (hash == it->second) shown = pageName(page);
       failures.push_back(run + ", frame " + std::to_string(probe.frame) + ": expected " + probe.what + ", shown " +
                          shown);
       break;  // what follows went another way
@@ -626,23 +704,216 @@ class StoryRuns {
     size_t boxes = 0;
     for (size_t at = result.errors.find("[box]"); at != std::string::npos; at = result.errors.find("[box]", at + 1))
       ++boxes;
-    // The box names the slot, then says why: the script that is gone.
-    for (const Save* save : refusals) {
+    for (const Refusal& refusal : refusals) {
+      const Save& save = *refusal.save;
       char slot[32];
-      std::snprintf(slot, sizeof slot, "sav\\data%d.sav", save->slot);
+      std::snprintf(slot, sizeof slot, "sav\\data%d.sav", save.slot);
       const size_t box = result.errors.find(std::string("[box] ERROR: ") + slot + "\n");
-      const std::string why = "cannot be loaded: the saved script spt\\" + dropped_ + ".spt cannot be read";
+      const std::string said = "in slot " + std::to_string(save.slot + 1) + " cannot be loaded: " + refusal.why;
       std::string text;  // the box's second line
       if (box != std::string::npos) {
         const size_t start = result.errors.find('\n', box) + 1;
         text = result.errors.substr(start, result.errors.find('\n', start) - start);
       }
-      if (text.find(why) == std::string::npos)
-        failures.push_back(run + ": no box naming " + slot + " and spt\\" + dropped_ + ".spt for " + SaveName(*save));
+      if (text.find(said) == std::string::npos)
+        failures.push_back(run + ": no box naming " + slot + " and saying \"" + said + "\" for " + SaveName(save) +
+                           "; stderr:\n" + result.errors);
     }
     if (boxes != refusals.size()) failures.push_back(run + ": boxes other than the refusals:\n" + result.errors);
     std::lock_guard<std::mutex> lock(mutex_);
     failures_.insert(failures_.end(), failures.begin(), failures.end());
+  }
+
+  // --- Scripts edited under their names ---
+
+  // How the scripts change: a page put right before, or right after, the
+  // item of each script that leads to each save (its page, or the call of
+  // the script above), or pages taken out around each save (its own page,
+  // or the page before or after it and the calls that lead to it, by
+  // turns).
+  enum class Edit { kBefore, kAfter, kRemoved };
+  struct Edited {
+    std::string name;
+    Story story;
+    std::map<int, std::string> hashes;  // by the place of the page in the edited story
+  };
+
+  Story EditedStory(Edit edit) const {
+    Story edited;
+    edited.model = story_.model;
+    int next = 0;
+    for (const Page& page : story_.pages) next = std::max(next, page.id);
+    ++next;
+    const auto script = [&](const std::string& name) -> ScriptModel& {
+      for (ScriptModel& m : edited.model)
+        if (m.name == name) return m;
+      return edited.model.front();
+    };
+    for (size_t i = 0; i < saves_.size(); ++i) {
+      const Page& saved = story_.pages[static_cast<size_t>(saves_[i].page)];
+      for (size_t k = 0; k < saved.stack.size(); ++k) {
+        ScriptModel& m = script(saved.stack[k]);
+        const bool own = k + 1 == saved.stack.size();
+        int at = -1;
+        for (size_t j = 0; j < m.items.size(); ++j)
+          if (own ? m.items[j].page == saved.id : m.items[j].call == saved.stack[k + 1]) at = static_cast<int>(j);
+        if (at < 0) continue;  // taken out by an edit for another save
+        ScriptModel::Item added;
+        added.page = next++;
+        if (edit == Edit::kBefore) m.items.insert(m.items.begin() + at, added);
+        if (edit == Edit::kAfter) m.items.insert(m.items.begin() + at + 1, added);
+        if (edit != Edit::kRemoved) continue;
+        const int turn = static_cast<int>(i % 3);
+        if (own && turn == 0) {
+          m.items.erase(m.items.begin() + at);
+          continue;
+        }
+        // The nearest page before (turns 0 and 1) or after (turn 2).
+        const int step = turn == 2 ? 1 : -1;
+        for (int j = at + step; j >= 0 && j < static_cast<int>(m.items.size()); j += step)
+          if (m.items[static_cast<size_t>(j)].call.empty()) {
+            m.items.erase(m.items.begin() + j);
+            break;
+          }
+      }
+    }
+    Render(&edited, shape_);
+    return edited;
+  }
+
+  // The game rebuilt with the edited scripts, what each of its pages looks
+  // like (a new game played to its end), and every save loaded from the
+  // title in a new process, then the next save after it: the page it was
+  // saved on and the pages after it in the edited story, or, where the
+  // edit took its page out, the box naming the slot, its file and the
+  // script.
+  void EditedRuns(Edit edit, const std::string& name) {
+    Edited e{name, EditedStory(edit), {}};
+    const fs::path game = work_ / ("edited-" + name);
+    CopyGame(work_ / "game", game);
+    WriteScripts(game, e.story);
+    if (HasFatalFailure()) return;
+    {
+      const fs::path learnGame = work_ / ("edited-" + name + "-learn");
+      CopyGame(game, learnGame);
+      Input learn;
+      learn.NewGame();
+      for (size_t page = 0; page < e.story.pages.size(); ++page) {
+        learn.Expect(static_cast<int>(page), "page", true);
+        learn.Turn();
+      }
+      const RunResult played = RunGame(learnGame, learn, work_ / ("edited-" + name + "-learn.run"));
+      ASSERT_EQ(played.status, 0) << played.errors;
+      for (const Probe& probe : learn.Probes()) {
+        ASSERT_TRUE(played.hashes.count(probe.frame)) << name << ": no frame " << probe.frame;
+        e.hashes[probe.page] = played.hashes.at(probe.frame);
+      }
+    }
+    std::vector<std::function<void()>> runs;
+    const int count = static_cast<int>(saves_.size());
+    for (int i = 0; i < count; ++i)
+      runs.push_back([this, &e, &game, i, count] { LoadEdited(e, game, i, (i + 1) % count); });
+    RunAll(runs);
+  }
+
+  // A save turned into the shape of the version before (the scripts' names
+  // inside its GAMESTATUS chunk), the name of its running level changed to
+  // the longest other script of the game: the load refuses it as damaged,
+  // naming both scripts; it never goes on in the script the name gives.
+  void DamagedNameRun() {
+    const Save* save = &saves_.front();
+    for (const Save& s : saves_)
+      if (story_.pages[static_cast<size_t>(s.page)].stack.back() != "sys") {
+        save = &s;
+        break;
+      }
+    const std::vector<std::string>& stack = story_.pages[static_cast<size_t>(save->page)].stack;
+    const std::string made = stack.back();
+    const fs::path game = work_ / "damaged-name";
+    CopyGame(work_ / "game", game);
+    std::string other;
+    uintmax_t longest = 0;
+    for (const auto& [name, text] : story_.scripts) {
+      const uintmax_t size = fs::file_size(game / "spt" / (name + ".spt"));
+      if (name != made && size > longest) longest = size, other = name;
+    }
+    const std::string slot = "data" + std::to_string(save->slot);
+    std::string file = ReadFile(game / "sav" / (slot + ".sav"));
+    const std::string sideFile = ReadFile(game / "sav" / (slot + ".scripts"));
+    std::vector<uint8_t> status(gamestatus::kPlacedStatusSize, 0);
+    std::string reason;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    ASSERT_EQ(slotscripts::MatchSide(std::vector<uint8_t>(sideFile.begin(), sideFile.end()), file.size(),
+                                     slotscripts::FoldHash(slotscripts::kHashStart, bytes, file.size()), status.data(),
+                                     &reason),
+              slotscripts::SideMatch::kFound)
+        << reason;
+    std::string names(reinterpret_cast<const char*>(status.data()) + gamestatus::kScriptNamesOffset,
+                      gamestatus::kNamedStatusSize - gamestatus::kScriptNamesOffset);
+    const std::string wrong = "spt\\" + other + ".spt";
+    const size_t level = (stack.size() - 1) * gamestatus::kScriptNameSize;
+    std::fill(names.begin() + static_cast<std::ptrdiff_t>(level),
+              names.begin() + static_cast<std::ptrdiff_t>(level + gamestatus::kScriptNameRoom), '\0');
+    names.replace(level, wrong.size(), wrong);
+    file.insert(96 + gamestatus::kScriptNamesOffset, names);
+    const uint32_t size = static_cast<uint32_t>(gamestatus::kNamedStatusSize);
+    for (int i = 0; i < 4; ++i) file[96 + static_cast<size_t>(i)] = static_cast<char>(size >> (8 * i));
+    WriteFile(game / "sav" / (slot + ".sav"), file);
+    fs::remove(game / "sav" / (slot + ".scripts"));
+
+    Input in;
+    in.Expect(Input::kTitle, "the title");
+    in.LoadFrom(save->slot, Input::kFromTitle);
+    const RunResult result = RunGame(game, in, work_ / "damaged-name.run");
+    Check("damaged-name", in, result,
+          {{save, "the save is damaged: it names " + wrong + " but was made in the words of spt\\" + made + ".spt"}},
+          pageHashes_, [this](int page) { return PageName(page); });
+  }
+
+  // Where save `i` stands in the edited story (-1: its page was taken
+  // out).
+  int EditedPlace(const Edited& e, const Save& save) const {
+    const int id = story_.pages[static_cast<size_t>(save.page)].id;
+    for (size_t page = 0; page < e.story.pages.size(); ++page)
+      if (e.story.pages[page].id == id) return static_cast<int>(page);
+    return -1;
+  }
+
+  void LoadEdited(const Edited& e, const fs::path& edited, int first, int second) {
+    const std::string run = "edited-" + e.name + "-" + std::to_string(first);
+    const fs::path game = work_ / run;
+    CopyGame(edited, game);
+    const auto pageName = [&](int page) {
+      const Page& p = e.story.pages[static_cast<size_t>(page)];
+      std::string name = "page " + std::to_string(p.id) + " (";
+      for (size_t k = 0; k < p.stack.size(); ++k) name += (k ? " > " : "") + p.stack[k];
+      return name + ") of the edited story";
+    };
+    Input in;
+    in.Expect(Input::kTitle, "the title");
+    std::vector<Refusal> refusals;
+    Input::From from = Input::kFromTitle;
+    for (const int i : {first, second}) {
+      const Save& save = saves_[static_cast<size_t>(i)];
+      in.LoadFrom(save.slot, from);
+      const int at = EditedPlace(e, save);
+      if (at < 0) {
+        const std::string script = story_.pages[static_cast<size_t>(save.page)].stack.back();
+        refusals.push_back({&save, "spt\\" + script + ".spt changed since the save, and the page the save was made on"});
+        from = Input::kOnLoadScreen;
+        continue;
+      }
+      const std::string how = SaveName(save) + " loaded after the edit";
+      in.Expect(at, pageName(at) + ", " + how);
+      const int last = static_cast<int>(e.story.pages.size()) - 1;
+      for (int page = at + 1; page <= std::min(at + 3, last); ++page) {
+        in.Turn();
+        in.Expect(page, pageName(page) + " after " + how);
+      }
+      from = Input::kFromPage;
+    }
+    const RunResult result = RunGame(game, in, work_ / (run + ".run"));
+    Check(run, in, result, refusals, e.hashes, pageName);
   }
 
   // Two runs at a time.
@@ -685,13 +956,19 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedStories,
                            return "seed" + std::to_string(info.param.seed);
                          });
 
-// Saves of the version before saves named their scripts (the game status
-// record alone, tests/app/older_saves/), kept with the compiled scripts
-// they were made in: the control script calls "scene" and then jumps to
-// "letter", whose pages lie 80 records further in than the control
-// script's length. Slot 1 was saved on the scene's second page, slot 2 on
-// the letter's second page. In a new process slot 2 loads from the title,
-// slot 1 after it, and each goes on as the story does.
+// Saves of each shape written so far (tests/app/older_saves/), kept with
+// the compiled scripts they were made in: the control script calls "scene"
+// and then jumps to "letter", whose pages lie 80 records further in than
+// the control script's length. Slots 1 and 2 are of the version before
+// saves named their scripts (the game status record alone), saved on the
+// scene's second page and the letter's second page; slot 3 of the version
+// that kept the scripts' names inside the GAMESTATUS chunk (8,112 bytes),
+// saved on the scene's first page by that version's program (commit
+// 0044b2dd) from the title's new game; slot 4 of this version (the record
+// alone, its scripts' names and places in data3.scripts beside it), saved
+// on the letter's first page. In a new process slot 2 loads from the
+// title, slot 1 after it, then slots 3 and 4, and each goes on as the
+// story does.
 TEST(OlderSaves, LoadInANewRunAsBefore) {
   const char* tmp = std::getenv("ZOR_TEST_TMP");
   const fs::path work =
@@ -713,11 +990,27 @@ TEST(OlderSaves, LoadInANewRunAsBefore) {
   // The scripts as they were compiled then, and the saves.
   for (const char* file : {"sys.spt", "scene.spt", "letter.spt"})
     fs::copy_file(stored / file, work / "game" / "spt" / file, fs::copy_options::overwrite_existing);
-  for (const char* file : {"data0.sav", "data1.sav"}) {
+  for (const char* file : {"data0.sav", "data1.sav", "data2.sav", "data3.sav", "data3.scripts"}) {
     const std::string bytes = ReadFile(stored / file);
     ASSERT_GT(bytes.size(), 100u) << file;
-    ASSERT_EQ(std::string(bytes, 96, 4), std::string("\xb0\x1b\0\0", 4)) << file << " holds more than the record";
     fs::copy_file(stored / file, work / "game" / "sav" / file);
+  }
+  // Each slot's GAMESTATUS chunk: the record alone, but slot 3's with the
+  // names behind it.
+  for (const auto& [file, size] : {std::pair{"data0.sav", "\xb0\x1b"}, {"data1.sav", "\xb0\x1b"},
+                                   {"data2.sav", "\xb0\x1f"}, {"data3.sav", "\xb0\x1b"}})
+    ASSERT_EQ(std::string(ReadFile(stored / file), 96, 4), std::string(size, 2) + std::string(2, '\0')) << file;
+  {
+    // Slot 4's record beside it is its own.
+    const std::string slot = ReadFile(stored / "data3.sav"), side = ReadFile(stored / "data3.scripts");
+    std::vector<uint8_t> status(gamestatus::kPlacedStatusSize, 0);
+    std::string reason;
+    ASSERT_EQ(slotscripts::MatchSide(std::vector<uint8_t>(side.begin(), side.end()), slot.size(),
+                                     slotscripts::FoldHash(slotscripts::kHashStart,
+                                                           reinterpret_cast<const uint8_t*>(slot.data()), slot.size()),
+                                     status.data(), &reason),
+              slotscripts::SideMatch::kFound)
+        << reason;
   }
 
   // What each page looks like: a new game played to the end.
@@ -747,6 +1040,14 @@ TEST(OlderSaves, LoadInANewRunAsBefore) {
   for (int page = 1; page <= 3; ++page) {
     in.Expect(page, "page " + std::to_string(page + 1) + (page == 1 ? ", slot 1 loaded" : " after slot 1"));
     in.Turn();
+  }
+  for (const auto& [slot, first] : {std::pair{2, 0}, std::pair{3, 2}}) {
+    const std::string name = "slot " + std::to_string(slot + 1);
+    in.LoadFrom(slot, Input::kFromPage);
+    for (int page = first; page <= first + 2; ++page) {
+      in.Expect(page, "page " + std::to_string(page + 1) + (page == first ? ", " + name + " loaded" : " after " + name));
+      in.Turn();
+    }
   }
   const RunResult result = RunGame(work / "game", in, work / "load");
   EXPECT_EQ(result.status, 0);

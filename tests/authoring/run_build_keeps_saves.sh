@@ -106,7 +106,7 @@ check "... the newer in place, the older beside it" \
   test "$(cat "$game/sav/data0.sav" "$game/sav/data0.older.sav")" = "$(printf 'slot 0\nolder slot 0')"
 check "... also when the newer was the one set aside" \
   test "$(cat "$game/sav/data3.sav" "$game/sav/data3.older.sav")" = "$(printf 'newer slot 3\nslot 3')"
-check "... named" grep -qxF "zor-build: the player's data0.sav was both in $game/sav and in $old, two different files: the newer is $game/sav/data0.sav, the other is kept beside it as $game/sav/data0.older.sav (give it the name of the first to play with it instead)" "$work/twice.err"
+check "... named" grep -qxF "zor-build: the player's data0.sav (save slot 1) was both in $game/sav and in $old, two different files: the newer is $game/sav/data0.sav, the other is kept beside it as $game/sav/data0.older.sav (give it the name of the first to play with it instead)" "$work/twice.err"
 check "... a folder on both sides merged" \
   test "$(cat "$game/sav/chart0/slot1.older.dat")" = "older chart slot"
 check "... a file of the old side alone moved" test "$(cat "$game/sav/data7.sav")" = "slot 7"

@@ -5,7 +5,8 @@
 # such save; the build still succeeds. Saves that name their scripts go on
 # in them wherever they moved (told as a note), also renamed as they were,
 # older ones go where their line leads (told as a warning with the way to
-# keep them); a list that only grows says nothing.
+# keep them); a list that only grows says nothing. A script whose words
+# change under its name is told for the saves in it.
 set -euo pipefail
 bin=$1 work=$2 python=$3
 rm -rf "$work" && mkdir -p "$work"
@@ -31,10 +32,10 @@ build first sys scene1 effects letter
 # Later builds ship the first one's system file instead of starting the game.
 mkdir -p "$src/sav" && cp "$game/sav/sysfile.org" "$src/sav/"
 
-# The saves' first chunks as the game writes them: the header name, INFO
-# and GAMESTATUS (7088 bytes; this version adds each level's script behind
-# it, each with the fingerprint of the file FILE names). save FILE LEVEL
-# LEVEL0_WORD LEVEL1_NUMBER [NAME0[=FILE] NAME1[=FILE]]
+# The saves' first chunks as the game wrote them: the header name, INFO
+# and GAMESTATUS (7088 bytes; the version before added each level's script
+# behind it, each with the length and fingerprint of the file FILE names).
+# save FILE LEVEL LEVEL0_WORD LEVEL1_NUMBER [NAME0[=FILE] NAME1[=FILE]]
 save() {
   "$python" - "$@" <<'PY'
 import struct, sys
@@ -50,10 +51,11 @@ for k, name in enumerate(names):
     name, _, script = name.partition('=')
     status[7088 + 256 * k:7088 + 256 * k + len(name)] = name.encode()
     if script:
+        words = open(script, 'rb').read()
         h = 2166136261
-        for b in open(script, 'rb').read():
+        for b in words:
             h = ((h ^ b) * 16777619) & 0xFFFFFFFF
-        struct.pack_into('<I', status, 7088 + 256 * k + 252, h)
+        struct.pack_into('<II', status, 7088 + 256 * k + 248, len(words) // 4, h)
 info = bytearray(chunk(64, 1, b'INFO') + bytes(32))
 with open(path, 'wb') as f:
     f.write(chunk(32, 0, b'SAVEDATA') + info + status)
@@ -71,10 +73,10 @@ check "a list that only grows says nothing" test ! -s "$work/grown.err"
 
 build swapped sys effects scene1 letter ending
 check "an older save whose line now holds another script: told, with the way to keep it" grep -qxF \
-  "zor-build: $game/sav/data0.sav points into line 2 of spt/project, which held scene1 and now holds effects: loaded, that save goes on in effects (it is older than saves that name their scripts); keep scene1 on line 2 of spt/project and add new scripts at the end while players keep such saves" \
+  "zor-build: $game/sav/data0.sav (save slot 1) points into line 2 of spt/project, which held scene1 and now holds effects: loaded, that save goes on in effects (it is older than saves that name their scripts); keep scene1 on line 2 of spt/project and add new scripts at the end while players keep such saves" \
   "$work/swapped.err"
 check "a save that names its script: told that it goes on there" grep -qxF \
-  "zor-build: $game/sav/data1.sav was saved in scene1, which this build moves from line 2 of spt/project to line 3; the save names its scripts, so it goes on in scene1" \
+  "zor-build: $game/sav/data1.sav (save slot 2) was saved in scene1, which this build moves from line 2 of spt/project to line 3; the save names its scripts, so it goes on in scene1" \
   "$work/swapped.err"
 check "... and nothing on the saves the new order does not touch" test "$(wc -l <"$work/swapped.err")" = 3
 
@@ -82,12 +84,27 @@ rm "$src/spt/letter.spt.txt"
 mv "$src/spt/effects.spt.txt" "$src/spt/fx.spt.txt"
 build dropped sys fx scene1 ending
 check "a named save in a script the build no longer makes: told that the game refuses it" grep -qxF \
-  "zor-build: $game/sav/data2.sav was saved in letter, which this build does not make (spt/letter.spt): the game refuses that save, naming the script" \
+  "zor-build: $game/sav/data2.sav (save slot 3) was saved in letter, which this build does not make (spt/letter.spt): the game refuses that save, naming the script" \
   "$work/dropped.err"
 check "a named save in a script renamed as it was: told that it goes on in it" grep -qxF \
-  "zor-build: $game/sav/data5.sav was saved in effects, which this build makes as fx (the same script, renamed): the save goes on in fx" \
+  "zor-build: $game/sav/data5.sav (save slot 6) was saved in effects, which this build makes as fx (the same script, renamed): the save goes on in fx" \
   "$work/dropped.err"
 check "... and nothing on an older save whose script was renamed in its place" \
   test "$(wc -l <"$work/dropped.err")" = 2
 check "the saves are all kept" test -s "$game/sav/data0.sav" -a -s "$game/sav/data4.sav"
+
+# A script whose words change under its name: a save of the version before
+# that names it has no place to find again, and one older still goes on at
+# its old word; both are told.
+save "$game/sav/data6.sav" 1 0 3 'spt\sys.spt' "spt\\ending.spt=$game/spt/ending.spt"  # named: ending, line 4
+save "$game/sav/data7.sav" 1 0 3                                                      # older: line 4 (ending)
+printf '  wait 9\n  wait 9\n  endgame\n' >"$src/spt/ending.spt.txt"
+build changed sys fx scene1 ending
+check "a named save in a script whose words changed: told that the game refuses it" grep -qxF \
+  "zor-build: $game/sav/data6.sav (save slot 7) was saved in ending, whose words this build changes; the save (of an earlier version) does not record where it stands in ending: the game refuses it, naming the script" \
+  "$work/changed.err"
+check "an older save in a script whose words changed: told that it goes on at its old word" grep -qxF \
+  "zor-build: $game/sav/data7.sav (save slot 8) points into line 4 of spt/project, ending, whose words this build changes: loaded, that save goes on at its old place in the words, which may now be another page (it is older than saves that record their places)" \
+  "$work/changed.err"
+check "... and nothing else but the two saves told before again" test "$(wc -l <"$work/changed.err")" = 4
 exit $failed

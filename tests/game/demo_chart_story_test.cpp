@@ -155,10 +155,11 @@ TEST(DemoChartStoryTest, BranchPlayAndJumpBack) {
   EXPECT_NE(first.shots[1], first.shots[0]);  // the chart is no scene
   EXPECT_NE(first.texts[2], first.texts[0]);  // node 2's text is another
 
-  // Slot files of the nodes reached: 1 and 2, then 1 again.
+  // Slot files of the nodes reached: 1 and 2, then 1 again; each with the
+  // record of its scripts beside it.
   std::vector<std::string> files = first.slotFiles;
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"slot1.dat", "slot2.dat"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"slot1.dat", "slot1.scripts", "slot2.dat", "slot2.scripts"}));
   ASSERT_GE(first.seen.size(), 5u);
   EXPECT_NE(first.seen[1], 0);
   EXPECT_NE(first.seen[2], 0);

@@ -35,6 +35,7 @@
 #include "savedata/gamestatus.h"
 #include "savedata/savedatafile.h"
 #include "savedata/savefolder.h"
+#include "savedata/slotscripts.h"
 #include "savedata/systemfile.h"
 #include "script/gamevars.h"
 #include "script/script.h"
@@ -139,8 +140,9 @@ std::string Nops(int count) {
   return text;
 }
 
-// A slot file as the version before saves named their scripts wrote it: the
-// game status without the names behind it.
+// A slot file of the version before saves named their scripts, from one of
+// the version that kept the names in its chunk: the game status without
+// the names behind it.
 std::string WithoutScriptNames(std::string file) {
   const size_t status = 96;
   PutWord(&file, status, CCommonDataFile::kGameStatusSize);
@@ -224,6 +226,29 @@ class SaveSlotTest : public GameTest {
   void WriteSlot(int slot, const std::string& bytes) const {
     dir_->Write("sav/data" + std::to_string(slot) + ".sav", bytes);
   }
+  std::string SidePath(int slot) const { return dir_->path() + "/sav/data" + std::to_string(slot) + ".scripts"; }
+  // The slot without the record beside it: a save that does not record its
+  // scripts, read by their project numbers.
+  void ForgetScripts(int slot) const { std::filesystem::remove(SidePath(slot)); }
+  // The slot as the version before wrote it: the scripts' names of the
+  // record beside it inside its GAMESTATUS chunk, no record beside it.
+  std::string LastVersion(int slot) const {
+    std::string file = SlotBytes(slot);
+    const std::string side = dir_->Read("sav/data" + std::to_string(slot) + ".scripts");
+    std::vector<uint8_t> status(gamestatus::kPlacedStatusSize, 0);
+    std::string reason;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    EXPECT_EQ(slotscripts::MatchSide(std::vector<uint8_t>(side.begin(), side.end()), file.size(),
+                                     slotscripts::FoldHash(slotscripts::kHashStart, bytes, file.size()),
+                                     status.data(), &reason),
+              slotscripts::SideMatch::kFound)
+        << reason;
+    const size_t at = 96 + CCommonDataFile::kGameStatusSize;
+    file.insert(at, reinterpret_cast<const char*>(status.data()) + gamestatus::kScriptNamesOffset,
+                gamestatus::kNamedStatusSize - gamestatus::kScriptNamesOffset);
+    PutWord(&file, 96, CCommonDataFile::kNamedGameStatusSize);
+    return file;
+  }
   // Writes the assembled source as "spt/<name>.spt".
   void WriteScript(const char* source, const std::string& name = "sys") const {
     const zasm::Assembly assembly = zasm::Assemble(source);
@@ -256,10 +281,11 @@ TEST_F(SaveSlotTest, PlainGameWritesEightChunksInOrder) {
   CCommonDataFile slot(game.Roles());
   ASSERT_EQ(slot.Save(1), 0);
   const std::string file = SlotBytes(1);
-  EXPECT_EQ(file.size(), 102144u);
-  // The game status with the scripts' names behind its 7088 bytes.
+  EXPECT_EQ(file.size(), 101120u);
+  // The game status record alone: the scripts' names and places are in the
+  // record beside the file.
   const std::vector<ChunkInfo> expected = {
-      {32, 0, "SAVEDATA"},   {64, 1, "INFO"},          {8112, 2, "GAMESTATUS"},
+      {32, 0, "SAVEDATA"},   {64, 1, "INFO"},          {7088, 2, "GAMESTATUS"},
       {52848, 3, "MINICG"},  {4128, 4, "GAMEVAR"},     {16416, 5, "EFFECT"},
       {4128, 6, "EFFECTFILENAME"}, {16416, 7, "MESSAGE"}};
   const std::vector<ChunkInfo> chunks = Chunks(file);
@@ -274,8 +300,9 @@ TEST_F(SaveSlotTest, PlainGameWritesEightChunksInOrder) {
   EXPECT_EQ(Word(file, 32 + 44), 0);   // OMAKECLASS
   EXPECT_EQ(Word(file, 32 + 48), 0);   // CUTIN
   EXPECT_EQ(Word(file, 96 + 84), 1);   // the counter of a zeroed record
-  EXPECT_EQ(Word(file, 8208 + 32), 132);
-  EXPECT_EQ(Word(file, 8208 + 36), 100);
+  EXPECT_EQ(Word(file, 7184 + 32), 132);
+  EXPECT_EQ(Word(file, 7184 + 36), 100);
+  EXPECT_TRUE(std::filesystem::is_regular_file(SidePath(1)));
   ASSERT_EQ(slot.Peek(1), 1);
   EXPECT_EQ(slot.HasData(), 1);
   EXPECT_EQ(slot.Load(1), game.Modes().GetReturnMode());
@@ -487,7 +514,7 @@ TEST_F(SaveSlotTest, EffectChannelsAndPictureNames) {
   CCommonDataFile slot(game.Roles());
   ASSERT_EQ(slot.Save(1), 0);
   const std::string file = SlotBytes(1);
-  const size_t names = 8208 + 52848 + 4128 + 16416 + 32;
+  const size_t names = 7184 + 52848 + 4128 + 16416 + 32;
   EXPECT_EQ(file.substr(names + 256 * 4, 255), std::string(254, 'p') + '\0');
   EXPECT_EQ(file[names + 256 * 4 + 255], 0);
 
@@ -616,7 +643,7 @@ TEST_F(SaveSlotTest, DamagedAndForeignSlotsAreRefused) {
   CCommonDataFile writer(game.Roles());
   ASSERT_EQ(writer.Save(1), 0);
   const std::string good = SlotBytes(1);
-  const size_t status = 96, miniCG = 8208;
+  const size_t status = 96, miniCG = 7184;
   const struct {
     const char* what;
     std::function<void(std::string*)> damage;
@@ -631,15 +658,15 @@ TEST_F(SaveSlotTest, DamagedAndForeignSlotsAreRefused) {
       {"size word past the end", [&](std::string* f) { PutWord(f, miniCG, 1 << 30); }},
       {"thumbnail larger than its chunk", [&](std::string* f) { PutWord(f, miniCG + 32, 4000); }},
       {"thumbnail smaller than its chunk", [&](std::string* f) { PutWord(f, miniCG + 32, 131); }},
-      {"GAMESTATUS longer than its size",
+      {"GAMESTATUS longer than the named size",
        [&](std::string* f) {
          PutWord(f, status, 8112 + 4);
-         f->insert(status + 8112, 4, '\0');
+         f->insert(status + 7088, 1024 + 4, '\0');
        }},
       {"GAMESTATUS between the record's size and the named one",
        [&](std::string* f) {
          PutWord(f, status, 7088 + 4);
-         f->erase(status + 7088 + 4, 1020);
+         f->insert(status + 7088, 4, '\0');
        }},
       {"bytes after the last chunk", [](std::string* f) { f->append("abcd"); }},
       {"script level 7", [&](std::string* f) { PutWord(f, status + 4 * 24, 7); }},
@@ -898,7 +925,11 @@ TEST_F(SaveSlotTest, ScriptStateResumes) {
   EXPECT_EQ(game.Variables()->GetVar(100), 1);
   EXPECT_EQ(script->GetCallDepth(), 0);
 
-  // The later build: a newer program searches the message by its key.
+  // The later build, in a newer program: the save stands on its page
+  // ("deep", key 2 in the build it was made in), found by the script's
+  // records; one that does not record its places goes by the key.
+  ExpectResumeInLaterBuild(kStoryLater, 10, [](CScript& s) { return s.SearchMessage(3); });
+  ForgetScripts(1);
   ExpectResumeInLaterBuild(kStoryLater, 10, [](CScript& s) { return s.SearchMessage(2); });
 }
 
@@ -955,7 +986,9 @@ TEST_F(SaveSlotTest, SavedCallSitesAndEntriesAreCheckedBeforeTheRestore) {
     CCommonDataFile writer(game.Roles());
     ASSERT_EQ(writer.Save(1), 0);
   }
-  const std::string good = SlotBytes(1);
+  // Read in the shape of the version before: the names in the chunk.
+  const std::string good = LastVersion(1);
+  ForgetScripts(1);
   const size_t status = 96;
   auto word = [&](int w) { return status + 4 * static_cast<size_t>(w); };
   const size_t site = word(489), stopEntry = word(489 + 253), systemCallEntry = word(489 + 254);
@@ -1153,7 +1186,7 @@ TEST_F(SaveSlotTest, ASaveLoadsInAFreshGameWhateverTheLengthsOfItsScripts) {
         game.Saves().KeepGameState();
         CCommonDataFile writer(game.Roles());
         ASSERT_EQ(writer.Save(slot), 0);
-        if (!named) WriteSlot(slot, WithoutScriptNames(SlotBytes(slot)));
+        if (!named) ForgetScripts(slot);
       };
       save(1);
       ASSERT_EQ(game.NextPage(), 4);
@@ -1194,6 +1227,7 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsAfterARebuildMovedThem) {
     ASSERT_EQ(writer.Save(slot), 0);
   }
   const std::string saved[] = {SlotBytes(1), SlotBytes(2), SlotBytes(3)};
+  const std::string firstAsBefore = LastVersion(1);
   game_.reset();
   const std::string nextScript = dir_->Read("spt/next.spt");
   // What becomes of "next": kept, gone, renamed "nxt", or renamed and
@@ -1254,7 +1288,7 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsAfterARebuildMovedThem) {
   const size_t levelOneName = 96 + gamestatus::kScriptNamesOffset + gamestatus::kScriptNameSize;
   for (const char* name : {"spt\\..\\init\\game.spt", "init\\game.xtx"}) {
     SCOPED_TRACE(name);
-    std::string file = saved[0];
+    std::string file = firstAsBefore;
     std::memset(&file[levelOneName], 0, gamestatus::kScriptNameSize);
     std::memcpy(&file[levelOneName], name, std::strlen(name));
     WriteSlot(1, file);
@@ -1268,7 +1302,8 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsAfterARebuildMovedThem) {
   for (int slot = 1; slot <= 3; ++slot) {
     SCOPED_TRACE(slot);
     game_.reset();
-    WriteSlot(slot, WithoutScriptNames(saved[slot - 1]));
+    WriteSlot(slot, saved[slot - 1]);
+    ForgetScripts(slot);
     SlotGame& fresh = Make();
     CCommonDataFile loader(fresh.Roles());
     ASSERT_EQ(loader.Peek(slot), 1) << loader.GetRefusal();
@@ -1276,6 +1311,89 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsAfterARebuildMovedThem) {
     EXPECT_EQ(fresh.NextPage(), slot + 2);
   }
   EXPECT_TRUE(host_->Boxes().empty());
+}
+
+// The record beside a slot goes with its own slot file. A save stopped
+// after the record and before the slot file leaves the slot of before
+// matched by the record's second entry; a slot copied with its record is
+// whole; a slot without its record, or with another save's, loads by its
+// saved words as an older save does (the latter said on stderr); a
+// damaged record makes the slot damaged. The script was edited since the
+// save, so only a slot read with its record stands on its page.
+TEST_F(SaveSlotTest, TheRecordBesideASlotGoesWithItsOwnSlotFile) {
+  dir_->Write("spt/project.xtx", "sys\r\nscene\r\n");
+  WriteScript(".header 32\n  callscript \"scene\"\n  endgame\n");
+  const char* const scene = ".header 32\n  text \"s1\" key=1\n  text \"s2\" key=2\n  text \"s3\" key=3\n  exitscript\n";
+  WriteScript(scene, "scene");
+  SlotGame& game = Make();
+  ASSERT_EQ(game.NextPage(), 1);
+  ASSERT_EQ(game.NextPage(), 2);
+  const int savedPc = game.Script(1)->GetPC();
+  const auto save = [&](int slot) {
+    game.Saves().KeepGameState();
+    CCommonDataFile writer(game.Roles());
+    ASSERT_EQ(writer.Save(slot), 0);
+  };
+  save(1);
+  const std::string before = SlotBytes(1);
+  game.Variables()->SetVar(5, 55);  // another save on the same page
+  save(1);
+  const std::string slot1 = SlotBytes(1), record1 = dir_->Read("sav/data1.scripts");
+  ASSERT_TRUE(slot1 != before);
+  game.Variables()->SetVar(6, 66);  // another save
+  save(5);
+  const std::string otherRecord = dir_->Read("sav/data5.scripts");
+  game_.reset();
+  WriteScript(".header 32\n  text \"new\" key=9\n  text \"s1\" key=1\n  text \"new\" key=9\n  text \"s2\" key=2\n"
+              "  text \"s3\" key=3\n  exitscript\n",
+              "scene");
+
+  const struct {
+    const char* what;
+    std::string slot, record;  // the record: empty for none
+    bool onItsPage;
+  } cases[] = {
+      {"the slot of before, the save stopped after the record", before, record1, true},
+      {"the slot copied with its record", slot1, record1, true},
+      {"the slot copied without its record", slot1, "", false},
+      {"the slot with another save's record", slot1, otherRecord, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSlot(3, c.slot);
+    ForgetScripts(3);
+    if (!c.record.empty()) dir_->Write("sav/data3.scripts", c.record);
+    SlotGame& fresh = Make();
+    host_->ClearErrorLines();
+    CCommonDataFile loader(fresh.Roles());
+    ASSERT_EQ(loader.Peek(3), 1) << loader.GetRefusal();
+    ASSERT_EQ(loader.Load(3), 10);
+    if (c.onItsPage) {
+      EXPECT_EQ(fresh.NextPage(), 3);
+    } else {
+      EXPECT_EQ(fresh.Script(1)->GetPC(), savedPc);  // the word it was saved at
+    }
+    const bool told = c.record == otherRecord;
+    EXPECT_EQ(host_->ErrorLines().size(), told ? 1u : 0u);
+    if (told) {
+      EXPECT_NE(host_->ErrorLines()[0].find("data3.scripts: the record beside slot 4"), std::string::npos)
+          << host_->ErrorLines()[0];
+    }
+    game_.reset();
+  }
+
+  std::string cut = record1;
+  cut.resize(cut.size() - 4);
+  WriteSlot(3, slot1);
+  dir_->Write("sav/data3.scripts", cut);
+  SlotGame& fresh = Make();
+  CCommonDataFile loader(fresh.Roles());
+  EXPECT_EQ(loader.Peek(3), 0);
+  EXPECT_EQ(loader.IsDamaged(), 1);
+  EXPECT_NE(loader.GetRefusal().find("the record beside it, sav\\data3.scripts, is damaged: it ends inside an entry"),
+            std::string::npos)
+      << loader.GetRefusal();
+  EXPECT_EQ(loader.Load(3), -1);
 }
 
 }  // namespace

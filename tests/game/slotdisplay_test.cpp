@@ -235,7 +235,7 @@ TEST_F(SlotDisplayTest, ADamagedSlotShowsTheBadMark) {
     const auto lines = host_->ErrorLines();
     ASSERT_EQ(lines.size(), static_cast<size_t>(c.damaged));
     if (c.damaged) {
-      EXPECT_NE(lines[0].find("save slot 3 (" + *dir_ / "sav/data3.sav) is damaged: "),
+      EXPECT_NE(lines[0].find("save slot 4 (" + *dir_ / "sav/data3.sav) is damaged: "),
                 std::string::npos)
           << lines[0];
     }

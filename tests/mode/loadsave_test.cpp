@@ -182,9 +182,9 @@ TEST_F(LoadSaveTest, AClickOnTheQuickSlotKeptFromChoiceSaysWhy) {
     int save, selectOk;
     std::vector<std::string> calls, errors;
   } const cases[] = {
-      {0, 0, {"empty 0"}, {"init\\load: slot 1 is the quick slot, loaded only by quick load (\"quickLoadSelectOk\" is 0)"}},
+      {0, 0, {"empty 0"}, {"init\\load: slot 1 (sav\\data0.sav) is the quick slot, loaded only by quick load (\"quickLoadSelectOk\" is 0)"}},
       {0, 1, {"data 0"}, {}},
-      {1, 0, {}, {"init\\save: slot 1 is the quick slot, saved only by quick save (\"quickSaveSelectOk\" is 0)"}},
+      {1, 0, {}, {"init\\save: slot 1 (sav\\data0.sav) is the quick slot, saved only by quick save (\"quickSaveSelectOk\" is 0)"}},
       {1, 1, {"data 0"}, {}},
   };
   for (const Case& c : cases) {

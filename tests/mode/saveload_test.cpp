@@ -599,7 +599,7 @@ TEST_F(SaveLoadTest, QuickLoadRefusesAnEmptySlotAndStopsSoundsBeforeLoading) {
   // Asked for without one, the quick save's absence is said.
   host_->ClearErrorLines();
   load.TellNoQuickSave();
-  EXPECT_EQ(host_->ErrorLines(), (std::vector<std::string>{"sav\\data0.sav: no quick save to load"}));
+  EXPECT_EQ(host_->ErrorLines(), (std::vector<std::string>{"sav\\data0.sav: no quick save to load in slot 1"}));
 
   SaveSlot(0);
   EXPECT_EQ(load.HasQuickLoadData(), 1);
@@ -625,7 +625,7 @@ TEST_F(SaveLoadTest, QuickLoadOfADamagedSlotNamesTheFileAndChangesNothing) {
   const auto boxes = host_->Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "ERROR");
-  EXPECT_TRUE(boxes[0].text.starts_with("sav\\data0.sav\nThe quick save cannot be loaded: ")) << boxes[0].text;
+  EXPECT_TRUE(boxes[0].text.starts_with("sav\\data0.sav\nThe quick save in slot 1 cannot be loaded: ")) << boxes[0].text;
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"PlaySystemSe 2 0"}));
   EXPECT_TRUE(Game().steps.empty());
   EXPECT_TRUE(Game().loadOrder.empty());
@@ -663,7 +663,7 @@ TEST_F(SaveLoadTest, AClickOnASlotThatCannotLoadSaysWhy) {
     auto boxes = host_->Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "ERROR");
-    EXPECT_EQ(boxes[0].text, "sav\\data2.sav\nThe save cannot be loaded: " + why);
+    EXPECT_EQ(boxes[0].text, "sav\\data2.sav\nThe save in slot 3 cannot be loaded: " + why);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"PlaySystemSe 2 0"}));
     EXPECT_EQ(load.IsWaiting(), 0);
 
@@ -671,7 +671,7 @@ TEST_F(SaveLoadTest, AClickOnASlotThatCannotLoadSaysWhy) {
     EXPECT_EQ(load.QuickLoad(), 0);
     boxes = host_->Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "sav\\data0.sav\nThe quick save cannot be loaded: " + why);
+    EXPECT_EQ(boxes[0].text, "sav\\data0.sav\nThe quick save in slot 1 cannot be loaded: " + why);
     EXPECT_TRUE(Game().steps.empty());
   }
 }

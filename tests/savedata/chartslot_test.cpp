@@ -162,6 +162,29 @@ TEST_F(ChartSlotTest, SlotRoundTripKeepsTheSystemVariables) {
   EXPECT_EQ(slots.Flags(), flags);
   EXPECT_EQ(slots.OpenWords(), open);
 
+  // The record of its scripts beside it goes with it: another slot's
+  // record makes it load as a slot without one, with a line; a damaged
+  // one refuses the slot, naming the record, and nothing changes.
+  const std::string side = std::string(GetSaveFolder()) + "\\chart2\\slot1234.scripts";
+  ASSERT_TRUE(platform::FileExists(side));
+  game_->SetVar(3, 333);
+  ASSERT_EQ(slots.SaveSlot(1235), 1);
+  const std::string other = ReadFile(std::string(GetSaveFolder()) + "\\chart2\\slot1235.scripts");
+  ASSERT_TRUE(platform::WriteWholeFile(side, other.data(), other.size()));
+  host_->ClearErrorLines();
+  EXPECT_EQ(slots.LoadSlot(1234), 1);
+  ASSERT_EQ(host_->ErrorLines().size(), 1u);
+  EXPECT_NE(host_->ErrorLines()[0].find("the record beside it is another save's"), std::string::npos)
+      << host_->ErrorLines()[0];
+  ASSERT_TRUE(platform::WriteWholeFile(side, "ZSCRIPTS", 8));
+  slots.ClearFlags();
+  host_->ClearErrorLines();
+  EXPECT_EQ(slots.LoadSlot(1234), 0);
+  EXPECT_TRUE(std::all_of(slots.Flags().begin(), slots.Flags().end(), [](uint8_t f) { return f == 0; }));
+  ASSERT_EQ(host_->ErrorLines().size(), 1u);
+  EXPECT_NE(host_->ErrorLines()[0].find("is refused: the record beside it, " + side + ", is damaged"), std::string::npos)
+      << host_->ErrorLines()[0];
+
   // Nodes outside the range have no file.
   EXPECT_EQ(slots.SaveSlot(2000), 0);
   EXPECT_EQ(slots.SaveSlot(-1), 0);

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "savedata/savedatafile.h"
+#include "tools/build/savedscripts.h"
 #include "tools/common/names.h"
 
 namespace fs = std::filesystem;
@@ -143,7 +145,9 @@ bool MergeFolder(const fs::path& from, const fs::path& to, bool top, bool only_p
     if (from_newer ? !Move(target, beside, rest) || !Move(entry, target, rest) : !Move(entry, beside, rest)) {
       return false;
     }
-    Say("the player's " + entry.filename().string() + " was both in " + to.string() + " and in " + from.string() +
+    const int slot = SaveSlotOf(entry.filename().string());
+    Say("the player's " + entry.filename().string() + (slot >= 0 ? " (save " + SlotShown(slot) + ")" : "") +
+        " was both in " + to.string() + " and in " + from.string() +
         ", two different files: the newer is " + target.string() + ", the other is kept beside it as " +
         beside.string() + " (give it the name of the first to play with it instead)");
   }

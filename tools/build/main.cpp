@@ -829,6 +829,7 @@ int Build(const fs::path& source, const fs::path& game, int jobs) {
   // Saves that name their scripts by a line of spt/project the new list
   // gives to another script, or by a script the build no longer makes.
   for (const std::string& line : gamebuild::SavedScriptsMoved(game_abs, stage, game.string())) Say(line);
+  for (const std::string& line : gamebuild::ReadMarksMoved(game_abs, stage, game.string())) Say(line);
 
   // The swap: the old game aside, the new one in its place, then the
   // player's files and the charts the game saved from the old one into it.

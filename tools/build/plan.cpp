@@ -669,7 +669,7 @@ bool IsPlayersSaveName(const std::string& name) {
   const auto ends = [&lower](const std::string& tail) {
     return lower.size() >= tail.size() && lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
   };
-  if (ends(".sav") || ends(".dat") || ends(".lock") || ends(".bad")) return true;
+  if (ends(".sav") || ends(".dat") || ends(".scripts") || ends(".lock") || ends(".bad")) return true;
   const size_t bad = lower.rfind(".bad.");
   return bad != std::string::npos && bad + 5 < lower.size() &&
          lower.find_first_not_of("0123456789", bad + 5) == std::string::npos;

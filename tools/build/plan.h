@@ -49,6 +49,7 @@ Plan MakePlan(const std::string& source_dir);
 
 // True for a name the game writes into its save folder for the player: a
 // save slot or the system file (".sav"), the flow chart's marks (".dat"),
+// the record of a slot's scripts beside it (".scripts"),
 // the lock (".lock"), a damaged file kept aside (".bad", ".bad.N"). Letter
 // case does not count. A game never ships such a file, and a build never
 // deletes one.
