@@ -135,13 +135,11 @@ void CVariablePart::InitVariables() {
       // that many, a count below 0 none, and the list is named either way.
       const int kept = std::clamp(s.renameTagNumber, 0, kMaxKeyedEntries);
       if (kept != s.renameTagNumber)
-        platform::ErrorOutput((CNameList::InitFileShown("game") + ": \"renameTagNumber\" is " +
-                               std::to_string(s.renameTagNumber) + ", " +
-                               (kept == 0 ? std::string("below 0; no tags are read")
-                                          : "more than the " + std::to_string(kMaxKeyedEntries) +
-                                                " tags the game keeps; the first " +
-                                                std::to_string(kMaxKeyedEntries) + " are read"))
-                                  .c_str());
+        TellGameValue("renameTagNumber", s.renameTagNumber,
+                      kept == 0 ? std::string("below 0; no tags are read")
+                                : "more than the " + std::to_string(kMaxKeyedEntries) +
+                                      " tags the game keeps; the first " + std::to_string(kMaxKeyedEntries) +
+                                      " are read");
       s.renameTagNumber = kept;
       for (int i = 1; i <= s.renameTagNumber; ++i) {
         std::vector<char> tag(kRenameTagSlot, 0);
