@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "game/frameskip.h"
 #include "game/settingkeys.h"
@@ -28,7 +29,13 @@ CFramePart::~CFramePart() = default;
 
 void CFramePart::ReadSettings() {
   ReadIntKeys(links_.list, &settings_, kFrameKeys);
-  if (settings_.frameTime < 1 || settings_.frameTime > 1000) settings_.frameTime = kDefaultFrameTime;
+  // A frame of 0 ms or less would never wait, one over a second looks hung.
+  if (settings_.frameTime < 1 || settings_.frameTime > kLongestFrameTime) {
+    TellGameValue("frameTime", settings_.frameTime,
+                  "outside 1.." + std::to_string(kLongestFrameTime) + " ms; a frame is " +
+                      std::to_string(kDefaultFrameTime) + " ms");
+    settings_.frameTime = kDefaultFrameTime;
+  }
   if (settings_.maxSkipFrame < 1) settings_.maxSkipFrame = 1;
   frameTime_ = defaultFrameTime_ = settings_.frameTime;
 }

@@ -20,6 +20,7 @@ class CFramePart {
     int skipAdjustFrame = 10;
   };
   static constexpr int kDefaultFrameTime = 50;
+  static constexpr int kLongestFrameTime = 1000;
 
   // What the part uses: the parts it calls (their slots in the game's set,
   // so a part made later or replaced by a test's double is found) and what

@@ -8,6 +8,7 @@
 #include "game/settingkeys.h"
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "script/script.h"
 #include "setup/gamelistnames.h"
 #include "setup/namelist.h"
@@ -28,6 +29,11 @@ std::string NumberedKey(const char* format, int a, int b) {
   char key[96];
   std::snprintf(key, sizeof key, format, a, b);
   return key;
+}
+
+void TellGameValue(const std::string& key, int value, const std::string& instead) {
+  platform::ErrorOutput(
+      (CNameList::InitFileShown("game") + ": \"" + key + "\" is " + std::to_string(value) + ", " + instead).c_str());
 }
 
 CGameLists::CGameLists(const Links& links) : links_(links) {}

@@ -85,7 +85,17 @@ void CSavePart::ReadSettings() {
   ReadIntKeys(list, &s, kSaveKeys);
   ReadString(list, &s.saveHeaderName, "saveHeaderName");
   ReadInt(list, &s.extSaveDataNumber, "extSaveDataNumber");
-  if (s.extSaveDataNumber < 0 || s.extSaveDataNumber > kMaxKeyedEntries) s.extSaveDataNumber = 0;
+  // Each chunk has its numbered size key, and the game reads at most
+  // kMaxKeyedEntries of those: a larger count reads that many, one below 0
+  // none, and the list is named either way.
+  const int kept = std::clamp(s.extSaveDataNumber, 0, kMaxKeyedEntries);
+  if (kept != s.extSaveDataNumber)
+    TellGameValue("extSaveDataNumber", s.extSaveDataNumber,
+                  kept == 0 ? std::string("below 0; the saves keep no numbered chunks")
+                            : "more than the " + std::to_string(kMaxKeyedEntries) +
+                                  " numbered chunks the game keeps; the first " +
+                                  std::to_string(kMaxKeyedEntries) + " are kept");
+  s.extSaveDataNumber = kept;
   if (s.resultFlag) ReadString(list, &s.getResultVarName, "getResultVarName");
 }
 
@@ -115,8 +125,13 @@ void CSavePart::InitExtSaveData(bool faces) {
   }
   for (int i = 0; i < settings_.extSaveDataNumber; ++i) {
     int size = 0;
-    ReadInt(list, &size, NumberedKey("extSaveDataSize%d", i).c_str());
-    extSaveDataSizes_.push_back(size >= 0 && size <= kMaxExtSaveDataSize ? size : 0);
+    const std::string key = NumberedKey("extSaveDataSize%d", i);
+    ReadInt(list, &size, key.c_str());
+    if (size < 0 || size > kMaxExtSaveDataSize) {
+      TellGameValue(key, size, "outside 0.." + std::to_string(kMaxExtSaveDataSize) + " bytes; the chunk is empty");
+      size = 0;
+    }
+    extSaveDataSizes_.push_back(size);
   }
 }
 

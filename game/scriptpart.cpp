@@ -89,12 +89,18 @@ void CScriptPart::ReadSettings(int frameMaxSkip) {
   Settings& s = settings_;
   s.maxSkipFrameBackScript = frameMaxSkip;
   ReadIntKeys(links_.list, &s, kScriptKeys);
+  // A script's buffer grows to its file when it loads: a size outside the
+  // buffer's range keeps the level's own and is named.
   const Settings defaults;
-  int* sizes[kLevels] = {&s.controlScriptSize, &s.execScriptSize, &s.subScriptSize, &s.subSubScriptSize};
-  const int kept[kLevels] = {defaults.controlScriptSize, defaults.execScriptSize, defaults.subScriptSize,
-                             defaults.subSubScriptSize};
-  for (int i = 0; i < kLevels; ++i)
-    if (*sizes[i] < 1 || *sizes[i] > kMaxScriptWords) *sizes[i] = kept[i];
+  for (int level = 0; level < kLevels; ++level) {
+    const Key& size = kScriptKeys[1 + level];  // the four sizes follow "noScriptFlag"
+    int& words = s.*size.field;
+    if (words >= 1 && words <= kMaxScriptWords) continue;
+    TellGameValue(size.key, words,
+                  "outside 1.." + std::to_string(kMaxScriptWords) + " words; the script starts with room for " +
+                      std::to_string(defaults.*size.field) + " words");
+    words = defaults.*size.field;
+  }
 }
 
 bool CScriptPart::Init() {

@@ -35,3 +35,8 @@ inline int ReadString(const CSetupList* list, const char** out, const char* key)
 
 // A key with its numbers put in ("autoExtDataMode%d", "fukuro%d_%d").
 std::string NumberedKey(const char* format, int a, int b = 0);
+
+// Names a value of the list "game" that the game cannot take as it is, on
+// stderr: `init/game.xtx: "<key>" is <value>, <instead>`, where `instead`
+// says what the game does in its place.
+void TellGameValue(const std::string& key, int value, const std::string& instead);

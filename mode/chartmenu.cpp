@@ -40,7 +40,7 @@ CCommonChartMenu::CCommonChartMenu(const ModeLinks<Roles>& game)
   CChartSlots& slots = model_->Slots();
   set_->charts = slots.GetChartCount();
   set_->block = slots.GetBlockSize();
-  if (set_->basicChart < 0) set_->basicChart = set_->charts;
+  if (!set_->basicChartGiven) set_->basicChart = set_->charts;
   LoadVariables();
   model_->SetChartOpening(set_->basicChart, openVar_);
   RegisterFunctions();

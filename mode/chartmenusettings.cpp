@@ -152,8 +152,7 @@ void CCommonChartMenu::LoadSettings() {
     GetSetupInt(&s.useFunction[t], kUseKeys[t]);
     GetSetupString(&s.functionName[t], kNameKeys[t]);
   }
-  GetSetupInt(&s.basicChart, "basicChartNumber");
-  if (s.basicChart < 0) s.basicChart = -1;
+  s.basicChartGiven = GetSetupInt(&s.basicChart, "basicChartNumber") != 0;
   if (GetBackScriptFlag()) GetSetupInt(&s.picLoadBackScript, "picLoadBackScript");
   GetSetupIntDefault(&s.slotAreaSizeX, "slotAreaSizeX", setup::WrapSub(width, s.slotAreaStartX));
   GetSetupIntDefault(&s.slotAreaSizeY, "slotAreaSizeY", setup::WrapSub(height, s.slotAreaStartY));

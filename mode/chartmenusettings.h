@@ -16,7 +16,8 @@ struct ChartMenuSettings {
   int block = CChartSlots::kDefaultBlock;
   int descMax = 3;
   int angou = 0;
-  int basicChart = -1;  // -1: the chart count
+  int basicChart = 0;
+  bool basicChartGiven = false;  // without the key: the chart count
   int editMode = 0;
   int allClickOk = 1;
   int warningPrint = 1;

@@ -1,6 +1,7 @@
 #include "mode/chartmodel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "savedata/chartfile.h"
 #include "services/variableservices.h"
@@ -79,7 +80,8 @@ bool CChartModel::IsAllSeen(int n) const {
 
 bool CChartModel::IsChartOpen(int c) const {
   if (c < basicChart_ || openVar_ < 0) return true;
-  const int bit = (c - basicChart_) % 32;
+  // In 64 bits: a count below 0 moves every chart's bit up.
+  const int bit = static_cast<int>((int64_t{c} - basicChart_) % 32);
   return (static_cast<uint32_t>(VarValue(openVar_)) >> bit & 1) != 0;
 }
 

@@ -195,7 +195,6 @@ void CGalleryCharaPage::PlaceAreas() {
     GetSetupInt(&combineFlag, "combineFlag");
     GetSetupInt(&combineType, "combineType");
     GetSetupInt(&combineNumber, "combineNumber");
-    combineNumber = std::max(combineNumber, 1);
     if (combineFlag) {
       // A triangle of rows: type 0 shortens each row from the left, any
       // other type grows each row to the right; the walk ends once every

@@ -447,8 +447,8 @@ int CCommonSystemMenu::Print() {
   } else {
     // "menuPrintType" n is the panel's wipe n - 1, numbered as the title's
     // and the extras' appear types number them (type / 2 - 6); a type past
-    // the last wipe takes the last.
-    panel_->PrintWipeAnime(overall_, kScale, std::min(menuPrintType_, 6) - 1);
+    // the sixth wipe draws no option until the menu is shown.
+    panel_->PrintWipeAnime(overall_, kScale, menuPrintType_ - 1);
   }
   return -1;
 }

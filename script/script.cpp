@@ -94,19 +94,6 @@ constexpr char kStackBroken[] =
 // Stands in for the words of a record too short to hold them.
 constexpr int32_t kZeroWords[4] = {};
 
-// Copies at most size - 1 bytes without splitting a double-byte character.
-void CopyCut(char* out, size_t size, const char* text) {
-  size_t n = 0;
-  while (text[n] != '\0') {
-    const size_t step =
-        platform::IsCp932LeadByte(static_cast<unsigned char>(text[n])) && text[n + 1] != '\0' ? 2 : 1;
-    if (n + step > size - 1) break;
-    n += step;
-  }
-  std::memcpy(out, text, n);
-  out[n] = '\0';
-}
-
 bool IsVariable(uint32_t word) { return (word >> 28) == 8 && (word & kVarLiteralBit) == 0; }
 
 uint32_t BoolWord(bool value) { return kLiteral | (value ? 1u : 0u); }
@@ -184,7 +171,7 @@ void CScript::Clear() {
 }
 
 void CScriptErrorRing::Add(const char* message) {
-  CopyCut(messages_[index_], kLength, message ? message : "");
+  setup::CopyCp932Cut(messages_[index_], message, kLength - 1);
   if (count_ < kSlots - 1) ++count_;
   index_ = (index_ + 1) % kSlots;
   flag_ = 1;
@@ -306,7 +293,7 @@ int CScript::Load(const char* name) {
   }
   // A longer name is cut; it then never equals the name asked for, so the
   // file is read again next time.
-  CopyCut(name_, kNameLength, name);
+  setup::CopyCp932Cut(name_, name, kNameLength - 1);
   // The file's bytes again, as the fingerprint folds them.
   fingerprint_ = script::kFingerprintStart;
   for (int i = 0; i < read; ++i) {

@@ -381,6 +381,54 @@ TEST_F(GameTest, ARenameTagCountPastTheTableIsHeldToItAndNamed) {
   }
 }
 
+// Values of the list "game" the game cannot take as they are: each is held
+// (or takes its default) and named once with the list.
+TEST_F(GameTest, ValuesOfTheGameListOutsideTheirRangeAreHeldAndNamed) {
+  const auto frameTime = [](InitGame& g) { return g.Frames().GetDefaultFrameTime(); };
+  const auto extCount = [](InitGame& g) { return g.Saves().GetExtSaveDataCount(); };
+  const auto extSize0 = [](InitGame& g) { return g.Saves().GetExtSaveDataSize(0); };
+  const auto execCapacity = [](InitGame& g) { return g.Script(1) ? g.Script(1)->GetCapacity() : -1; };
+  const struct {
+    Pairs list;
+    std::function<int(InitGame&)> read;
+    int expected;
+    const char* line;  // null: none
+  } cases[] = {
+      {{{"frameTime", "1000"}}, frameTime, 1000, nullptr},
+      {{{"frameTime", "0"}}, frameTime, 50, "init/game.xtx: \"frameTime\" is 0, outside 1..1000 ms; a frame is 50 ms"},
+      {{{"frameTime", "1001"}}, frameTime, 50,
+       "init/game.xtx: \"frameTime\" is 1001, outside 1..1000 ms; a frame is 50 ms"},
+      {{{"extSaveDataNumber", "256"}}, extCount, 256, nullptr},
+      {{{"extSaveDataNumber", "300"}}, extCount, 256,
+       "init/game.xtx: \"extSaveDataNumber\" is 300, more than the 256 numbered chunks the game keeps; the first "
+       "256 are kept"},
+      {{{"extSaveDataNumber", "-2"}}, extCount, 0,
+       "init/game.xtx: \"extSaveDataNumber\" is -2, below 0; the saves keep no numbered chunks"},
+      {{{"extSaveDataNumber", "1"}, {"extSaveDataSize0", "-5"}}, extSize0, 0,
+       "init/game.xtx: \"extSaveDataSize0\" is -5, outside 0..16777216 bytes; the chunk is empty"},
+      {{{"execScriptSize", "0"}}, execCapacity, 2048,
+       "init/game.xtx: \"execScriptSize\" is 0, outside 1..16777216 words; the script starts with room for 2048 "
+       "words"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list.front().first + " " + c.list.back().second);
+    dir_ = std::make_unique<testsupport::TempDir>();
+    WriteList("game", c.list);
+    host_->ClearErrorLines();
+    InitGame game(window_);
+    game.Init();
+    EXPECT_EQ(c.read(game), c.expected);
+    const std::vector<std::string> lines = host_->ErrorLines();
+    const auto named = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find("\"" + c.list.back().first + "\"") != std::string::npos;
+    });
+    EXPECT_EQ(named, c.line ? 1 : 0);
+    if (c.line) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+    }
+  }
+}
+
 // A variable list that is there but damaged (here stored without its byte
 // inversion) holds none of the names the game looks for: one box names the
 // file and the first name, stderr every name.

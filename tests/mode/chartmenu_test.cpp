@@ -136,6 +136,13 @@ TEST_F(ChartMenuTest, ChartsWithoutNodesAndOpenCharts) {
   marked.Init();
   EXPECT_EQ(marked.GetNewChartBits(), 0u);
 
+  // A count below 0 still counts: with -1, chart c reads bit c + 1.
+  CCommonChartMenu& below = Menu({{"chartListNumber", "3"}, {"basicChartNumber", "-1"},
+                                  {"chartOpenVar", "open"}});
+  game_->SetVar(kOpenVar, 0x2);
+  EXPECT_TRUE(below.Model().IsChartOpen(0));
+  EXPECT_FALSE(below.Model().IsChartOpen(1));
+
   // Without the variable every chart is open.
   CCommonChartMenu& plain = Menu({{"chartListNumber", "3"}, {"basicChartNumber", "1"},
                                   {"chartOpenVar", "nosuchvar"}});

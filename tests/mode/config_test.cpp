@@ -112,7 +112,9 @@ TEST_F(ConfigTest, PagesAndBackControlFromTheList) {
   const Case cases[] = {{{{"modePageMax", "1"}}, 1, 0},
                         {{{"modePageMax", "3"}}, 3, 1},
                         {{{"modePageMax", "3"}, {"pageMode", "2"}}, 3, 2},
-                        {{{"modePageMax", "-4"}}, 1, 0}};
+                        {{{"modePageMax", "-4"}}, 1, 0},
+                        // A mode the screen does not know: the back button alone.
+                        {{{"modePageMax", "3"}, {"pageMode", "-1"}}, 3, 0}};
   for (const Case& c : cases) {
     CCommonConfig* mode = Make(c.pairs);
     EXPECT_EQ(mode->GetPageCount(), c.pages);

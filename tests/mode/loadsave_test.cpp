@@ -247,6 +247,8 @@ TEST_F(LoadSaveTest, PageModesMakeTheirControls) {
       {{{"page", "1"}}, 0, false, false},
       {{}, 1, true, false},
       {{{"pageMode", "2"}, {"page", "4"}}, 2, false, true},
+      // A mode the screen does not know keeps the back button alone.
+      {{{"pageMode", "3"}, {"page", "4"}}, 0, false, false},
   };
   for (const Case& c : cases) {
     TestScreen& s = Make("save", 1, c.keys);

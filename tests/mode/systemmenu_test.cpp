@@ -310,6 +310,13 @@ TEST_F(SystemMenuTest, AppearTypesAreThePanelsWipesAsTheTitleNumbersThem) {
     menu->GetPanel()->PrintAnime(4000, 10000, 2 * c.type + 10, 0, 0);
     EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), CScreenBuffer::GetBuffer()));
   }
+  // A type past the sixth wipe reveals no option until the menu is shown.
+  game_.reset();
+  Write({{"menuPrintType", "7"}, {"menuPrintTime", "10"}});
+  CCommonSystemMenu* menu = Open(10, 0, 4);
+  ASSERT_FALSE(menu->IsShown());
+  EXPECT_NE(Pixel(400, 120) & 0xFFFFFF, 0xC0E020u);
+  EXPECT_NE(Pixel(301, 120) & 0xFFFFFF, 0xC0E020u);
 }
 
 TEST_F(SystemMenuTest, DelaysAndSpeedsFollowTheSharedGenerator) {
