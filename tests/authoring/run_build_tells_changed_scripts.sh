@@ -17,7 +17,7 @@ program=$bin/zorgame
 source "$(dirname "$0")/../app/run_lib.sh"
 
 src=$work/src game=$work/game
-cp -r "$minimal" "$src"
+cp -rL "$minimal" "$src"
 build() {  # build NAME: zor-build, its stderr in $work/NAME.err
   local status=0
   "$bin/zor-build" "$src" "$game" >"$work/$1.out" 2>"$work/$1.err" || status=$?
