@@ -38,15 +38,19 @@ int64_t Saturated(bool overflowed, int64_t value, bool negative) {
 // A container time (AV_TIME_BASE units) in 100-ns units.
 int64_t ToUnits(int64_t avTime) {
   int64_t units = 0;
-  return Saturated(__builtin_mul_overflow(avTime, kUnits / AV_TIME_BASE, &units), units, avTime < 0);
+  // The flag is taken before the result is read.
+  const bool overflowed = __builtin_mul_overflow(avTime, kUnits / AV_TIME_BASE, &units);
+  return Saturated(overflowed, units, avTime < 0);
 }
 int64_t Plus(int64_t a, int64_t b) {
   int64_t sum = 0;
-  return Saturated(__builtin_add_overflow(a, b, &sum), sum, b < 0);
+  const bool overflowed = __builtin_add_overflow(a, b, &sum);
+  return Saturated(overflowed, sum, b < 0);
 }
 int64_t Minus(int64_t a, int64_t b) {
   int64_t difference = 0;
-  return Saturated(__builtin_sub_overflow(a, b, &difference), difference, b > 0);
+  const bool overflowed = __builtin_sub_overflow(a, b, &difference);
+  return Saturated(overflowed, difference, b > 0);
 }
 
 struct PacketFree {
