@@ -75,7 +75,14 @@ mkdir -p "$work/game/mok"
 truncate -s "$huge" "$work/game/mok/listenbgmlist.xtx"
 printf '1 1 v01\r\n' >"$work/game/spt/cgVoice.xtx"
 truncate -s 104857600 "$work/game/spt/cgVoice.xtx"
-limited() { (ulimit -v 1048576; exec timeout 120 "$@"); }
+# The sanitizers' runtimes map terabytes up front: in their trees (where
+# zor-check aborts under the limit before it starts) these runs go without
+# it.
+probe=0
+(ulimit -v 1048576; exec "$bin/zor-check") >/dev/null 2>&1 || probe=$?
+limited() {
+  if [ "$probe" -lt 128 ]; then (ulimit -v 1048576; exec timeout 120 "$@"); else timeout 120 "$@"; fi
+}
 expect "zor-check: a data list past the limit, in 1 GiB" 1 \
   "$work/game/mok/listenbgmlist.xtx: error: the list is $huge bytes, over the $list_limit bytes the game takes for a list; the game refuses it and reads nothing of it" \
   limited "$bin/zor-check" "$work/game"
