@@ -14,12 +14,9 @@
 # Each run plays the story's start, where the music opens and loops.
 set -euo pipefail
 program=$1 shim=$2 game=$3 work=$4
-story=$(cd "$(dirname "$0")" && pwd)/story.input
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/run_lib.sh"
-clone_game "$work/game"
-mkdir -p -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy
+clone_to_play
 "$program" "$work/game" --headless --frames 1 >"$work/prepare.txt" 2>&1 || { cat "$work/prepare.txt"; exit 1; }
 
 # play NAME LIMIT_MB THREAD [OPTIONS...]: the story's start headless, every
