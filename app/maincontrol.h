@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "platform/sync.h"
@@ -16,6 +17,14 @@ class CCommonSystemFile;
 class CGameCallBack;
 class CNameList;
 class CWheelMessage;
+
+// What the main loop throws when another thread ran out of memory or of
+// threads (platform::ThreadShortage): the program ends the run as for a
+// shortage of its own, naming what that thread was making.
+struct ThreadRanShort : std::bad_alloc {
+  explicit ThreadRanShort(const char* what) : making(what) {}
+  const char* making;
+};
 
 class CMainControl {
  public:

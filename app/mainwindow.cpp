@@ -242,6 +242,9 @@ int CMainControl::MainLoop(CGameCallBack* game) {
   uint32_t last = base;
   bool slept = false;
   for (;;) {
+    // Another thread that ran out ends the run here, as a shortage of the
+    // main thread's own would: its body could go no further.
+    if (const char* making = platform::ThreadShortage()) throw ThreadRanShort(making);
     platform::Message message;
     if (platform::PeekMessage(&message, false)) {
       if (!platform::GetMessage(&message)) break;

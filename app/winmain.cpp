@@ -11,6 +11,7 @@
 #include "game/gamememory.h"
 #include "platform/address_space.h"
 #include "platform/files.h"
+#include "platform/sync.h"
 #include "platform/system.h"
 #include "platform/types.h"
 #include "setup/namelist.h"
@@ -84,6 +85,7 @@ int WinMain(const StartOptions& options) {
   }
   g_game = nullptr;
   CNameList::ForgetSettingsKeys();
+  platform::ForgetThreadShortage();
   int status = kExitStartRefused;
   CMainControl* app = nullptr;
   // Under an address-space limit, the stack grown now for the deepest calls
@@ -134,8 +136,9 @@ int WinMain(const StartOptions& options) {
                              MB_OK | MB_ICONERROR);
       }
     }
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc& e) {
     status = kExitOutOfMemory;
+    if (const auto* thread = dynamic_cast<const ThreadRanShort*>(&e)) g_making = thread->making;
     // The game's memory goes first, so the box has some.
     ReleaseAfterShortage();
     ReportShortage("Not enough memory is left for");
@@ -143,6 +146,14 @@ int WinMain(const StartOptions& options) {
     status = kExitOutOfMemory;
     ReleaseAfterShortage();
     ReportShortage(std::string("No thread (") + e.what() + ") can be made for");
+  }
+  // A thread that ran out after the loop's last turn, while the game
+  // ended, still ends the run as a shortage.
+  if (const char* making = platform::ThreadShortage(); making && status == kExitDone) {
+    status = kExitOutOfMemory;
+    g_making = making;
+    ReleaseAfterShortage();
+    ReportShortage("Not enough memory is left for");
   }
   platform::ReleaseSpareAddressSpace();
   delete g_game;

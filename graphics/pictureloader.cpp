@@ -830,6 +830,7 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
 
   auto plan = std::make_unique<LoadPlan>();
   bool ok = ReadDwqHeader(in, plan.get());
+  const int64_t afterHeader = in.Remaining();
   if (!ok) {
     plan->why = "the file is shorter than its header";
   } else if (plan->body == Body::kJpeg || plan->body == Body::kPng) {
@@ -847,6 +848,15 @@ int CPicture::LoadDWQ(const char* name, int keep256, const char* folder) {
     ShowBadFile(name, plan->why);
     return 0;
   }
+  // Rows that are not packed are read as their bitmap headers give them,
+  // whatever the header's body size says; a size that does not fit the
+  // file (which zor-pack refuses and zor-check names) is told.
+  if (plan->body == Body::kBmp && (plan->bodySize < dwq::kBmpHeadersSize || plan->bodySize > afterHeader))
+    platform::ErrorOutput(("LOAD DWQ " + std::string(name) + ": the header's body size (" +
+                           std::to_string(plan->bodySize) + " bytes) does not fit the file (" +
+                           std::to_string(afterHeader) + " bytes after the header); the picture is read as its "
+                           "bitmap headers give it")
+                              .c_str());
 
   // From here on the picture changes.
   std::memcpy(header_, plan->header, sizeof header_);

@@ -67,6 +67,17 @@ int BarShownValue(int kind, int stored, int volumeMin, int volumeMax) {
 
 // Every entry below 0 plays nothing (a first entry of 0 in the list gives
 // -1, a negative one gives less: neither indexes the list).
+std::string SampleRangeProblem(int k, const SampleRange& range, int entries) {
+  if (range.first <= 0) return "";
+  const int64_t last = int64_t{range.first} + (range.divisions > 0 ? int64_t{range.divisions} + 1 : 0);
+  if (last <= entries) return "";
+  return std::string("the bar \"") + kBarNames[k] + "\" plays samples " + std::to_string(range.first) + " to " +
+         std::to_string(last) + " (\"" + kBarNames[k] + "SeNumber\" " + std::to_string(range.first) + ", \"" +
+         kBarNames[k] + "SeBunkatsu\" " + std::to_string(range.divisions) + "), but the list holds " +
+         std::to_string(entries) + (entries == 1 ? " sample" : " samples") +
+         ": past it the bar plays nothing";
+}
+
 int SampleEntry(int d, int c, int e, int value) {
   if (d < 0) return -1;
   int64_t entry = d;

@@ -56,6 +56,26 @@ int SampleEntry(int d, int c, int e, int value);
 // A printf pattern with one name or number ("%sVolumePrintX" with "music").
 std::string Key(const char* pattern, const char* name);
 std::string Key(const char* pattern, int n);
+// The samples of the list "mok\\configSe.xtx" a bar of kind k plays with
+// "extSeFlag": its first entry ("messageSeNumber", "%sSeNumber", from 1;
+// 0 none) and its intermediate samples ("%sSeBunkatsu"), as the screen
+// reads them from its settings list.
+constexpr int kSampleDivisions[kBarKinds] = {3, 0, 0, 9, 0, 0, 0, 3};
+struct SampleRange {
+  int first = 0, divisions = 0;
+};
+template <typename List>
+SampleRange ReadSampleRange(const List& list, int k) {
+  SampleRange range;
+  range.divisions = kSampleDivisions[k];
+  list.GetSetupInt(&range.divisions, Key("%sSeBunkatsu", kBarNames[k]).c_str());
+  if (k == 0) list.GetSetupInt(&range.first, "messageSeNumber");
+  list.GetSetupInt(&range.first, Key("%sSeNumber", kBarNames[k]).c_str());
+  return range;
+}
+// "" when a sample list of `entries` pairs holds every sample the bar of
+// kind k plays (SampleEntry), else what it lacks.
+std::string SampleRangeProblem(int k, const SampleRange& range, int entries);
 // Button i's grid cell: (column, row), or (-1, -1) when the grid places
 // nothing (both counts 0).
 void GridCell(int i, int numberX, int numberY, int* column, int* row);

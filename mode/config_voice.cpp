@@ -12,6 +12,7 @@
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
 #include "mode/config.h"
+#include "platform/system.h"
 #include "mode/modekeys.h"
 #include "setup/namelist.h"
 #include "widget/commonbutton.h"
@@ -43,7 +44,6 @@ int OwnSound(const CCommonButton* button, int kind) {
 }
 
 // Per-kind sample defaults.
-constexpr int kDivisions[config::kBarKinds] = {3, 0, 0, 9, 0, 0, 0, 3};
 constexpr int kIsVoice[config::kBarKinds] = {1, 0, 0, 0, 0, 0, 0, 1};
 constexpr int kFull[config::kBarKinds] = {4, 100, 100, 100, 100, 100, 100, 4};
 
@@ -265,19 +265,24 @@ void CCommonConfig::LoadSamples() {
   for (int k = 0; k < config::kBarKinds; ++k) {
     const char* name = config::kBarNames[k];
     Sample& sample = samples_.rows[k];
-    sample.divisions = kDivisions[k];
+    const config::SampleRange range = config::ReadSampleRange(*this, k);
+    sample.first = range.first;
+    sample.divisions = range.divisions;
     sample.isVoice = kIsVoice[k];
     sample.full = kFull[k];
-    GetSetupInt(&sample.divisions, Key("%sSeBunkatsu", name).c_str());
     if (k == 0) GetSetupInt(&sample.isVoice, "messageIsVoice");
     GetSetupInt(&sample.isVoice, Key("%sIsVoice", name).c_str());
-    if (k == 0) GetSetupInt(&sample.first, "messageSeNumber");
-    GetSetupInt(&sample.first, Key("%sSeNumber", name).c_str());
     GetSetupInt(&sample.full, Key("%sVolumeMax", name).c_str());
   }
   if (!samples_.extSe) return;
   samples_.list = std::make_unique<CNameList>();
-  samples_.list->Load("mok\\configSe.xtx", false, false);
+  // A list emptied or cut short leaves bars silent: told once, here.
+  if (!samples_.list->Load("mok\\configSe.xtx", false, false)) return;
+  for (int k = 0; k < config::kBarKinds; ++k) {
+    const std::string problem = config::SampleRangeProblem(
+        k, {samples_.rows[k].first, samples_.rows[k].divisions}, GetSampleListCount());
+    if (!problem.empty()) platform::ErrorOutput(("mok/configSe.xtx: " + problem).c_str());
+  }
 }
 
 int CCommonConfig::GetSampleListCount() const { return samples_.list ? samples_.list->GetCount() / 2 : 0; }

@@ -16,6 +16,7 @@
 #include "graphics/picture.h"
 #include "graphics/systempicture.h"
 #include "mode/modekeys.h"
+#include "platform/system.h"
 #include "setup/namelist.h"
 #include "widget/backbutton.h"
 #include "widget/buttoncode.h"
@@ -55,6 +56,20 @@ std::vector<int> DrawOrder(const std::vector<int>& depths) {
   return order;
 }
 
+std::string ListProblem(int words, int printMax) {
+  if (printMax <= 0) return "";
+  const std::string row = " (\"heroinPrintMax\" " + std::to_string(printMax) + ")";
+  if (words == 0) return "the list is empty: the heroine circle shows no heroine's picture";
+  if (words < printMax)
+    return "the list holds " + std::to_string(words) + (words == 1 ? " word" : " words") +
+           ", less than one row of a picture for each position" + row + ": the heroines at positions " +
+           std::to_string(words + 1) + " to " + std::to_string(printMax) + " have no picture";
+  if (words % printMax != 0)
+    return "its last row holds " + std::to_string(words % printMax) + " of its " + std::to_string(printMax) +
+           " words" + row + ": that variant's heroines at the positions past them have no picture";
+  return "";
+}
+
 }  // namespace selectheroin
 
 namespace {
@@ -79,7 +94,7 @@ CCommonSelectHeroin::CCommonSelectHeroin(const ModeLinks<Roles>& game) : CCommon
   LoadEnterExitVoiceSetup();
   LoadUpDownButtonSetup();
 
-  printMax_ = ReadCount(*this, "heroinPrintMax", 4, kMaxHeroines);
+  printMax_ = ReadCount(*this, "heroinPrintMax", selectheroin::kDefaultPrintMax, kMaxHeroines);
   // A missing name names no variable.
   auto var = [&](const std::string& key) {
     const char* name = nullptr;
@@ -118,7 +133,11 @@ CCommonSelectHeroin::CCommonSelectHeroin(const ModeLinks<Roles>& game) : CCommon
     nextButton_->SetPicture(CPicturePool::GetPicture(kNextPicture));
   }
   heroinList_ = std::make_unique<CNameList>();
-  heroinList_->Load("mok\\heroin.xtx", false, false);
+  // An emptied or cut list leaves heroines without pictures: told here.
+  if (heroinList_->Load("mok\\heroin.xtx", false, false)) {
+    const std::string problem = selectheroin::ListProblem(heroinList_->GetCount(), printMax_);
+    if (!problem.empty()) platform::ErrorOutput(("mok/heroin.xtx: " + problem).c_str());
+  }
 }
 
 CCommonSelectHeroin::~CCommonSelectHeroin() { Release(); }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "modebase/commongeneral.h"
@@ -37,6 +38,13 @@ Placement PlaceOnCircle(const Circle& circle, int s, int n, int t, int d);
 // The drawing order of keys: an exchange sort by ascending key that keeps
 // equal keys in their order.
 std::vector<int> DrawOrder(const std::vector<int>& depths);
+
+// "heroinPrintMax" when the list does not set it.
+constexpr int kDefaultPrintMax = 4;
+// What the heroines' picture list ("mok\\heroin.xtx", a row of printMax
+// words per variant) of `words` words lacks: "" when it holds whole rows,
+// at least one.
+std::string ListProblem(int words, int printMax);
 
 }  // namespace selectheroin
 

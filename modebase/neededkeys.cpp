@@ -12,7 +12,7 @@ bool Holds(const NeededKey& row, const CSetupList& list) {
 }
 
 std::string Missing(const NeededKey& row, const CSetupList& list, bool empty) {
-  if (!Holds(row, list) || (row.onlyEmptied && !empty)) return "";
+  if (!Holds(row, list) || (row.onlyEmptied && !empty) || (row.notEmptied && empty)) return "";
   std::string names;
   int count = 0;
   for (const char* key : row.keys) {

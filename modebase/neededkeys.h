@@ -25,6 +25,9 @@ struct NeededKey {
   // The row holds only for an emptied list: the keys' defaults are the
   // engine's own layout, which a list that sets some keys may keep.
   bool onlyEmptied = false;
+  // The row holds only for a list that sets some keys: an emptied one
+  // chooses the screen's own fallback.
+  bool notEmptied = false;
 };
 
 // A screen with its own back button (not the game's shared one).
@@ -52,6 +55,39 @@ inline constexpr NeededKey kNeededKeys[] = {
     {modenumber::kSelectHeroin, "SelectHeroin", {"okSizeX", "okSizeY"}, {"okButtonFlag", 1, 1}, {},
      "the OK button takes its default size, 16 x 16 pixels, at (\"okPrintX\", \"okPrintY\"), the top left corner "
      "unless they are set"},
+    // Cut short (an emptied list is told by the rows above).
+    {modenumber::kSelectHeroin, "SelectHeroin", {"okPrintX", "okPrintY"}, {"okButtonFlag", 1, 1}, {},
+     "the OK button stands in the top left corner, where the player does not look for it",
+     false, true},
+    {modenumber::kSelectHeroin, "SelectHeroin", {"okFilename", nullptr}, {"okButtonFlag", 1, 1}, {},
+     "the OK button has no picture: the player sees nothing to click to choose a heroine",
+     false, true},
+    {modenumber::kSelectHeroin, "SelectHeroin", {"upSizeX", "upSizeY"}, {}, {},
+     "the buttons that turn the circle take their default size, 16 x 16 pixels",
+     false, true},
+    {modenumber::kSelectHeroin, "SelectHeroin", {"upPrintX", "upPrintY"}, {}, {},
+     "the button that turns the circle left stands in the top left corner",
+     false, true},
+    {modenumber::kSelectHeroin, "SelectHeroin", {"downPrintX", "downPrintY"}, {}, {},
+     "the button that turns the circle right stands in the top left corner",
+     false, true},
+    // The missing-codec screen cut short: a button without its place
+    // stands below and right of the one before it. (An emptied list is the
+    // screen's own fallback: the game asks in a box.)
+    {modenumber::kCodecError, "CodecError", {"canButtonPrintX", "canButtonPrintY"}, {}, {},
+     "the missing-codec screen's second button stands below and to the right of the first, one button's size "
+     "away, not where the game's dialog has it",
+     false, true},
+    {modenumber::kCodecError, "CodecError", {"exitButtonPrintX", "exitButtonPrintY"}, {}, {},
+     "the missing-codec screen's third button stands below and to the right of the second, one button's size "
+     "away, not where the game's dialog has it",
+     false, true},
+    // The save slots' layout emptied: the slots of the save and load
+    // screens take the engine's own layout.
+    {modenumber::kSave, "dataFile", {"areaSizeX", "areaSizeY"}, {}, {},
+     "the save and load screens' slots take the engine's own layout, not the game's: an area of 132 x 100 "
+     "pixels showing the thumbnail and the save time alone",
+     true},
     // The question's list emptied: the engine's own layout, over the
     // game's message window.
     {modenumber::kSelectMessage, "SelectMessage", {"messagePrintX", "messagePrintY"}, {}, {},

@@ -168,7 +168,8 @@ class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
   void SetHasOutput(bool on);
   // Mixes `frames` frames into out (interleaved stereo) and moves every
   // playing buffer on by that much time. With out null only the cursors
-  // move (and the capture, when on, still receives the mix).
+  // move (and the capture, when on, still receives the mix). Allocates
+  // nothing but the capture's room: the sound card's thread calls it.
   void Render(int16_t* out, int frames);
 
   // --- Tests ---
@@ -200,7 +201,12 @@ class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
   bool capturing_ = false;
   std::vector<int16_t> capture_;
   std::vector<PlayRecord> playLog_;
-  std::vector<float> scratch_;
+  // The mix of one block, and the notifications a mix fires: room for
+  // every buffer's notifications (notesTotal_), made as they are set.
+  static constexpr int kMixBlockFrames = 1024;
+  float scratch_[kMixBlockFrames * kMixChannels] = {};
+  std::vector<Event*> fired_;
+  size_t notesTotal_ = 0;
 };
 
 // The installed host's device.

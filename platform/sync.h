@@ -39,14 +39,29 @@ class Thread {
   Thread& operator=(const Thread&) = delete;
   // False when a thread runs already, or when the system makes none (no
   // address space for its stack, too many threads): then error, when
-  // given, holds the system's words and nothing runs.
-  bool Start(std::function<void()> body, std::string* error = nullptr);
+  // given, holds the system's words and nothing runs. The thread carries
+  // `name` (at most 15 bytes, as the system shows it), and `making` says
+  // what it makes: memory or a thread that runs out in the body and is
+  // not caught there ends the body and is noted (NoteThreadShortage), so
+  // that the game ends as a shortage on its own thread ends it.
+  bool Start(std::function<void()> body, std::string* error = nullptr, const char* name = "zor-worker",
+             const char* making = "the game's work on a thread of its own");
   void Join();
   bool Running() const { return thread_.joinable(); }
 
  private:
   std::thread thread_;
 };
+
+// A thread other than the main one that ran out of memory or of threads
+// notes what it was making (a text that lives for the whole run): the main
+// loop finds it at its next turn and ends the game with the shortage's
+// line, box and status. The first note stands. Nothing is allocated.
+void NoteThreadShortage(const char* making);
+// What the noted thread was making, or null when none ran out.
+const char* ThreadShortage();
+// Forgets the note (a new run, or a test).
+void ForgetThreadShortage();
 
 // A lock on a folder, held for the life of the object: a lock file in the
 // folder, locked with flock, so every program working on that folder sees

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "graphics/picture.h"
+#include "modebase/neededkeys.h"
+#include "setup/namelist.h"
 #include "setup/setuplist.h"
 #include "setup/systempictures.h"
 #include "widget/animepart.h"
@@ -15,7 +17,9 @@ using picturekeys::PictureKey;
 }  // namespace
 
 CDataFileSetup::CDataFileSetup() : list_(std::make_unique<CSetupList>()) {
-  list_->LoadSetupFile(picturekeys::kDataFileList, kListPairs);
+  // An emptied list is told: its slots would take the engine's layout.
+  if (list_->LoadSetupFile(picturekeys::kDataFileList, kListPairs) && list_->GetList())
+    neededkeys::Tell(modenumber::kSave, picturekeys::kDataFileList, *list_, list_->GetList()->GetCount() == 0);
   Read();
 }
 

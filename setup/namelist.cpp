@@ -1,6 +1,7 @@
 #include "setup/namelist.h"
 #include "setup/settingskeys.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -206,7 +207,8 @@ int CNameList::Expand(int n) {
 bool CNameList::Reserve(int64_t needed, int step) {
   if (needed <= capacity_) return true;
   if (needed > kMaxSlots) return false;
-  int64_t grow = needed - capacity_;
+  // By half the list at least: a long list grows in few copies.
+  int64_t grow = std::max<int64_t>(needed - capacity_, capacity_ / 2);
   grow = (grow + step - 1) / step * step;
   if (capacity_ + grow > kMaxSlots) grow = kMaxSlots - capacity_;
   return Expand(static_cast<int>(grow)) == 1;
@@ -279,6 +281,7 @@ int CNameList::LoadTokens(const char* path, bool invertBytes, bool quiet, std::v
   text[length + 1] = '\0';
 
   int result = 1;
+  const int firstToken = count_;
   int lastLine = 0;
   int lineTokens = 0;
   CNameListTokens split([&](const char* token, size_t tokenLength, long long start, int line) {
@@ -327,11 +330,19 @@ int CNameList::LoadTokens(const char* path, bool invertBytes, bool quiet, std::v
   }
   // One spare slot follows the last token; callers write into it.
   if (result && Reserve(static_cast<int64_t>(count_) + 1, kGrowStep)) ClearTo(static_cast<int64_t>(count_) + 1);
+  if (const std::string padded = PaddingProblem(size, count_ - firstToken); !padded.empty())
+    platform::ErrorOutput((std::string(path) + ": " + padded + "; its words are read").c_str());
 
   ClearFrom(count_);
   std::free(text);
   changed_ = 0;
   return result;
+}
+
+std::string CNameList::PaddingProblem(long long bytes, long long tokens) {
+  if (bytes <= kPaddedFloor || bytes <= tokens * kSlotSize) return "";
+  return "the list is padded: its " + std::to_string(bytes) + " bytes hold " + std::to_string(tokens) +
+         (tokens == 1 ? " word" : " words") + " (the rest is blanks, NULs or commas)";
 }
 
 std::string CNameList::InitFileShown(const char* name) {

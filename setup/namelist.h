@@ -48,11 +48,21 @@ class CNameList {
   // A slot holds one NUL-terminated token of at most kMaxToken bytes.
   static constexpr int kSlotSize = 128;
   static constexpr int kMaxToken = kSlotSize - 1;
-  // Keeps the slot buffer's byte size within 32 bits.
-  static constexpr int kMaxSlots = 0x7FFFFFFF / kSlotSize;
-  // The largest list file a load takes: sizes and positions stay within
-  // 32 bits, as the slot arithmetic does.
-  static constexpr long long kMaxFileBytes = 0x7FFFFFFF - 2;
+  // The most tokens a list holds: 1,048,576, 128 MiB of slots. No game's
+  // list comes near it; a file that would pass it is a damaged one.
+  static constexpr int kMaxSlots = 1 << 20;
+  // The largest list file a load takes: every token a list can hold at its
+  // longest, each with a separator (128 MiB). A larger file is refused by
+  // its size, before it is read.
+  static constexpr long long kMaxFileBytes = static_cast<long long>(kMaxSlots) * kSlotSize;
+  // A list file past this size whose bytes are more than kSlotSize per
+  // token holds mostly blanks, NULs or commas: padded, as a damaged or
+  // sparse copy is (PaddingProblem).
+  static constexpr long long kPaddedFloor = 1 << 20;
+  // "" for a list of `bytes` bytes and `tokens` tokens, or what says it is
+  // padded: "the list is padded: its N bytes hold M words (the rest is
+  // blanks, NULs or commas)".
+  static std::string PaddingProblem(long long bytes, long long tokens);
 
   // The bytes that end a token: blanks, TABs, CRs, LFs, NULs and commas.
   static bool EndsToken(unsigned char c);

@@ -76,7 +76,7 @@ CBgmStream::CBgmStream(platform::AudioDevice* device, int mode) : device_(device
   };
   buffer_->SetNotifications(notes, 3);
   std::string why;
-  if (!thread_.Start([this] { ThreadProc(); }, &why)) {
+  if (!thread_.Start([this] { ThreadProc(); }, &why, "zor-music", "the music")) {
     // Every command then answers "not playing" at once. Said once a run:
     // the player makes several streams.
     static bool said = false;

@@ -8,8 +8,8 @@
 # small inputs, to see that the script works (CTest runs it so).
 # The largest inputs: a PNG of the most pixels the game holds in one
 # picture (536,848,900, 23170 x 23170) made a 24-bit picture file; a list
-# source and a pack volume (two pictures of 1 GiB) of the most the game
-# reads (2 GiB); a script
+# source of the most the game reads of a list (128 MiB); a pack volume (two
+# pictures of 1 GiB) of the most the game reads (2 GiB); a script
 # text of the most the game reads of a script (1 GiB) of distinct pages,
 # and one of the same size where every line is a mistake; the compiled
 # script listed by --dump; a voice of the game's whole sound buffer (256 MiB
@@ -18,7 +18,7 @@
 # (a sheet of 16384 x 16384 pixels; a user font of 999-pixel glyphs at the highest glyph numbers, packed at
 # 2 bits: a 2.3 GB file; at 8 bits it is four times larger, the memory the
 # same, as it is written a record at a time).
-# Disk: the picture file written is 1.6 GB, the volume and the list 2 GB;
+# Disk: the picture file written is 1.6 GB, the volume 2 GB, the list 128 MiB;
 # each is removed as soon as it is measured.
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
@@ -78,7 +78,7 @@ def text(path, target, line):
             n += size
 
 # The list: pairs of a key and a Japanese value, as a settings list has.
-text(work + '/list.txt', 2147483645, lambda i: 'key%d,値の%d番目のテキスト\n' % (i, i))
+text(work + '/list.txt', 134217728, lambda i: 'key%d,値の%d番目のテキスト\n' % (i, i))
 # The hand-written sources at their limit.
 source = 64 << 20
 text(work + '/scene.txt', source,

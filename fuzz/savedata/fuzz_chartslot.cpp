@@ -1,7 +1,9 @@
 // Any bytes as a chart slot file, as the passed and seen files and as the
 // chart's extension chunk body: a refused slot file changes nothing, an
-// accepted one fills at most the arrays, side files of another length are
-// kept aside, and nothing reads outside them.
+// accepted one fills at most the arrays, side files of an older game's
+// length give its marks, side files of another length are kept aside, and
+// nothing reads outside them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,7 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::Check(slots.Passed().size() == 200 && slots.Seen().size() == 200,
                      "side files fill at most their arrays");
   const std::string folder = GetSaveFolder();
-  if (size != 200) {
+  // The side files' rule: 200 bytes (two charts of 100 nodes) are this
+  // game's; 100 bytes (one chart, an older game's) hold the first chart's
+  // marks and are written out whole at once; any other length is damaged,
+  // kept aside and not used.
+  if (size == 100) {
+    const std::vector<uint8_t> first(data, data + 100);
+    fuzzsupport::Check(std::equal(first.begin(), first.end(), slots.Passed().begin()) &&
+                           std::equal(first.begin(), first.end(), slots.Seen().begin()) &&
+                           slots.GetPassed(150) == 0 && slots.GetSeen(150) == 0,
+                       "an older game's side files give the first chart's marks");
+    fuzzsupport::Check(platform::FileSize(folder + "\\tsuka.dat") == 200 &&
+                           platform::FileSize(folder + "\\mita.dat") == 200 &&
+                           !platform::FileExists(folder + "\\tsuka.dat.bad") &&
+                           !platform::FileExists(folder + "\\mita.dat.bad"),
+                       "an older game's side files are written whole, not kept aside");
+  } else if (size != 200) {
     fuzzsupport::Check(platform::FileExists(folder + "\\tsuka.dat.bad") &&
                            platform::FileExists(folder + "\\mita.dat.bad") && slots.GetPassed(0) == 0,
                        "damaged side files are kept aside and not used");

@@ -1,6 +1,7 @@
 // make_chartslot_seeds OUT_DIR
 // Chart slot files of the fuzz target's game: a fresh game, one with
-// variables, flags and closed nodes, and a cut one.
+// variables, flags and closed nodes, and a cut one; and the side files of
+// an older game of one chart (100 bytes of marks).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,5 +29,8 @@ int main(int argc, char** argv) {
   for (int n = 0; n < 200; n += 9) slots.SetOpenBit(n, false);
   ok = ok && slots.SaveSlot(7) && CopySeed(slots.SlotPathOf(7), dir / "busy.dat") &&
        CopySeed(slots.SlotPathOf(7), dir / "cut.dat", 7200);
+  std::string marks(100, '\0');
+  for (size_t n = 0; n < marks.size(); n += 3) marks[n] = 1;
+  ok = ok && static_cast<bool>(std::ofstream(dir / "older_side.dat", std::ios::binary) << marks);
   return ok ? 0 : 1;
 }

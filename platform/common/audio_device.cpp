@@ -144,6 +144,7 @@ std::unique_ptr<SoundBuffer> AudioDevice::CreateBuffer(const BufferDesc& desc, c
 void AudioDevice::Detach(BufferState* state) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::erase(buffers_, state);
+  notesTotal_ -= state->notes.size();
 }
 
 void AudioDevice::SetOneShotVolume(int volume) {
@@ -290,40 +291,49 @@ int AudioDevice::MixBuffer(BufferState& b, float* mix, int covered, int frames,
 
 void AudioDevice::Render(int16_t* out, int frames) {
   if (frames <= 0) return;
-  std::vector<Event*> fire;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const bool mix = out || capturing_;
-    if (mix) {
+  // Nothing here allocates but a capture (a headless run's, on its main
+  // thread): the sound card's thread calls this from C, where a shortage
+  // would end the process. The notifications go to fired_, whose room
+  // SetNotifications made, and are set still under the lock: once a
+  // buffer is destroyed (which takes the lock) none of its notifications
+  // can fire, so its owner may free the events. A woken thread that calls
+  // into the device waits for the lock.
+  std::lock_guard<std::mutex> lock(mutex_);
+  fired_.clear();
+  if (out || capturing_) {
+    // A block of kMixBlockFrames at a time through the fixed scratch_.
+    for (int done = 0; done < frames;) {
+      const int block = std::min(frames - done, kMixBlockFrames);
+      const size_t samples = static_cast<size_t>(block) * kMixChannels;
       // The block is not cleared first: the first buffer to reach a frame
       // writes it, and only the frames no buffer reached are cleared.
-      scratch_.resize(static_cast<size_t>(frames) * kMixChannels);
       int covered = 0;
-      for (BufferState* b : buffers_)
-        covered = std::max(covered, MixBuffer(*b, scratch_.data(), covered, frames, &fire));
-      std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(covered) * kMixChannels, scratch_.end(), 0.0f);
+      for (BufferState* b : buffers_) covered = std::max(covered, MixBuffer(*b, scratch_, covered, block, &fired_));
+      std::fill(scratch_ + static_cast<size_t>(covered) * kMixChannels, scratch_ + samples, 0.0f);
       // The capture grows by appending the block's samples as the loop
       // below makes them: each is written once, where a resize would first
       // clear what the loop then overwrites whole. Its room grows as a
       // resize would grow it (to the size plus the larger of the size and
       // the block), so the same blocks and pages are taken.
-      if (capturing_ && capture_.capacity() - capture_.size() < scratch_.size())
-        capture_.reserve(capture_.size() + std::max(capture_.size(), scratch_.size()));
-      for (size_t i = 0; i < scratch_.size(); ++i) {
+      if (capturing_ && capture_.capacity() - capture_.size() < samples)
+        capture_.reserve(capture_.size() + std::max(capture_.size(), samples));
+      int16_t* to = out ? out + static_cast<size_t>(done) * kMixChannels : nullptr;
+      for (size_t i = 0; i < samples; ++i) {
         const float wave = static_cast<float>(waveVolume_[i % kMixChannels]) /
                            static_cast<float>(kWaveVolumeFull);
         const float v = std::floor(scratch_[i] * wave + 0.5f);
         const int16_t s = static_cast<int16_t>(v > 32767.0f ? 32767 : v < -32768.0f ? -32768 : v);
-        if (out) out[i] = s;
+        if (to) to[i] = s;
         if (capturing_) capture_.push_back(s);
       }
-    } else {
-      for (BufferState* b : buffers_) MixBuffer(*b, nullptr, 0, frames, &fire);
+      done += block;
+      // A block fires each notification at most once: fired_ has the room.
+      SetAll(fired_);
+      fired_.clear();
     }
-    // Still under the lock: once a buffer is destroyed (which takes the
-    // lock) no notification of it can fire, so its owner may free the
-    // events. A woken thread that calls into the device waits for the lock.
-    SetAll(fire);
+  } else {
+    for (BufferState* b : buffers_) MixBuffer(*b, nullptr, 0, frames, &fired_);
+    SetAll(fired_);
   }
 }
 
@@ -458,7 +468,12 @@ int SoundBuffer::GetFrequency() const {
 bool SoundBuffer::SetNotifications(const Notification* list, int count) {
   if (count < 0 || (count > 0 && !list)) return false;
   std::lock_guard<std::mutex> lock(device_->mutex_);
+  // A mix fires each notification at most once: room for all of them is
+  // made here, on the caller's thread, so that the mix never allocates.
+  const size_t total = device_->notesTotal_ - state_->notes.size() + static_cast<size_t>(count);
+  device_->fired_.reserve(total);
   state_->notes.assign(list, list + count);
+  device_->notesTotal_ = total;
   return true;
 }
 

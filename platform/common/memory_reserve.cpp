@@ -189,7 +189,7 @@ void MemoryReserve::StartWorker(const ReservePlan& plan) {
       Fault(share.block, share.bytes, zero);
     }
     if (zero >= 0) ::close(zero);
-  }, &why);
+  }, &why, "zor-reserve", "the memory reserve");
   if (!started) {
     FreeShares();
     Decide(State::kNone, "no thread (" + why + "); none is made");
@@ -214,7 +214,8 @@ MemoryReserve::MemoryReserve(void* region, size_t bytes) {
   auto* block = static_cast<unsigned char*>(region);
   Decide(State::kOn, "on: a region of the caller's");
   std::string why;
-  if (!worker_.Start([this, block, bytes] { Fault(block, bytes, -1); }, &why))
+  if (!worker_.Start([this, block, bytes] { Fault(block, bytes, -1); }, &why, "zor-reserve",
+                     "the memory reserve"))
     Decide(State::kNone, "no thread (" + why + ")");
 }
 

@@ -1,15 +1,19 @@
 #include "platform/sync.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 
 #include "platform/files.h"
 
@@ -84,13 +88,37 @@ int WaitForAny(Event* const* events, int count, uint32_t timeoutMs) {
 
 Thread::~Thread() { Join(); }
 
-bool Thread::Start(std::function<void()> body, std::string* error) {
+namespace {
+std::atomic<const char*> g_threadShortage{nullptr};
+}  // namespace
+
+void NoteThreadShortage(const char* making) {
+  const char* none = nullptr;
+  g_threadShortage.compare_exchange_strong(none, making ? making : "the game's work on a thread of its own");
+}
+
+const char* ThreadShortage() { return g_threadShortage.load(); }
+
+void ForgetThreadShortage() { g_threadShortage.store(nullptr); }
+
+bool Thread::Start(std::function<void()> body, std::string* error, const char* name, const char* making) {
   if (thread_.joinable()) {
     if (error) *error = "a thread runs already";
     return false;
   }
   try {
-    thread_ = std::thread(std::move(body));
+    thread_ = std::thread([body = std::move(body), name, making] {
+      ::pthread_setname_np(::pthread_self(), name);
+      // Nothing may leave a thread's body: the runtime would end the
+      // process without a word.
+      try {
+        body();
+      } catch (const std::bad_alloc&) {
+        NoteThreadShortage(making);
+      } catch (const std::system_error&) {
+        NoteThreadShortage(making);
+      }
+    });
   } catch (const std::exception& e) {
     // std::system_error (no stack can be mapped) or std::bad_alloc.
     if (error) *error = e.what();

@@ -203,10 +203,12 @@ class FreeTypeGlyphs : public GlyphService, public std::enable_shared_from_this<
       return;
     }
     // Without a thread to be had the faces are found when first opened.
-    preparer_.Start([this, face = desc.face, fallback = desc.fallback, weight = desc.weight] {
-      FontFile file;
-      Lookup(face, fallback, weight, &file);
-    });
+    preparer_.Start(
+        [this, face = desc.face, fallback = desc.fallback, weight = desc.weight] {
+          FontFile file;
+          Lookup(face, fallback, weight, &file);
+        },
+        nullptr, "zor-fonts", "the fonts' lookup");
   }
 
   std::unique_ptr<GlyphFont> OpenFont(const GlyphFontDesc& desc) override {

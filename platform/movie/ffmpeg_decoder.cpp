@@ -2,6 +2,7 @@
 // libswresample, built as the module the movie service loads on first use.
 // Everything runs on the caller's thread.
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,30 @@ constexpr AVRational kUnitBase{1, kUnits};
 // interleaved worse than that is read as if the stream ended.
 constexpr size_t kQueueLimit = 4096;
 constexpr int kMaxDecodeErrors = 32;
+
+// Times of any size a container may declare, held at the ends of the range
+// instead of wrapping.
+int64_t Saturated(bool overflowed, int64_t value, bool negative) {
+  if (!overflowed) return value;
+  return negative ? INT64_MIN : INT64_MAX;
+}
+// A container time (AV_TIME_BASE units) in 100-ns units.
+int64_t ToUnits(int64_t avTime) {
+  int64_t units = 0;
+  // The flag is taken before the result is read.
+  const bool overflowed = __builtin_mul_overflow(avTime, kUnits / AV_TIME_BASE, &units);
+  return Saturated(overflowed, units, avTime < 0);
+}
+int64_t Plus(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  const bool overflowed = __builtin_add_overflow(a, b, &sum);
+  return Saturated(overflowed, sum, b < 0);
+}
+int64_t Minus(int64_t a, int64_t b) {
+  int64_t difference = 0;
+  const bool overflowed = __builtin_sub_overflow(a, b, &difference);
+  return Saturated(overflowed, difference, b > 0);
+}
 
 struct PacketFree {
   void operator()(AVPacket* p) const { av_packet_free(&p); }
@@ -59,7 +84,7 @@ class FfmpegDecoder final : public Decoder {
     missing_ = missing;
     if (avformat_open_input(&fmt_, hostPath.c_str(), nullptr, nullptr) < 0) return false;
     if (avformat_find_stream_info(fmt_, nullptr) < 0) return false;
-    startOffset_ = fmt_->start_time != AV_NOPTS_VALUE ? fmt_->start_time * (kUnits / AV_TIME_BASE) : 0;
+    startOffset_ = fmt_->start_time != AV_NOPTS_VALUE ? ToUnits(fmt_->start_time) : 0;
     info->hasVideo = OpenStream(AVMEDIA_TYPE_VIDEO, &video_);
     info->hasAudio = OpenStream(AVMEDIA_TYPE_AUDIO, &audio_);
     const int v = av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -68,7 +93,7 @@ class FfmpegDecoder final : public Decoder {
       info->height = fmt_->streams[v]->codecpar->height;
     }
     if (info->width <= 0 || info->height <= 0 || info->width > 16384 || info->height > 16384) video_.Close();
-    if (fmt_->duration > 0) info->duration = fmt_->duration * (kUnits / AV_TIME_BASE);
+    if (fmt_->duration > 0) info->duration = ToUnits(fmt_->duration);
     pending_ = av_frame_alloc();
     shown_ = av_frame_alloc();
     audioFrame_ = av_frame_alloc();
@@ -95,7 +120,7 @@ class FfmpegDecoder final : public Decoder {
 
   bool Seek(int64_t start) override {
     const int64_t target =
-        start / (kUnits / AV_TIME_BASE) + (fmt_->start_time != AV_NOPTS_VALUE ? fmt_->start_time : 0);
+        Plus(start / (kUnits / AV_TIME_BASE), fmt_->start_time != AV_NOPTS_VALUE ? fmt_->start_time : 0);
     return av_seek_frame(fmt_, -1, target, AVSEEK_FLAG_BACKWARD) >= 0;
   }
 
@@ -172,7 +197,7 @@ class FfmpegDecoder final : public Decoder {
 
   int64_t ToTime(int64_t pts, AVRational tb) const {
     if (pts == AV_NOPTS_VALUE) return 0;
-    return av_rescale_q(pts, tb, kUnitBase) - startOffset_;
+    return Minus(av_rescale_q(pts, tb, kUnitBase), startOffset_);
   }
 
   int64_t FrameLength(const AVFrame* f) const {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -165,7 +166,12 @@ int FilterXError(void* display, XErrorReport* report) {
     char line[96];
     std::snprintf(line, sizeof line, "X11: a message to the window 0x%lx, already gone, is dropped",
                   report->resourceId);
-    DebugLine(line);
+    // Nothing may be thrown back into Xlib: the debug line is left out
+    // when no memory is left for it.
+    try {
+      DebugLine(line);
+    } catch (const std::bad_alloc&) {
+    }
     return 0;
   }
   const XErrorHandlerFn previous = g_xPreviousHandler.load();

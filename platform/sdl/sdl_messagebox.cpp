@@ -6,6 +6,7 @@
 #include "platform/codec.h"
 #include "platform/common/signals.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_mapwait.h"
 #include "platform/sdl/sdl_overlay.h"
 
 namespace platform::sdl {
@@ -204,10 +205,21 @@ int RunBox(const BoxPicture& picture, SDL_Window* parent, std::string* error) {
     return -1;
   }
   SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.width * 4);
+  int cancel = picture.buttons.back().answer, enter = picture.buttons.front().answer;
+  for (const BoxButton& b : picture.buttons) {
+    if (b.escapeKey) cancel = b.answer;
+    if (b.returnKey) enter = b.answer;
+  }
   // The window is shown only now that its renderer is made: making one can
   // replace the window underneath, and a window shown before that would
-  // appear, vanish and come back under the player's pointer.
-  SDL_ShowWindow(window);
+  // appear, vanish and come back under the player's pointer. A signal
+  // while the window manager keeps it unmapped gives the cancel answer.
+  if (!ShowWindowWhenMapped(window, "the box")) {
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return cancel;
+  }
   // The game hides the pointer over its window, and SDL's cursor is one for
   // all its windows: the box shows it while it waits for an answer.
   const int cursorShown = SDL_ShowCursor(SDL_QUERY);
@@ -216,11 +228,6 @@ int RunBox(const BoxPicture& picture, SDL_Window* parent, std::string* error) {
   SDL_RaiseWindow(window);
   const Uint32 id = SDL_GetWindowID(window);
 
-  int cancel = picture.buttons.back().answer, enter = picture.buttons.front().answer;
-  for (const BoxButton& b : picture.buttons) {
-    if (b.escapeKey) cancel = b.answer;
-    if (b.returnKey) enter = b.answer;
-  }
   auto draw = [&]() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_icon.h"
+#include "platform/sdl/sdl_mapwait.h"
 
 namespace platform::sdl {
 
@@ -159,7 +160,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(SdlBackend* owner, const WindowDesc
     owner->MessageBox(nullptr, "The game's window cannot show its pictures (" + why + ").\nThe game runs without them.",
                       "Error", MB_OK | MB_ICONWARNING);
   }
-  if (desc.visible) SDL_ShowWindow(window);
+  if (desc.visible) ShowWindowWhenMapped(window, "the game's window");
   return self;
 }
 
@@ -273,7 +274,9 @@ bool SdlWindow::ReadFrame(std::vector<uint32_t>* out) {
 void SdlWindow::Show(bool show) {
   if (show) {
     shown_.Invalidate();
-    SDL_ShowWindow(window_);
+    // A signal while the window manager keeps the window unmapped leaves
+    // it hidden; the message pump then closes the game.
+    if (!ShowWindowWhenMapped(window_, "the game's window")) return;
     if (placeOnShow_ && !fullScreen_) WatchPlacement(madeX_, madeY_);
     placeOnShow_ = false;
   } else {

@@ -23,12 +23,9 @@
 # run this.
 set -euo pipefail
 mode=$1 program=$2 game=$3 work=$4
-story=$(cd "$(dirname "$0")" && pwd)/story.input
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/run_lib.sh"
-clone_game "$work/game"
-mkdir -p -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy
+clone_to_play
 
 case $mode in
   headless) limits="30 40 50 60 70 80 90 $(seq 100 140) 150 200 300 1200" ;;

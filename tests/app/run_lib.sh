@@ -32,6 +32,16 @@ run_headless() {
   grep '^frame ' "$work/$name.out" >"$work/$name.txt" || true
 }
 
+# clone_to_play: $work/game, a clone of the game ($game) for runs of the
+# program with their runtime folder $work/run and SDL's dummy sound driver;
+# $story is the story's start (story.input).
+clone_to_play() {
+  story=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/story.input
+  clone_game "$work/game"
+  mkdir -p -m 700 "$work/run"
+  export XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy
+}
+
 # check NAME CONDITION...: reports the condition; a failed one makes the
 # script fail at its end (exit $failed). With ZOR_WRITE_EXPECTED=1 a
 # comparison with a stored screenshot ("$screendiff" "$expected/X.png" NEW

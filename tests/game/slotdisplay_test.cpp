@@ -96,6 +96,27 @@ TEST_F(SlotDisplayTest, WithoutAListTheLayoutKeepsItsDefaults) {
   EXPECT_EQ(v.picPrintType, 0);
 }
 
+// An emptied layout list is told as the game reads it: its slots take the
+// engine's layout. One that sets any key is the game's own.
+TEST_F(SlotDisplayTest, AnEmptiedListIsTold) {
+  const auto told = [&] {
+    std::vector<std::string> lines;
+    for (const std::string& line : host_->ErrorLines())
+      if (line.rfind("init/dataFile.xtx: ", 0) == 0) lines.push_back(line);
+    return lines;
+  };
+  host_->ClearErrorLines();
+  Make({});
+  EXPECT_EQ(told(), std::vector<std::string>{
+                        "init/dataFile.xtx: the list is empty, so \"areaSizeX\" and \"areaSizeY\" are not set: the "
+                        "save and load screens' slots take the engine's own layout, not the game's: an area of 132 x "
+                        "100 pixels showing the thumbnail and the save time alone"});
+  game_.reset();
+  host_->ClearErrorLines();
+  Make({{"picPrintX", "9"}});
+  EXPECT_TRUE(told().empty());
+}
+
 TEST_F(SlotDisplayTest, TheLayoutIsNotMadeWithoutEitherScreen) {
   WriteList("game", {{"saveClassDisable", "1"}, {"loadClassDisable", "1"}});
   Make({});

@@ -381,6 +381,11 @@ TEST_F(PictureToolTest, TakesJpegInput) {
   std::vector<uint8_t> adobe = stream;
   const uint8_t app14[] = {0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 0};
   adobe.insert(adobe.begin() + 2, app14, app14 + sizeof app14);
+  // One component: the frame header holds the first component alone.
+  std::vector<uint8_t> grey = stream;
+  grey[frame + 3] = 11;
+  grey[frame + 9] = 1;
+  grey.erase(grey.begin() + static_cast<std::ptrdiff_t>(frame + 13), grey.begin() + static_cast<std::ptrdiff_t>(frame + 19));
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -388,6 +393,7 @@ TEST_F(PictureToolTest, TakesJpegInput) {
   };
   const Case cases[] = {
       {"baseline", stream, ""},
+      {"grey", grey, "it is a grey JPEG"},
       {"progressive", progressiveStream, "progressive"},
       {"Adobe transform 0", adobe, "RGB"},
       {"4:1:1", patched(frame + 11, {0x41}), "luminance"},

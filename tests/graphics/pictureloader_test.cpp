@@ -681,6 +681,39 @@ TEST_F(LoaderTest, ReasonsReachStderrWithOrWithoutTheBox) {
   EXPECT_TRUE(host_->DebugLines().empty());
 }
 
+// A picture of rows that are not packed is drawn as its bitmap headers
+// give it, whatever its header's body size says; a size that does not fit
+// the file is told on stderr at each load, one that fits is not.
+TEST_F(LoaderTest, ABodySizeThatDoesNotFitTheFileIsToldAndThePictureDrawn) {
+  const dwqtool::Picture source = Pattern(6, 4);
+  const std::vector<uint8_t> whole = Make(source, {});
+  const int64_t body = static_cast<int64_t>(whole.size()) - dwq::kHeaderSize;
+  auto withBodySize = [&](int64_t v) {
+    std::vector<uint8_t> f = whole;
+    for (int i = 0; i < 4; ++i) f[dwq::kBodySize + i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+    return f;
+  };
+  const struct {
+    int64_t bodySize;
+    bool told;
+  } cases[] = {{body, false}, {body + 1000, true}, {10, true}, {-5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bodySize);
+    WriteDwq("lies", withBodySize(c.bodySize));
+    host_->ClearErrorLines();
+    CPicture picture;
+    ASSERT_EQ(picture.LoadDWQ("lies"), 1);
+    EXPECT_EQ(Pixels(picture), source.pixels);
+    const std::vector<std::string> expected =
+        c.told ? std::vector<std::string>{"LOAD DWQ lies: the header's body size (" + std::to_string(c.bodySize) +
+                                          " bytes) does not fit the file (" + std::to_string(body) +
+                                          " bytes after the header); the picture is read as its bitmap headers "
+                                          "give it"}
+               : std::vector<std::string>{};
+    EXPECT_EQ(host_->ErrorLines(), expected);
+  }
+}
+
 TEST_F(LoaderTest, RandomBytesFailCleanly) {
   std::mt19937 random(7);
   SetLoadDwqErrorFlag(0);

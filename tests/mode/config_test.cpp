@@ -415,6 +415,28 @@ TEST_F(ConfigTest, AWindowSampleRunningOffTheScreenIsTold) {
   }
 }
 
+// A sample list emptied or cut short of the samples a bar plays is told
+// as the screen reads it, naming the bar and its keys; a whole one is not.
+TEST_F(ConfigTest, ASampleListShortOfABarsSamplesIsTold) {
+  const auto told = [&] {
+    std::vector<std::string> lines;
+    for (const std::string& line : host_->ErrorLines())
+      if (line.rfind("mok/configSe.xtx: ", 0) == 0) lines.push_back(line);
+    return lines;
+  };
+  dir_->Write("mok/configSe.xtx", "s0,0\r\ns1,0\r\ns2,0\r\ns3,0\r\ns4,0\r\n");
+  host_->ClearErrorLines();
+  Make({{"extSeFlag", "1"}, {"messageSeNumber", "1"}});
+  EXPECT_TRUE(told().empty());
+  game_.reset();
+  dir_->Write("mok/configSe.xtx", "s0,0\r\ns1,0\r\n");
+  host_->ClearErrorLines();
+  Make({{"extSeFlag", "1"}, {"messageSeNumber", "1"}, {"musicSeNumber", "2"}});
+  EXPECT_EQ(told(), (std::vector<std::string>{
+                        "mok/configSe.xtx: the bar \"messageSpeed\" plays samples 1 to 5 (\"messageSpeedSeNumber\" 1, "
+                        "\"messageSpeedSeBunkatsu\" 3), but the list holds 2 samples: past it the bar plays nothing"}));
+}
+
 TEST_F(ConfigTest, MissingSampleListGivesTheReadersBoxAndNoSamples) {
   CCommonConfig* mode = Make({{"extSeFlag", "1"}, {"messageSeNumber", "1"}});
   EXPECT_EQ(mode->GetSampleListCount(), 0);

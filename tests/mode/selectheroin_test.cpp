@@ -144,6 +144,32 @@ TEST_F(SelectHeroinTest, MissingNamesAndVariantsPastTheList) {
   EXPECT_EQ(Game().GetVar(kReturnVar), 77);
 }
 
+// A picture list emptied or cut inside a row leaves heroines without
+// pictures: the screen says so as it is made, naming the list.
+TEST_F(SelectHeroinTest, AnEmptiedOrCutPictureListIsTold) {
+  const struct {
+    const char* list;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a0,a1,a2,a3\r\nb0,b1,b2,b3\r\n", {}},
+      {"", {"mok/heroin.xtx: the list is empty: the heroine circle shows no heroine's picture"}},
+      {"a0,a1\r\n",
+       {"mok/heroin.xtx: the list holds 2 words, less than one row of a picture for each position "
+        "(\"heroinPrintMax\" 4): the heroines at positions 3 to 4 have no picture"}},
+      {"a0,a1,a2,a3\r\nb0\r\n",
+       {"mok/heroin.xtx: its last row holds 1 of its 4 words (\"heroinPrintMax\" 4): that variant's heroines at "
+        "the positions past them have no picture"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    dir_->Write("mok/heroin.xtx", c.list);
+    host_->ClearErrorLines();
+    Make(Keys(), {1, 1, 1, 1});
+    EXPECT_EQ(host_->ErrorLines(), c.lines);
+    game_.reset();
+  }
+}
+
 TEST_F(SelectHeroinTest, ATurnMovesTheFrontAndKeepsItInTheSharedWord) {
   Make(Keys(), {1, 1, 1, 1});
   Game().SetMusicRoomValue(2);

@@ -255,3 +255,20 @@ TEST_F(MovieTest, ACutFileKeepsItsDeclaredLengthAndBreaksOffShortOfIt) {
   EXPECT_GE(whole->Reached(), length - 1000000);
   EXPECT_LT(cut->Reached(), length / 2);
 }
+
+// A container that declares a length past what 100-ns units can count (the
+// file properties' play duration at its largest, which the header probe
+// leaves to the decoder) opens with the longest length, not a wrapped one.
+TEST_F(MovieTest, AHugeDeclaredLengthIsHeldAtTheLongest) {
+  std::string bytes = dir_.Read("movie/clip.wmv");
+  // The file properties object: its GUID, size, file id, file size,
+  // creation date and packet count come before the play duration.
+  const std::string fileProperties("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
+  const size_t at = bytes.find(fileProperties);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at + 16 + 8 + 16 + 8 + 8 + 8, 8, std::string(8, '\xFF'));
+  dir_.Write("movie/long.wmv", bytes);
+  auto movie = platform::Movie::Open("movie\\long.wmv");
+  ASSERT_NE(movie, nullptr);
+  EXPECT_GT(movie->Info().duration, int64_t{1} << 62);
+}

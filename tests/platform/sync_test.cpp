@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "platform/sync.h"
@@ -49,6 +50,26 @@ TEST(Events, SetOnAnotherThreadIsSeenWithItsData) {
   EXPECT_EQ(shared, 42);
   worker.Join();
   EXPECT_FALSE(worker.Running());
+}
+
+// Memory that runs out in a thread's body ends the body and is noted with
+// what the thread made, the first note standing, until it is forgotten;
+// the thread is joined as any other.
+TEST(ThreadShortage, ABodyThatRunsOutIsNotedWithWhatItMade) {
+  platform::ForgetThreadShortage();
+  platform::Thread plain;
+  ASSERT_TRUE(plain.Start([] {}, nullptr, "zor-test", "nothing"));
+  plain.Join();
+  EXPECT_EQ(platform::ThreadShortage(), nullptr);
+  for (const char* making : {"the first work", "the second work"}) {
+    platform::Thread thread;
+    ASSERT_TRUE(thread.Start([] { throw std::bad_alloc(); }, nullptr, "zor-test", making));
+    thread.Join();
+  }
+  ASSERT_NE(platform::ThreadShortage(), nullptr);
+  EXPECT_STREQ(platform::ThreadShortage(), "the first work");
+  platform::ForgetThreadShortage();
+  EXPECT_EQ(platform::ThreadShortage(), nullptr);
 }
 
 TEST(InstanceLock, OneHolderPerFolder) {

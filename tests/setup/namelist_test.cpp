@@ -325,7 +325,24 @@ TEST_F(NameListTest, AListPastTheLimitIsTooLarge) {
   EXPECT_EQ(boxes[0].text, "the list is too large\nhuge.xtx");
   EXPECT_EQ(host_->ErrorLines(),
             std::vector<std::string>{"huge.xtx: the list is too large: 2147483647 bytes, over the "
-                                     "2147483645 a list may have; nothing is read"});
+                                     "134217728 a list may have; nothing is read"});
+}
+
+// A list whose bytes are mostly blanks or NULs (a sparse or damaged copy)
+// is read, and told; one of the same words and a normal size is not.
+TEST_F(NameListTest, APaddedListIsToldAndItsWordsRead) {
+  Write("padded.xtx", "a b\r\nc\r\n");
+  std::filesystem::resize_file(std::filesystem::path(dir_) / "padded.xtx", std::uintmax_t{3} << 20);
+  Write("plain.xtx", "a b\r\nc\r\n" + std::string(1000, ' '));
+  CNameList padded, plain;
+  EXPECT_EQ(padded.Load("padded.xtx", false, false), 1);
+  EXPECT_EQ(plain.Load("plain.xtx", false, false), 1);
+  EXPECT_EQ(Tokens(padded), (Strings{"a", "b", "c"}));
+  EXPECT_EQ(Tokens(plain), (Strings{"a", "b", "c"}));
+  EXPECT_EQ(host_->ErrorLines(),
+            std::vector<std::string>{"padded.xtx: the list is padded: its 3145728 bytes hold 3 words (the rest is "
+                                     "blanks, NULs or commas); its words are read"});
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(NameListTest, LoadInitChoosesTheFolder) {

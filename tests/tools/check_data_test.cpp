@@ -15,6 +15,7 @@
 #include "support/text.h"
 #include "tools/check/datacheck.h"
 #include "tools/check/finding.h"
+#include "tools/check/screencheck.h"
 #include "tools/check/textcheck.h"
 
 namespace {
@@ -156,11 +157,86 @@ TEST(CheckDataTest, HugeFilesAreToldFromTheirSize) {
   std::vector<std::string> lines;
   for (const gamecheck::Finding& f : findings) lines.push_back(Replace(gamecheck::FormatFinding(f), game.path(), "GAME"));
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       "GAME/spt/facelist.xtx: error: the list is 3221225472 bytes, over the 2147483645 bytes the game "
+                       "GAME/spt/facelist.xtx: error: the list is 3221225472 bytes, over the 134217728 bytes the game "
                        "takes for a list; the game refuses it and reads nothing of it",
                        "GAME/spt/scene.dat: error: the scene table is damaged: the file has 3221225472 bytes, more "
                        "than its first word (a 32-bit size) can count; the scene gallery's cells do not match its "
                        "scenes; make it again with zor-scene"}));
+}
+
+// Lists the screens read that an emptied or cut copy leaves broken: the
+// heroine circle's pictures and settings, the configuration screen's
+// samples, the missing-codec screen's buttons and the save slots' layout.
+// Each case's findings on its damaged file.
+TEST(CheckDataTest, DamagedScreenListsAreNamed) {
+  const std::string heroin = "GAME/mok/heroin.xtx: error: ";
+  const std::string codec = "GAME/init/CodecError.xtx: error: ";
+  const std::string heroinSettings = "GAME/init/SelectHeroin.xtx: error: ";
+  const std::string heroinKeys =
+      "heroinPrintMax,3\r\nheroinVarName1,var1\r\nreturnVarName,var1\r\nokSizeX,100\r\nokSizeY,32\r\n";
+  // The game makes the heroine circle's screen.
+  const std::string made = "selectheroinIsDefault,1\r\n";
+  struct Case {
+    const char* name;
+    Files files;
+    std::string file;  // the findings on this file are compared
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"mok/heroin emptied", {{"init/game.xtx", made}, {"mok/heroin.xtx", ""}}, heroin,
+       {heroin + "the list is empty: the heroine circle shows no heroine's picture"}},
+      {"mok/heroin cut inside its second row",
+       {{"init/game.xtx", made}, {"init/SelectHeroin.xtx", "heroinPrintMax,3\r\n"}, {"mok/heroin.xtx", "a,b,c\r\nd\r\n"}},
+       heroin,
+       {heroin + "its last row holds 1 of its 3 words (\"heroinPrintMax\" 3): that variant's heroines at the "
+                 "positions past them have no picture"}},
+      {"mok/heroin whole",
+       {{"init/game.xtx", made}, {"init/SelectHeroin.xtx", "heroinPrintMax,2\r\n"}, {"mok/heroin.xtx", "a,b\r\nc,d\r\n"}},
+       heroin, {}},
+      {"init/SelectHeroin cut after the OK button's size",
+       {{"init/game.xtx", made}, {"init/SelectHeroin.xtx", heroinKeys}, {"mok/heroin.xtx", "a,b,c\r\n"}},
+       heroinSettings,
+       {heroinSettings + "\"okPrintX\" and \"okPrintY\" are not set: the OK button stands in the top left corner, "
+                         "where the player does not look for it",
+        heroinSettings + "\"okFilename\" is not set: the OK button has no picture: the player sees nothing to click "
+                         "to choose a heroine",
+        heroinSettings + "\"upSizeX\" and \"upSizeY\" are not set: the buttons that turn the circle take their "
+                         "default size, 16 x 16 pixels",
+        heroinSettings + "\"upPrintX\" and \"upPrintY\" are not set: the button that turns the circle left stands "
+                         "in the top left corner",
+        heroinSettings + "\"downPrintX\" and \"downPrintY\" are not set: the button that turns the circle right "
+                         "stands in the top left corner"}},
+      {"mok/configSe cut short of a bar's samples",
+       {{"init/Config.xtx", "extSeFlag,1\r\nmusicSeNumber,2\r\nmusicSeBunkatsu,3\r\n"},
+        {"mok/configSe.xtx", "se1,x\r\nse2,x\r\nse3,x\r\n"}},
+       "GAME/mok/configSe.xtx",
+       {"GAME/mok/configSe.xtx: error: the bar \"music\" plays samples 2 to 6 (\"musicSeNumber\" 2, "
+        "\"musicSeBunkatsu\" 3), but the list holds 3 samples: past it the bar plays nothing"}},
+      {"mok/configSe without extSeFlag is never read",
+       {{"init/Config.xtx", "musicSeNumber,2\r\n"}, {"mok/configSe.xtx", ""}}, "GAME/mok/configSe.xtx", {}},
+      {"init/CodecError cut after its buttons' pictures",
+       {{"init/CodecError.xtx",
+         "notButtonFilename,a\r\nnotButtonPrintX,134\r\nnotButtonPrintY,374\r\ncanButtonFilename,b\r\n"
+         "canButtonPrintX,316\r\ncanButtonPrintY,374\r\nexitButtonFilename,c\r\n"}},
+       codec,
+       {codec + "\"exitButtonPrintX\" and \"exitButtonPrintY\" are not set: the missing-codec screen's third "
+                "button stands below and to the right of the second, one button's size away, not where the game's "
+                "dialog has it"}},
+      {"init/CodecError emptied: the screen's box", {{"init/CodecError.xtx", ""}}, codec, {}},
+      {"init/dataFile emptied", {{"init/dataFile.xtx", ""}}, "GAME/init/dataFile.xtx",
+       {"GAME/init/dataFile.xtx: error: the list is empty, so \"areaSizeX\" and \"areaSizeY\" are not set: the save "
+        "and load screens' slots take the engine's own layout, not the game's: an area of 132 x 100 pixels showing "
+        "the thumbnail and the save time alone"}},
+      {"init/dataFile that sets some keys keeps the engine's area", {{"init/dataFile.xtx", "picPrintX,9\r\n"}},
+       "GAME/init/dataFile.xtx", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> found;
+    for (const std::string& line : Lint(c.files, gamecheck::CheckScreens))
+      if (line.starts_with(c.file)) found.push_back(line);
+    EXPECT_EQ(found, c.expected);
+  }
 }
 
 TEST(CheckDataTest, TwoByteCharactersAreNamedWithTheirOneByteText) {

@@ -3,12 +3,14 @@
 # Every tool refuses a file larger than the game takes (a script, a list)
 # before reading it, naming the file and the limit: zor-asm and zor-list for
 # a source and for a finished file, zor-check for a game's script, its
-# source and a settings list. The files are sparse: they take no disk.
+# source, a settings list and the data lists its screens' checks read; and
+# zor-check names a list padded with NULs. The files are sparse: they take
+# no disk.
 set -uo pipefail
 bin=$1 game=$2 source=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
 failed=0
-script_limit=1073737728 list_limit=2147483645 huge=3221225472
+script_limit=1073737728 list_limit=134217728 huge=3221225472
 
 # expect NAME EXIT_STATUS EXPECTED_LINE COMMAND...: the command exits with
 # that status and prints that line (among others).
@@ -66,6 +68,28 @@ expect "zor-check: a settings list" 1 \
 expect "zor-check: a list of spt/" 1 \
   "$work/game/spt/facelist.xtx: error: the list is $huge bytes, over the $list_limit bytes the game takes for a list; the game refuses it and reads nothing of it" \
   "$bin/zor-check" "$work/game"
+# Data lists the screens' checks read too: one past the limit, sparse, and
+# one padded to 100 MiB with NULs: each named, within the memory a list
+# can take (under 1 GiB of address space).
+mkdir -p "$work/game/mok"
+truncate -s "$huge" "$work/game/mok/listenbgmlist.xtx"
+printf '1 1 v01\r\n' >"$work/game/spt/cgVoice.xtx"
+truncate -s 104857600 "$work/game/spt/cgVoice.xtx"
+# The sanitizers' runtimes map terabytes up front: in their trees (where
+# zor-check aborts under the limit before it starts) these runs go without
+# it.
+probe=0
+(ulimit -v 1048576; exec "$bin/zor-check") >/dev/null 2>&1 || probe=$?
+limited() {
+  if [ "$probe" -lt 128 ]; then (ulimit -v 1048576; exec timeout 120 "$@"); else timeout 120 "$@"; fi
+}
+expect "zor-check: a data list past the limit, in 1 GiB" 1 \
+  "$work/game/mok/listenbgmlist.xtx: error: the list is $huge bytes, over the $list_limit bytes the game takes for a list; the game refuses it and reads nothing of it" \
+  limited "$bin/zor-check" "$work/game"
+expect "zor-check: a padded data list, in 1 GiB" 1 \
+  "$work/game/spt/cgVoice.xtx: error: the list is padded: its 104857600 bytes hold 3 words (the rest is blanks, NULs or commas): a damaged copy; the game reads its words, but takes the time to read every byte" \
+  limited "$bin/zor-check" "$work/game"
+rm -f "$work/game/mok/listenbgmlist.xtx" "$work/game/spt/cgVoice.xtx"
 cp "$game/init/title.xtx" "$work/game/init/title.xtx"
 cp "$game/spt/facelist.xtx" "$work/game/spt/facelist.xtx"
 cp "$work/zero.spt" "$work/game/spt/sys.spt"

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   toolsupport::PartFile script(out, "w+b");
   if (!script.get()) {
     std::fclose(in);
-    std::fprintf(stderr, "zor-asm: cannot write %s\n", out.c_str());
+    std::fprintf(stderr, "zor-asm: cannot write %s: %s\n", out.c_str(), script.Why().c_str());
     return 1;
   }
   zasm::LineOrderedNotes notes;
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (streamed.writeFailed || !script.Commit()) {
-    std::fprintf(stderr, "zor-asm: cannot write %s\n", out.c_str());
+    std::fprintf(stderr, "zor-asm: cannot write %s: %s\n", out.c_str(), script.Why().c_str());
     return 1;
   }
   return 0;

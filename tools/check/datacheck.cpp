@@ -120,6 +120,12 @@ class DataChecker {
     CNameList list;
     const int loaded = list.Load(path.c_str(), inverted, true);
     const std::vector<std::string> lines = lines_.Take();
+    const std::string paddedHead = path + ": the list is padded: ";
+    for (const std::string& line : lines)
+      if (line.starts_with(paddedHead))
+        Add(file, 0,
+            line.substr(path.size() + 2, line.rfind("; its words are read") - path.size() - 2) +
+                ": a damaged copy; the game reads its words, but takes the time to read every byte");
     const std::string tokenHead = path + ": the token at byte ";
     for (const std::string& line : lines) {
       if (!line.starts_with(tokenHead)) continue;

@@ -421,7 +421,7 @@ class FileChecker {
       std::error_code error;
       const fs::path shown = !input_.source.empty() && fs::is_regular_file(source, error) ? source : game;
       std::string text;
-      if (!toolsupport::ReadHostFile(game.string(), &text)) continue;
+      if (!ReadListText(game, &text)) continue;
       std::vector<ListLine> lines;
       SplitListLines(text, &lines);
       int entry = 0;

@@ -68,9 +68,17 @@ bool CommaEndsLine(const std::string& text, size_t pos) {
 
 }  // namespace
 
+bool ReadListText(const fs::path& file, std::string* text) {
+  std::error_code error;
+  const auto size = fs::file_size(file, error);
+  if (error || size > static_cast<std::uintmax_t>(CNameList::kMaxFileBytes)) return false;
+  return ReadFile(file, text);
+}
+
 int SplitListLines(const std::string& text, std::vector<ListLine>* lines) {
   size_t pos = 0;
   int line = 1;
+  size_t tokens = 0;
   auto lineOf = [&lines, &line]() -> ListLine& {
     if (lines->empty() || lines->back().number != line) lines->push_back({line, {}});
     return lines->back();
@@ -87,17 +95,22 @@ int SplitListLines(const std::string& text, std::vector<ListLine>* lines) {
     while (pos + length < text.size() && !CNameList::EndsToken(static_cast<unsigned char>(text[pos + length])))
       ++length;
     if (length > static_cast<size_t>(CNameList::kMaxToken)) return line;
+    if (tokens >= static_cast<size_t>(CNameList::kMaxSlots)) break;
     ListLine& current = lineOf();
     current.tokens.push_back(text.substr(pos, length));
+    ++tokens;
     pos += length;
-    if (current.tokens.size() % 2 == 1 && CommaEndsLine(text, pos)) current.tokens.emplace_back();
+    if (current.tokens.size() % 2 == 1 && CommaEndsLine(text, pos) && tokens < static_cast<size_t>(CNameList::kMaxSlots)) {
+      current.tokens.emplace_back();
+      ++tokens;
+    }
   }
   return 0;
 }
 
 int SettingsKeyLine(const fs::path& shown, const std::string& key) {
   std::string text;
-  if (shown.empty() || !ReadFile(shown, &text)) return 0;
+  if (shown.empty() || !ReadListText(shown, &text)) return 0;
   if (HasExtension(shown, ".fxf"))
     for (char& c : text) c = static_cast<char>(~static_cast<unsigned char>(c));
   std::vector<ListLine> lines;
@@ -359,6 +372,12 @@ void CheckLists(const CheckInput& input, Findings& findings) {
     }
     const int longLine = SplitListLines(text, &list.lines);
     list.read = true;
+    size_t tokens = 0;
+    for (const ListLine& line : list.lines) tokens += line.tokens.size();
+    const std::string padded = CNameList::PaddingProblem(static_cast<long long>(text.size()), static_cast<long long>(tokens));
+    if (!padded.empty())
+      Add(findings, Severity::kError, list.gameFile.string(), 0,
+          padded + ": a damaged copy; the game reads its words, but takes the time to read every byte");
     if (longLine > 0) {
       Add(findings, Severity::kError, list.shownFile, longLine,
           "a word longer than " + std::to_string(CNameList::kMaxToken) +

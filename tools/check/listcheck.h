@@ -20,9 +20,15 @@ struct ListLine {
 // Splits a list's text into its lines' tokens by the list reader's rules
 // (CNameList): separators are at most one comma and then blanks, a second
 // comma starts an empty token, "key," at a line's end gives the key an
-// empty value, and a token longer than CNameList::kMaxToken ends the list.
-// Returns the line of that over-long token, or 0.
+// empty value, and a token longer than CNameList::kMaxToken ends the list,
+// as CNameList::kMaxSlots tokens do. Returns the line of that over-long
+// token, or 0.
 int SplitListLines(const std::string& text, std::vector<ListLine>* lines);
+
+// A list file's bytes, read whole only when the game would read it: false
+// when it cannot be read or is larger than CNameList::kMaxFileBytes (the
+// checks of each list name that from its size).
+bool ReadListText(const std::filesystem::path& file, std::string* text);
 
 // The line where `key` is first set in the list file `shown` (a source
 // text, init/NAME.xtx, or init2/NAME.fxf read with its bytes complemented),

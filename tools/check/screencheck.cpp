@@ -14,6 +14,7 @@
 #include "graphics/pictureloader.h"
 #include "mode/config.h"
 #include "mode/printmessage.h"
+#include "mode/selectheroin.h"
 #include "mode/messagepagefit.h"
 #include "mode/systemmenu.h"
 #include "modebase/modenames.h"
@@ -76,6 +77,8 @@ class ScreenChecker {
     CheckTextPlace();
     CheckMusicRoom();
     CheckPictureVoices();
+    CheckHeroinList();
+    CheckConfigSamples();
   }
 
  private:
@@ -378,14 +381,51 @@ class ScreenChecker {
     }
   }
 
+  // The heroine circle's pictures (mok/heroin): a row of "heroinPrintMax"
+  // words for each variant, as the screen reads it.
+  void CheckHeroinList() {
+    if (!Makes(modenumber::kSelectHeroin) || !platform::FileExists("mok\\heroin.xtx")) return;
+    CSetupList settings;
+    fs::path shownSettings;
+    int printMax = selectheroin::kDefaultPrintMax;
+    if (OpenList("SelectHeroin", settings, shownSettings)) settings.GetSetupInt(&printMax, "heroinPrintMax");
+    CNameList list;
+    const bool loaded = list.Load("mok\\heroin.xtx", false, true) != 0;
+    lines_.Take();
+    if (!loaded) return;
+    const std::string problem =
+        selectheroin::ListProblem(list.GetCount(), std::clamp(printMax, 0, CCommonSelectHeroin::kMaxHeroines));
+    if (!problem.empty()) Add(DataListShown("mok", "heroin"), 0, problem);
+  }
+
+  // The samples the configuration screen's bars play with "extSeFlag"
+  // (mok/configSe): every bar's range within the list.
+  void CheckConfigSamples() {
+    if (!Makes(modenumber::kConfig) || !platform::FileExists("mok\\configSe.xtx")) return;
+    CSetupList settings;
+    fs::path shownSettings;
+    int extSe = 0;
+    if (!OpenList("Config", settings, shownSettings) || !settings.GetSetupInt(&extSe, "extSeFlag") || !extSe) return;
+    CNameList list;
+    const bool loaded = list.Load("mok\\configSe.xtx", false, true) != 0;
+    lines_.Take();
+    if (!loaded) return;
+    for (int k = 0; k < config::kBarKinds; ++k) {
+      const std::string problem =
+          config::SampleRangeProblem(k, config::ReadSampleRange(settings, k), list.GetCount() / 2);
+      if (!problem.empty()) Add(DataListShown("mok", "configSe"), 0, problem);
+    }
+  }
+
   // A data list's words with their lines, split as the game's list reader
-  // splits it; false when the game has no such list.
+  // splits it; false when the game has no such list, or none it would read
+  // (one larger than a list can be, which the data lists' check names).
   bool ReadDataList(const std::string& folder, const std::string& name,
                     std::vector<std::pair<int, std::string>>* words) {
     const fs::path file = input_.game / folder / (name + ".xtx");
     std::error_code error;
     std::string text;
-    if (!fs::is_regular_file(file, error) || !toolsupport::ReadHostFile(file.string(), &text)) return false;
+    if (!fs::is_regular_file(file, error) || !ReadListText(file, &text)) return false;
     std::vector<ListLine> split;
     SplitListLines(text, &split);
     for (const ListLine& line : split)

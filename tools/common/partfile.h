@@ -90,6 +90,7 @@ class PartFile {
     file_ = made_ ? fdopen(fd, mode) : nullptr;
     if (!file_) {
       error_ = errno;
+      stage_ = Stage::kMake;
       if (made_) close(fd);
       Drop();
     }
@@ -107,9 +108,17 @@ class PartFile {
     }
     return !failed_;
   }
-  // Why the part file could not be made, or a write or the close failed
-  // ("File too large", "No space left on device", ...).
-  const char* Why() const { return std::strerror(error_ ? error_ : EIO); }
+  // Why the file could not be written, for the line that says so: the
+  // part file could not be made ("its part file OUT.part cannot be made
+  // (Is a directory)"), a write or the close failed ("No space left on
+  // device", "File too large", ...), or the part file could not take the
+  // name.
+  std::string Why() const {
+    const std::string text = std::strerror(error_ ? error_ : EIO);
+    if (stage_ == Stage::kMake) return "its part file " + part_ + " cannot be made (" + text + ")";
+    if (stage_ == Stage::kName) return part_ + " cannot take the name " + path_ + " (" + text + ")";
+    return text;
+  }
   // Closes the part file and gives it its own name; false (and nothing
   // left behind) when anything of it could not be written.
   bool Commit() {
@@ -117,7 +126,13 @@ class PartFile {
     const bool closed = std::fclose(file_) == 0;
     if (!closed && !error_) error_ = errno;
     file_ = nullptr;
-    if (failed_ || !closed || std::rename(part_.c_str(), path_.c_str()) != 0) {
+    if (failed_ || !closed) {
+      Drop();
+      return false;
+    }
+    if (std::rename(part_.c_str(), path_.c_str()) != 0) {
+      error_ = errno;
+      stage_ = Stage::kName;
       Drop();
       return false;
     }
@@ -126,6 +141,8 @@ class PartFile {
     committed_ = true;
     return true;
   }
+  // True once Commit gave the file its name.
+  bool Committed() const { return committed_; }
   // Removes the part file.
   void Drop() {
     if (file_) std::fclose(file_);
@@ -156,8 +173,12 @@ class PartFile {
     return -1;
   }
 
+  // Where a failure came: making the part file, writing it, naming it.
+  enum class Stage { kWrite, kMake, kName };
+
   std::string path_, part_;
   std::FILE* file_ = nullptr;
+  Stage stage_ = Stage::kWrite;
   int slot_ = -1;
   bool failed_ = false;
   int error_ = 0;
@@ -195,10 +216,13 @@ inline Appended AppendFile(PartFile& out, const char* path) {
   return result;
 }
 
-// A whole file written through a part file.
-inline bool WritePartFile(const std::string& path, const void* data, size_t size) {
+// A whole file written through a part file; false with why (PartFile::Why)
+// when it could not be.
+inline bool WritePartFile(const std::string& path, const void* data, size_t size, std::string* why = nullptr) {
   PartFile out(path);
-  return out.Write(data, size) && out.Commit();
+  if (out.Write(data, size) && out.Commit()) return true;
+  if (why) *why = out.Why();
+  return false;
 }
 
 }  // namespace toolsupport

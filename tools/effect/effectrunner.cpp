@@ -24,6 +24,7 @@
 #include "pngfile.h"
 #include "setup/random.h"
 #include "tools/common/hostfile.h"
+#include "tools/common/partfile.h"
 
 namespace effecttool {
 
@@ -245,13 +246,28 @@ uint64_t EffectRunner::Hash() const {
   return h;
 }
 
-bool EffectRunner::WritePng(const std::string& hostPath) const {
+namespace {
+
+// A PNG file written through its part file, as every tool writes its
+// output; false with why.
+bool WritePngPart(const std::string& hostPath, const platform::FrameView& view, std::string* why) {
+  std::vector<uint8_t> bytes;
+  if (!platform::EncodePng(view, &bytes)) {
+    *why = "the picture cannot be made into a PNG file";
+    return false;
+  }
+  return toolsupport::WritePartFile(hostPath, bytes.data(), bytes.size(), why);
+}
+
+}  // namespace
+
+bool EffectRunner::WritePng(const std::string& hostPath, std::string* why) const {
   platform::FrameView view;
   view.pixels = CScreenBuffer::GetBuffer();
   view.width = width_;
   view.height = height_;
   view.pitch = width_ * 4;
-  return platform::WritePngFile(hostPath, view);
+  return WritePngPart(hostPath, view, why);
 }
 
 // --- The command line ---
@@ -356,7 +372,9 @@ struct ToolState {
       if (every > 0 && number % every == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame%05d.png", number);
-        if (!Runner().WritePng(everyDir + name)) err << "zor-effect: cannot write " << everyDir + name << "\n";
+        std::string why;
+        if (!Runner().WritePng(everyDir + name, &why))
+          err << "zor-effect: cannot write " << everyDir + name << ": " << why << "\n";
       }
     }
   }
@@ -396,14 +414,14 @@ struct ToolState {
     }
     return true;
   }
-  bool WriteOutput(const std::string& path) {
-    if (sheet.empty()) return Runner().WritePng(path);
+  bool WriteOutput(const std::string& path, std::string* why) {
+    if (sheet.empty()) return Runner().WritePng(path, why);
     platform::FrameView view;
     view.pixels = sheet.data();
     view.width = sheetW;
     view.height = sheetH;
     view.pitch = sheetW * 4;
-    return platform::WritePngFile(path, view);
+    return WritePngPart(path, view, why);
   }
 };
 
@@ -595,8 +613,9 @@ int RunEffectTool(const std::vector<std::string>& args, std::ostream& out, std::
   if (status == 0) {
     s.EnsureFrame();
     s.Report();
-    if (!outPng.empty() && !s.WriteOutput(outPng)) {
-      err << "zor-effect: cannot write " << outPng << "\n";
+    std::string why;
+    if (!outPng.empty() && !s.WriteOutput(outPng, &why)) {
+      err << "zor-effect: cannot write " << outPng << ": " << why << "\n";
       status = 1;
     }
   }

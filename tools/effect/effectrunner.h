@@ -78,7 +78,7 @@ class EffectRunner {
   uint32_t Pixel(int x, int y) const;
   // FNV-1a over the frame's bytes, as the game's --hash-every prints it.
   uint64_t Hash() const;
-  bool WritePng(const std::string& hostPath) const;
+  bool WritePng(const std::string& hostPath, std::string* why) const;
 
  private:
   int width_, height_;

@@ -84,7 +84,7 @@ int Write(const std::string& inPath, const std::string& outPath, bool invert) {
   toolsupport::PartFile out(outPath);
   if (!out.get()) {
     std::fclose(in);
-    std::fprintf(stderr, "zor-list: cannot write %s\n", outPath.c_str());
+    std::fprintf(stderr, "zor-list: cannot write %s: %s\n", outPath.c_str(), out.Why().c_str());
     return 1;
   }
   const auto fail = [&]() {
@@ -215,14 +215,14 @@ int Write(const std::string& inPath, const std::string& outPath, bool invert) {
       for (char& c : converted) c = static_cast<char>(~static_cast<unsigned char>(c));
     }
     if (!out.Write(converted.data(), converted.size())) {
-      std::fprintf(stderr, "zor-list: cannot write %s\n", outPath.c_str());
+      std::fprintf(stderr, "zor-list: cannot write %s: %s\n", outPath.c_str(), out.Why().c_str());
       return fail();
     }
     start += end;
   }
   std::fclose(in);
   if (!out.Commit()) {
-    std::fprintf(stderr, "zor-list: cannot write %s\n", outPath.c_str());
+    std::fprintf(stderr, "zor-list: cannot write %s: %s\n", outPath.c_str(), out.Why().c_str());
     return 1;
   }
   return 0;

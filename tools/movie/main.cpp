@@ -8,21 +8,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
+#include "tools/common/partfile.h"
 
 namespace {
 
 constexpr int kFramesPerSecond = 20;
 
-bool WritePpm(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << w << " " << h << "\n255\n";
-  out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-  return static_cast<bool>(out);
+// Each file is written through its part file, as every tool writes its
+// output; false with why.
+bool WritePpm(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, std::string* why) {
+  std::string bytes = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+  bytes.append(reinterpret_cast<const char*>(rgb.data()), rgb.size());
+  return toolsupport::WritePartFile(path, bytes.data(), bytes.size(), why);
 }
 
 void DrawFrame(int n, int frames, int w, int h, std::vector<uint8_t>* rgb) {
@@ -59,8 +60,9 @@ int main(int argc, char** argv) {
     DrawFrame(n, frames, w, h, &rgb);
     char name[32];
     std::snprintf(name, sizeof name, "/frame%03d.ppm", n);
-    if (!WritePpm(dir + name, w, h, rgb)) {
-      std::fprintf(stderr, "zor-movieframes: cannot write %s%s\n", dir.c_str(), name);
+    std::string why;
+    if (!WritePpm(dir + name, w, h, rgb, &why)) {
+      std::fprintf(stderr, "zor-movieframes: cannot write %s%s: %s\n", dir.c_str(), name, why.c_str());
       return 1;
     }
   }
@@ -70,8 +72,10 @@ int main(int argc, char** argv) {
   std::vector<int16_t> pcm(static_cast<size_t>(samples));
   for (int i = 0; i < samples; ++i)
     pcm[i] = static_cast<int16_t>(std::lround(8192 * std::sin(2 * M_PI * 440 * i / platform::kMixRate)));
-  if (!platform::WriteWavFile(dir + "/tone.wav", format, pcm.data(), pcm.size() * 2)) {
-    std::fprintf(stderr, "zor-movieframes: cannot write %s/tone.wav\n", dir.c_str());
+  const std::vector<uint8_t> wav = platform::MakeWav(format, pcm.data(), pcm.size() * 2);
+  std::string why;
+  if (!toolsupport::WritePartFile(dir + "/tone.wav", wav.data(), wav.size(), &why)) {
+    std::fprintf(stderr, "zor-movieframes: cannot write %s/tone.wav: %s\n", dir.c_str(), why.c_str());
     return 1;
   }
   return 0;

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   dataPath.replace_extension(".gpk");
   toolsupport::PartFile data(dataPath.string());
   if (!data.get()) {
-    std::fprintf(stderr, "zor-pack: cannot write %s\n", dataPath.c_str());
+    std::fprintf(stderr, "zor-pack: cannot write %s: %s\n", dataPath.c_str(), data.Why().c_str());
     return 1;
   }
   uint64_t total = 0;
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     const fs::path& file = files[i];
     const toolsupport::Appended copied = toolsupport::AppendFile(data, file.c_str());
     if (copied.writeFailed) {
-      std::fprintf(stderr, "zor-pack: cannot write %s: %s\n", dataPath.c_str(), data.Why());
+      std::fprintf(stderr, "zor-pack: cannot write %s: %s\n", dataPath.c_str(), data.Why().c_str());
       return 1;
     }
     // A file that changed size since it was measured would put every
@@ -146,8 +146,11 @@ int main(int argc, char** argv) {
   }
   // Both files are whole before either takes its name.
   toolsupport::PartFile indexFile(out.string());
-  if (!indexFile.Write(index.data(), index.size()) || !data.Commit() || !indexFile.Commit()) {
-    std::fprintf(stderr, "zor-pack: cannot write %s\n", out.c_str());
+  const bool indexWritten = indexFile.Write(index.data(), index.size());
+  if (!indexWritten || !data.Commit() || !indexFile.Commit()) {
+    const bool dataFailed = indexWritten && !data.Committed();
+    std::fprintf(stderr, "zor-pack: cannot write %s: %s\n", dataFailed ? dataPath.c_str() : out.c_str(),
+                 (dataFailed ? data : indexFile).Why().c_str());
     return 1;
   }
   std::printf("zor-pack: %zu pictures, %llu bytes: %s, %s\n", members.size(),

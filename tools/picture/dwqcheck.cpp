@@ -34,7 +34,8 @@ std::string EngineJpegProblem(const std::vector<uint8_t>& stream, int* width, in
     const uint8_t* seg = p + at + 4;
     const size_t n = length - 2;
     if (marker == 0xC0) {
-      if (n < 6 + 9 || seg[0] != 8) return "the samples are not of 8 bits";
+      if (n < 6) return "the frame header is cut short";
+      if (seg[0] != 8) return "the samples are not of 8 bits";
       *height = Be16(seg + 1);
       *width = Be16(seg + 3);
       if (seg[5] != 3 || n < 6 + 3 * size_t{seg[5]})

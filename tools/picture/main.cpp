@@ -363,8 +363,9 @@ int Run(int argc, char** argv, std::string* input) {
     std::fprintf(stderr, "zor-picture: %s: %s\n", files[0].c_str(), limit.c_str());
     return 1;
   }
-  if (!toolsupport::WritePartFile(files[1], out.data(), out.size())) {
-    std::fprintf(stderr, "zor-picture: cannot write %s\n", files[1].c_str());
+  std::string why;
+  if (!toolsupport::WritePartFile(files[1], out.data(), out.size(), &why)) {
+    std::fprintf(stderr, "zor-picture: cannot write %s: %s\n", files[1].c_str(), why.c_str());
     return 1;
   }
   // The game draws a picture 1:1: what lies past the screen is never seen.

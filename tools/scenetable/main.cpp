@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
   std::string bytes;
   for (int32_t v : words)
     for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(static_cast<uint32_t>(v) >> shift & 0xFF);
-  if (!toolsupport::WritePartFile(argv[3], bytes.data(), bytes.size())) {
-    std::fprintf(stderr, "zor-scene: cannot write %s\n", argv[3]);
+  std::string why;
+  if (!toolsupport::WritePartFile(argv[3], bytes.data(), bytes.size(), &why)) {
+    std::fprintf(stderr, "zor-scene: cannot write %s: %s\n", argv[3], why.c_str());
     return 1;
   }
   return 0;

@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zor-sheet: %s: %s\n", argv[1], limit.c_str());
     return 1;
   }
-  if (!toolsupport::WritePartFile(argv[2], file.data(), file.size())) {
-    std::fprintf(stderr, "zor-sheet: cannot write %s\n", argv[2]);
+  std::string why;
+  if (!toolsupport::WritePartFile(argv[2], file.data(), file.size(), &why)) {
+    std::fprintf(stderr, "zor-sheet: cannot write %s: %s\n", argv[2], why.c_str());
     return 1;
   }
   return 0;

@@ -82,8 +82,9 @@ constexpr long long kMaxOggMusicBytes = 0x7FFFFFFF;
 
 // Writes `out` whole through a part file; false after saying why.
 bool WriteOut(const std::string& path, const std::vector<uint8_t>& out) {
-  if (toolsupport::WritePartFile(path, out.data(), out.size())) return true;
-  std::fprintf(stderr, "zor-sound: cannot write %s\n", path.c_str());
+  std::string why;
+  if (toolsupport::WritePartFile(path, out.data(), out.size(), &why)) return true;
+  std::fprintf(stderr, "zor-sound: cannot write %s: %s\n", path.c_str(), why.c_str());
   return false;
 }
 
@@ -135,7 +136,7 @@ int Wrap(const std::string& in, const std::string& outPath, bool music, bool ogg
     return 1;
   }
   if (!ok || !out.Commit()) {
-    std::fprintf(stderr, "zor-sound: cannot write %s: %s\n", outPath.c_str(), out.Why());
+    std::fprintf(stderr, "zor-sound: cannot write %s: %s\n", outPath.c_str(), out.Why().c_str());
     return 1;
   }
   return 0;
@@ -188,7 +189,10 @@ int EncodeMusic(const std::string& in, const std::string& outPath, float quality
   };
   const platform::AudioFormat stereo{2, pcm.format.samplesPerSec, pcm.format.bitsPerSample};
   if (!written || !encoder.Start(stereo, quality, sink, &error)) {
-    std::fprintf(stderr, "zor-sound: %s: %s\n", in.c_str(), error.empty() ? "cannot write the music" : error.c_str());
+    if (error.empty())
+      std::fprintf(stderr, "zor-sound: cannot write %s: %s\n", outPath.c_str(), out.Why().c_str());
+    else
+      std::fprintf(stderr, "zor-sound: %s: %s\n", in.c_str(), error.c_str());
     return 1;
   }
   // Pieces of whole batches of the encoder's, so the stream is the one a
@@ -209,7 +213,7 @@ int EncodeMusic(const std::string& in, const std::string& outPath, float quality
   header = soundtool::MusicImageHeader(soundtool::kTypeOgg, static_cast<uint32_t>(oggBytes));
   if (!written || std::fseek(out.get(), 0, SEEK_SET) != 0 || !out.Write(header.data(), header.size()) ||
       !out.Commit()) {
-    std::fprintf(stderr, "zor-sound: cannot write %s\n", outPath.c_str());
+    std::fprintf(stderr, "zor-sound: cannot write %s: %s\n", outPath.c_str(), out.Why().c_str());
     return 1;
   }
   return 0;
@@ -439,8 +443,11 @@ int Pack(const std::vector<std::string>& args) {
   }
   // Both files are whole before either takes its name.
   toolsupport::PartFile indexFile(indexPath.string());
-  if (!written || !indexFile.Write(index.data(), index.size()) || !pack.Commit() || !indexFile.Commit()) {
-    std::fprintf(stderr, "zor-sound: cannot write %s\n", packPath.c_str());
+  const bool indexWritten = indexFile.Write(index.data(), index.size());
+  if (!written || !indexWritten || !pack.Commit() || !indexFile.Commit()) {
+    const bool packFailed = !written || (indexWritten && !pack.Committed());
+    std::fprintf(stderr, "zor-sound: cannot write %s: %s\n", packFailed ? packPath.c_str() : indexPath.c_str(),
+                 (packFailed ? pack : indexFile).Why().c_str());
     return 1;
   }
   return 0;

@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> bytes;
   if (!dwqtool::MakeDwq(picture, {}, &bytes, &error) ||
-      !toolsupport::WritePartFile(argv[2], bytes.data(), bytes.size())) {
-    std::fprintf(stderr, "zor-spfont: cannot write %s %s\n", argv[2], error.c_str());
+      !toolsupport::WritePartFile(argv[2], bytes.data(), bytes.size(), &error)) {
+    std::fprintf(stderr, "zor-spfont: cannot write %s: %s\n", argv[2], error.c_str());
     return 1;
   }
   return 0;

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   const bool written =
       mfttool::WriteMft(font, [&out](const uint8_t* data, size_t size) { return out.Write(data, size); });
   if (!written || !out.Commit()) {
-    std::fprintf(stderr, "zor-userfont: cannot write %s\n", argv[2]);
+    std::fprintf(stderr, "zor-userfont: cannot write %s: %s\n", argv[2], out.Why().c_str());
     return 1;
   }
   return 0;
