@@ -7,8 +7,7 @@
 #include "setup/random.h"
 
 CAllWipe::CAllWipe()
-    : width_(std::max(CScreenBuffer::GetWidth(), 0)),
-      height_(std::max(CScreenBuffer::GetHeight(), 0)) {
+    : width_(CScreenBuffer::GetWidth()), height_(CScreenBuffer::GetHeight()) {
   spans_.assign(static_cast<size_t>(std::max({width_, height_, 1})) * 8, 0);
   const auto kinds = GetWipeKinds();
   for (const WipeNumber& entry : GetWipeNumbers()) {

@@ -52,7 +52,7 @@ void CEffectAnime::Calcu(EffectChannel* record, int) {
 
 int CEffectAnime::FrameChannel(const EffectChannel& record) {
   const int frames = std::max(record.Param(kFrames), 1);
-  int f = std::max(record.Counter(), 0) / std::max(record.Param(kCountsPerPicture), 1);
+  int f = record.Counter() / std::max(record.Param(kCountsPerPicture), 1);
   f = record.Param(kLoop) != 0 ? f % frames : std::min(f, frames - 1);
   return static_cast<int>(std::clamp<int64_t>(int64_t{record.Param(kFirstChannel)} + f, 0, 15));
 }

@@ -155,7 +155,7 @@ struct Window {
 // One pixel from its window's sums (the mask's sum is never 0 here).
 inline uint32_t BlurPixel(uint32_t b, uint32_t g, uint32_t r, uint32_t m, uint32_t f, uint32_t s) {
   // The average mask is at most 254 (f <= 65536 / N).
-  const uint32_t a = ScaleSum(m, f), keep = 254 - std::min(a, 254u);
+  const uint32_t keep = 254 - ScaleSum(m, f);
   const uint32_t ob = std::min<uint32_t>((ScaleSum(b, f) + (s & 255) * keep) >> 8, 255);
   const uint32_t og = std::min<uint32_t>((ScaleSum(g, f) + (s >> 8 & 255) * keep) >> 8, 255);
   const uint32_t orr = std::min<uint32_t>((ScaleSum(r, f) + (s >> 16 & 255) * keep) >> 8, 255);
@@ -194,8 +194,7 @@ __attribute__((target("avx2"))) int BlurPixelsWide(const uint32_t* b, const uint
   int j = 0;
   for (; j + 8 <= count; j += 8) {
     const __m256i ms = LoadLanes(m + j), s = LoadLanes(row + j);
-    const __m256i keep =
-        _mm256_sub_epi32(most, _mm256_min_epu32(ScaleSums(ms, vf), most));
+    const __m256i keep = _mm256_sub_epi32(most, ScaleSums(ms, vf));
     const __m256i sb = _mm256_and_si256(s, byte);
     const __m256i sg = _mm256_and_si256(_mm256_srli_epi32(s, 8), byte);
     const __m256i sr = _mm256_and_si256(_mm256_srli_epi32(s, 16), byte);
@@ -466,7 +465,7 @@ CEffectCharaBokashi::CEffectCharaBokashi(CEffectManager* manager)
 
 void CEffectCharaBokashi::EnsureWork(int w) {
   // W x 16 + 8320 bytes: W + 520 columns of four sums.
-  const int columns = std::max(w, 0) + 520;
+  const int columns = w + 520;
   if (columns <= workColumns_) return;
   work_ = std::make_unique<uint32_t[]>(size_t(columns) * 4);
   workColumns_ = columns;

@@ -167,8 +167,8 @@ CEffectNoise::CEffectNoise(CEffectManager* manager) : CShiftedRowEffect(manager,
 
 int CEffectNoise::PictureHeight(const EffectChannel& r) const {
   const CPicture* picture = RecordPicture(r);
-  return picture && picture->IsLoaded() && picture->GetBuffer() ? std::max(picture->GetHeight(), 1)
-                                                                  : std::max(CScreenBuffer::GetHeight(), 1);
+  return picture && picture->IsLoaded() && picture->GetBuffer() ? picture->GetHeight()
+                                                                  : CScreenBuffer::GetHeight();
 }
 
 void CEffectNoise::NewBand(EffectChannel* r, int j, int pictureHeight) {
@@ -198,7 +198,7 @@ int CEffectNoise::SetParam(EffectChannel* record, int count, const int* values, 
 void CEffectNoise::Calcu(EffectChannel* record, int) {
   const CPicture* picture = RecordPicture(*record);
   if (!picture || !picture->IsLoaded() || !picture->GetBuffer()) return;
-  const int ph = std::max(picture->GetHeight(), 1);
+  const int ph = picture->GetHeight();
   for (int j = 0; j < BandCount(*record); ++j) {
     int32_t& life = BandInt(record, j, kLife);
     life = Clamp32(int64_t{life} - 1);
@@ -230,7 +230,7 @@ void CEffectNoise::Print(EffectChannel* record, int) {
     if (f > 0) offsets[y] = crt::rand() % 2 == 1 ? f : -f;
   }
   const int64_t period = std::max(r.Param(kWavePeriod), 1);
-  const int ph = std::max(picture->GetHeight(), 1);
+  const int ph = picture->GetHeight();
   for (int j = 0; j < BandCount(r); ++j) {
     // Beyond 2^40 every band moves its rows far off the screen alike.
     const int64_t s = std::clamp<int64_t>(
@@ -298,7 +298,7 @@ int CEffectKagerou::RowOffset(const EffectChannel& r, int i, int screenHeight) {
   const double d = fade > 0 && counter < fade ? static_cast<double>(counter) / fade : 1.0;
   const double a = r.Param(kHeightScale) / 100.0, s = r.Param(kSpaceScale) / 100.0,
                t = r.Param(kSpeedScale) / 100.0;
-  const double p = 6.28318 / std::max(screenHeight, 1), c = counter;
+  const double p = 6.28318 / screenHeight, c = counter;
   // A wave's height, spatial and temporal frequency, each scaled.
   auto wave = [&](int height, int space, int time, bool forward) {
     const double amplitude = a * r.Param(height), spatial = s * r.Param(space),

@@ -364,9 +364,8 @@ void CEffectDualMask::Print(EffectChannel* record, int) {
                     r.Param(kRamp), r.Param(kCurve))} *
       256 / 10000;
   const bool tinted = r.Param(kTinted) != 0;
-  const charatrans::FlatTint tint(
-      std::clamp(Curve(r, 0, 255, r.Param(kTintRamp), r.Param(kTintCurve)), 0, 255),
-      ByteColour(r, kRed));
+  const charatrans::FlatTint tint(Curve(r, 0, 255, r.Param(kTintRamp), r.Param(kTintCurve)),
+                                  ByteColour(r, kRed));
   const bool inRange = level >= 0 && level <= 256;
   const int dx = r.DrawRect()[0], dy = r.DrawRect()[1];
   uint32_t* screen = CScreenBuffer::GetBuffer();

@@ -85,7 +85,7 @@ constexpr ParamClamp CEffectHamon::kClamps[] = {
 constexpr StartTable CEffectHamon::kTable{kNumber, 32, -1, kAfter, kDefaults, kClamps};
 
 CEffectHamon::CEffectHamon(CEffectManager* manager) : CTableStartEffect(manager, kTable) {
-  const int w = std::max(CScreenBuffer::GetWidth(), 0), h = std::max(CScreenBuffer::GetHeight(), 0);
+  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
   radiusCount_ = RadiusCount(w, h);
   radius_.assign(static_cast<size_t>(radiusCount_), 0);
   // The map of the whole screen (6 bytes a pixel): a first start at 1920 x
@@ -269,7 +269,7 @@ void CEffectHamon::MakeRadiusTable(const EffectChannel& record, int t) {
   const double l = std::max(p(kWaveHeight) - t * p(kHeightLoss) * 0.01, 0.0);
   const int64_t wavelength = std::max(record.Param(kWavelength), 1);
   const double train = p(kTrainLength);
-  const double front = static_cast<double>(t) * std::max(record.Param(kFrontSpeed), 1);
+  const double front = static_cast<double>(t) * record.Param(kFrontSpeed);
   const int64_t crest = int64_t{record.Param(kCrestSpeed)} * t;
   for (int i = 0; i < radiusCount_; ++i) {
     const double o = front - i;

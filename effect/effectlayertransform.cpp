@@ -129,7 +129,7 @@ constexpr ParamDefault CEffectStretch::kDefaults[] = {
 constexpr StartTable CEffectStretch::kTable{kNumber, 7, -1, kAfter, kDefaults};
 
 CEffectStretch::CEffectStretch(CEffectManager* manager)
-    : CTableStartEffect(manager, kTable), columnSteps_(std::max(CScreenBuffer::GetWidth(), 1)) {}
+    : CTableStartEffect(manager, kTable), columnSteps_(static_cast<size_t>(CScreenBuffer::GetWidth())) {}
 
 int CEffectStretch::SetParam(EffectChannel* record, int count, const int* values, int) {
   const int W = CScreenBuffer::GetWidth(), H = CScreenBuffer::GetHeight();

@@ -86,8 +86,7 @@ void CEffectHanabira::InitPetal(int k) {
   const Settings& s = settings_;
   // Two factors held to the int range first, so the third cannot overflow.
   const int64_t frames =
-      std::min<int64_t>(int64_t{std::max(s.kinds, 1)} * std::max(s.turnFrames, 1), INT32_MAX) *
-      std::max(s.framesPerStep, 1);
+      std::min<int64_t>(int64_t{s.kinds} * s.turnFrames, INT32_MAX) * s.framesPerStep;
   p.counter = static_cast<int>(R() % frames);
   // A spread of 0 (or below) puts every petal at the centre.
   const int64_t spread = std::max(s.spread, 0);
@@ -255,13 +254,13 @@ void CEffectHotaru::ReleaseTable() { fireflies_.reset(); }
 void CEffectHotaru::InitFirefly(int k) {
   Firefly& f = fireflies_[k];
   const Settings& s = settings_;
-  f.x = (R() % std::max(s.areaW, 1) + s.areaX) * 256;
-  f.y = (R() % std::max(s.areaH, 1) + s.areaY) * 256;
+  f.x = (R() % s.areaW + s.areaX) * 256;
+  f.y = (R() % s.areaH + s.areaY) * 256;
   const int64_t jx = std::max<int64_t>(1, Abs64(s.velX) * 128);
   const int64_t jy = std::max<int64_t>(1, Abs64(s.velY) * 128);
   f.vx = int64_t{s.velX} * 256 + R() % jx - jx / 2;
   f.vy = int64_t{s.velY} * 256 + R() % jy - jy / 2;
-  const int64_t base = std::max(s.periodBase, 1);
+  const int64_t base = s.periodBase;
   f.period = static_cast<int>(std::min<int64_t>(R() % (4 * base) + base, INT_MAX));
   f.phase = static_cast<int>(R() % f.period);
 }

@@ -67,8 +67,8 @@ void CEffectSentence::Print(EffectChannel* record, int) {
   const int64_t v = CalcuCurve(record->Counter(), record->Duration(), 0,
                                static_cast<int>(std::min<int64_t>(cells * perChar, INT_MAX)),
                                record->Param(kRamp), record->Param(kCurve));
-  const int64_t shown = std::clamp<int64_t>(v, 0, INT_MAX) / perChar;
-  const int percent = static_cast<int>(std::clamp<int64_t>(v, 0, INT_MAX) % perChar * 100 / perChar);
+  const int64_t shown = v / perChar;
+  const int percent = static_cast<int>(v % perChar * 100 / perChar);
   const int full = static_cast<int>(shown / line), k = static_cast<int>(shown % line);
   const int x = record->DrawRect()[0], y = record->DrawRect()[1];
   // A part of the picture at the same offset on the screen.
@@ -174,7 +174,7 @@ void CEffectStaffRoll::Restore(EffectChannel* record, int channel) {
 }
 
 void CEffectStaffRoll::BuildTable(const EffectChannel& record) {
-  const int h = std::max(CScreenBuffer::GetHeight(), 0);
+  const int h = CScreenBuffer::GetHeight();
   table_.assign(static_cast<size_t>(h), 0);
   int p[kMaxParams];
   for (int i = 0; i < Table().max; ++i) p[i] = record.Param(i);

@@ -110,8 +110,7 @@ void CEffectTaClip::Print(EffectChannel* record, int channel) {
                     r.Param(kLevelRamp), r.Param(kLevelCurve))} *
       255 / 10000;
   const bool tint = r.Param(kTinted) != 0;
-  const int e =
-      tint ? std::clamp(Curve(r, 0, 255, r.Param(kTintRamp), r.Param(kTintCurve)), 0, 255) : 255;
+  const int e = tint ? Curve(r, 0, 255, r.Param(kTintRamp), r.Param(kTintCurve)) : 255;
   const charatrans::FlatTint flat(e, ByteColour(r, kRed));
   const bool inRange = level >= 0 && level <= 255;
   // Each row's span cut to the picture's columns.

@@ -73,7 +73,7 @@ int CEffectCircle::Radius(const EffectChannel& record) {
   int64_t n = 1, d = 1;
   if (record.Duration() > 0) {
     d = record.Duration();
-    n = std::clamp<int64_t>(record.Counter(), 0, d);
+    n = record.Counter();
   }
   const int64_t from = record.Param(kStartRadius), to = record.Param(kEndRadius);
   return std::max(Clamp32(from + ((to - from) * n + d / 2) / d), 1);
@@ -190,7 +190,7 @@ void CEffectTarget1::Print(EffectChannel* record, int) {
 // --- #26 ---
 
 CEffectRemember::CEffectRemember(CEffectManager* manager) : CCommonEffect(manager) {
-  const int h = std::max(CScreenBuffer::GetHeight(), 0);
+  const int h = CScreenBuffer::GetHeight();
   left_.assign(static_cast<size_t>(h), 0);
   right_.assign(static_cast<size_t>(h), 0);
 }
@@ -204,7 +204,6 @@ void CEffectRemember::Restore(EffectChannel* record, int channel) {
 }
 
 void CEffectRemember::MakeEdges(int t, int w, int h) {
-  h = std::max(h, 0);
   left_.assign(static_cast<size_t>(h), 0);
   right_.assign(static_cast<size_t>(h), 0);
   static constexpr double kA[4] = {0.3, 0.22, 0.27, 0.19};
@@ -252,7 +251,6 @@ void CEffectRemember::MakeEdges(int t, int w, int h) {
 }
 
 void CEffectRemember::Whiten(uint32_t* screen, int w, int h) const {
-  if (w <= 0) return;
   const int pairs = (w + 1) / 2;
   // Pair j's pixels gain `add` on every colour byte; the top byte is 0.
   const auto lighten = [&](uint32_t* row, int64_t j, int64_t add) {
@@ -379,7 +377,7 @@ int CEffectCharaMetal::BandWidth(int band, int w, int h, int capacity) {
 
 void CEffectCharaMetal::MakeTable(uint32_t* table, int entries, int64_t start, int band,
                                   int softPercent, int r, int g, int b) {
-  std::fill_n(table, std::max(entries, 0), 0u);
+  std::fill_n(table, entries, 0u);
   const int64_t soft = int64_t{softPercent} * band / 100;
   const int64_t first = std::max<int64_t>(0, -start);
   const int64_t last = std::min<int64_t>(band, entries - start);

@@ -32,7 +32,7 @@ uint32_t MixPlain(uint32_t a, uint32_t wa, uint32_t b, uint32_t wb) {
   uint32_t out = 0;
   for (int c = 0; c < 3; ++c) {
     const uint32_t v = (((a >> (8 * c)) & 0xFF) * wa + ((b >> (8 * c)) & 0xFF) * wb) >> 8;
-    out |= std::min<uint32_t>(v, 255) << (8 * c);
+    out |= v << (8 * c);
   }
   return out;
 }

@@ -17,7 +17,8 @@ namespace planepixel {
 // Each colour byte plus add[c], held to 255, then minus sub[c], held to 0
 // (blue, green, red; each 0..255). The top byte becomes 0.
 uint32_t TintPlain(uint32_t pixel, const int* add, const int* sub);
-// Per colour byte (a x wa + b x wb) >> 8, held to 255.
+// Per colour byte (a x wa + b x wb) >> 8; the weights add to 256 at most, so
+// no byte passes 255.
 uint32_t MixPlain(uint32_t a, uint32_t wa, uint32_t b, uint32_t wb);
 
 // Row forms, SSE2 where the machine has it: the tint over a row in place;

@@ -265,7 +265,7 @@ void CEffectGrassPlane::Calcu(EffectChannel* record, int) {
 
 void CEffectGrassPlane::MakeOffsets(const EffectChannel& r, int* offsets) {
   const int h = CScreenBuffer::GetHeight();
-  lines_.resize(static_cast<size_t>(std::max(h, 0)));
+  lines_.resize(static_cast<size_t>(h));
   const double counter = r.Param(kDirection) == 1 ? -static_cast<double>(r.Counter())
                                                   : static_cast<double>(r.Counter());
   const double f = counter / h * 31.4159;

@@ -175,7 +175,7 @@ constexpr StartTable CEffectTaiyo::kTable{kNumber, 11, -1, kEach, kDefaults, kCl
 
 CEffectTaiyo::CEffectTaiyo(CEffectManager* manager)
     : CTableStartEffect(manager, kTable),
-      spans_(static_cast<size_t>(std::max(CScreenBuffer::GetHeight(), 0)) * 4) {}
+      spans_(static_cast<size_t>(CScreenBuffer::GetHeight()) * 4) {}
 
 int CEffectTaiyo::SetParam(EffectChannel* record, int count, const int* values, int channel) {
   CTableStartEffect::SetParam(record, count, values, channel);
@@ -263,9 +263,8 @@ void CEffectTaiyo::Draw(int64_t x, int64_t y, const Element& e) {
     part(span, std::max<int64_t>(x - a, 0), std::min<int64_t>(x - hole, w - 1));
     part(span + 2, std::max<int64_t>(x + hole, 0), std::min<int64_t>(x + a, w - 1));
   }
-  const uint32_t add = static_cast<uint32_t>(std::clamp(e.r, 0, 255)) << 16 |
-                       static_cast<uint32_t>(std::clamp(e.g, 0, 255)) << 8 |
-                       static_cast<uint32_t>(std::clamp(e.b, 0, 255));
+  const uint32_t add = static_cast<uint32_t>(e.r) << 16 | static_cast<uint32_t>(e.g) << 8 |
+                       static_cast<uint32_t>(e.b);
   for (int64_t j = top; j <= bottom; ++j) {
     const int32_t* span = &spans_[static_cast<size_t>(j - top) * 4];
     uint32_t* row = pixels + static_cast<size_t>(j) * w;

@@ -194,6 +194,13 @@ TEST_F(AnimeTest, BlinkDrawsItsCellAndCountsItsDraws) {
   manager_->SetEffectSpeed(0);
   PrintAt(6, 0);
   EXPECT_TRUE(ScreenIs(0));
+  // A picture channel beyond 15 names no picture, not channel 15's.
+  ChannelPicture(15, 12, 4, [](int x, int) { return 0x100000u * (1 + x / 4); });
+  Channel(6)->Param(6) = 0;
+  Channel(6)->Param(4) = 16;
+  Clear(0);
+  PrintAt(6, 0);
+  EXPECT_TRUE(ScreenIs(0));
   // A record from a save with no counts per cell is held to one.
   Channel(6)->Param(7) = 0;
   EXPECT_EQ(CEffectMePachiKuchiPaku::Cell(*Channel(6)), 1);

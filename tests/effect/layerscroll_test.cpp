@@ -169,7 +169,9 @@ TEST_F(LayerScrollTest, DoorsSlideOpenOntoTheOtherChannel) {
   ASSERT_EQ(Start(5, 84, {4, -20, 9}), 1);
   DrawAt(5, 2);
   EXPECT_TRUE(ShowsShifted(0, 0));
-  // No other picture, or a small one: nothing.
+  // No other picture, or a small one: nothing. A channel beyond 15 names
+  // no picture, not channel 15's (which is there).
+  ChannelPicture(15, kW, kH, Other);
   for (int other : {-1, 16, 3}) {
     ASSERT_EQ(Start(5, 84, {4, 16, other}), 1);
     DrawAt(5, 2);

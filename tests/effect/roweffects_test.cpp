@@ -108,6 +108,12 @@ TEST_F(RowTest, BreezeDrawsThePictureRowsShifted) {
   ASSERT_EQ(Start(5, 92, {20, 20, 10, 10, 50, 1}), 1);
   Frame();
   EXPECT_TRUE(ScreenIs(0));
+  // A picture channel beyond 15 names no picture, not channel 15's.
+  ChannelPicture(15, 4, 4, Red, Opaque);
+  manager_->ResetChannel(15);
+  ASSERT_EQ(Start(5, 92, {20, 20, 10, 10, 50, 2, 1, 16}), 1);
+  Frame();
+  EXPECT_TRUE(ScreenIs(0));
 }
 
 TEST_F(RowTest, GrassSpawnsGustsInTheDrawOrder) {
