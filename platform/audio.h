@@ -190,6 +190,8 @@ class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
   // to, later ones are written. Returns the frames of mix it wrote or added
   // to (fewer than `frames` when a one-shot buffer ends in the block).
   int MixBuffer(BufferState& b, float* mix, int covered, int frames, std::vector<Event*>* fire);
+  // Render's work under the lock; may throw std::bad_alloc.
+  void MixBlock(int16_t* out, int frames, std::vector<Event*>* fire);
 
   mutable std::mutex mutex_;
   std::vector<BufferState*> buffers_;

@@ -1,6 +1,7 @@
 // The software mixer shared by both backends: buffers, their cursors and
 // notifications, gains, and the mix itself.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/sync.h"
+#include "platform/system.h"
 
 namespace platform {
 
@@ -293,37 +295,51 @@ void AudioDevice::Render(int16_t* out, int frames) {
   std::vector<Event*> fire;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    const bool mix = out || capturing_;
-    if (mix) {
-      // The block is not cleared first: the first buffer to reach a frame
-      // writes it, and only the frames no buffer reached are cleared.
-      scratch_.resize(static_cast<size_t>(frames) * kMixChannels);
-      int covered = 0;
-      for (BufferState* b : buffers_)
-        covered = std::max(covered, MixBuffer(*b, scratch_.data(), covered, frames, &fire));
-      std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(covered) * kMixChannels, scratch_.end(), 0.0f);
-      // The capture grows by appending the block's samples as the loop
-      // below makes them: each is written once, where a resize would first
-      // clear what the loop then overwrites whole. Its room grows as a
-      // resize would grow it (to the size plus the larger of the size and
-      // the block), so the same blocks and pages are taken.
-      if (capturing_ && capture_.capacity() - capture_.size() < scratch_.size())
-        capture_.reserve(capture_.size() + std::max(capture_.size(), scratch_.size()));
-      for (size_t i = 0; i < scratch_.size(); ++i) {
-        const float wave = static_cast<float>(waveVolume_[i % kMixChannels]) /
-                           static_cast<float>(kWaveVolumeFull);
-        const float v = std::floor(scratch_[i] * wave + 0.5f);
-        const int16_t s = static_cast<int16_t>(v > 32767.0f ? 32767 : v < -32768.0f ? -32768 : v);
-        if (out) out[i] = s;
-        if (capturing_) capture_.push_back(s);
-      }
-    } else {
-      for (BufferState* b : buffers_) MixBuffer(*b, nullptr, 0, frames, &fire);
+    // The sound card's thread calls this, where nothing may be thrown: a
+    // block that finds no memory for its mix is silent, said once a run,
+    // and the next block tries again.
+    try {
+      MixBlock(out, frames, &fire);
+    } catch (const std::bad_alloc&) {
+      if (out) std::fill_n(out, static_cast<size_t>(frames) * kMixChannels, int16_t{0});
+      static std::atomic<bool> told{false};
+      if (!told.exchange(true))
+        ErrorOutput("the sound is silent for a moment: not enough memory is left to mix it");
     }
     // Still under the lock: once a buffer is destroyed (which takes the
     // lock) no notification of it can fire, so its owner may free the
     // events. A woken thread that calls into the device waits for the lock.
     SetAll(fire);
+  }
+}
+
+void AudioDevice::MixBlock(int16_t* out, int frames, std::vector<Event*>* fire) {
+  const bool mix = out || capturing_;
+  if (mix) {
+    // The block is not cleared first: the first buffer to reach a frame
+    // writes it, and only the frames no buffer reached are cleared.
+    scratch_.resize(static_cast<size_t>(frames) * kMixChannels);
+    int covered = 0;
+    for (BufferState* b : buffers_)
+      covered = std::max(covered, MixBuffer(*b, scratch_.data(), covered, frames, fire));
+    std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(covered) * kMixChannels, scratch_.end(), 0.0f);
+    // The capture grows by appending the block's samples as the loop
+    // below makes them: each is written once, where a resize would first
+    // clear what the loop then overwrites whole. Its room grows as a
+    // resize would grow it (to the size plus the larger of the size and
+    // the block), so the same blocks and pages are taken.
+    if (capturing_ && capture_.capacity() - capture_.size() < scratch_.size())
+      capture_.reserve(capture_.size() + std::max(capture_.size(), scratch_.size()));
+    for (size_t i = 0; i < scratch_.size(); ++i) {
+      const float wave = static_cast<float>(waveVolume_[i % kMixChannels]) /
+                         static_cast<float>(kWaveVolumeFull);
+      const float v = std::floor(scratch_[i] * wave + 0.5f);
+      const int16_t s = static_cast<int16_t>(v > 32767.0f ? 32767 : v < -32768.0f ? -32768 : v);
+      if (out) out[i] = s;
+      if (capturing_) capture_.push_back(s);
+    }
+  } else {
+    for (BufferState* b : buffers_) MixBuffer(*b, nullptr, 0, frames, fire);
   }
 }
 
