@@ -34,7 +34,6 @@ CFontPrint::CFontPrint(const char* face) {
 
   screenWidth_ = std::max(CScreenBuffer::GetWidth(), 1);
   dibWidth_ = 2 * screenWidth_;
-  dib_.assign(static_cast<size_t>(dibWidth_) * kDibRows, kEmpty);
   work_ = std::make_unique<CPicture>(screenWidth_, kWorkHeight, 1);
   work_->SetMaskFlag(1);
   if (settings.rubiFlag) {
@@ -96,6 +95,9 @@ void CFontPrint::BeginPrint(int size) {
 void CFontPrint::EndPrint() { busy_ = false; }
 
 platform::GlyphSurface CFontPrint::GetDrawSurface() {
+  // Only the debug list draws here: made when first asked for, not with
+  // every printer.
+  if (dib_.empty() && layer_) dib_.assign(static_cast<size_t>(dibWidth_) * kDibRows, kEmpty);
   return {dib_.data(), dib_.empty() ? 0 : dibWidth_, dib_.empty() ? 0 : kDibRows, dibWidth_};
 }
 

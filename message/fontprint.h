@@ -73,7 +73,8 @@ class CFontPrint {
   void DrawAnnotationsSoft(int left, int right, int x, int y, int srcX, int srcY, int width,
                            int height);
 
-  // The double-size drawing surface (for the debug list).
+  // The double-size drawing surface (for the debug list), made on the first
+  // call; empty once the printer is released.
   platform::GlyphSurface GetDrawSurface();
   // CP932 text in one colour (0x00RRGGBB) with the current print's font
   // into the drawing surface, its top-left at (x, y): a half-width
@@ -121,7 +122,7 @@ class CFontPrint {
                    int height);
 
   int screenWidth_ = 0;
-  std::vector<uint32_t> dib_;  // 2 x screen width by 144 rows
+  std::vector<uint32_t> dib_;  // 2 x screen width by 144 rows, once asked for
   int dibWidth_ = 0;
   // Each size's reduced cells by bytes << 16 | code, special glyphs by
   // 3 << 16 | glyph.

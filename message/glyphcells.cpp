@@ -23,6 +23,9 @@ inline void OrBlock(uint8_t* to, const uint8_t* from) {
   std::memcpy(to, a, sizeof a);
 }
 
+// 1 for an inked sub-pixel of a glyph's ink (any byte but 0), else 0.
+inline unsigned Inked(uint8_t ink) { return ink != 0 ? 1u : 0u; }
+
 // 0, 64, 128, 192 or 255 for none to four inked sub-pixels.
 inline uint8_t Coverage(uint32_t n) { return static_cast<uint8_t>((n << 6) - (n >> 2)); }
 
@@ -39,15 +42,28 @@ ReducedCell ReduceInk(const platform::GlyphInk& ink) {
   cell.rows = ((ink.top + ink.rows + 1) >> 1) - cell.top;
   cell.pitch = (cell.width + ReducedCell::kBlock - 1) / ReducedCell::kBlock * ReducedCell::kBlock;
   cell.bits.assign(static_cast<size_t>(cell.pitch) * cell.rows, 0);
+  // A sub-pixel row fills bits 0 and 1 (even rows) or 2 and 3 (odd rows) of
+  // its pixel row; each pixel takes a pair of sub-pixel columns, the first
+  // alone when the ink begins on an odd column. Without branches on the
+  // ink, so the pairs' loop vectorises.
+  const int odd = ink.left & 1;
   for (int row = 0; row < ink.rows; ++row) {
     const int sy = ink.top + row;
+    const unsigned shift = static_cast<unsigned>((sy & 1) << 1);
     uint8_t* to = cell.bits.data() + static_cast<size_t>((sy >> 1) - cell.top) * cell.pitch;
     const uint8_t* from = ink.ink + static_cast<size_t>(row) * ink.width;
-    for (int col = 0; col < ink.width; ++col) {
-      if (!from[col]) continue;
-      const int sx = ink.left + col;
-      to[(sx >> 1) - cell.left] |= static_cast<uint8_t>(1u << ((sy & 1) << 1 | (sx & 1)));
+    int col = 0;
+    if (odd) {
+      to[0] = static_cast<uint8_t>(to[0] | Inked(from[0]) << (shift + 1));
+      ++to;
+      col = 1;
     }
+    const int pairs = (ink.width - col) / 2;
+    const uint8_t* pair = from + col;
+    for (int j = 0; j < pairs; ++j)
+      to[j] = static_cast<uint8_t>(to[j] | (Inked(pair[2 * j]) | Inked(pair[2 * j + 1]) << 1) << shift);
+    if ((ink.width - col) % 2)
+      to[pairs] = static_cast<uint8_t>(to[pairs] | Inked(pair[2 * pairs]) << shift);
   }
   return cell;
 }

@@ -97,13 +97,12 @@ void CCommonMiniGame::ReadSounds() {
 }
 
 void CCommonMiniGame::ReadPictureSets() {
-  for (int i = 0; i < holder_->GetPictureSetCount(); ++i) {
+  for (int i = 0; i < holder_->GetPictureSetCount() && i < CAllMiniGame::kSets; ++i) {
     const std::string set = CAllMiniGame::GetPictureSetName(i);
     const char* file = nullptr;
     if (!GetSetupString(&file, picturekeys::FilledKey(picturekeys::kMiniGameSetPicture, set).c_str()) || !file)
       continue;
-    CPicture* picture = game_ ? game_.screen->LoadSystemPicture(file, 0) : nullptr;
-    holder_->SetSetPicture(i, picture);
+    setFiles_[i] = file;
     int w = 0, h = 0;
     holder_->GetCellSize(i, &w, &h);
     int x = w, y = h;
@@ -111,6 +110,20 @@ void CCommonMiniGame::ReadPictureSets() {
     if (GetSetupInt(&x, (set + "PicSizeX").c_str()) && x >= 1) w = x;
     if (GetSetupInt(&y, (set + "PicSizeY").c_str()) && y >= 1) h = y;
     holder_->SetCellSize(i, w, h);
+  }
+}
+
+// The sheets serve only the games, which take them when a game is dealt:
+// a run that never enters the mode never reads them.
+void CCommonMiniGame::LoadPictureSets() {
+  if (setsLoaded_ || !holder_) return;
+  setsLoaded_ = true;
+  for (int i = 0; i < holder_->GetPictureSetCount() && i < CAllMiniGame::kSets; ++i) {
+    if (!setFiles_[i]) continue;
+    CPicture* picture = game_ ? game_.screen->LoadSystemPicture(setFiles_[i], 0) : nullptr;
+    holder_->SetSetPicture(i, picture);
+    int w = 0, h = 0;
+    holder_->GetCellSize(i, &w, &h);
     if (i == 0 && picture && picture->GetWidth() < 13 * w) holder_->SetSetFlag(0, 1);
   }
 }
@@ -309,6 +322,7 @@ void CCommonMiniGame::ShowPage(int page) {
 }
 
 int CCommonMiniGame::Init() {
+  LoadPictureSets();
   recorded_ = 0;
   gameNumber_ = game_ ? game_.modeFlow->GetMiniGameResult() : -1;
   const Area* a = CurrentArea();

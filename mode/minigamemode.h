@@ -109,6 +109,7 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
  private:
   void ReadSounds();
   void ReadPictureSets();
+  void LoadPictureSets();
   void ReadGames();
   void ReadAreas();
   void MakeExitButton();
@@ -121,6 +122,9 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameHost {
   void RecordClear();
 
   std::unique_ptr<CAllMiniGame> holder_;
+  // The picture sets' files, loaded when the mode is first entered.
+  const char* setFiles_[CAllMiniGame::kSets] = {};
+  bool setsLoaded_ = false;
   int sabunOkFlag_ = 0;
   int allOkFlag_ = 1;
   int areaButtonMode_ = 0;

@@ -89,12 +89,10 @@ bool ReadStart(const std::string& path, size_t max, std::string* out) {
   if (platform::IsDirectory(path)) return false;
   FILE* f = platform::FileOpen(path, "rb");
   if (!f) return false;
-  platform::ByteReader reader(f, static_cast<int64_t>(max));
+  const platform::ByteReader reader(f, static_cast<int64_t>(max));
   out->assign(static_cast<size_t>(reader.Remaining()), '\0');
   // A file that gives fewer bytes than it holds is read as far as it gives.
-  size_t got = 0;
-  while (got < out->size() && reader.Read(out->data() + got, 1)) ++got;
-  out->resize(got);
+  out->resize(out->empty() ? 0 : std::fread(out->data(), 1, out->size(), f));
   std::fclose(f);
   return true;
 }

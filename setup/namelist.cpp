@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,7 @@ struct SettingsKey {
   std::string name;
   int line = 0;
   bool asked = false;
+  uint32_t hash = 0;  // FoldedHash of the name
 };
 struct SettingsFile {
   std::string path;
@@ -111,6 +113,24 @@ int g_settingsGeneration = 0;
 bool Matches(const char* slot, const char* text, bool caseInsensitive) {
   if (slot[0] == '\0') return false;
   return caseInsensitive ? setup::EqualNoCase(slot, text) : std::strcmp(slot, text) == 0;
+}
+
+// FNV-1a over a key as EqualNoCase reads it: ASCII letters folded to upper
+// case, both bytes of a double-byte character as they are. Keys that
+// EqualNoCase (or strcmp) takes as equal hash alike.
+uint32_t FoldedHash(const char* text) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; text[i] != '\0'; ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (platform::IsCp932LeadByte(c) && text[i + 1] != '\0') {
+      hash = (hash ^ c) * 16777619u;
+      c = static_cast<unsigned char>(text[++i]);
+    } else if (c >= 'a' && c <= 'z') {
+      c = static_cast<unsigned char>(c - 'a' + 'A');
+    }
+    hash = (hash ^ c) * 16777619u;
+  }
+  return hash;
 }
 
 }  // namespace
@@ -179,6 +199,7 @@ CNameList::~CNameList() { Free(); }
 bool CNameList::EndsToken(unsigned char c) { return IsBlank(c) || c == ','; }
 
 void CNameList::Free() {
+  DropKeyIndex();
   emptyValueNotes_.clear();
   std::free(slots_);
   slots_ = nullptr;
@@ -235,6 +256,7 @@ int CNameList::Load(const char* path, bool invertBytes, bool quiet) {
 
 int CNameList::LoadTokens(const char* path, bool invertBytes, bool quiet, std::vector<int>* lines) {
   if (!path) return 0;
+  DropKeyIndex();
   // A folder opens for reading on this host but is no list.
   FILE* file = platform::IsDirectory(path) ? nullptr : platform::FileOpen(path, "rb");
   if (!file) {
@@ -378,7 +400,8 @@ int CNameList::LoadInit(const char* name) {
     SettingsFile file;
     file.path = path;
     for (int i = first; i < count_ && i - first < static_cast<int>(lines.size()); ++i)
-      if (i % 2 == 0 && Slot(i)[0] != '\0') file.keys.push_back({Slot(i), lines[i - first], false});
+      if (i % 2 == 0 && Slot(i)[0] != '\0')
+        file.keys.push_back({Slot(i), lines[i - first], false, FoldedHash(Slot(i))});
     g_settingsFiles.push_back(std::move(file));
   }
   if (settingsGeneration_ != g_settingsGeneration) {
@@ -387,7 +410,42 @@ int CNameList::LoadInit(const char* name) {
   }
   settingsGeneration_ = g_settingsGeneration;
   settingsFiles_.push_back(entry);
+  IndexKeys();
   return 1;
+}
+
+void CNameList::IndexKeys() {
+  DropKeyIndex();
+  const int keys = static_cast<int>((static_cast<int64_t>(count_) + 1) / 2);
+  size_t buckets = 16;
+  while (buckets < 2 * static_cast<size_t>(keys)) buckets <<= 1;
+  // Without the memory for an index, lookups walk the keys.
+  try {
+    keyNext_.assign(static_cast<size_t>(keys), -1);
+    keyHeads_.assign(buckets, -1);
+  } catch (const std::bad_alloc&) {
+    DropKeyIndex();
+    return;
+  }
+  // From the last key back, so each chain runs in slot order.
+  for (int k = keys - 1; k >= 0; --k) {
+    const char* slot = Slot(2 * k);
+    if (slot[0] == '\0') continue;
+    int& head = keyHeads_[FoldedHash(slot) & (buckets - 1)];
+    keyNext_[static_cast<size_t>(k)] = head;
+    head = k;
+  }
+}
+
+int CNameList::FindIndexedKey(const char* key, bool caseInsensitive, int firstKey) const {
+  int wrapped = -1;
+  for (int k = keyHeads_[FoldedHash(key) & (keyHeads_.size() - 1)]; k >= 0;
+       k = keyNext_[static_cast<size_t>(k)]) {
+    if (!Matches(Slot(2 * k), key, caseInsensitive)) continue;
+    if (k >= firstKey) return 2 * k;
+    if (wrapped < 0) wrapped = 2 * k;
+  }
+  return wrapped;
 }
 
 void CNameList::MarkAsked(int slot, const char* key) const {
@@ -397,10 +455,11 @@ void CNameList::MarkAsked(int slot, const char* key) const {
   if (slot < static_cast<int>(askedSlots_.size()) && askedSlots_[slot]) return;
   if (slot >= static_cast<int>(askedSlots_.size())) askedSlots_.resize(static_cast<size_t>(slot) + 1, 0);
   askedSlots_[slot] = 1;
+  const uint32_t hash = FoldedHash(key);
   for (int entry : settingsFiles_) {
     if (entry < 0 || entry >= static_cast<int>(g_settingsFiles.size())) continue;
     for (SettingsKey& k : g_settingsFiles[entry].keys)
-      if (!k.asked && setup::EqualNoCase(k.name.c_str(), key)) k.asked = true;
+      if (!k.asked && k.hash == hash && setup::EqualNoCase(k.name, key)) k.asked = true;
   }
 }
 
@@ -477,6 +536,8 @@ const char* CNameList::GetName(int i) const {
 
 void CNameList::SetName(int i, const char* text) {
   if (!text || i < 0 || i >= capacity_) return;
+  // A value written within the count leaves the keys as they are.
+  if (i % 2 == 0 || i >= count_) DropKeyIndex();
   const size_t length = strnlen(text, kSlotSize - 2);
   ClearTo(static_cast<int64_t>(i) + 1);
   char* slot = Slot(i);
@@ -498,6 +559,7 @@ void CNameList::Add(const char* text, bool quiet) {
     if (!quiet) Box(kNoMemory, "ERROR");
     return;
   }
+  DropKeyIndex();
   ClearTo(static_cast<int64_t>(count_) + 1);
   char* slot = Slot(count_);
   std::memcpy(slot, text, length);
@@ -523,16 +585,26 @@ int CNameList::SearchKey(const char* key, bool caseInsensitive, int start) const
   const int keys = static_cast<int>((static_cast<int64_t>(count_) + 1) / 2);
   int k = (first + 1) / 2;
   if (k >= keys) k = 0;
-  for (int tested = 0; tested < keys; ++tested) {
-    const int slot = k * 2;
-    if (Matches(Slot(slot), key, caseInsensitive)) {
-      if (!settingsFiles_.empty()) MarkAsked(slot, key);
-      return slot;
+  int found = -1;
+  if (!keyHeads_.empty()) {
+    found = FindIndexedKey(key, caseInsensitive, k);
+  } else {
+    for (int tested = 0; tested < keys; ++tested) {
+      if (Matches(Slot(k * 2), key, caseInsensitive)) {
+        found = k * 2;
+        break;
+      }
+      if (++k == keys) k = 0;
     }
-    if (++k == keys) k = 0;
   }
-  if (!settingsFiles_.empty()) MarkMissing(key);
-  return -1;
+  if (!settingsFiles_.empty()) {
+    if (found >= 0) {
+      MarkAsked(found, key);
+    } else {
+      MarkMissing(key);
+    }
+  }
+  return found;
 }
 
 int CNameList::SearchColumn(const char* text, int stride, bool caseInsensitive, int start) const {
@@ -628,6 +700,7 @@ int CNameList::CopyNames(int from, int to, int n) {
   if (from < 0 || to < 0 || n < 0) return 0;
   if (n == 0) return 1;
   if (static_cast<int64_t>(from) + n > capacity_ || static_cast<int64_t>(to) + n > capacity_) return 0;
+  DropKeyIndex();
   ClearTo(static_cast<int64_t>(from > to ? from : to) + n);
   std::memmove(Slot(to), Slot(from), static_cast<size_t>(n) * kSlotSize);
   return 1;
@@ -638,6 +711,7 @@ void CNameList::InsertEmpty(int at, int n) {
   if (at > count_) at = count_;
   const int64_t count = static_cast<int64_t>(count_) + n;
   if (!Reserve(count, kGrowStep)) return;
+  DropKeyIndex();
   ClearTo(count);
   std::memmove(Slot(at + n), Slot(at), static_cast<size_t>(count_ - at) * kSlotSize);
   std::memset(Slot(at), 0, static_cast<size_t>(n) * kSlotSize);
@@ -647,6 +721,7 @@ void CNameList::InsertEmpty(int at, int n) {
 void CNameList::Delete(int at, int n) {
   if (at < 0 || n <= 0 || at >= count_) return;
   if (n > count_ - at) n = count_ - at;
+  DropKeyIndex();
   std::memmove(Slot(at), Slot(at + n), static_cast<size_t>(count_ - at - n) * kSlotSize);
   count_ -= n;
   // The vacated tail holds no stale copies.
@@ -656,17 +731,20 @@ void CNameList::Delete(int at, int n) {
 void CNameList::Resize(int n) {
   if (n <= 0) return;
   if (n > capacity_ && !Expand(n - capacity_)) return;
+  DropKeyIndex();
   ClearTo(n);
   count_ = n;
 }
 
 void CNameList::SetCount(int n) {
   if (n < 0 || n > capacity_) return;
+  DropKeyIndex();
   ClearTo(n);
   count_ = n;
 }
 
 void CNameList::SetCountFull() {
+  DropKeyIndex();
   ClearTo(capacity_);
   count_ = capacity_;
 }

@@ -98,6 +98,10 @@ class CNameList {
 
   // Lookups; each gives -1 when nothing matches. A start of -1 is slot 0.
   int Search(const char* text, int start) const;
+  // The first key slot (even) from `start` on, wrapping round to slot 0,
+  // whose token matches `key`; an empty key slot never does. A settings
+  // list finds it through an index of its keys (made by LoadInit, dropped
+  // once a key slot changes), any other list by walking its keys.
   int SearchKey(const char* key, bool caseInsensitive = true, int start = -1) const;
   int SearchColumn(const char* text, int stride, bool caseInsensitive, int start) const;
   int SearchStep(const char* text, int stride, int start) const;
@@ -164,6 +168,11 @@ class CNameList {
   // Records that `key` was asked for and the list lacks it (while
   // RecordMissingKeys is on).
   void MarkMissing(const char* key) const;
+  // The key index: made over every key slot, dropped before anything
+  // changes a key slot or the count.
+  void IndexKeys();
+  void DropKeyIndex() { keyHeads_.clear(); }
+  int FindIndexedKey(const char* key, bool caseInsensitive, int firstKey) const;
 
   int capacity_ = 0;
   int count_ = 0;
@@ -179,4 +188,8 @@ class CNameList {
   mutable std::vector<char> askedSlots_;
   // Key slot -> the line that tells its empty value.
   mutable std::map<int, std::string> emptyValueNotes_;
+  // The key index: keys (slot / 2) by the hash of their case-folded text,
+  // each bucket's keys chained in slot order; empty while there is none.
+  std::vector<int> keyHeads_;
+  std::vector<int> keyNext_;
 };

@@ -13,18 +13,19 @@
 // its length. text_first.sh times the first page in fresh processes.
 // Without the IPA fonts the program says so and exits with 1.
 //
-// Measured (Release, the 8-core build machine busy with other builds, load
-// 22-36, medians of 5; warm: CPU time, first pages: the thread's CPU
-// time): re-rendered, 1 line 0.012 ms against the kept bitmaps' 0.018 ms
-// (0.67x), 4 lines 0.90x, 15 lines 0.210 ms against 0.225 ms (0.93x);
-// before each glyph was kept reduced, 3.7x-4.5x (0.941 ms for 15 lines).
-// The first page, its faces found while the game started: 1 line 1.11 ms
-// against FreeType's 1.97 ms (0.56x), 15 lines 1.80 ms against 3.04 ms
-// (0.59x); in fresh processes (medians of 7) 2.61 ms against 4.14 ms
-// (0.63x) and 3.58 ms against 5.53 ms (0.65x). Before the faces were found
-// ahead, 1.04x and 1.00x warm, 0.85x and 0.83x fresh, and with the
-// renderer's making timed too (as the game makes it at its start, not at
-// its first page) 5.9 ms against 3.7 ms.
+// Measured (Release, the shared 8-core machine beside other builds, load
+// 8-15; warm rows medians of 9, fresh processes medians of 11 through
+// text_first.sh; the first page in the thread's CPU time): re-rendered,
+// 1 line 0.017 ms against the kept bitmaps' 0.017 ms (1.0x), 4 lines
+// 1.22x, 15 lines 0.277 ms against 0.236 ms (1.17x). The first page, its
+// faces found while the game started: in fresh processes 1 line 0.95 ms
+// against FreeType's 0.71 ms (1.33x); warm, 1 line 0.633 ms against
+// 0.276 ms (2.29x), 4 lines 0.97x, 15 lines 0.51x. The warm first line is
+// FreeType's own work for its 26 glyphs: loaded hinted for mono, made
+// bold and rendered mono at twice the size (3.28 M of the page's 3.97 M
+// instructions under callgrind) against 1.99 M for the peer's whole page,
+// its face opened; each new glyph's ink is then spread from the bitmap's
+// bits and reduced 2 x 2 (0.40 M).
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>

@@ -1,5 +1,7 @@
 // Loads the input as a list file, plain and inverted, runs the lookups over
-// it and checks that the writers give back what was read.
+// it and checks that the writers give back what was read; loaded as a
+// settings list too, its key index finds what a walk over the same tokens
+// finds, before and after the list is changed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,10 +52,27 @@ void Exercise(const CNameList& list) {
   list.FindDuplicate();
 }
 
+// Every token of `indexed` (a settings list) looked up as a key from a few
+// starts, in both cases, against a list of the same tokens without an index.
+void CompareWithAWalk(const CNameList& indexed) {
+  const int count = indexed.GetCount();
+  CNameList walked(count + 1);
+  for (int i = 0; i < count; ++i) walked.SetName(i, indexed.GetName(i));
+  for (int i = 0; i < count && i < 64; ++i) {
+    const char* name = indexed.GetName(i);
+    for (int start : {-1, i - 1, i, i + 1, count + i}) {
+      for (bool caseInsensitive : {true, false})
+        fuzzsupport::Check(indexed.SearchKey(name, caseInsensitive, start) ==
+                               walked.SearchKey(name, caseInsensitive, start),
+                           "indexed key");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_host = &fuzzsupport::EnterGameFolder();
+  g_host = &fuzzsupport::EnterGameFolder("init");
   return 0;
 }
 
@@ -82,6 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list.CopyNames(0, static_cast<int>(size % 7), 2);
     list.SetCount(static_cast<int>(size % 11) - 3);
     Exercise(list);
+  }
+  if (platform::WriteWholeFile("init\\input.xtx", data, size)) {
+    CNameList settings(size > 0 ? data[0] % 8 : 0);
+    if (settings.LoadInit("input")) {
+      CompareWithAWalk(settings);
+      if (size > 0) {
+        settings.SetName(static_cast<int>(data[0] % 6), "key");
+        CompareWithAWalk(settings);
+      }
+    }
+    CNameList::ForgetSettingsKeys();
   }
   g_host->ClearBoxes();
   g_host->ClearErrorLines();

@@ -6,8 +6,11 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -23,6 +26,37 @@
 #include "platform/system.h"
 
 namespace platform {
+
+namespace {
+
+// Each byte's eight bits, first (most significant) to last, as eight bytes
+// of 0 or 1 in memory order.
+constexpr auto kSpreadBits = [] {
+  std::array<uint64_t, 256> table{};
+  for (unsigned v = 0; v < 256; ++v)
+    for (unsigned k = 0; k < 8; ++k) table[v] |= uint64_t{v >> (7 - k) & 1u} << (8 * k);
+  return table;
+}();
+static_assert(std::endian::native == std::endian::little, "the spread bytes are laid out little-endian");
+
+}  // namespace
+
+void SpreadMonoBits(const unsigned char* row, int rowBytes, int first, int count, uint8_t* out) {
+  // Eight pixels at a time: a byte of the row, or the ends of two when
+  // `first` does not fall on a byte's first bit.
+  row += first / 8;
+  rowBytes -= first / 8;
+  const int shift = first & 7;
+  for (int at = 0; at < count; at += 8) {
+    const int b = at / 8;
+    unsigned bits = row[b];
+    if (shift) bits = (bits << shift | (b + 1 < rowBytes ? row[b + 1] : 0u) >> (8 - shift)) & 0xFFu;
+    uint8_t eight[8];
+    std::memcpy(eight, &kSpreadBits[bits], sizeof eight);
+    std::memcpy(out + at, eight, static_cast<size_t>(std::min(8, count - at)));
+  }
+}
+
 namespace {
 
 class FreeTypeGlyphs;
@@ -145,14 +179,10 @@ class FreeTypeFont : public GlyphFont {
     g.width = width;
     g.rows = rows;
     g.ink.assign(static_cast<size_t>(width) * rows, 0);
-    for (int row = 0; row < rows; ++row) {
-      const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row + skipRows) * bm.pitch;
-      uint8_t* to = g.ink.data() + static_cast<size_t>(row) * width;
-      for (int col = 0; col < width; ++col) {
-        const int c = col + skipCols;
-        to[col] = src[c >> 3] >> (7 - (c & 7)) & 1;
-      }
-    }
+    const int rowBytes = (static_cast<int>(bm.width) + 7) / 8;
+    for (int row = 0; row < rows; ++row)
+      SpreadMonoBits(bm.buffer + static_cast<ptrdiff_t>(row + skipRows) * bm.pitch, rowBytes, skipCols, width,
+                     g.ink.data() + static_cast<size_t>(row) * width);
     return g;
   }
 

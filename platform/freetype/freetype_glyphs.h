@@ -4,6 +4,7 @@
 // private to this target.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,5 +38,10 @@ bool FindFontFile(const std::string& cp932Face, int weight, FontFile* out,
                   const std::string& fallback = std::string());
 
 std::shared_ptr<GlyphService> CreateFreeTypeGlyphs();
+
+// Pixels first .. first + count - 1 of a row of a mono bitmap (bits from
+// the most significant, `rowBytes` bytes that may be read) as bytes of 0
+// or 1 at out.
+void SpreadMonoBits(const unsigned char* row, int rowBytes, int first, int count, uint8_t* out);
 
 }  // namespace platform

@@ -1,12 +1,14 @@
 // Mode 40, the mini-game host: its settings and their bounds, the check
 // areas and the start check, a visit's pictures, pages and exit, and what a
 // cleared game records and unlocks.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "graphics/loadobserver.h"
 #include "modebase/minigamehost.h"
 #include "minigame_fixture.h"
 #include "support/fake_services.h"
@@ -69,21 +71,40 @@ TEST_F(MiniGameTest, AreasInheritFromTheOneBeforeAndUnlockListsAreBounded) {
             (std::vector<int>{0, 16, 15}));
 }
 
+// The sizes come with the mode; the sheets are read when it is first
+// entered (a run that never plays a mini-game never reads them), before the
+// game is dealt.
 TEST_F(MiniGameTest, PictureSetsTakeTheirCellSizesAndTheNarrowSheetFlag) {
   Picture("sys/cards", 96 * 12, 144, 0x102030);
   Picture("sys/tiles", 64, 64, 0x203040);
-  auto* mode = Make({{"trumpPicFileName", "cards"}, {"mahjongPicFileName", "tiles"}, {"mahjongPicSizeX", "0"},
-                     {"mahjongPicSizeY", "24"}, {"panelPicSizeX", "40"}});
+  std::vector<std::string> asked;
+  SetPictureAskObserver(
+      [](void* data, const char* name, const char*) { static_cast<std::vector<std::string>*>(data)->push_back(name); },
+      &asked);
+  auto* mode = Make({{"addMiniGame", "1"}, {"miniGame1", "1"}, {"trumpPicFileName", "cards"},
+                     {"mahjongPicFileName", "tiles"}, {"mahjongPicSizeX", "0"}, {"mahjongPicSizeY", "24"},
+                     {"panelPicSizeX", "40"}});
   CAllMiniGame* holder = mode->GetHolder();
-  ASSERT_NE(holder->GetSetPicture(0), nullptr);
-  EXPECT_EQ(holder->GetSetFlag(0), 1) << "12 cards a row";
   int w = 0, h = 0;
   holder->GetCellSize(1, &w, &h);
   EXPECT_EQ(w * 1000 + h, 16024) << "a size below 1 keeps the default";
   holder->GetCellSize(2, &w, &h);
   EXPECT_EQ(w, 16) << "sizes are read only for a named picture";
+  EXPECT_EQ(holder->GetSetPicture(0), nullptr);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "sys\\cards"), 0) << "not read while the mode is made";
+  Visit(0);
+  SetPictureAskObserver(nullptr, nullptr);
+  ASSERT_NE(holder->GetSetPicture(0), nullptr);
+  EXPECT_EQ(holder->GetSetPicture(0)->GetWidth(), 96 * 12);
+  EXPECT_EQ(holder->GetSetPicture(1)->GetWidth(), 64);
+  EXPECT_EQ(holder->GetSetFlag(0), 1) << "12 cards a row";
+  EXPECT_EQ(Log(), (Lines{"Init 0"})) << "the game is dealt after the sheets are read";
+  Visit(0);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "sys\\cards"), 1) << "read once";
   Picture("sys/cards13", 96 * 13, 144, 0x102030);
-  EXPECT_EQ(Make({{"trumpPicFileName", "cards13"}})->GetHolder()->GetSetFlag(0), 0);
+  Make({{"trumpPicFileName", "cards13"}});
+  Visit(0);
+  EXPECT_EQ(mode_->GetHolder()->GetSetFlag(0), 0);
 }
 
 TEST_F(MiniGameTest, AreasAreCheckedForTheirModeAndVariable) {

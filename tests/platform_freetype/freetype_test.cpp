@@ -196,6 +196,31 @@ TEST_F(FreeTypeGlyphs, ClipsToTheSurface) {
   SUCCEED();  // AddressSanitizer reports any write outside
 }
 
+// A mono bitmap's row spread into one byte a pixel from any first pixel
+// (ink left of its cell is cut at any column), for any count, reading no
+// byte past the row.
+TEST(SpreadMonoBits, EveryPixelFromAnyFirstPixel) {
+  uint32_t seed = 12345;
+  for (int rowBytes = 1; rowBytes <= 4; ++rowBytes) {
+    std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
+    for (int round = 0; round < 20; ++round) {
+      for (unsigned char& b : row) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+      for (int first = 0; first < 8 * rowBytes; ++first) {
+        for (int count = 0; first + count <= 8 * rowBytes; ++count) {
+          std::vector<uint8_t> out(static_cast<size_t>(count) + 8, 7), expected(out);
+          for (int i = 0; i < count; ++i) {
+            const int c = first + i;
+            expected[static_cast<size_t>(i)] = row[static_cast<size_t>(c / 8)] >> (7 - c % 8) & 1;
+          }
+          std::vector<unsigned char> exact(row);  // the row alone, for AddressSanitizer
+          platform::SpreadMonoBits(exact.data(), rowBytes, first, count, out.data());
+          ASSERT_EQ(out, expected) << rowBytes << " bytes from " << first << ", " << count;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // Run by CTest with a fontconfig configuration that lists no font

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -409,7 +410,85 @@ TEST_F(NameListTest, SearchKeyTestsKeySlotsOnly) {
     CNameList list(10);
     Fill(&list, c.tokens);
     EXPECT_EQ(list.SearchKey(c.key, c.caseInsensitive, c.start), c.expected);
+    // The same list loaded as a settings list, found through its key index.
+    std::string text;
+    for (const std::string& token : c.tokens) text += "," + token;
+    Write("init/keys.xtx", text);
+    CNameList loaded(10);
+    ASSERT_EQ(loaded.LoadInit("keys"), 1);
+    ASSERT_EQ(Tokens(loaded), c.tokens);
+    EXPECT_EQ(loaded.SearchKey(c.key, c.caseInsensitive, c.start), c.expected);
   }
+}
+
+// Many keys, repeated in other cases and beside kanji whose second bytes
+// are letters: a settings list's index finds, from every start, what a
+// walk over the same tokens finds.
+TEST_F(NameListTest, AnIndexedSettingsListFindsWhatAWalkFinds) {
+  Strings tokens;
+  const char* const forms[] = {"key%d", "KEY%d", "Key%d", "\x83\x41%d", "\x83\x61%d"};
+  for (int i = 0; i < 600; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, forms[i % 5], i % 97);
+    tokens.push_back(i == 300 ? "" : key);
+    tokens.push_back("v" + std::to_string(i));
+  }
+  tokens.push_back("lastKey");
+  std::string text;
+  for (const std::string& token : tokens) text += "," + token;
+  Write("init/many.xtx", text);
+  CNameList indexed;
+  ASSERT_EQ(indexed.LoadInit("many"), 1);
+  ASSERT_EQ(Tokens(indexed), tokens);
+  CNameList walked(static_cast<int>(tokens.size()) + 1);
+  Fill(&walked, tokens);
+  const int starts[] = {-1, 0, 1, 2, 3, 198, 599, 600, 601, 1199, 1200, 1201, 5000};
+  for (int n = 0; n < 99; ++n) {
+    for (const char* form : forms) {
+      char key[32];
+      std::snprintf(key, sizeof key, form, n);
+      for (int start : starts) {
+        for (bool caseInsensitive : {true, false}) {
+          SCOPED_TRACE(std::string(key) + " from " + std::to_string(start));
+          EXPECT_EQ(indexed.SearchKey(key, caseInsensitive, start),
+                    walked.SearchKey(key, caseInsensitive, start));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(indexed.SearchKey("LASTKEY"), 1200);
+  EXPECT_EQ(indexed.SearchKey("v1"), -1);
+}
+
+// A settings list changed after its load is searched as it now stands.
+TEST_F(NameListTest, AChangedSettingsListFindsItsKeysAsTheyNowStand) {
+  Write("init/game.xtx", "first,1\r\nsecond,2\r\nthird,3\r\n");
+  CNameList list(10);
+  ASSERT_EQ(list.LoadInit("game"), 1);
+  ASSERT_EQ(list.SearchKey("second"), 2);
+  list.SetName(3, "two");  // a value: the keys stay
+  EXPECT_EQ(list.SearchKey("second"), 2);
+  list.SetName(2, "renamed");
+  EXPECT_EQ(list.SearchKey("second"), -1);
+  EXPECT_EQ(list.SearchKey("Renamed"), 2);
+  list.Delete(0, 2);
+  EXPECT_EQ(list.SearchKey("renamed"), 0);
+  EXPECT_EQ(list.SearchKey("third"), 2);
+  list.InsertEmpty(0, 2);
+  EXPECT_EQ(list.SearchKey("third"), 4);
+  list.SetName(0, "third");
+  EXPECT_EQ(list.SearchKey("third"), 0);
+  list.Add("fourth", true);
+  list.Add("4", true);
+  EXPECT_EQ(list.SearchKey("FOURTH"), 6);
+  list.CopyNames(6, 2, 2);
+  EXPECT_EQ(list.SearchKey("fourth"), 2);
+  list.SetCount(2);
+  EXPECT_EQ(list.SearchKey("fourth"), -1);
+  list.SetCount(4);
+  EXPECT_EQ(list.SearchKey("fourth"), 2);
+  list.Free();
+  EXPECT_EQ(list.SearchKey("third"), -1);
 }
 
 TEST_F(NameListTest, OtherSearches) {

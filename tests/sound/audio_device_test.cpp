@@ -1,15 +1,21 @@
 // The platform's audio layer on the headless backend: buffers, gains, the
 // 3-D model, cursors moved by the virtual clock, notifications and the mix.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/address_space.h"
 #include "platform/audio.h"
 #include "platform/headless/headless.h"
 #include "platform/sync.h"
 #include "platform/system.h"
 #include "sound_fixtures.h"
+#include "support/sanitized.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -320,6 +326,39 @@ TEST_F(AudioTest, ABlockHoldsOnlyTheSoundsThatReachEachFrame) {
       ASSERT_EQ(out[2 * i + 1], expected) << "frame " << i;
     }
   }
+}
+
+// The sound card's thread mixes each block from C, where nothing may be
+// thrown: the mix takes no memory as it plays, so a block mixed when no
+// memory is left at all plays as any other. Run in a child process of its
+// own address-space limit, every block of which is taken before the mix.
+TEST_F(AudioTest, ABlockMixedWithNoMemoryLeftPlays) {
+#ifdef ZOR_ASAN
+  GTEST_SKIP() << "the sanitizers' allocator aborts where memory runs out";
+#else
+  std::vector<uint8_t> pcm(4000);
+  for (size_t i = 0; i < pcm.size(); i += 2) pcm[i + 1] = 0x40;
+  auto loud = Make({1, 44100, 16}, static_cast<uint32_t>(pcm.size()), false, pcm.data());
+  ASSERT_NE(loud, nullptr);
+  loud->Play(true);
+  // A block far larger than any mixed so far.
+  constexpr int kFrames = 1 << 20;
+  std::vector<int16_t> out(size_t{2} * kFrames, 0x7777);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{platform::AddressSpaceMapped() + (size_t{64} << 20), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(9);
+    while (void* block = std::malloc(64 << 10)) *static_cast<void**>(block) = nullptr;
+    device_->Render(out.data(), kFrames);
+    if (out[0] != 0x4000 || out[2 * kFrames - 1] != 0x4000) _exit(10);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "9 no limit, 10 the block did not play";
+#endif
 }
 
 TEST_F(AudioTest, PlaysAreLogged) {
