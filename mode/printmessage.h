@@ -4,11 +4,12 @@
 // whole screen), waits for the player, auto mode or skip, and lets the
 // script go on (SetSkipFilmFlag (1)).
 //
-// Files: printmessage.cpp (the line store and text entry, save state),
+// Files: printmessage.cpp (text entry and the save state),
 // printmessage_setup.cpp (the settings list "PrintMessage"),
 // printmessage_calcu.cpp (per-frame input, waits, auto mode and skip),
 // printmessage_print.cpp (the drawing: window, face, name, text, cut-ins).
-// The mode owns its helpers: the settings as read
+// The mode owns its helpers: the page's lines, their typed cells and
+// cut-in marks (messagepagestore.h), the settings as read
 // (printmessage_settings.h), the window's hiding and the way to the back
 // log, shared with the choice mode (storywindow.h), the speaker's name
 // (speakername.h), the pace of typing, auto mode and skip
@@ -32,6 +33,7 @@
 #include "mode/speakername.h"
 #include "mode/messagepace.h"
 #include "mode/messagepagefit.h"
+#include "mode/messagepagestore.h"
 #include "mode/printmessage_settings.h"
 #include "mode/storywindow.h"
 #include "script/commandtable.h"
@@ -45,9 +47,6 @@ class CTextPrint;
 class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
  public:
   static constexpr int kModeNumber = modenumber::kPrintMessage;
-  static constexpr int kTextSlots = 64;
-  static constexpr int kTextSlotSize = 256;
-  static constexpr int kTextMax = 254;
 
   static constexpr int kCodeWindow = script::kTextWindow;
   static constexpr int kCodeFull = script::kTextFull;
@@ -119,7 +118,7 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   // 1 when the page continues over several texts (full-screen or
   // continued page).
   int CheckContinue() const override;
-  int GetLineCount() const override { return lineCount_; }
+  int GetLineCount() const override { return page_.GetCount(); }
   // Held to 0..64; cut-in marks that run past the new count are dropped.
   void SetLineCount(int n) override;
   // Message line i (NULL outside 0..63).
@@ -140,10 +139,8 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   int IsTyping() const { return typing_; }
   int IsWindowHidden() const { return storyWindow_.IsHidden(); }
   int GetMessageId() const { return messageId_; }
-  int GetTyped(int i) const { return Valid(i) ? typed_[i] : 0; }
-  int GetCutinMark(int i, int k) const {
-    return Valid(i) && (k == 0 || k == 1) ? cutin_[2 * i + k] : 0;
-  }
+  // The page's lines, their typed cells and their cut-in marks.
+  const CMessagePageStore& GetPageStore() const { return page_; }
   // The pace of typing, auto mode and skip: the auto count-down, the cells
   // typed this frame, the typing remainder and the speed index.
   const CMessagePace& GetPace() const { return pace_; }
@@ -161,12 +158,9 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   CCutinChara* GetCutinChara() const;
 
  private:
-  static bool Valid(int i) { return i >= 0 && i < kTextSlots; }
   // printmessage_setup.cpp
   void LoadSettings();
   // printmessage.cpp
-  void ClearLine(int i);
-  void ScrollUp();
   // One line of a text command (j: its index in the text).
   struct Entry;
   void EnterLine(Entry* e, const char* line, size_t length, int j);
@@ -202,12 +196,8 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   std::unique_ptr<CMessageCutins> cutins_;  // while the game uses cut-ins
 
   std::unique_ptr<CTextPrint> text_;
+  CMessagePageStore page_;
   int waitFrames_ = 1;
-  int lineCount_ = 0;
-  int typed_[kTextSlots] = {};
-  int total_[kTextSlots] = {};
-  char lines_[kTextSlots][kTextSlotSize] = {};
-  int cutin_[kCutinWords] = {};
   int pageCode_ = kCodeWindow;
   int typing_ = 0;
   int messageId_ = -1;

@@ -134,8 +134,8 @@ TEST_F(GameTest, ThePrintMessageSaveChunksCarryLinesCodeCountAndCutins) {
   CCommonPrintMessage& mode = *printMessage;
   mode.SetCutinNumber(4);
   mode.SetMessage(kFull, 0x10002, "one\r\ntwo\r\nthree", 2);
-  EXPECT_EQ(mode.GetCutinMark(2, 0), 2);
-  EXPECT_EQ(mode.GetCutinMark(0, 1), 3);
+  EXPECT_EQ(mode.GetPageStore().GetMark(2, 0), 2);
+  EXPECT_EQ(mode.GetPageStore().GetMark(0, 1), 3);
 
   std::vector<uint8_t> message(32 + 64 * 256, 0xEE), cutin(1056, 0), status(7088, 0);
   game.Saves().PutMessage(message.data(), message.size());
@@ -152,8 +152,8 @@ TEST_F(GameTest, ThePrintMessageSaveChunksCarryLinesCodeCountAndCutins) {
   game.Saves().GetMessage(message.data(), message.size());
   game.Saves().GetCutin(cutin.data(), cutin.size());
   EXPECT_EQ(mode.GetCutinNumber(), 4);
-  EXPECT_EQ(mode.GetCutinMark(1, 0), 2);
-  EXPECT_EQ(mode.GetCutinMark(1, 1), 2);
+  EXPECT_EQ(mode.GetPageStore().GetMark(1, 0), 2);
+  EXPECT_EQ(mode.GetPageStore().GetMark(1, 1), 2);
   EXPECT_STREQ(mode.GetMessageLine(2), "three");
   // Words 29 and 30 of the game status: the count and the code.
   EXPECT_EQ(status[29 * 4], 3);
