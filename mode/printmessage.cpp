@@ -115,15 +115,12 @@ int CCommonPrintMessage::CheckContinue() const {
 
 void CCommonPrintMessage::SetWaitTime(int frames) {
   pageCode_ = kCodeWait;
-  // A negative wait ends at once, as 0 does.
-  waitFrames_ = std::max(frames, 0);
+  waits_.StartCount(frames);
 }
 
 void CCommonPrintMessage::SetScreenWait(int kind, int length) {
   pageCode_ = kCodeScreenWait;
-  screenWait_.kind = kind;
-  screenWait_.length = length;
-  screenWait_.counter = 0;
+  waits_.StartScreen(kind, length);
 }
 
 void CCommonPrintMessage::SetWindowPrint(int flag) { storyWindow_.SetHidden(flag ? 0 : 1); }

@@ -13,8 +13,9 @@
 // (printmessage_settings.h), the window's hiding and the way to the back
 // log, shared with the choice mode (storywindow.h), the speaker's name
 // (speakername.h), the pace of typing, auto mode and skip
-// (messagepace.h), the page-fit check (messagepagefit.h) and,
-// while the game uses cut-ins, the cut-ins (messagecutins.h).
+// (messagepace.h), the two timed waits (messagewaits.h), the page-fit
+// check (messagepagefit.h) and, while the game uses cut-ins, the cut-ins
+// (messagecutins.h).
 //
 // Text commands (script/commandtable.h): "text" a new window page (first
 // line the speaker's name), "fulltext" a new full-screen page, "moretext"
@@ -34,6 +35,7 @@
 #include "mode/messagepace.h"
 #include "mode/messagepagefit.h"
 #include "mode/messagepagestore.h"
+#include "mode/messagewaits.h"
 #include "mode/printmessage_settings.h"
 #include "mode/storywindow.h"
 #include "script/commandtable.h"
@@ -144,9 +146,8 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   // The pace of typing, auto mode and skip: the auto count-down, the cells
   // typed this frame, the typing remainder and the speed index.
   const CMessagePace& GetPace() const { return pace_; }
-  int GetWaitFrames() const { return waitFrames_; }
-  int GetScreenWaitCounter() const { return screenWait_.counter; }
-  int GetScreenWaitLength() const { return screenWait_.length; }
+  // The count-down of "wait" and the screen wait of "wipe".
+  const CMessageWaits& GetWaits() const { return waits_; }
   int GetFrameFlag() const { return frameFlag_; }
 
   // The settings as read (printmessage_setup.cpp), for the tests.
@@ -197,15 +198,11 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
 
   std::unique_ptr<CTextPrint> text_;
   CMessagePageStore page_;
-  int waitFrames_ = 1;
+  CMessageWaits waits_;
   int pageCode_ = kCodeWindow;
   int typing_ = 0;
   int messageId_ = -1;
   int effectFrames_ = 0;
-  // The wait a screen command starts: its kind, its length and the frames run.
-  struct ScreenWait {
-    int kind = 0, length = 0, counter = 0;
-  } screenWait_;
   int cutinNumber_ = 0;
   int frameFlag_ = 0, generalMode_ = 0;
   bool toldTextPlace_ = false;

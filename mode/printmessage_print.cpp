@@ -211,7 +211,7 @@ int CCommonPrintMessage::PrintWait() {
 
 int CCommonPrintMessage::PrintScreenWait() {
   CScreenBuffer::SetFullRedraw(0);
-  host_->PrintWipe(screenWait_.counter);
+  host_->PrintWipe(waits_.GetScreenCounter());
   return -1;
 }
 

@@ -288,7 +288,7 @@ TEST_F(PrintMessageTest, WaitsEndByFramesClickOrSkip) {
   mode.SetScreenWait(3, 40);
   Run();
   Click();
-  EXPECT_EQ(mode.GetScreenWaitCounter(), 40);
+  EXPECT_EQ(mode.GetWaits().GetScreenCounter(), 40);
   EXPECT_EQ(Game().released, 5);
   // A text after a wait continues as a window page.
   Set(kContinue, "x");
