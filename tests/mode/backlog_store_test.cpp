@@ -128,18 +128,26 @@ TEST_F(BackLogTest, AVoiceMarksTheNextLineOnly) {
 }
 
 TEST_F(BackLogTest, AddedLinesForgetTheVoicesOfTheSlotsAhead) {
-  CCommonBackLog* log = Log();
-  // A voice left in a slot that the ring comes back to.
-  AddLines(250);
-  log->SetVoice("old01");
-  const int slot = log->GetStore().GetWriteIndex();
-  AddLines(1);
-  // Each line clears the names 4 .. printLines + 3 slots ahead of it, so
-  // the name goes when the line 18 slots before its slot is added.
-  AddLines(237);
-  EXPECT_STREQ(log->GetStore().GetVoice(slot), "old01");
-  AddLines(1);
-  EXPECT_EQ(log->GetStore().GetVoice(slot)[0], 0);
+  // Each line clears the names 4 .. printLines + 3 slots ahead of it, so a
+  // name goes when the line printLines + 3 slots before its slot is added:
+  // after 253 - printLines more lines.
+  const struct {
+    Pairs keys;
+    int kept;
+  } cases[] = {{{}, 237}, {{{"printLines", "3"}}, 249}};
+  for (const auto& c : cases) {
+    game_.reset();
+    CCommonBackLog* log = Game(c.keys).Mode<CCommonBackLog>();
+    // A voice left in a slot that the ring comes back to.
+    AddLines(250);
+    log->SetVoice("old01");
+    const int slot = log->GetStore().GetWriteIndex();
+    AddLines(1);
+    AddLines(c.kept);
+    EXPECT_STREQ(log->GetStore().GetVoice(slot), "old01") << log->GetPrintLines();
+    AddLines(1);
+    EXPECT_EQ(log->GetStore().GetVoice(slot)[0], 0) << log->GetPrintLines();
+  }
 }
 
 TEST_F(BackLogTest, TheFirstMessageJoinsItsPartsWithinItsBuffer) {

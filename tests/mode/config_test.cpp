@@ -326,6 +326,22 @@ TEST_F(ConfigTest, VoiceButtonsTakeTheGridTheirFlagsAndNamedPictures) {
   EXPECT_EQ(pixel(115, 405), 0x405060u);
 }
 
+// Each page numbers its work pictures from the first: the voice buttons on
+// page 2 draw from a picture a control of page 1 draws from too, so the
+// screen entered on page 1 leaves that picture to page 1's control.
+TEST_F(ConfigTest, VoiceButtonsOnAnotherPageLeavePicturesOfThisPageAlone) {
+  testsupport::WriteDwq(*dir_, "sys/voff", 200, 20, 0x708090);
+  Make({{"modePageMax", "2"},
+        {"voicePrintPage", "2"},
+        {"voiceCutButtonNumber", "1"},
+        {"voice1Button1Filename", "voff"}});
+  // The music switch off draws from page 1's first picture.
+  game_->SetSystemSetting(200, 0);
+  game_->Enter();
+  game_->RunFrame();
+  EXPECT_EQ(CScreenBuffer::GetBuffer()[145 * CScreenBuffer::GetWidth() + 45], 0x30A030u);
+}
+
 TEST_F(ConfigTest, SamplesPlayTheirEntries) {
   dir_->Write("mok/configSe.xtx", "s0,0\r\ns1,0\r\ns2,0\r\ns3,0\r\ns4,0\r\nlevel,0\r\n");
   CCommonConfig* mode = Make({{"extSeFlag", "1"},

@@ -160,10 +160,14 @@ TEST_F(PrintMessageTest, AGameStartedAgainShowsItsPageWithTheWindow) {
   CCommonPrintMessage& mode = Enter(4);
   Set(kWindow, "Alice\r\nab");
   Run();
+  ASSERT_EQ(mode.GetPageStore().GetTyped(1), 2);
   mode.SetWindowPrint(0);
   mode.ResetGame();
   EXPECT_EQ(mode.IsWindowHidden(), 0);
   EXPECT_EQ(mode.IsTyping(), 1);
+  // Its lines type out again from their first cell.
+  EXPECT_EQ(mode.GetPageStore().GetTyped(1), 0);
+  EXPECT_EQ(mode.GetPageStore().GetMeasured(1), -1);
 }
 
 TEST_F(PrintMessageTest, AutoModeTurnsAVoicedPageAfterTheVoiceAndItsPause) {
