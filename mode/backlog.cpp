@@ -37,11 +37,6 @@ constexpr AnimeKeys kArrowAnime = {"updownArrowAnimePattern", "updownArrowAnimeT
 constexpr AnimeKeys kVoiceAnime = {"voicePicAnimePattern", "voicePicAnimeType",
                                    "voicePicAnimeSpeed", 2, 5, 10};
 
-unsigned ColorWord(int r, int g, int b) {
-  return (static_cast<unsigned>(r) & 0xFF) << 16 | (static_cast<unsigned>(g) & 0xFF) << 8 |
-         (static_cast<unsigned>(b) & 0xFF);
-}
-
 // "sys\\<name>" into the picture; 0 without a picture or a name.
 int LoadSys(CPicture* picture, const char* name) {
   if (!picture || !name || !*name) return 0;
@@ -81,7 +76,8 @@ void CCommonBackLog::LoadSettings() {
   GetSetupIntDefault(&fontSize_, "fontSize", 24);
   GetSetupIntDefault(&printLines_, "printLines", 15);
   // No rows would leave the log unreadable and its scrolling undefined.
-  printLines_ = std::clamp(printLines_, 1, kMaxReadable);
+  printLines_ = std::clamp(printLines_, 1, CBackLogStore::kMaxReadable);
+  store_.SetPageRows(printLines_);
   GetSetupIntDefault(&printX_, "printX", 110);
   GetSetupIntDefault(&printY_, "printY", 32);
   GetSetupIntDefault(&nextY_, "nextY", fontSize_);
@@ -188,59 +184,38 @@ void CCommonBackLog::Release() {
 
 // --- The store ---
 
-void CCommonBackLog::AddLine(const char* text, int r, int g, int b) {
-  if (!text) return;
-  // Cut and ended with (at least) two NULs.
-  std::memset(texts_[writeIndex_], 0, kTextSize);
-  setup::CopyCp932Cut(texts_[writeIndex_], text, kMaxTextBytes);
-  colors_[writeIndex_] = ColorWord(r, g, b);
-  for (int i = 4; i < printLines_ + 4; ++i) voices_[Wrap(writeIndex_ + i)][0] = 0;
-  writeIndex_ = Wrap(writeIndex_ + 1);
-  readable_ = std::min(readable_ + 1, kMaxReadable);
-}
+void CCommonBackLog::AddLine(const char* text, int r, int g, int b) { store_.AddLine(text, r, g, b); }
 
-void CCommonBackLog::SetVoice(const char* name) {
-  char* slot = voices_[writeIndex_];
-  std::memset(slot, 0, kVoiceSize);
-  if (name) setup::CopyCp932Cut(slot, name, kMaxVoiceBytes);
-  for (int i = 1; i < printLines_; ++i) voices_[Wrap(writeIndex_ + i)][0] = 0;
-}
+void CCommonBackLog::SetVoice(const char* name) { store_.SetVoice(name); }
 
-void CCommonBackLog::SetLineColor(int linesBack, int r, int g, int b) {
-  // In unsigned, so any count wraps into the ring.
-  colors_[Wrap(static_cast<int>(static_cast<unsigned>(writeIndex_) -
-                                static_cast<unsigned>(linesBack)))] = ColorWord(r, g, b);
-}
+void CCommonBackLog::SetLineColor(int linesBack, int r, int g, int b) { store_.SetLineColor(linesBack, r, g, b); }
 
-const char* CCommonBackLog::GetNewestLine(int linesBack) const {
-  if (linesBack < 1 || linesBack > readable_) return nullptr;
-  return texts_[Wrap(writeIndex_ - linesBack)];
-}
+const char* CCommonBackLog::GetNewestLine(int linesBack) const { return store_.GetNewestLine(linesBack); }
 
 void CCommonBackLog::ClearLog() {
-  readable_ = 0;
-  writeIndex_ = 0;
+  store_.Clear();
   top_ = 0;
-  for (char* voice : voices_) voice[0] = 0;
   AddLine(firstMessage_, 255, 255, 255);
   AddLine(barMessage_, 255, 255, 255);
 }
 
 // --- Scrolling ---
 
-int CCommonBackLog::GetShownRows() const { return std::min(readable_, printLines_); }
+int CCommonBackLog::GetShownRows() const { return std::min(store_.GetReadableCount(), printLines_); }
 
 int CCommonBackLog::CanGoOlder() const {
-  return readable_ > printLines_ && Wrap(top_ + readable_) != writeIndex_ ? 1 : 0;
+  const int readable = store_.GetReadableCount();
+  return readable > printLines_ && CBackLogStore::Wrap(top_ + readable) != store_.GetWriteIndex() ? 1 : 0;
 }
 
 int CCommonBackLog::CanGoNewer() const {
-  return readable_ > printLines_ && Wrap(top_ + printLines_) != writeIndex_ ? 1 : 0;
+  const int readable = store_.GetReadableCount();
+  return readable > printLines_ && CBackLogStore::Wrap(top_ + printLines_) != store_.GetWriteIndex() ? 1 : 0;
 }
 
 int CCommonBackLog::GoOlder(int n) {
   const int old = top_;
-  for (int i = 0; i < n && CanGoOlder(); ++i) top_ = Wrap(top_ - 1);
+  for (int i = 0; i < n && CanGoOlder(); ++i) top_ = CBackLogStore::Wrap(top_ - 1);
   if (top_ == old) return 0;
   CScreenBuffer::SetFullRedraw(0);
   return 1;
@@ -248,7 +223,7 @@ int CCommonBackLog::GoOlder(int n) {
 
 int CCommonBackLog::GoNewer(int n) {
   const int old = top_;
-  for (int i = 0; i < n && CanGoNewer(); ++i) top_ = Wrap(top_ + 1);
+  for (int i = 0; i < n && CanGoNewer(); ++i) top_ = CBackLogStore::Wrap(top_ + 1);
   if (top_ == old) return 0;
   CScreenBuffer::SetFullRedraw(0);
   return 1;
@@ -268,7 +243,7 @@ int CCommonBackLog::Init() {
     top_ = 0;
     return 0;
   }
-  top_ = Wrap(writeIndex_ - n);
+  top_ = CBackLogStore::Wrap(store_.GetWriteIndex() - n);
   inputDelay_ = 2;
   PrepareBackground();
   if (titlePicFlag_) LoadSys(workPicture_, titlePicFileName_);
@@ -320,8 +295,8 @@ bool CCommonBackLog::Inside(int x, int y, int left, int top, int w, int h) {
 
 int CCommonBackLog::VoiceSlotAt(int x, int y) const {
   for (int j = 0; j < GetShownRows(); ++j) {
-    const int slot = Wrap(top_ + j);
-    if (voices_[slot][0] &&
+    const int slot = CBackLogStore::Wrap(top_ + j);
+    if (store_.GetVoice(slot)[0] &&
         Inside(x, y, Clamp32(int64_t{printX_} + voiceX_), Clamp32(int64_t{RowY(j)} + voiceY_),
                voiceSizeX_, voiceSizeY_))
       return slot;
@@ -370,7 +345,7 @@ int CCommonBackLog::Calcu() {
       downPressed_ = 1;
       GoNewer(1);
     } else if (hoveredVoice_ >= 0 && game_) {
-      game_.sound->PlayVoice(voices_[hoveredVoice_]);
+      game_.sound->PlayVoice(store_.GetVoice(hoveredVoice_));
     }
   }
   return -1;

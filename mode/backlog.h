@@ -7,11 +7,11 @@
 // arrow and Page keys and the arrow marks, clicks a line's voice mark to
 // hear it again, and goes back to the mode that opened it.
 //
-// The store is a ring of 256 lines of which the newest 226 can be read; a
-// line holds at most 254 bytes of text (with the text printer's '#' codes),
-// a colour word and a voice name of at most 14 bytes. It lives as long as
-// the game object; only ClearLog empties it (the title does), leaving the
-// first message and the bar line.
+// The store (CBackLogStore, backlogstore.h) is a ring of 256 lines of
+// which the newest 226 can be read; a line holds at most 254 bytes of text
+// (with the text printer's '#' codes), a colour word and a voice name of at
+// most 14 bytes. It lives as long as the game object; only ClearLog empties
+// it (the title does), leaving the first message and the bar line.
 //
 // Settings list "BackLog": background mode ("bgMode" 0 colour, 1 picture,
 // 2 the scene filtered, 3 the back script), positions, the title, the arrows
@@ -27,6 +27,7 @@
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
 #include "modebase/picturekeys.h"
+#include "mode/backlogstore.h"
 #include "mode/screenfilter.h"
 #include "widget/animecounter.h"
 
@@ -36,12 +37,6 @@ class CTextPrint;
 class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
  public:
   static constexpr int kModeNumber = modenumber::kBackLog;
-  static constexpr int kSlots = 256;
-  static constexpr int kTextSize = 256;
-  static constexpr int kMaxTextBytes = 254;
-  static constexpr int kVoiceSize = 16;
-  static constexpr int kMaxVoiceBytes = 14;
-  static constexpr int kMaxReadable = 226;
   static constexpr int kFirstMessageSize = 512;
 
   // Background modes.
@@ -86,12 +81,8 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   int GoNewer(int n);
 
   // --- Read by the game and tests ---
-  // Slot i (taken modulo 256) of the ring.
-  const char* GetText(int slot) const { return texts_[Wrap(slot)]; }
-  unsigned GetColor(int slot) const { return colors_[Wrap(slot)]; }
-  const char* GetVoice(int slot) const { return voices_[Wrap(slot)]; }
-  int GetWriteIndex() const { return writeIndex_; }
-  int GetReadableCount() const { return readable_; }
+  // The lines, their colours and voices.
+  const CBackLogStore& GetStore() const { return store_; }
   int GetTop() const { return top_; }
   int GetPrintLines() const { return printLines_; }
   int GetBgMode() const { return bgMode_; }
@@ -100,8 +91,6 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   const char* GetFirstMessage() const { return firstMessage_; }
   // Rows shown: min(readable count, printLines).
   int GetShownRows() const;
-
-  static int Wrap(int slot) { return slot & (kSlots - 1); }
 
  private:
   void LoadSettings();
@@ -133,12 +122,8 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   void PrintCell(CPicture* picture, int x, int y, int sizeX, int sizeY, int column,
                  const CAnimeCounter& counter, int animated);
 
-  // The store.
-  char texts_[kSlots][kTextSize] = {};
-  unsigned colors_[kSlots] = {};
-  char voices_[kSlots][kVoiceSize] = {};
-  int writeIndex_ = 0;
-  int readable_ = 0;
+  // The store, and the slot of the top row shown.
+  CBackLogStore store_;
   int top_ = 0;
 
   // State of the open log.

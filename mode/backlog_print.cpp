@@ -40,9 +40,9 @@ void CCommonBackLog::PrintText(int x, int y, const char* text, int r, int g, int
 
 void CCommonBackLog::PrintRows() {
   for (int j = 0; j < GetShownRows(); ++j) {
-    const int slot = Wrap(top_ + j);
+    const int slot = CBackLogStore::Wrap(top_ + j);
     const int y = RowY(j);
-    if (voices_[slot][0]) {
+    if (store_.GetVoice(slot)[0]) {
       const int vx = Clamp32(int64_t{printX_} + voiceX_), vy = Clamp32(int64_t{y} + voiceY_);
       if (voicePicFlag_)
         PrintCell(voicePicture_.get(), vx, vy, voiceSizeX_, voiceSizeY_,
@@ -50,8 +50,8 @@ void CCommonBackLog::PrintRows() {
       else
         PrintText(vx, vy, voiceMessage_, 255, 255, 255);
     }
-    const unsigned c = colors_[slot];
-    PrintText(printX_, y, texts_[slot], (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+    const unsigned c = store_.GetColor(slot);
+    PrintText(printX_, y, store_.GetText(slot), (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
   }
 }
 

@@ -36,8 +36,8 @@ int CCommonChartMenu::Print() {
   if (tabs_) tabs_->Print();
   PrintNowMarker();
   scroll_->Print(*model_);
-  if (set_->eraseButtonBack) nodes_->EraseButtonBacks(*backs_);
-  if (!set_->debugDontPrintButton) nodes_->PrintButtons();
+  if (set_->nodes.eraseButtonBack) nodes_->EraseButtonBacks(*backs_);
+  if (!set_->nodes.debugDontPrintButton) nodes_->PrintButtons();
   panels_->PrintCompletion();
   panels_->PrintDescription();
   if (scroll_->GetState() == CChartScroll::kDragScroll)

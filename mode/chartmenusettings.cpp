@@ -21,14 +21,15 @@ constexpr int kMaxBackPictures = 64;
 // Larger button cells are held to this: a cell is a part of a picture.
 constexpr int kMaxCellSide = 4096;
 
+template <class Record>
 struct IntKey {
   const char* key;
-  int Settings::*field;
+  int Record::*field;
 };
 
 // Keys read as they are; their defaults are the fields' initial values or
 // set before the table is read.
-constexpr IntKey kIntKeys[] = {
+constexpr IntKey<Settings> kIntKeys[] = {
     {"chartListNumber", &Settings::charts},
     {"chartBlockSize", &Settings::block},
     {"chartDescMax", &Settings::descMax},
@@ -53,40 +54,10 @@ constexpr IntKey kIntKeys[] = {
     {"backPicNumberCommon", &Settings::backPicNumberCommon},
     {"centerPicLayer", &Settings::centerPicLayer},
     {"centerMulti", &Settings::centerMulti},
-    {"capturePrintX", &Settings::capturePrintX},
-    {"capturePrintY", &Settings::capturePrintY},
     {"dialogX", &Settings::dialogX},
     {"newMarkPrintX", &Settings::newMarkPrintX},
     {"newMarkPrintY", &Settings::newMarkPrintY},
     {"dialogY", &Settings::dialogY},
-    {"buttonMulti", &Settings::buttonMulti},
-    {"buttonMultiCount", &Settings::buttonMultiCount},
-    {"selectButtonMulti", &Settings::selectButtonMulti},
-    {"selectButtonMulti2", &Settings::selectButtonMulti2},
-    {"selectSlotTransPercent", &Settings::selectSlotTrans},
-    {"selectOkSlotTransPercent", &Settings::selectOkSlotTrans},
-    {"eraseButtonBack", &Settings::eraseButtonBack},
-    {"debugDontPrintButton", &Settings::debugDontPrintButton},
-    {"compPrintX", &Settings::compPrintX},
-    {"compPrintY", &Settings::compPrintY},
-    {"compPercent", &Settings::compPercent},
-    {"lineColorCount", &Settings::lineColorCount},
-    {"tasseidoBaseX", &Settings::tasseidoBaseX},
-    {"tasseidoBaseY", &Settings::tasseidoBaseY},
-    {"chartFontSizeX", &Settings::fontSizeX},
-    {"chartFontSizeY", &Settings::fontSizeY},
-    {"chartFontUpZeroFlag", &Settings::fontUpZero},
-    {"chartFontLeftFlag", &Settings::fontLeft},
-    {"tasseidoX", &Settings::tasseidoX},
-    {"tasseidoY", &Settings::tasseidoY},
-    {"totalTasseidoX", &Settings::totalTasseidoX},
-    {"totalTasseidoY", &Settings::totalTasseidoY},
-    {"descPrintX", &Settings::descPrintX},
-    {"descPrintY", &Settings::descPrintY},
-    {"descFontSize", &Settings::descFontSize},
-    {"descColorR", &Settings::descR},
-    {"descColorG", &Settings::descG},
-    {"descColorB", &Settings::descB},
     {"miniMapButtonSizeX", &Settings::miniButtonSizeX},
     {"miniMapButtonSizeY", &Settings::miniButtonSizeY},
     {"miniButtonTime", &Settings::miniButtonTime},
@@ -98,12 +69,49 @@ constexpr IntKey kIntKeys[] = {
     {"autoJumpMiniWindow", &Settings::autoJumpMiniWindow},
 };
 
-struct StringKey {
-  const char* key;
-  const char* Settings::*field;
+constexpr IntKey<Settings::Nodes> kNodeIntKeys[] = {
+    {"buttonMulti", &Settings::Nodes::buttonMulti},
+    {"buttonMultiCount", &Settings::Nodes::buttonMultiCount},
+    {"selectButtonMulti", &Settings::Nodes::selectButtonMulti},
+    {"selectButtonMulti2", &Settings::Nodes::selectButtonMulti2},
+    {"selectSlotTransPercent", &Settings::Nodes::selectSlotTrans},
+    {"selectOkSlotTransPercent", &Settings::Nodes::selectOkSlotTrans},
+    {"eraseButtonBack", &Settings::Nodes::eraseButtonBack},
+    {"debugDontPrintButton", &Settings::Nodes::debugDontPrintButton},
+    {"compPrintX", &Settings::Nodes::compPrintX},
+    {"compPrintY", &Settings::Nodes::compPrintY},
+    {"compPercent", &Settings::Nodes::compPercent},
+    {"lineColorCount", &Settings::Nodes::lineColorCount},
 };
 
-constexpr StringKey kStringKeys[] = {
+constexpr IntKey<Settings::Panels> kPanelIntKeys[] = {
+    {"capturePrintX", &Settings::Panels::capturePrintX},
+    {"capturePrintY", &Settings::Panels::capturePrintY},
+    {"tasseidoBaseX", &Settings::Panels::tasseidoBaseX},
+    {"tasseidoBaseY", &Settings::Panels::tasseidoBaseY},
+    {"chartFontSizeX", &Settings::Panels::fontSizeX},
+    {"chartFontSizeY", &Settings::Panels::fontSizeY},
+    {"chartFontUpZeroFlag", &Settings::Panels::fontUpZero},
+    {"chartFontLeftFlag", &Settings::Panels::fontLeft},
+    {"tasseidoX", &Settings::Panels::tasseidoX},
+    {"tasseidoY", &Settings::Panels::tasseidoY},
+    {"totalTasseidoX", &Settings::Panels::totalTasseidoX},
+    {"totalTasseidoY", &Settings::Panels::totalTasseidoY},
+    {"descPrintX", &Settings::Panels::descPrintX},
+    {"descPrintY", &Settings::Panels::descPrintY},
+    {"descFontSize", &Settings::Panels::descFontSize},
+    {"descColorR", &Settings::Panels::descR},
+    {"descColorG", &Settings::Panels::descG},
+    {"descColorB", &Settings::Panels::descB},
+};
+
+template <class Record>
+struct StringKey {
+  const char* key;
+  const char* Record::*field;
+};
+
+constexpr StringKey<Settings> kStringKeys[] = {
     {screensetvars::kChartSlot, &Settings::slotVarName},
     {screensetvars::kChartWork, &Settings::workVarName},
     {screensetvars::kChartWork2, &Settings::workVarName2},
@@ -111,20 +119,26 @@ constexpr StringKey kStringKeys[] = {
     {screensetvars::kChartNewMark, &Settings::newMarkVarName},
     {screensetvars::kChartPercent, &Settings::chartPercentVarName},
     {screensetvars::kChartComplete, &Settings::checkCompVarName},
-    {picturekeys::kChartSlotTag.key, &Settings::tagSlot},
     {picturekeys::kChartBackTag.key, &Settings::tagBack},
     {picturekeys::kChartCenterTag.key, &Settings::tagCenter},
-    {picturekeys::kChartCursor.key, &Settings::fileCursor},
-    {picturekeys::kChartNotLook.key, &Settings::fileNotLook},
-    {picturekeys::kChartComp.key, &Settings::fileComp},
     {picturekeys::kChartNow.key, &Settings::fileNowChart},
-    {picturekeys::kChartCompletion.key, &Settings::fileTasseido},
-    {picturekeys::kChartFont.key, &Settings::fileChartFont},
-    {picturekeys::kChartDescWindow.key, &Settings::fileDescWindow},
-    {picturekeys::kChartCapture.key, &Settings::fileCapture},
     {picturekeys::kChartMiniButton.key, &Settings::fileMiniButton},
     {picturekeys::kChartMiniWindow.key, &Settings::fileMiniWindow},
     {picturekeys::kChartDialog.key, &Settings::fileDialog},
+};
+
+constexpr StringKey<Settings::Nodes> kNodeStringKeys[] = {
+    {picturekeys::kChartSlotTag.key, &Settings::Nodes::tagSlot},
+    {picturekeys::kChartCursor.key, &Settings::Nodes::fileCursor},
+    {picturekeys::kChartNotLook.key, &Settings::Nodes::fileNotLook},
+    {picturekeys::kChartComp.key, &Settings::Nodes::fileComp},
+};
+
+constexpr StringKey<Settings::Panels> kPanelStringKeys[] = {
+    {picturekeys::kChartCompletion.key, &Settings::Panels::fileTasseido},
+    {picturekeys::kChartFont.key, &Settings::Panels::fileChartFont},
+    {picturekeys::kChartDescWindow.key, &Settings::Panels::fileDescWindow},
+    {picturekeys::kChartCapture.key, &Settings::Panels::fileCapture},
 };
 
 std::string Numbered(const char* key, int n) {
@@ -139,8 +153,13 @@ void CCommonChartMenu::LoadSettings() {
   Settings& s = *set_;
   const int width = game_ ? game_.screen->GetScreenWidth() : 800;
   const int height = game_ ? game_.screen->GetScreenHeight() : 600;
-  for (const IntKey& k : kIntKeys) GetSetupInt(&(s.*k.field), k.key);
-  for (const StringKey& k : kStringKeys) GetSetupString(&(s.*k.field), k.key);
+  const auto read = [this](auto& record, const auto& ints, const auto& strings) {
+    for (const auto& k : ints) GetSetupInt(&(record.*k.field), k.key);
+    for (const auto& k : strings) GetSetupString(&(record.*k.field), k.key);
+  };
+  read(s, kIntKeys, kStringKeys);
+  read(s.nodes, kNodeIntKeys, kNodeStringKeys);
+  read(s.panels, kPanelIntKeys, kPanelStringKeys);
   // The script functions, by type.
   static constexpr const char* kUseKeys[Settings::kFunctionTypes] = {
       "useSetRouteFunction", "useGetChartPercentFunction", "useCheckCompSlotFunction",
@@ -158,24 +177,26 @@ void CCommonChartMenu::LoadSettings() {
   GetSetupIntDefault(&s.slotAreaSizeY, "slotAreaSizeY", setup::WrapSub(height, s.slotAreaStartY));
   GetSetupIntDefault(&s.backPicSizeY, "backPicSizeY",
                      setup::WrapMul(height, s.backPicNumberCommon));
-  GetSetupIntDefault(&s.fontNextX, "chartFontNextX", s.fontSizeX);
-  GetSetupIntDefault(&s.descNextY, "descNextY", setup::WrapAdd(s.descFontSize, 8));
-  for (int i = 0; i < Settings::kLineColors; ++i) {
-    GetSetupInt(&s.lineColor[i][0], Numbered("lineColorR%d", i + 1).c_str());
-    GetSetupInt(&s.lineColor[i][1], Numbered("lineColorG%d", i + 1).c_str());
-    GetSetupInt(&s.lineColor[i][2], Numbered("lineColorB%d", i + 1).c_str());
+  Settings::Nodes& n = s.nodes;
+  Settings::Panels& p = s.panels;
+  GetSetupIntDefault(&p.fontNextX, "chartFontNextX", p.fontSizeX);
+  GetSetupIntDefault(&p.descNextY, "descNextY", setup::WrapAdd(p.descFontSize, 8));
+  for (int i = 0; i < Settings::Nodes::kLineColors; ++i) {
+    GetSetupInt(&n.lineColor[i][0], Numbered("lineColorR%d", i + 1).c_str());
+    GetSetupInt(&n.lineColor[i][1], Numbered("lineColorG%d", i + 1).c_str());
+    GetSetupInt(&n.lineColor[i][2], Numbered("lineColorB%d", i + 1).c_str());
   }
-  for (auto& colour : s.lineColor)
+  for (auto& colour : n.lineColor)
     for (int& v : colour) v = std::clamp(v, 0, 255);
-  for (int* v : {&s.miniWindowPercent1, &s.miniWindowPercent2, &s.compPercent})
+  for (int* v : {&s.miniWindowPercent1, &s.miniWindowPercent2, &n.compPercent})
     *v = std::clamp(*v, 0, 100);
   // Sizes and periods the drawing divides by count as at least 1.
-  for (int* v : {&s.slotSizeX, &s.slotSizeY, &s.slotAreaSizeX, &s.buttonMultiCount,
-                 &s.lineColorCount})
+  for (int* v : {&s.slotSizeX, &s.slotSizeY, &s.slotAreaSizeX, &n.buttonMultiCount,
+                 &n.lineColorCount})
     *v = std::max(*v, 1);
   s.slotSizeX = std::min(s.slotSizeX, kMaxCellSide);
   s.slotSizeY = std::min(s.slotSizeY, kMaxCellSide);
-  for (int* v : {&s.buttonMulti, &s.selectButtonMulti, &s.selectButtonMulti2})
+  for (int* v : {&n.buttonMulti, &n.selectButtonMulti, &n.selectButtonMulti2})
     *v = std::clamp(*v, 0, Settings::kMaxZoomPercent);
   Settings::MiniMap& m = s.miniCommon;
   GetSetupInt(&m.baseX, "miniMapBasePrintX");
@@ -194,10 +215,11 @@ void CCommonChartMenu::LoadPictureSizes() {
   const CPicture* window = scroll_->WindowPicture();
   const int width = game_ ? game_.screen->GetScreenWidth() : 800;
   const int height = game_ ? game_.screen->GetScreenHeight() : 600;
-  GetSetupIntDefault(&s.compSizeX, "compSizeX", mark ? mark->GetWidth() : 0);
-  GetSetupIntDefault(&s.compSizeY, "compSizeY", mark ? mark->GetHeight() : 0);
-  GetSetupIntDefault(&s.compNextX, "compNextX", s.compSizeX);
-  GetSetupInt(&s.compNextY, "compNextY");
+  Settings::Nodes& n = s.nodes;
+  GetSetupIntDefault(&n.compSizeX, "compSizeX", mark ? mark->GetWidth() : 0);
+  GetSetupIntDefault(&n.compSizeY, "compSizeY", mark ? mark->GetHeight() : 0);
+  GetSetupIntDefault(&n.compNextX, "compNextX", n.compSizeX);
+  GetSetupInt(&n.compNextY, "compNextY");
   GetSetupIntDefault(&s.miniWindowSizeX, "miniMapWindowSizeX",
                      window ? window->GetWidth() : 0);
   int sizeX1 = s.miniCommon.sizeX;
@@ -209,10 +231,11 @@ void CCommonChartMenu::LoadPictureSizes() {
   const CPicture* desc = panels_->DescWindowPicture();
   const int w = desc ? desc->GetWidth() : 0;
   const int h = desc ? desc->GetHeight() : 0;
-  GetSetupIntDefault(&s.upperDescX, "upperDescWindowPrintX", (width - w) / 2);
-  GetSetupIntDefault(&s.upperDescY, "upperDescWindowPrintY", (height / 2 - h) / 2);
-  GetSetupIntDefault(&s.lowerDescX, "lowerDescWindowPrintX", (width - w) / 2);
-  GetSetupIntDefault(&s.lowerDescY, "lowerDescWindowPrintY", height - (height / 2 - h) / 2 - h);
+  Settings::Panels& p = s.panels;
+  GetSetupIntDefault(&p.upperDescX, "upperDescWindowPrintX", (width - w) / 2);
+  GetSetupIntDefault(&p.upperDescY, "upperDescWindowPrintY", (height / 2 - h) / 2);
+  GetSetupIntDefault(&p.lowerDescX, "lowerDescWindowPrintX", (width - w) / 2);
+  GetSetupIntDefault(&p.lowerDescY, "lowerDescWindowPrintY", height - (height / 2 - h) / 2 - h);
 }
 
 void CCommonChartMenu::LoadMiniMapSettings(int c) {

@@ -44,14 +44,14 @@ CChartNodes::CChartNodes(const ChartMenuSettings& set, const CChartModel& model,
     : set_(set), model_(model), scroll_(scroll), screen_(screen) {
   // The first atlas gives the cells per atlas.
   CPicture first;
-  const std::string name = set_.tagSlot + std::string("1_1");
+  const std::string name = set_.nodes.tagSlot + std::string("1_1");
   if (chartdraw::LoadNamed(&first, name.c_str())) {
     atlasCols_ = AtLeast1(first.GetWidth() / set_.slotSizeX);
     atlasRows_ = AtLeast1(first.GetHeight() / set_.slotSizeY);
   }
-  cursor_ = chartdraw::LoadPicture(set_.fileCursor);
-  notLook_ = chartdraw::LoadPicture(set_.fileNotLook);
-  compMark_ = chartdraw::LoadPicture(set_.fileComp);
+  cursor_ = chartdraw::LoadPicture(set_.nodes.fileCursor);
+  notLook_ = chartdraw::LoadPicture(set_.nodes.fileNotLook);
+  compMark_ = chartdraw::LoadPicture(set_.nodes.fileComp);
 }
 
 CChartNodes::~CChartNodes() = default;
@@ -70,8 +70,8 @@ void CChartNodes::LoadAtlases() {
       chart ? (int64_t{chart->GetMaxNodeNumber()} - int64_t{c} * model_.GetBlockSize() + 1 + cells - 1) /
                   cells
             : 0;
-  for (int64_t k = 1; k <= needed && k <= set_.maxAtlases; ++k) {
-    std::snprintf(name, sizeof name, "%s%d_%lld", set_.tagSlot, c + 1, static_cast<long long>(k));
+  for (int64_t k = 1; k <= needed && k <= set_.nodes.maxAtlases; ++k) {
+    std::snprintf(name, sizeof name, "%s%d_%lld", set_.nodes.tagSlot, c + 1, static_cast<long long>(k));
     atlases_.push_back(chartdraw::LoadPicture(name));
   }
 }
@@ -79,13 +79,13 @@ void CChartNodes::LoadAtlases() {
 void CChartNodes::Release() { atlases_.clear(); }
 
 void CChartNodes::Advance() {
-  pulseCounter_ = (pulseCounter_ + 1) % std::max(1, set_.buttonMultiCount);
-  lineColorCounter_ = (lineColorCounter_ + 1) % std::max(1, set_.lineColorCount);
+  pulseCounter_ = (pulseCounter_ + 1) % std::max(1, set_.nodes.buttonMultiCount);
+  lineColorCounter_ = (lineColorCounter_ + 1) % std::max(1, set_.nodes.lineColorCount);
 }
 
 int CChartNodes::GetPulseZoom() const {
-  const int count = AtLeast1(set_.buttonMultiCount);
-  return 100 + (set_.buttonMulti - 100) * chartdraw::Fold(pulseCounter_, count) /
+  const int count = AtLeast1(set_.nodes.buttonMultiCount);
+  return 100 + (set_.nodes.buttonMulti - 100) * chartdraw::Fold(pulseCounter_, count) /
                    chartdraw::HalfPeriod(count);
 }
 
@@ -111,13 +111,13 @@ int CChartNodes::LinkColor(int n, int i) const {
 }
 
 void CChartNodes::PrintLine(int x1, int y1, int x2, int y2, int color) {
-  const int* c = set_.lineColor[std::clamp(color, 1, ChartMenuSettings::kLineColors) - 1];
+  const int* c = set_.nodes.lineColor[std::clamp(color, 1, ChartMenuSettings::Nodes::kLineColors) - 1];
   int r = c[0], g = c[1], b = c[2];
   if (color == 5) {
     // From colour 4 to colour 5 and back over the colour period.
-    const int* from = set_.lineColor[3];
-    const int t = chartdraw::Fold(lineColorCounter_, set_.lineColorCount);
-    const int half = chartdraw::HalfPeriod(set_.lineColorCount);
+    const int* from = set_.nodes.lineColor[3];
+    const int t = chartdraw::Fold(lineColorCounter_, set_.nodes.lineColorCount);
+    const int half = chartdraw::HalfPeriod(set_.nodes.lineColorCount);
     r = from[0] + (c[0] - from[0]) * t / half;
     g = from[1] + (c[1] - from[1]) * t / half;
     b = from[2] + (c[2] - from[2]) * t / half;
@@ -159,19 +159,19 @@ CChartNodes::Look CChartNodes::ButtonLook(int n, int* zoom, int* opacity) const 
   *opacity = 100;
   const bool hovered = n == hoveredNode_;
   if (n == model_.GetCurrentNode()) {
-    if (hovered) *zoom = set_.selectButtonMulti2;
+    if (hovered) *zoom = set_.nodes.selectButtonMulti2;
     return kLookCurrent;
   }
   if (model_.IsNext(n)) {
-    *zoom = hovered ? set_.selectButtonMulti : GetPulseZoom();
-    *opacity = hovered ? set_.selectSlotTrans : set_.selectOkSlotTrans;
+    *zoom = hovered ? set_.nodes.selectButtonMulti : GetPulseZoom();
+    *opacity = hovered ? set_.nodes.selectSlotTrans : set_.nodes.selectOkSlotTrans;
     return kLookCell;
   }
   if (!model_.IsSeen(n)) return kLookNotSeen;
   if (!model_.IsOpen(n)) return kLookGrey;
   if (hovered) {
-    *zoom = set_.selectButtonMulti2;
-    *opacity = set_.selectSlotTrans;
+    *zoom = set_.nodes.selectButtonMulti2;
+    *opacity = set_.nodes.selectSlotTrans;
   }
   return kLookCell;
 }
@@ -243,26 +243,26 @@ void CChartNodes::PrintButton(int n) {
     DrawCell(cursor_.get(), left, top, 0, 0, w, h, zoom, 100);
   const int zw = static_cast<int>(int64_t{w} * zoom / 100), zh = static_cast<int>(int64_t{h} * zoom / 100);
   const bool hoveredLook = n == hoveredNode_ && look != kLookCurrent;
-  PrintMarks(n, x - zw / 2, y - zh / 2, hoveredLook ? set_.buttonMulti : zoom);
+  PrintMarks(n, x - zw / 2, y - zh / 2, hoveredLook ? set_.nodes.buttonMulti : zoom);
 }
 
 void CChartNodes::PrintMarks(int n, int left, int top, int zoom) {
   if (!compMark_) return;
   const int size = model_.SeenSize(n);
   const int seen = model_.Slots().GetSeen(n);
-  const int w = set_.compSizeX, h = set_.compSizeY;
+  const int w = set_.nodes.compSizeX, h = set_.nodes.compSizeY;
   if (size <= 1) {
-    if (model_.IsAllSeen(n)) compMark_->Blt(left + set_.compPrintX, top + set_.compPrintY, 0, 0, w, h, 1);
+    if (model_.IsAllSeen(n)) compMark_->Blt(left + set_.nodes.compPrintX, top + set_.nodes.compPrintY, 0, 0, w, h, 1);
     return;
   }
   if (!(seen & ((1 << size) - 1))) return;
   for (int j = 0; j < size; ++j) {
-    const int x = floating::Offset(floating::Offset(left, set_.compPrintX),
-                                   int64_t{j} * set_.compNextX * zoom / 100);
-    const int y = floating::Offset(floating::Offset(top, set_.compPrintY), int64_t{j} * set_.compNextY);
+    const int x = floating::Offset(floating::Offset(left, set_.nodes.compPrintX),
+                                   int64_t{j} * set_.nodes.compNextX * zoom / 100);
+    const int y = floating::Offset(floating::Offset(top, set_.nodes.compPrintY), int64_t{j} * set_.nodes.compNextY);
     if (seen >> j & 1)
       compMark_->Blt(x, y, 0, 0, w, h, 1);
     else
-      compMark_->TransLucentBlt(x, y, 0, 0, w, h, set_.compPercent);
+      compMark_->TransLucentBlt(x, y, 0, 0, w, h, set_.nodes.compPercent);
   }
 }

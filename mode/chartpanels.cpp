@@ -23,16 +23,16 @@ CChartPanels::CChartPanels(const ChartMenuSettings& set, const CChartModel& mode
 CChartPanels::~CChartPanels() = default;
 
 void CChartPanels::LoadPictures() {
-  tasseido_ = chartdraw::LoadPicture(set_.fileTasseido);
-  descWindow_ = chartdraw::LoadPicture(set_.fileDescWindow);
-  capture_ = chartdraw::LoadPicture(set_.fileCapture);
+  tasseido_ = chartdraw::LoadPicture(set_.panels.fileTasseido);
+  descWindow_ = chartdraw::LoadPicture(set_.panels.fileDescWindow);
+  capture_ = chartdraw::LoadPicture(set_.panels.fileCapture);
 }
 
 void CChartPanels::LoadFonts(CFontPrint* font) {
   auto picture = std::make_unique<CPicture>();
-  if (chartdraw::LoadNamed(picture.get(), set_.fileChartFont)) {
-    numbers_ = std::make_unique<CNumberPrint>(picture.get(), set_.fontSizeX, set_.fontSizeY, 3,
-                                              set_.fontNextX, set_.fontUpZero, 1, set_.fontLeft);
+  if (chartdraw::LoadNamed(picture.get(), set_.panels.fileChartFont)) {
+    numbers_ = std::make_unique<CNumberPrint>(picture.get(), set_.panels.fontSizeX, set_.panels.fontSizeY, 3,
+                                              set_.panels.fontNextX, set_.panels.fontUpZero, 1, set_.panels.fontLeft);
     chartFont_ = std::move(picture);
   }
   if (font) text_ = std::make_unique<CTextPrint>(font);
@@ -45,9 +45,9 @@ void CChartPanels::Release() {
 
 void CChartPanels::StepDescWindow(int mouseY) {
   const int height = descWindow_ ? descWindow_->GetHeight() : 0;
-  if (!descUpper_ && int64_t{mouseY} >= int64_t{set_.lowerDescY} - kDescMargin) {
+  if (!descUpper_ && int64_t{mouseY} >= int64_t{set_.panels.lowerDescY} - kDescMargin) {
     descUpper_ = 1;
-  } else if (descUpper_ && int64_t{mouseY} < int64_t{set_.upperDescY} + height + kDescMargin) {
+  } else if (descUpper_ && int64_t{mouseY} < int64_t{set_.panels.upperDescY} + height + kDescMargin) {
     descUpper_ = 0;
   }
 }
@@ -58,19 +58,19 @@ int CChartPanels::DescColumn(int n) const {
 }
 
 void CChartPanels::PrintCompletion() {
-  const int bx = set_.tasseidoBaseX, by = set_.tasseidoBaseY;
+  const int bx = set_.panels.tasseidoBaseX, by = set_.panels.tasseidoBaseY;
   if (tasseido_) tasseido_->Blt(bx, by, 0, 0, tasseido_->GetWidth(), tasseido_->GetHeight(), 1);
   if (!numbers_) return;
-  numbers_->Print(floating::Offset(bx, set_.tasseidoX), floating::Offset(by, set_.tasseidoY),
+  numbers_->Print(floating::Offset(bx, set_.panels.tasseidoX), floating::Offset(by, set_.panels.tasseidoY),
                   model_.GetChartPercent(model_.GetDisplayedChart()));
-  numbers_->Print(floating::Offset(bx, set_.totalTasseidoX),
-                  floating::Offset(by, set_.totalTasseidoY), model_.GetTotalPercent());
+  numbers_->Print(floating::Offset(bx, set_.panels.totalTasseidoX),
+                  floating::Offset(by, set_.panels.totalTasseidoY), model_.GetTotalPercent());
 }
 
 void CChartPanels::PrintDescription() {
   if (descNode_ < 0) return;
-  const int x = descUpper_ ? set_.upperDescX : set_.lowerDescX;
-  const int y = descUpper_ ? set_.upperDescY : set_.lowerDescY;
+  const int x = descUpper_ ? set_.panels.upperDescX : set_.panels.lowerDescX;
+  const int y = descUpper_ ? set_.panels.upperDescY : set_.panels.lowerDescY;
   if (descWindow_) descWindow_->Blt(x, y, 0, 0, descWindow_->GetWidth(), descWindow_->GetHeight(), 1);
   const int displayed = model_.GetDisplayedChart();
   const CChartFile* chart = model_.GetChart(displayed);
@@ -79,15 +79,15 @@ void CChartPanels::PrintDescription() {
   const int column = DescColumn(descNode_);
   for (int k = 0; k < chart->GetTextCount(descNode_, column); ++k)
     if (const char* line = chart->GetText(descNode_, k, column))
-      text_->Print(floating::Offset(x, set_.descPrintX),
-                   floating::Offset(floating::Offset(y, set_.descPrintY), int64_t{k} * set_.descNextY), line,
-                   set_.descFontSize, set_.descR, set_.descG, set_.descB);
+      text_->Print(floating::Offset(x, set_.panels.descPrintX),
+                   floating::Offset(floating::Offset(y, set_.panels.descPrintY), int64_t{k} * set_.panels.descNextY), line,
+                   set_.panels.descFontSize, set_.panels.descR, set_.panels.descG, set_.panels.descB);
 }
 
 void CChartPanels::PrintCapture(CMouseStatus* mouse) {
   if (!capture_ || !mouse) return;
   platform::Point p{0, 0};
   mouse->GetPos(&p);
-  capture_->Blt(floating::Offset(p.x, set_.capturePrintX), floating::Offset(p.y, set_.capturePrintY), 0, 0,
+  capture_->Blt(floating::Offset(p.x, set_.panels.capturePrintX), floating::Offset(p.y, set_.panels.capturePrintY), 0, 0,
                 capture_->GetWidth(), capture_->GetHeight(), 1);
 }

@@ -139,7 +139,7 @@ CCommonConfig::CCommonConfig(const ModeLinks<Roles, Host>& game)
   LoadPages();
   LoadBars();
   LoadRadios();
-  LoadVoiceButtons();
+  voiceButtons_.Load(*this, game_, host_, ControlBack(), [this] { return TakePicture(voicePage_); });
   LoadWindowSample();
   LoadSamples();
   if (game_ && game_.text->GetFont()) text_ = std::make_unique<CTextPrint>(game_.text->GetFont());
@@ -156,7 +156,7 @@ void CCommonConfig::Release() {
   for (auto& radio : modeRadios_) radio.reset();
   extraRadios_.clear();
   extraChecks_.clear();
-  voices_.clear();
+  voiceButtons_.Release();
   samples_.list.reset();
   text_.reset();
 }
@@ -351,7 +351,7 @@ int CCommonConfig::Init() {
     ReloadUpDownButtonPicture();
     SetUpDownButtonPos();
   }
-  InitVoiceButtons();
+  voiceButtons_.Init();
   SetBarsFromSettings();
   const int lock = game_ ? host_->GetConfigFlagB() : 0;
   for (int i = 0; i < static_cast<int>(extraRadios_.size()); ++i) {
@@ -414,7 +414,8 @@ void CCommonConfig::ReloadPage() {
     if (OnPage(extra.page)) ReloadRadio(extra.radio.get());
   for (auto& extra : extraChecks_)
     if (OnPage(extra.page)) ReloadCheck(extra.check.get());
-  for (int i = 0; i < static_cast<int>(voices_.size()); ++i) ReloadVoiceButton(i);
+  if (OnPage(voicePage_))
+    for (int i = 0; i < voiceButtons_.GetCount(); ++i) voiceButtons_.Reload(i);
   if (tab_) ReloadRadio(tab_.get());
 }
 
@@ -447,6 +448,8 @@ void CCommonConfig::UpdateWindowModeButtons() {
 }
 
 int CCommonConfig::PrintEnterScreen() { return Print(); }
+
+int CCommonConfig::GetVoiceOffButton(int chara) const { return voiceButtons_.GetButtonOf(chara); }
 
 // --- The controls' pictures ---
 
@@ -552,11 +555,12 @@ std::vector<config::ControlPicture> CCommonConfig::ControlPictures() const {
     if (shown(extraChecks_[i].page))
       button("extra check " + std::to_string(i + 1), extraChecks_[i].check.get(), kSwitchLooks);
   if (shown(voicePage_)) {
-    for (size_t i = 0; i < voices_.size(); ++i)
-      button("voice button " + std::to_string(i + 1), voices_[i].button.get(), kSwitchLooks);
-    if (charaVolumeFlag_ && !voices_.empty())
+    const CConfigVoiceButtons& voices = voiceButtons_;
+    for (int i = 0; i < voices.GetCount(); ++i)
+      button("voice button " + std::to_string(i + 1), voices.GetButton(i), kSwitchLooks);
+    if (voices.HasBars() && voices.GetCount() > 0)
       controls.push_back({"the voice buttons' volume bars", picturekeys::kConfigVoiceBar.key,
-                          charaVolumeFile_ ? charaVolumeFile_ : "", charaVolumeFile_ != nullptr});
+                          voices.GetBarFile() ? voices.GetBarFile() : "", voices.GetBarFile() != nullptr});
   }
   if (tab_) radio("the page tabs", tab_.get());
   return controls;
@@ -603,10 +607,4 @@ CCommonRadioButtonGroup* CCommonConfig::GetExtraRadio(int i) const {
 }
 CCommonCheckButton* CCommonConfig::GetExtraCheck(int i) const {
   return i >= 0 && i < static_cast<int>(extraChecks_.size()) ? extraChecks_[i].check.get() : nullptr;
-}
-CCommonCheckButton* CCommonConfig::GetVoiceButton(int i) const {
-  return i >= 0 && i < static_cast<int>(voices_.size()) ? voices_[i].button.get() : nullptr;
-}
-CCommonSlider* CCommonConfig::GetVoiceBar(int i) const {
-  return i >= 0 && i < static_cast<int>(voices_.size()) ? voices_[i].bar.get() : nullptr;
 }

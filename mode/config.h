@@ -2,9 +2,10 @@
 // one or more pages: value bars for volumes, speeds and the window
 // opacity with the volumes' on/off checks, the screen, skip and auto
 // radios, the game's extra radios and checks, per-character voice buttons
-// with their volume bars, and a live sample of the message window. Every
-// change goes into the system settings at once; leaving keeps what was
-// set and hands the paused story back (the game's return flag).
+// with their volume bars (CConfigVoiceButtons, configvoicebuttons.h), and
+// a live sample of the message window. Every change goes into the system
+// settings at once; leaving keeps what was set and hands the paused story
+// back (the game's return flag).
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include "modebase/modebackground.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
+#include "mode/configvoicebuttons.h"
 #include "services/confighost.h"
 
 class CCommonButtonSetup;
@@ -122,8 +124,6 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   static constexpr int kEffectPictures = 16;
   // Bounds of the list's counts.
   static constexpr int kMaxPages = 127;
-  static constexpr int kMaxVoiceButtons = 72;
-  static constexpr int kMaxCharasPerButton = 72;
   static constexpr int kMaxExtras = 64;
   static constexpr int kMaxRadioButtons = 16;
   static constexpr int kMaxSampleLines = 64;
@@ -166,11 +166,7 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   CCommonRadioButtonGroup* GetModeRadio(int i) const;
   CCommonRadioButtonGroup* GetExtraRadio(int i) const;
   CCommonCheckButton* GetExtraCheck(int i) const;
-  CCommonCheckButton* GetVoiceButton(int i) const;
-  CCommonSlider* GetVoiceBar(int i) const;
-  int GetVoiceButtonCount() const { return static_cast<int>(voices_.size()); }
-  int GetCharaVolumeMin() const { return charaVolumeMin_; }
-  int GetCharaVolumeMax() const { return charaVolumeMax_; }
+  const CConfigVoiceButtons& GetVoiceButtons() const { return voiceButtons_; }
   int GetSampleListCount() const;
 
  private:
@@ -184,13 +180,6 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
     std::unique_ptr<CCommonCheckButton> check;
     int page = 1;
   };
-  struct Voice {
-    std::unique_ptr<CCommonCheckButton> button;
-    std::unique_ptr<CCommonSlider> bar;
-    int nameVar = -1, soundVar = -1;
-    std::array<int, 16> sounds{};  // set 0 then set 1: state 0 then 1, click bad enter exit
-    std::vector<int> charas;
-  };
   struct Sample {
     int first = 0, divisions = 0, full = 100, isVoice = 0;
   };
@@ -199,7 +188,6 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   void LoadBars();
   void LoadRadios();
   void LoadWindowSample();
-  void LoadVoiceButtons();
   void LoadSamples();
 
   // The next work picture for page p (1-based; -1 a shared control).
@@ -208,15 +196,11 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   bool OnPage(int page) const { return page == page_ + 1; }
   void ReloadCheck(CCommonMultiStateButton* check) const;
   void ReloadRadio(CCommonRadioButtonGroup* radio) const;
-  void ReloadVoiceButton(int i) const;
   void ReloadPage();
   void ChangePage();
   void WritePageVar();
   int LeaveScreen();
 
-  void InitVoiceButtons();
-  void CalcuVoiceButtons(bool mouse);
-  void PrintVoiceButtons(int full);
   void CalcuBars();
   int CalcuRadio(CCommonRadioButtonGroup* radio, const CInputStatus* input, int setting);
   int CalcuToggle(CCommonCheckButton* check, const CInputStatus* input, int setting);
@@ -264,11 +248,8 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
   WindowSample windowSample_;
   std::unique_ptr<CTextPrint> text_;
 
-  // Voice buttons.
-  int charaVolumeFlag_ = 0, charaVolumeMin_ = -15, charaVolumeMax_ = 15;
-  const char* charaVolumeFile_ = nullptr;  // the voice buttons' bars' picture
-  int nameChangeFlag_ = 0, voiceChangeFlag_ = 0, checkAppearFlag_ = 0, customFlag_ = 0;
-  std::vector<Voice> voices_;
+  // The voice buttons, drawn on voicePage_.
+  CConfigVoiceButtons voiceButtons_;
 
   // The sample sounds the bars play ("extSeFlag", "voiceSameBufferFlag"):
   // each bar's row and the list of their files.

@@ -65,7 +65,8 @@ int CCommonConfig::Calcu() {
   const bool free = pressState_ == -1;
   const CInputStatus* input = free ? input_ : nullptr;
 
-  if (OnPage(voicePage_)) CalcuVoiceButtons(free);
+  if (OnPage(voicePage_))
+    voiceButtons_.Calcu(input, [this](int buttonCode) { return CheckButtonResult(buttonCode); });
 
   for (int i = 0; i < config::kModeRadios; ++i) {
     if (!OnPage(modeRadioPage_[i])) continue;
@@ -157,7 +158,7 @@ void CCommonConfig::CalcuWindowSample() {
 int CCommonConfig::Print() {
   background_.Print(*this);
   const int full = CScreenBuffer::CheckFullRedraw();
-  if (OnPage(voicePage_)) PrintVoiceButtons(full);
+  if (OnPage(voicePage_)) voiceButtons_.Print(full);
   for (int i = 0; i < config::kModeRadios; ++i)
     if (OnPage(modeRadioPage_[i])) modeRadios_[i]->Print();
   for (auto& extra : extraRadios_)

@@ -1,6 +1,7 @@
-// CCommonPrintMessage: construction, the line store, text entry and the
-// save state. The settings are read in printmessage_setup.cpp, the frames
-// run in printmessage_calcu.cpp and printmessage_print.cpp.
+// CCommonPrintMessage: construction, text entry and the save state. The
+// settings are read in printmessage_setup.cpp, the frames run in
+// printmessage_calcu.cpp and printmessage_print.cpp; the page's lines are
+// kept in CMessagePageStore.
 #include "mode/printmessage.h"
 
 #include <algorithm>
@@ -20,21 +21,12 @@
 #include "mode/messagecutins.h"
 #include "platform/system.h"
 #include "setup/namelist.h"
-#include "setup/text.h"
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 // "#続": a continuation line that joins the last line held.
 constexpr unsigned char kJoinMark[3] = {'#', 0x91, 0xB1};
-
-// Cut to the line store's limit on a whole CP932 character.
-std::string Cut(const char* bytes, size_t length, int max) {
-  std::string s(bytes, std::min<size_t>(length, static_cast<size_t>(max) + 1));
-  std::vector<char> out(s.size() + 1);
-  setup::CopyCp932Cut(out.data(), s.c_str(), max);
-  return out.data();
-}
 
 }  // namespace
 
@@ -59,7 +51,6 @@ CCommonPrintMessage::CCommonPrintMessage(const ModeLinks<Roles, Host>& game)
   name_.ApplyType(s_, 0);
 
   if (game_ && game_.text->GetFont()) text_ = std::make_unique<CTextPrint>(game_.text->GetFont());
-  for (int i = 0; i < kTextSlots; ++i) ClearLine(i);
   SetWindowPrint(1);
   if (game_) game_.variables->SetModeFlag(kModeNumber, 1);
 }
@@ -81,10 +72,7 @@ int CCommonPrintMessage::Leave() { return -1; }
 void CCommonPrintMessage::AtExit() {}
 
 void CCommonPrintMessage::ResetGame() {
-  for (int i = 0; i < kTextSlots; ++i) {
-    typed_[i] = 0;
-    total_[i] = -1;
-  }
+  page_.RestartTyping();
   typing_ = 1;
   name_.SetDrawn(0);
   // The page typed again is shown with its window: a window the game
@@ -93,71 +81,28 @@ void CCommonPrintMessage::ResetGame() {
   SetWindowPrint(1);
 }
 
-// --- The line store ---
+// --- The save state ---
 
-void CCommonPrintMessage::ClearLine(int i) {
-  typed_[i] = 0;
-  total_[i] = -1;
-  cutin_[2 * i] = cutin_[2 * i + 1] = 0;
-}
+const char* CCommonPrintMessage::GetMessageLine(int i) const { return page_.GetLine(i); }
 
-void CCommonPrintMessage::ScrollUp() {
-  for (int i = 0; i < kTextSlots - 1; ++i) {
-    typed_[i] = typed_[i + 1];
-    total_[i] = total_[i + 1];
-    cutin_[2 * i] = cutin_[2 * i + 2];
-    cutin_[2 * i + 1] = cutin_[2 * i + 3];
-    std::memcpy(lines_[i], lines_[i + 1], kTextSlotSize);
-  }
-  ClearLine(kTextSlots - 1);
-  std::memset(lines_[kTextSlots - 1], 0, kTextSlotSize);
-}
+void CCommonPrintMessage::SetMessageLine(int i, const char* bytes, size_t size) { page_.SetLine(i, bytes, size); }
 
-const char* CCommonPrintMessage::GetMessageLine(int i) const {
-  return Valid(i) ? lines_[i] : nullptr;
-}
-
-void CCommonPrintMessage::SetMessageLine(int i, const char* bytes, size_t size) {
-  if (!Valid(i)) return;
-  std::memset(lines_[i], 0, kTextSlotSize);
-  if (!bytes) return;
-  const size_t n = strnlen(bytes, size);
-  const std::string line = Cut(bytes, n, kTextMax);
-  std::memcpy(lines_[i], line.data(), line.size());
-}
-
-void CCommonPrintMessage::SetLineCount(int n) {
-  lineCount_ = std::clamp(n, 0, kTextSlots);
-  // A group that reaches past the held lines would draw lines that are not
-  // there.
-  for (int i = 0; i < kTextSlots; ++i)
-    if (cutin_[2 * i + 1] > 0 && i + cutin_[2 * i + 1] > lineCount_)
-      cutin_[2 * i] = cutin_[2 * i + 1] = 0;
-}
+void CCommonPrintMessage::SetLineCount(int n) { page_.SetSavedCount(n); }
 
 void CCommonPrintMessage::SetMessageCode(int code) {
   pageCode_ = code >= kCodeWindow && code <= kCodeScreenWait ? code : kCodeWindow;
 }
 
-void CCommonPrintMessage::SaveData(int* out) const {
-  if (out) std::memcpy(out, cutin_, sizeof(cutin_));
-}
+void CCommonPrintMessage::SaveData(int* out) const { page_.SaveMarks(out); }
 
-void CCommonPrintMessage::LoadData(const int* in) {
-  if (!in) return;
-  for (int i = 0; i < kTextSlots; ++i) {
-    const int c = in[2 * i], k = in[2 * i + 1];
-    const bool sound = c > 0 && k > 0 && k <= kTextSlots - i;
-    cutin_[2 * i] = sound ? c : 0;
-    cutin_[2 * i + 1] = sound ? k : 0;
-  }
-}
+void CCommonPrintMessage::LoadData(const int* in) { page_.LoadMarks(in); }
 
 std::vector<BackLogEntry> CCommonPrintMessage::GetPageLog() const {
   std::vector<BackLogEntry> page;
-  for (int i = 0; i < lineCount_; ++i) {
+  for (int i = 0; i < page_.GetCount(); ++i) {
+    const char* line = page_.GetLine(i);
     const bool name = i == 0 && pageCode_ == kCodeWindow && s_.nameColorChangeFlag;
-    page.push_back({lines_[i], name ? name_.Colour(lines_[i]) : kWhite});
+    page.push_back({line, name ? name_.Colour(line) : kWhite});
   }
   return page;
 }
@@ -170,15 +115,12 @@ int CCommonPrintMessage::CheckContinue() const {
 
 void CCommonPrintMessage::SetWaitTime(int frames) {
   pageCode_ = kCodeWait;
-  // A negative wait ends at once, as 0 does.
-  waitFrames_ = std::max(frames, 0);
+  waits_.StartCount(frames);
 }
 
 void CCommonPrintMessage::SetScreenWait(int kind, int length) {
   pageCode_ = kCodeScreenWait;
-  screenWait_.kind = kind;
-  screenWait_.length = length;
-  screenWait_.counter = 0;
+  waits_.StartScreen(kind, length);
 }
 
 void CCommonPrintMessage::SetWindowPrint(int flag) { storyWindow_.SetHidden(flag ? 0 : 1); }
@@ -231,21 +173,19 @@ void CCommonPrintMessage::SetMessage(int code, int id, const char* text, int ext
   SetWindowPrint(1);
   // A new page.
   if (code != kCodeContinue) {
-    lineCount_ = 0;
-    for (int i = 0; i < kTextSlots; ++i) ClearLine(i);
+    page_.NewPage();
     fit_.NewPage();
   }
   fit_.Clear();
   // The lines this text adds (its first may join the last line held).
-  const int firstNew = std::max(lineCount_ - 1, 0);
+  const int firstNew = std::max(page_.GetCount() - 1, 0);
   // A window page typed on: the window is on, what is held stays shown and
   // the last line is measured again. A line not measured yet (its page was
   // passed before the typing reached it) counts as typed from its first
   // cell: a count of -1 would start its drawing before the line.
   if (code == kCodeContinue && pageCode_ == kCodeWindow) {
     if (game_) host_->SetMessageWindowOn(1);
-    for (int i = 0; i < lineCount_; ++i) typed_[i] = std::max(total_[i], 0);
-    if (lineCount_ > 0) total_[lineCount_ - 1] = -1;
+    page_.ResumeTyping();
   }
 
   // The lines, split at CR (an LF after it belongs to the break).
@@ -267,23 +207,16 @@ void CCommonPrintMessage::SetMessage(int code, int id, const char* text, int ext
   }
 
   // Cut-in marks on the last j lines held, from the bottom up.
-  if (cutinNumber_ > 0 && cutins_ && extra != 0 && j > 0)
-    for (int k = 1; k <= j && lineCount_ - k >= 0; ++k) {
-      cutin_[2 * (lineCount_ - k)] = extra;
-      cutin_[2 * (lineCount_ - k) + 1] = k;
-    }
+  if (cutinNumber_ > 0 && cutins_ && extra != 0 && j > 0) page_.MarkLast(j, extra);
 
   // The page's line limit.
-  const int held = lineCount_;
+  const int held = page_.GetCount();
   if (pageCode_ == kCodeWindow) {
-    lineCount_ = std::min(lineCount_, s_.windowMessageNumber);
+    page_.Limit(s_.windowMessageNumber);
   } else {
-    while (lineCount_ > s_.fullMessageNumber) {
-      ScrollUp();
-      --lineCount_;
-    }
+    while (page_.GetCount() > s_.fullMessageNumber) page_.DropFirst();
   }
-  CheckPageFits(held, pageCode_ == kCodeWindow ? firstNew : std::max(firstNew - (held - lineCount_), 0));
+  CheckPageFits(held, pageCode_ == kCodeWindow ? firstNew : std::max(firstNew - (held - page_.GetCount()), 0));
 }
 
 void CCommonPrintMessage::TellTextPlace() {
@@ -304,13 +237,13 @@ void CCommonPrintMessage::CheckPageFits(int held, int firstNew) {
   const int first = window && NameShown() ? 1 : 0;
   const int size = cur_.fontSize, space = cur_.space;
   const int64_t cell = (GetRenderSettings().codeByte == 1 ? size / 2 : size) + static_cast<int64_t>(space);
-  fit_.Check(window, held, lineCount_, std::max(first, firstNew), cell, CScreenBuffer::GetWidth(),
+  fit_.Check(window, held, page_.GetCount(), std::max(first, firstNew), cell, CScreenBuffer::GetWidth(),
              [&](int i, int64_t* x, const char** text) {
-               if (cutinNumber_ && cutin_[2 * i] > 0) return false;
+               if (cutinNumber_ && page_.GetMark(i, 0) > 0) return false;
                const int row = i - first;
                *x = window ? cur_.printX + static_cast<int64_t>(row) * cur_.nextX
                            : s_.lPrintX + static_cast<int64_t>(row) * s_.lNextX;
-               *text = lines_[i];
+               *text = page_.GetLine(i);
                return true;
              });
 }
@@ -326,7 +259,7 @@ void CCommonPrintMessage::EnterLine(Entry* e, const char* line, size_t length, i
     length -= 3;
     join = true;
   }
-  const std::string cut = Cut(line, length, kTextMax);
+  const std::string cut = CMessagePageStore::Cut(line, length);
 
   // Lines that only go to the back log.
   bool store = !e->dropRest;
@@ -337,18 +270,17 @@ void CCommonPrintMessage::EnterLine(Entry* e, const char* line, size_t length, i
   }
   if (continuation && name_.Find(cut.c_str()) >= 0) store = false;
   // No line to join: it is a line of its own.
-  if (join && lineCount_ == 0) join = false;
+  if (join && page_.GetCount() == 0) join = false;
   // A full store scrolls up by one for a new line, except for the first
   // line of a continuation: that one only joins the last line, and the rest
   // of the text goes to the back log alone (a new line there would need a
   // 65th slot).
-  if (store && lineCount_ == kTextSlots) {
+  if (store && page_.GetCount() == CMessagePageStore::kLines) {
     if (continuation && !e->stored) {
       e->dropRest = true;
       store = join;
     } else {
-      ScrollUp();
-      --lineCount_;
+      page_.DropFirst();
     }
   }
 
@@ -359,23 +291,7 @@ void CCommonPrintMessage::EnterLine(Entry* e, const char* line, size_t length, i
   }
 
   // Into the store.
-  const char* stored;
-  if (join) {
-    char* last = lines_[lineCount_ - 1];
-    const std::string whole =
-        Cut((std::string(last) + cut).c_str(), std::strlen(last) + cut.size(), kTextMax);
-    std::memset(last, 0, kTextSlotSize);
-    std::memcpy(last, whole.data(), whole.size());
-    total_[lineCount_ - 1] = CTextPrint::GetTextLength(last);
-    stored = last;
-  } else {
-    char* slot = lines_[lineCount_];
-    std::memset(slot, 0, kTextSlotSize);
-    std::memcpy(slot, cut.data(), cut.size());
-    ClearLine(lineCount_);
-    ++lineCount_;
-    stored = slot;
-  }
+  const char* stored = join ? page_.JoinLast(cut) : page_.Append(cut);
 
   // The back log.
   if (pageCode_ == kCodeWindow && j == 0 && s_.nameColorChangeFlag)

@@ -4,16 +4,18 @@
 // whole screen), waits for the player, auto mode or skip, and lets the
 // script go on (SetSkipFilmFlag (1)).
 //
-// Files: printmessage.cpp (the line store and text entry, save state),
+// Files: printmessage.cpp (text entry and the save state),
 // printmessage_setup.cpp (the settings list "PrintMessage"),
 // printmessage_calcu.cpp (per-frame input, waits, auto mode and skip),
 // printmessage_print.cpp (the drawing: window, face, name, text, cut-ins).
-// The mode owns its helpers: the settings as read
+// The mode owns its helpers: the page's lines, their typed cells and
+// cut-in marks (messagepagestore.h), the settings as read
 // (printmessage_settings.h), the window's hiding and the way to the back
 // log, shared with the choice mode (storywindow.h), the speaker's name
 // (speakername.h), the pace of typing, auto mode and skip
-// (messagepace.h), the page-fit check (messagepagefit.h) and,
-// while the game uses cut-ins, the cut-ins (messagecutins.h).
+// (messagepace.h), the two timed waits (messagewaits.h), the page-fit
+// check (messagepagefit.h) and, while the game uses cut-ins, the cut-ins
+// (messagecutins.h).
 //
 // Text commands (script/commandtable.h): "text" a new window page (first
 // line the speaker's name), "fulltext" a new full-screen page, "moretext"
@@ -32,6 +34,8 @@
 #include "mode/speakername.h"
 #include "mode/messagepace.h"
 #include "mode/messagepagefit.h"
+#include "mode/messagepagestore.h"
+#include "mode/messagewaits.h"
 #include "mode/printmessage_settings.h"
 #include "mode/storywindow.h"
 #include "script/commandtable.h"
@@ -45,9 +49,6 @@ class CTextPrint;
 class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
  public:
   static constexpr int kModeNumber = modenumber::kPrintMessage;
-  static constexpr int kTextSlots = 64;
-  static constexpr int kTextSlotSize = 256;
-  static constexpr int kTextMax = 254;
 
   static constexpr int kCodeWindow = script::kTextWindow;
   static constexpr int kCodeFull = script::kTextFull;
@@ -119,7 +120,7 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   // 1 when the page continues over several texts (full-screen or
   // continued page).
   int CheckContinue() const override;
-  int GetLineCount() const override { return lineCount_; }
+  int GetLineCount() const override { return page_.GetCount(); }
   // Held to 0..64; cut-in marks that run past the new count are dropped.
   void SetLineCount(int n) override;
   // Message line i (NULL outside 0..63).
@@ -140,16 +141,13 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   int IsTyping() const { return typing_; }
   int IsWindowHidden() const { return storyWindow_.IsHidden(); }
   int GetMessageId() const { return messageId_; }
-  int GetTyped(int i) const { return Valid(i) ? typed_[i] : 0; }
-  int GetCutinMark(int i, int k) const {
-    return Valid(i) && (k == 0 || k == 1) ? cutin_[2 * i + k] : 0;
-  }
+  // The page's lines, their typed cells and their cut-in marks.
+  const CMessagePageStore& GetPageStore() const { return page_; }
   // The pace of typing, auto mode and skip: the auto count-down, the cells
   // typed this frame, the typing remainder and the speed index.
   const CMessagePace& GetPace() const { return pace_; }
-  int GetWaitFrames() const { return waitFrames_; }
-  int GetScreenWaitCounter() const { return screenWait_.counter; }
-  int GetScreenWaitLength() const { return screenWait_.length; }
+  // The count-down of "wait" and the screen wait of "wipe".
+  const CMessageWaits& GetWaits() const { return waits_; }
   int GetFrameFlag() const { return frameFlag_; }
 
   // The settings as read (printmessage_setup.cpp), for the tests.
@@ -161,12 +159,9 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   CCutinChara* GetCutinChara() const;
 
  private:
-  static bool Valid(int i) { return i >= 0 && i < kTextSlots; }
   // printmessage_setup.cpp
   void LoadSettings();
   // printmessage.cpp
-  void ClearLine(int i);
-  void ScrollUp();
   // One line of a text command (j: its index in the text).
   struct Entry;
   void EnterLine(Entry* e, const char* line, size_t length, int j);
@@ -202,20 +197,12 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   std::unique_ptr<CMessageCutins> cutins_;  // while the game uses cut-ins
 
   std::unique_ptr<CTextPrint> text_;
-  int waitFrames_ = 1;
-  int lineCount_ = 0;
-  int typed_[kTextSlots] = {};
-  int total_[kTextSlots] = {};
-  char lines_[kTextSlots][kTextSlotSize] = {};
-  int cutin_[kCutinWords] = {};
+  CMessagePageStore page_;
+  CMessageWaits waits_;
   int pageCode_ = kCodeWindow;
   int typing_ = 0;
   int messageId_ = -1;
   int effectFrames_ = 0;
-  // The wait a screen command starts: its kind, its length and the frames run.
-  struct ScreenWait {
-    int kind = 0, length = 0, counter = 0;
-  } screenWait_;
   int cutinNumber_ = 0;
   int frameFlag_ = 0, generalMode_ = 0;
   bool toldTextPlace_ = false;

@@ -67,12 +67,11 @@ int CCommonPrintMessage::Calcu() {
   // The frames that waits and effects advance.
   int n;
   if (pageCode_ == kCodeWait) {
-    n = host_->CalcuWaitCount(std::max(waitFrames_, 1));
-    waitFrames_ -= n;
+    n = host_->CalcuWaitCount(std::max(waits_.GetFrames(), 1));
+    waits_.RunCount(n);
   } else if (pageCode_ == kCodeScreenWait) {
-    const int64_t left = static_cast<int64_t>(screenWait_.length) - screenWait_.counter;
-    n = host_->CalcuWaitCount(static_cast<int>(std::clamp<int64_t>(left, 1, INT32_MAX)));
-    screenWait_.counter += n;
+    n = host_->CalcuWaitCount(waits_.ScreenLeft());
+    waits_.RunScreen(n);
   } else {
     n = host_->CalcuWaitCount(0);
   }
@@ -90,8 +89,8 @@ int CCommonPrintMessage::Calcu() {
   if (host_->GetScriptStartFlag()) return CalcuDemo();
   // The skip-film button ends waits and lets the script go on.
   if (host_->CheckSkipFilmButton()) {
-    waitFrames_ = 0;
-    screenWait_.counter = screenWait_.length;
+    waits_.EndCount();
+    waits_.EndScreen();
     ReleaseScript();
     return -1;
   }
@@ -216,21 +215,20 @@ int CCommonPrintMessage::AutoStep() {
 }
 
 int CCommonPrintMessage::CalcuWait(int) {
-  if (pace_.IsSkipping() || (!InAutoCheck() && !storyWindow_.GetWords().messageSwitch && AdvanceInput())) waitFrames_ = 0;
-  if (waitFrames_ < 1) ReleaseScript();
+  if (pace_.IsSkipping() || (!InAutoCheck() && !storyWindow_.GetWords().messageSwitch && AdvanceInput()))
+    waits_.EndCount();
+  if (waits_.CountDone()) ReleaseScript();
   return -1;
 }
 
 int CCommonPrintMessage::CalcuScreenWait(int) {
   if (pace_.IsSkipping() || (!InAutoCheck() && !storyWindow_.GetWords().messageSwitch && AdvanceInput()))
-    screenWait_.counter = screenWait_.length;
+    waits_.EndScreen();
   if (IsScreenWaitDone()) ReleaseScript();
   return -1;
 }
 
-int CCommonPrintMessage::IsScreenWaitDone() {
-  return screenWait_.counter >= screenWait_.length ? 1 : 0;
-}
+int CCommonPrintMessage::IsScreenWaitDone() { return waits_.ScreenDone() ? 1 : 0; }
 
 int CCommonPrintMessage::CalcuDemo() {
   if (!mouse_ || (!mouse_->GetTrig(0) && !mouse_->GetTrig(1))) return -1;

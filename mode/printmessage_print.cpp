@@ -64,7 +64,7 @@ int CCommonPrintMessage::Print() {
 }
 
 int CCommonPrintMessage::NameShown() const {
-  return s_.nameFlag && !cutinNumber_ && (!s_.autoNameWindowFlag || name_.Find(lines_[0]) >= 0) ? 1 : 0;
+  return s_.nameFlag && !cutinNumber_ && (!s_.autoNameWindowFlag || name_.Find(page_.GetLine(0)) >= 0) ? 1 : 0;
 }
 
 int CCommonPrintMessage::PrintText(int forceNewPage) {
@@ -75,10 +75,11 @@ int CCommonPrintMessage::PrintText(int forceNewPage) {
   // Face and window, or the full-screen background.
   if (!cutinNumber_) {
     if (code == kCodeWindow && !storyWindow_.IsHidden()) {
-      const int nameKnown = s_.autoNameWindowFlag && name_.Find(lines_[0]) >= 0 ? 1 : 0;
-      host_->ChangeFace(1, lines_[0]);
+      const char* first = page_.GetLine(0);
+      const int nameKnown = s_.autoNameWindowFlag && name_.Find(first) >= 0 ? 1 : 0;
+      host_->ChangeFace(1, first);
       host_->PrintMessageWindow(full, nameKnown, nullptr);
-      host_->ChangeFace(2, lines_[0]);
+      host_->ChangeFace(2, first);
     } else if ((code == kCodeFull || code == kCodeContinue) && s_.lPrintBGMode && !storyWindow_.IsHidden()) {
       PrintLprintBG();
     }
@@ -86,7 +87,7 @@ int CCommonPrintMessage::PrintText(int forceNewPage) {
   // Nothing while the window is hidden; the name when it is shown and changed.
   if (storyWindow_.IsHidden()) return -1;
   const int withName = code == kCodeWindow && NameShown();
-  if (withName && (full || !name_.IsDrawn()) && lineCount_ > 0) name_.Print(s_, text_.get(), lines_[0]);
+  if (withName && (full || !name_.IsDrawn()) && page_.GetCount() > 0) name_.Print(s_, text_.get(), page_.GetLine(0));
   // The lines of the page.
   PrintLines(full, code, withName ? 1 : 0);
   // The cursor once the page is complete and waits for the player.
@@ -96,9 +97,9 @@ int CCommonPrintMessage::PrintText(int forceNewPage) {
 
 void CCommonPrintMessage::PrintCutinWindow(int line, int lines, int fontSize) {
   int longest = 0;
-  for (int i = line; i < line + lines && i < lineCount_; ++i)
-    longest = std::max(longest, CTextPrint::GetTextLength(lines_[i]));
-  cutins_->PrintWindow(cutin_[2 * line], lines, longest, fontSize,
+  for (int i = line; i < line + lines && i < page_.GetCount(); ++i)
+    longest = std::max(longest, CTextPrint::GetTextLength(page_.GetLine(i)));
+  cutins_->PrintWindow(page_.GetMark(line, 0), lines, longest, fontSize,
                        std::clamp(game_.variables->GetSystemSetting(kOptionWindowPercent), 0, 100));
 }
 
@@ -108,7 +109,7 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
   // marked line closed its group.
   int groupStart = -1;
   bool groupClosed = true;
-  for (int i = first; i < lineCount_; ++i) {
+  for (int i = first; i < page_.GetCount(); ++i) {
     const int row = i - first;
     int64_t x, y;
     if (code == kCodeFull) {
@@ -119,7 +120,7 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
       y = cur_.printY + static_cast<int64_t>(row) * cur_.nextY;
     }
     int size = cur_.fontSize;
-    const int c = cutin_[2 * i], k = cutin_[2 * i + 1];
+    const int c = page_.GetMark(i, 0), k = page_.GetMark(i, 1);
     CCutinChara* chara = GetCutinChara();
     if (cutinNumber_ && c > 0 && chara) {
       // A group starts at its first marked line, or after a line that
@@ -137,30 +138,31 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
     }
     const int px = static_cast<int>(std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2));
     const int py = static_cast<int>(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2));
-    const char* line = lines_[i];
-    const bool complete = total_[i] != -1 && typed_[i] >= total_[i];
-    if (!complete) {
+    const char* line = page_.GetLine(i);
+    if (!page_.IsComplete(i)) {
+      int typed = page_.GetTyped(i), measured = page_.GetMeasured(i);
       if (full) {
-        budget += typed_[i];
-        typed_[i] = 0;
+        budget += typed;
+        typed = 0;
       }
       if (budget > 0) {
         const int rest =
-            text_ ? text_->PrintMessage(typed_[i], budget, px, py, line, size, s_.colorR, s_.colorG,
+            text_ ? text_->PrintMessage(typed, budget, px, py, line, size, s_.colorR, s_.colorG,
                                         s_.colorB, cur_.space, cur_.nextY, s_.shadeColor, 1)
-                  : CTextPrint::GetTextLength(line) - (typed_[i] + budget);
+                  : CTextPrint::GetTextLength(line) - (typed + budget);
         if (rest == 0) {
-          typed_[i] = total_[i] = typed_[i] + budget;
+          typed = measured = typed + budget;
           budget = 0;
         } else if (rest < 0) {
-          typed_[i] = total_[i] = typed_[i] + budget + rest;
+          typed = measured = typed + budget + rest;
           budget = -rest;
         } else {
-          typed_[i] += budget;
-          total_[i] = typed_[i] + rest;
+          typed += budget;
+          measured = typed + rest;
           budget = 0;
         }
       }
+      page_.SetTyped(i, typed, measured);
     } else if (full && text_) {
       text_->Print(px, py, line, size, s_.colorR, s_.colorG, s_.colorB, cur_.space, cur_.nextY,
                    s_.shadeColor, 1);
@@ -170,7 +172,7 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
   // lines, or one whose new lines were all dropped.
   if (typing_) {
     bool all = true;
-    for (int i = first; i < lineCount_ && all; ++i) all = total_[i] != -1 && typed_[i] >= total_[i];
+    for (int i = first; i < page_.GetCount() && all; ++i) all = page_.IsComplete(i);
     if (all) typing_ = 0;
   }
 }
@@ -183,9 +185,10 @@ void CCommonPrintMessage::PlaceCursor(int code) {
     host_->SetMessageCursor(cursorPlace_.x, cursorPlace_.y, 0);
     return;
   }
-  const int last = lineCount_ > 0 ? std::max(total_[lineCount_ - 1], 0) : 0;
+  const int count = page_.GetCount();
+  const int last = count > 0 ? std::max(page_.GetMeasured(count - 1), 0) : 0;
   const int64_t x = static_cast<int64_t>(cur_.fontSize + cur_.space) * last + s_.lPrintX;
-  const int64_t y = static_cast<int64_t>(std::max(lineCount_ - 1, 0)) * s_.lNextY + s_.lPrintY;
+  const int64_t y = static_cast<int64_t>(std::max(count - 1, 0)) * s_.lNextY + s_.lPrintY;
   cursorPlace_ = {static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
                   static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
   host_->SetMessageCursor(cursorPlace_.x, cursorPlace_.y, 2);
@@ -208,7 +211,7 @@ int CCommonPrintMessage::PrintWait() {
 
 int CCommonPrintMessage::PrintScreenWait() {
   CScreenBuffer::SetFullRedraw(0);
-  host_->PrintWipe(screenWait_.counter);
+  host_->PrintWipe(waits_.GetScreenCounter());
   return -1;
 }
 

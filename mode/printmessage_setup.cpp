@@ -161,7 +161,7 @@ void ReadSettings(const CCommonGeneral& list, int width, int height, int maxLine
 void CCommonPrintMessage::LoadSettings() {
   const int width = game_ ? game_.screen->GetScreenWidth() : CScreenBuffer::GetWidth();
   const int height = game_ ? game_.screen->GetScreenHeight() : CScreenBuffer::GetHeight();
-  printmessage::ReadSettings(*this, width, height, kTextSlots, &s_);
+  printmessage::ReadSettings(*this, width, height, CMessagePageStore::kLines, &s_);
   const printmessage::Settings& s = s_;
   storyWindow_.ReadBackLogSound(*this);
 

@@ -73,7 +73,7 @@ std::string RandomText(Reader& in) {
 
 void CheckStore(const CCommonPrintMessage& mode) {
   fuzzsupport::Check(mode.GetLineCount() >= 0 && mode.GetLineCount() <= 64, "line count");
-  for (int i = 0; i < CCommonPrintMessage::kTextSlots; ++i) {
+  for (int i = 0; i < CMessagePageStore::kLines; ++i) {
     const char* line = mode.GetMessageLine(i);
     fuzzsupport::Check(line != nullptr && strnlen(line, 256) <= 254, "line ends within its slot");
   }

@@ -42,16 +42,16 @@ TEST_F(GameTest, TheGameForwardsBackLogLinesColoursAndClearing) {
   game.MessageWindow().AddBackLog("one", 10, 20, 30);
   game.MessageWindow().AddBackLog("two", 40, 50, 60);
   game.MessageWindow().AddBackLog(nullptr, 1, 1, 1);
-  EXPECT_EQ(log->GetReadableCount(), 4);
-  EXPECT_STREQ(log->GetText(3), "two");
-  EXPECT_EQ(log->GetColor(3), 0x28323Cu);
+  EXPECT_EQ(log->GetStore().GetReadableCount(), 4);
+  EXPECT_STREQ(log->GetStore().GetText(3), "two");
+  EXPECT_EQ(log->GetStore().GetColor(3), 0x28323Cu);
   // (lines back, r, g, b): the picked choice of the choice mode.
   game.MessageWindow().SetBackLogColor(2, 255, 128, 0);
-  EXPECT_EQ(log->GetColor(2), 0xFF8000u);
-  EXPECT_EQ(log->GetColor(3), 0x28323Cu);
+  EXPECT_EQ(log->GetStore().GetColor(2), 0xFF8000u);
+  EXPECT_EQ(log->GetStore().GetColor(3), 0x28323Cu);
   game.MessageWindow().ClearBackLog();
-  EXPECT_EQ(log->GetReadableCount(), 2);
-  EXPECT_EQ(log->GetWriteIndex(), 2);
+  EXPECT_EQ(log->GetStore().GetReadableCount(), 2);
+  EXPECT_EQ(log->GetStore().GetWriteIndex(), 2);
 }
 
 TEST_F(GameTest, TheFactoryMakesTheCardSystemWhenSwitchedOn) {
@@ -134,8 +134,8 @@ TEST_F(GameTest, ThePrintMessageSaveChunksCarryLinesCodeCountAndCutins) {
   CCommonPrintMessage& mode = *printMessage;
   mode.SetCutinNumber(4);
   mode.SetMessage(kFull, 0x10002, "one\r\ntwo\r\nthree", 2);
-  EXPECT_EQ(mode.GetCutinMark(2, 0), 2);
-  EXPECT_EQ(mode.GetCutinMark(0, 1), 3);
+  EXPECT_EQ(mode.GetPageStore().GetMark(2, 0), 2);
+  EXPECT_EQ(mode.GetPageStore().GetMark(0, 1), 3);
 
   std::vector<uint8_t> message(32 + 64 * 256, 0xEE), cutin(1056, 0), status(7088, 0);
   game.Saves().PutMessage(message.data(), message.size());
@@ -152,8 +152,8 @@ TEST_F(GameTest, ThePrintMessageSaveChunksCarryLinesCodeCountAndCutins) {
   game.Saves().GetMessage(message.data(), message.size());
   game.Saves().GetCutin(cutin.data(), cutin.size());
   EXPECT_EQ(mode.GetCutinNumber(), 4);
-  EXPECT_EQ(mode.GetCutinMark(1, 0), 2);
-  EXPECT_EQ(mode.GetCutinMark(1, 1), 2);
+  EXPECT_EQ(mode.GetPageStore().GetMark(1, 0), 2);
+  EXPECT_EQ(mode.GetPageStore().GetMark(1, 1), 2);
   EXPECT_STREQ(mode.GetMessageLine(2), "three");
   // Words 29 and 30 of the game status: the count and the code.
   EXPECT_EQ(status[29 * 4], 3);
@@ -184,10 +184,10 @@ TEST_F(GameTest, ALoadedPageOrChoiceGoesIntoTheBackLogOnce) {
   auto newest = [&](int n) {
     std::vector<std::string> out;
     for (int i = n; i >= 1; --i) {
-      const int slot = log->GetWriteIndex() - i;
+      const int slot = log->GetStore().GetWriteIndex() - i;
       char colour[8];
-      std::snprintf(colour, sizeof colour, "%06X", log->GetColor(slot));
-      out.push_back(std::string(log->GetText(slot)) + " " + colour + " " + log->GetVoice(slot));
+      std::snprintf(colour, sizeof colour, "%06X", log->GetStore().GetColor(slot));
+      out.push_back(std::string(log->GetStore().GetText(slot)) + " " + colour + " " + log->GetStore().GetVoice(slot));
     }
     return out;
   };
@@ -211,11 +211,11 @@ TEST_F(GameTest, ALoadedPageOrChoiceGoesIntoTheBackLogOnce) {
   page->SetMessage(kWindow, 0x10001, "Mina\r\nhello\r\nthere", 0);
   EXPECT_EQ(newest(3), (std::vector<std::string>{"Mina FF8040 mi01", "hello FFFFFF ", "there FFFFFF "}));
   saveAndLoad(CCommonPrintMessage::kModeNumber);
-  EXPECT_EQ(log->GetReadableCount(), 5);
+  EXPECT_EQ(log->GetStore().GetReadableCount(), 5);
   EXPECT_EQ(newest(3), (std::vector<std::string>{"Mina FF8040 ", "hello FFFFFF ", "there FFFFFF "}));
   // Loaded once more over the same page: nothing is added.
   game.Modes().RestartFromLoad();
-  EXPECT_EQ(log->GetReadableCount(), 5);
+  EXPECT_EQ(log->GetStore().GetReadableCount(), 5);
   // A full-screen page is logged in white.
   page->SetMessage(CCommonPrintMessage::kCodeFull, 0x10002, "Mina\r\nfar", 0);
   saveAndLoad(CCommonPrintMessage::kModeNumber);
@@ -229,14 +229,14 @@ TEST_F(GameTest, ALoadedPageOrChoiceGoesIntoTheBackLogOnce) {
   choice->SetSelectText(2, "B");
   const std::vector<std::string> asked = newest(5);
   saveAndLoad(CCommonSelectMessage::kModeNumber);
-  EXPECT_EQ(log->GetReadableCount(), 7);
+  EXPECT_EQ(log->GetStore().GetReadableCount(), 7);
   EXPECT_EQ(newest(5), asked);
   EXPECT_EQ(newest(3), (std::vector<std::string>{"Q FFFFFF ", "A FFFFFF ", "B FFFFFF "}));
 
   // Elsewhere nothing is added.
   game.MessageWindow().ClearBackLog();
   saveAndLoad(4);
-  EXPECT_EQ(log->GetReadableCount(), 2);
+  EXPECT_EQ(log->GetStore().GetReadableCount(), 2);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(BackLogTest, AClickOnAVoiceMarkPlaysThatVoice) {
   Game();
   AddLines(5);
   Log()->SetVoice("ka001");
-  const int voiced = Log()->GetWriteIndex();
+  const int voiced = Log()->GetStore().GetWriteIndex();
   AddLines(5, 5);
   Open();
   const int row = voiced - Log()->GetTop();
@@ -251,7 +251,7 @@ TEST_F(BackLogTest, AFrameShowsTheTitleTheRowsInTheirColoursTheVoiceMarkAndTheAr
   Open();
   // Rows 0..14 show slots 18..32; row 14 is the voiced line.
   for (int j = 0; j < 15; ++j) {
-    const unsigned colour = Log()->GetColor(Log()->GetTop() + j);
+    const unsigned colour = Log()->GetStore().GetColor(Log()->GetTop() + j);
     EXPECT_GT(Count(colour, kPrintX, RowY(j), 300, kFont), 0) << j;
     EXPECT_EQ(Count(colour, kPrintX, RowY(j) + kFont, 300, kFont), 0) << j;
   }

@@ -22,17 +22,17 @@ TEST_F(BackLogTest, ClearLogLeavesTheFirstMessageAndTheBarAndNothingScrolls) {
   AddLines(40);
   log->SetVoice("v001");
   log->ClearLog();
-  EXPECT_EQ(log->GetReadableCount(), 2);
-  EXPECT_EQ(log->GetWriteIndex(), 2);
+  EXPECT_EQ(log->GetStore().GetReadableCount(), 2);
+  EXPECT_EQ(log->GetStore().GetWriteIndex(), 2);
   EXPECT_EQ(log->GetPrintLines(), 15);
-  EXPECT_STREQ(log->GetText(0),
+  EXPECT_STREQ(log->GetStore().GetText(0),
                Sjis("#赤#猫#白　過去、それは単なる通過点の集まり・・・　#赤#猫").c_str());
   std::string bar;
   for (int i = 0; i < 23; ++i) bar += Sjis("―");
-  EXPECT_STREQ(log->GetText(1), bar.c_str());
-  EXPECT_EQ(log->GetColor(0), kWhite);
-  EXPECT_EQ(log->GetColor(1), kWhite);
-  for (int slot = 0; slot < CCommonBackLog::kSlots; ++slot) EXPECT_EQ(log->GetVoice(slot)[0], 0);
+  EXPECT_STREQ(log->GetStore().GetText(1), bar.c_str());
+  EXPECT_EQ(log->GetStore().GetColor(0), kWhite);
+  EXPECT_EQ(log->GetStore().GetColor(1), kWhite);
+  for (int slot = 0; slot < CBackLogStore::kSlots; ++slot) EXPECT_EQ(log->GetStore().GetVoice(slot)[0], 0);
 
   log->Init();
   EXPECT_EQ(log->GetTop(), 0);
@@ -45,21 +45,21 @@ TEST_F(BackLogTest, ClearLogLeavesTheFirstMessageAndTheBarAndNothingScrolls) {
 TEST_F(BackLogTest, ThreeHundredLinesLeaveTheNewest226Readable) {
   CCommonBackLog* log = Log();
   AddLines(298);
-  EXPECT_EQ(log->GetReadableCount(), 226);
-  EXPECT_EQ(log->GetWriteIndex(), 300 % 256);
+  EXPECT_EQ(log->GetStore().GetReadableCount(), 226);
+  EXPECT_EQ(log->GetStore().GetWriteIndex(), 300 % 256);
   log->Init();
-  EXPECT_EQ(log->GetTop(), CCommonBackLog::Wrap(300 - 15));
+  EXPECT_EQ(log->GetTop(), CBackLogStore::Wrap(300 - 15));
   EXPECT_EQ(log->CanGoNewer(), 0);
   int steps = 0;
   while (log->GoOlder(1)) ++steps;
   EXPECT_EQ(steps, 226 - 15);
-  EXPECT_EQ(log->GetTop(), CCommonBackLog::Wrap(300 - 226));
+  EXPECT_EQ(log->GetTop(), CBackLogStore::Wrap(300 - 226));
   // The oldest readable line is line 300 - 226 - 2 of AddLines.
-  EXPECT_STREQ(log->GetText(log->GetTop()), "line 72");
+  EXPECT_STREQ(log->GetStore().GetText(log->GetTop()), "line 72");
   EXPECT_EQ(log->GoOlder(5), 0);
   // And back to the newest page, no further.
   EXPECT_EQ(log->GoNewer(1000), 1);
-  EXPECT_EQ(log->GetTop(), CCommonBackLog::Wrap(300 - 15));
+  EXPECT_EQ(log->GetTop(), CBackLogStore::Wrap(300 - 15));
 }
 
 TEST_F(BackLogTest, TextsAreCutAt254BytesOfWholeCharacters) {
@@ -77,16 +77,16 @@ TEST_F(BackLogTest, TextsAreCutAt254BytesOfWholeCharacters) {
   };
   CCommonBackLog* log = Log();
   for (const auto& c : cases) {
-    const int slot = log->GetWriteIndex();
+    const int slot = log->GetStore().GetWriteIndex();
     log->AddLine(c.text.c_str(), 1, 2, 3);
-    EXPECT_EQ(std::strlen(log->GetText(slot)), c.kept) << c.text.size();
-    EXPECT_EQ(std::string(log->GetText(slot)), c.text.substr(0, c.kept));
-    EXPECT_EQ(log->GetText(slot)[c.kept + 1], 0);  // the second NUL
-    EXPECT_EQ(log->GetColor(slot), 0x010203u);
+    EXPECT_EQ(std::strlen(log->GetStore().GetText(slot)), c.kept) << c.text.size();
+    EXPECT_EQ(std::string(log->GetStore().GetText(slot)), c.text.substr(0, c.kept));
+    EXPECT_EQ(log->GetStore().GetText(slot)[c.kept + 1], 0);  // the second NUL
+    EXPECT_EQ(log->GetStore().GetColor(slot), 0x010203u);
   }
-  const int before = log->GetWriteIndex();
+  const int before = log->GetStore().GetWriteIndex();
   log->AddLine(nullptr, 0, 0, 0);
-  EXPECT_EQ(log->GetWriteIndex(), before);
+  EXPECT_EQ(log->GetStore().GetWriteIndex(), before);
 }
 
 TEST_F(BackLogTest, SetLineColorCountsBackFromTheNextLineAndStaysInTheRing) {
@@ -98,7 +98,7 @@ TEST_F(BackLogTest, SetLineColorCountsBackFromTheNextLineAndStaysInTheRing) {
   } cases[] = {{1, 4}, {3, 2}, {0, 5}, {-1, 6}, {257, 4}, {-255, 4}, {INT_MIN, 5}, {INT_MAX, 6}};
   for (const auto& c : cases) {
     log->SetLineColor(c.linesBack, 9, 8, 7);
-    EXPECT_EQ(log->GetColor(c.slot), 0x090807u) << c.linesBack;
+    EXPECT_EQ(log->GetStore().GetColor(c.slot), 0x090807u) << c.linesBack;
     log->SetLineColor(c.linesBack, 0, 0, 0);
   }
 }
@@ -107,39 +107,47 @@ TEST_F(BackLogTest, AVoiceMarksTheNextLineOnly) {
   CCommonBackLog* log = Log();
   AddLines(3);
   log->SetVoice("ka001");
-  const int voiced = log->GetWriteIndex();
+  const int voiced = log->GetStore().GetWriteIndex();
   AddLines(1, 3);
   AddLines(20, 4);
-  EXPECT_STREQ(log->GetVoice(voiced), "ka001");
+  EXPECT_STREQ(log->GetStore().GetVoice(voiced), "ka001");
   for (int i = 0; i < 24; ++i) {
-    const int slot = log->GetWriteIndex() - 1 - i;
+    const int slot = log->GetStore().GetWriteIndex() - 1 - i;
     if (slot != voiced) {
-      EXPECT_EQ(log->GetVoice(slot)[0], 0) << i;
+      EXPECT_EQ(log->GetStore().GetVoice(slot)[0], 0) << i;
     }
   }
 
   // Longer names are cut at 14 bytes; a null name leaves the line unvoiced.
   log->SetVoice("abcdefghijklmnopqrst");
-  const int cut = log->GetWriteIndex();
+  const int cut = log->GetStore().GetWriteIndex();
   AddLines(1);
-  EXPECT_STREQ(log->GetVoice(cut), "abcdefghijklmn");
+  EXPECT_STREQ(log->GetStore().GetVoice(cut), "abcdefghijklmn");
   log->SetVoice(nullptr);
-  EXPECT_EQ(log->GetVoice(log->GetWriteIndex())[0], 0);
+  EXPECT_EQ(log->GetStore().GetVoice(log->GetStore().GetWriteIndex())[0], 0);
 }
 
 TEST_F(BackLogTest, AddedLinesForgetTheVoicesOfTheSlotsAhead) {
-  CCommonBackLog* log = Log();
-  // A voice left in a slot that the ring comes back to.
-  AddLines(250);
-  log->SetVoice("old01");
-  const int slot = log->GetWriteIndex();
-  AddLines(1);
-  // Each line clears the names 4 .. printLines + 3 slots ahead of it, so
-  // the name goes when the line 18 slots before its slot is added.
-  AddLines(237);
-  EXPECT_STREQ(log->GetVoice(slot), "old01");
-  AddLines(1);
-  EXPECT_EQ(log->GetVoice(slot)[0], 0);
+  // Each line clears the names 4 .. printLines + 3 slots ahead of it, so a
+  // name goes when the line printLines + 3 slots before its slot is added:
+  // after 253 - printLines more lines.
+  const struct {
+    Pairs keys;
+    int kept;
+  } cases[] = {{{}, 237}, {{{"printLines", "3"}}, 249}};
+  for (const auto& c : cases) {
+    game_.reset();
+    CCommonBackLog* log = Game(c.keys).Mode<CCommonBackLog>();
+    // A voice left in a slot that the ring comes back to.
+    AddLines(250);
+    log->SetVoice("old01");
+    const int slot = log->GetStore().GetWriteIndex();
+    AddLines(1);
+    AddLines(c.kept);
+    EXPECT_STREQ(log->GetStore().GetVoice(slot), "old01") << log->GetPrintLines();
+    AddLines(1);
+    EXPECT_EQ(log->GetStore().GetVoice(slot)[0], 0) << log->GetPrintLines();
+  }
 }
 
 TEST_F(BackLogTest, TheFirstMessageJoinsItsPartsWithinItsBuffer) {
@@ -159,7 +167,7 @@ TEST_F(BackLogTest, TheFirstMessageJoinsItsPartsWithinItsBuffer) {
     game_.reset();
     CCommonBackLog* log = Game(c.keys).Mode<CCommonBackLog>();
     EXPECT_EQ(std::string(log->GetFirstMessage()), c.expected);
-    EXPECT_EQ(std::string(log->GetText(0)), c.expected.substr(0, 254));
+    EXPECT_EQ(std::string(log->GetStore().GetText(0)), c.expected.substr(0, 254));
   }
 }
 
@@ -175,7 +183,7 @@ TEST_F(BackLogTest, TextsEmptiedWithACommaAreReadQuietly) {
                               {"barMessage", ""}})
                             .Mode<CCommonBackLog>();
   EXPECT_STREQ(log->GetFirstMessage(), "");
-  EXPECT_STREQ(log->GetText(1), "");
+  EXPECT_STREQ(log->GetStore().GetText(1), "");
   EXPECT_EQ(host_->ErrorLines(), std::vector<std::string>{});
 }
 
@@ -191,8 +199,8 @@ TEST_F(BackLogTest, NineDefaultPartsStayWithinTheBuffer) {
   EXPECT_LE(joined.size(), 511u);
   EXPECT_GE(joined.size(), 510u);
   EXPECT_EQ(joined, all.substr(0, joined.size()));
-  EXPECT_EQ(std::string(log->GetText(0)), all.substr(0, std::strlen(log->GetText(0))));
-  EXPECT_GE(std::strlen(log->GetText(0)), 253u);
+  EXPECT_EQ(std::string(log->GetStore().GetText(0)), all.substr(0, std::strlen(log->GetStore().GetText(0))));
+  EXPECT_GE(std::strlen(log->GetStore().GetText(0)), 253u);
 }
 
 TEST_F(BackLogTest, PrintLinesOfZeroOrLessCountAsOne) {

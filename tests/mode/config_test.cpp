@@ -259,16 +259,16 @@ TEST_F(ConfigTest, BackLeavesForTheOpenerAndAnUndecidedPressFreesTheControls) {
 TEST_F(ConfigTest, VoiceButtonsRangesAndMapping) {
   {
     CCommonConfig* mode = Make({{"voiceCutButtonFlag", "1"}, {"voiceCutButtonNumber", "0"}});
-    EXPECT_EQ(mode->GetVoiceButtonCount(), 0);
+    EXPECT_EQ(mode->GetVoiceButtons().GetCount(), 0);
     EXPECT_EQ(mode->GetVoiceOffButton(7), 7);
     game_.reset();
   }
   {
     CCommonConfig* mode = Make({{"voiceCutButtonNumber", "1"}, {"charaVoiceVolumeFlag", "1"},
                                 {"charaVoiceVolumeMin", "-20"}, {"charaVoiceVolumeMax", "-30"}});
-    EXPECT_EQ(mode->GetCharaVolumeMin(), -15);
-    EXPECT_EQ(mode->GetCharaVolumeMax(), -15);
-    EXPECT_EQ(mode->GetVoiceBar(0)->GetMax(), 1);  // 0..0, held to one step by the bar
+    EXPECT_EQ(mode->GetVoiceButtons().GetVolumeMin(), -15);
+    EXPECT_EQ(mode->GetVoiceButtons().GetVolumeMax(), -15);
+    EXPECT_EQ(mode->GetVoiceButtons().GetBar(0)->GetMax(), 1);  // 0..0, held to one step by the bar
     game_.reset();
   }
   // Groups: button 1 holds characters 1 and 4, button 2 the next one (5);
@@ -278,7 +278,7 @@ TEST_F(ConfigTest, VoiceButtonsRangesAndMapping) {
                               {"voiceOffNumberByButton1", "2"},
                               {"voiceOffButton1chara2", "4"},
                               {"voiceOffNumberByButton2", "-3"}});
-  EXPECT_EQ(mode->GetVoiceButtonCount(), 2);
+  EXPECT_EQ(mode->GetVoiceButtons().GetCount(), 2);
   EXPECT_EQ(mode->GetVoiceOffButton(1), 1);
   EXPECT_EQ(mode->GetVoiceOffButton(4), 1);
   EXPECT_EQ(mode->GetVoiceOffButton(5), 5);
@@ -310,9 +310,9 @@ TEST_F(ConfigTest, VoiceButtonsTakeTheGridTheirFlagsAndNamedPictures) {
   game_->SetVarNumber("v1", 50);
   game_->SetVarNumber("v2", 51);
   CCommonConfig* mode = game_->Remake();
-  EXPECT_EQ(mode->GetVoiceButton(2)->GetStateButton(0)->GetPrintX(), 10);
-  EXPECT_EQ(mode->GetVoiceButton(2)->GetStateButton(0)->GetPrintY(), 430);
-  EXPECT_EQ(mode->GetVoiceButton(1)->GetStateButton(0)->GetPrintX(), 110);
+  EXPECT_EQ(mode->GetVoiceButtons().GetButton(2)->GetStateButton(0)->GetPrintX(), 10);
+  EXPECT_EQ(mode->GetVoiceButtons().GetButton(2)->GetStateButton(0)->GetPrintY(), 430);
+  EXPECT_EQ(mode->GetVoiceButtons().GetButton(1)->GetStateButton(0)->GetPrintX(), 110);
   game_->SetVar(50, 0);
   game_->SetVar(51, 2);
   game_->configHost.SetCharaVoiceFlag(1, 0);
@@ -324,6 +324,22 @@ TEST_F(ConfigTest, VoiceButtonsTakeTheGridTheirFlagsAndNamedPictures) {
   ClickAndRun(115, 405, 3);               // button 1 on: "von_2"
   EXPECT_EQ(game_->configHost.GetCharaVoiceFlag(1), 1);
   EXPECT_EQ(pixel(115, 405), 0x405060u);
+}
+
+// Each page numbers its work pictures from the first: the voice buttons on
+// page 2 draw from a picture a control of page 1 draws from too, so the
+// screen entered on page 1 leaves that picture to page 1's control.
+TEST_F(ConfigTest, VoiceButtonsOnAnotherPageLeavePicturesOfThisPageAlone) {
+  testsupport::WriteDwq(*dir_, "sys/voff", 200, 20, 0x708090);
+  Make({{"modePageMax", "2"},
+        {"voicePrintPage", "2"},
+        {"voiceCutButtonNumber", "1"},
+        {"voice1Button1Filename", "voff"}});
+  // The music switch off draws from page 1's first picture.
+  game_->SetSystemSetting(200, 0);
+  game_->Enter();
+  game_->RunFrame();
+  EXPECT_EQ(CScreenBuffer::GetBuffer()[145 * CScreenBuffer::GetWidth() + 45], 0x30A030u);
 }
 
 TEST_F(ConfigTest, SamplesPlayTheirEntries) {
@@ -531,7 +547,7 @@ TEST_F(ConfigTest, VoiceBarsStoreTheCharactersVolume) {
         {"voice2Button1PrintY", "450"}});
   game_->SetSystemSetting(501, 5);
   game_->Enter();
-  EXPECT_EQ(Mode()->GetVoiceBar(1)->GetValue(), 20);
+  EXPECT_EQ(Mode()->GetVoiceButtons().GetBar(1)->GetValue(), 20);
   game_->RunFrame();
   game_->ClearCalls();
   ClickAndRun(110, 405);  // character 0's bar at its left end
@@ -588,7 +604,7 @@ TEST_F(ConfigTest, CountsBelowZeroCountAsNoneAndLargeOnesAreBounded) {
                               {"expCheckNumber", "100000"},
                               {"exp1Radio", "-7"},
                               {"windowMessageNumber", "-1"}});
-  EXPECT_EQ(mode->GetVoiceButtonCount(), 0);
+  EXPECT_EQ(mode->GetVoiceButtons().GetCount(), 0);
   EXPECT_EQ(mode->GetExtraRadio(0), nullptr);
   EXPECT_NE(mode->GetExtraCheck(CCommonConfig::kMaxExtras - 1), nullptr);
   EXPECT_EQ(mode->GetExtraCheck(CCommonConfig::kMaxExtras), nullptr);

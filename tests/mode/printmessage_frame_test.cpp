@@ -24,22 +24,22 @@ TEST_F(PrintMessageTest, TypingFollowsTheSpeedAndCarriesTheRemainder) {
   Set(kWindow, "Alice\r\nabcdefgh");
   for (int frame = 1; frame <= 3; ++frame) {
     Run();
-    EXPECT_EQ(mode.GetTyped(1), frame) << frame;
+    EXPECT_EQ(mode.GetPageStore().GetTyped(1), frame) << frame;
   }
   EXPECT_EQ(mode.IsTyping(), 1);
 
   // Uneven steps: 30 ms gives 0.6 of a cell, 40 ms 0.8 more, 30 ms the rest.
   Game().SetStep(30);
   Run();
-  EXPECT_EQ(mode.GetTyped(1), 3);
+  EXPECT_EQ(mode.GetPageStore().GetTyped(1), 3);
   EXPECT_EQ(mode.GetPace().GetRemainder(), 600);
   Game().SetStep(40);
   Run();
-  EXPECT_EQ(mode.GetTyped(1), 4);
+  EXPECT_EQ(mode.GetPageStore().GetTyped(1), 4);
   EXPECT_EQ(mode.GetPace().GetRemainder(), 400);
   Game().SetStep(30);
   Run();
-  EXPECT_EQ(mode.GetTyped(1), 5);
+  EXPECT_EQ(mode.GetPageStore().GetTyped(1), 5);
   EXPECT_EQ(mode.GetPace().GetRemainder(), 0);
 
   // The fastest speed shows the whole page in the first frame.
@@ -47,8 +47,8 @@ TEST_F(PrintMessageTest, TypingFollowsTheSpeedAndCarriesTheRemainder) {
   Set(kWindow, "Alice\r\nabcdefgh\r\nijkl");
   Game().SetStep(50);
   Run();
-  EXPECT_EQ(mode.GetTyped(1), 8);
-  EXPECT_EQ(mode.GetTyped(2), 4);
+  EXPECT_EQ(mode.GetPageStore().GetTyped(1), 8);
+  EXPECT_EQ(mode.GetPageStore().GetTyped(2), 4);
   EXPECT_EQ(mode.IsTyping(), 0);
 }
 
@@ -58,7 +58,7 @@ TEST_F(PrintMessageTest, AClickCompletesThePageAndTheNextTurnsIt) {
   Run();
   Click();
   EXPECT_EQ(mode.IsTyping(), 0);
-  EXPECT_EQ(mode.GetTyped(1), 8);
+  EXPECT_EQ(mode.GetPageStore().GetTyped(1), 8);
   EXPECT_EQ(Game().released, 0);
   Run();
   EXPECT_EQ(Game().released, 0);
@@ -89,7 +89,7 @@ TEST_F(PrintMessageTest, SkipPassesThePageItStartsOnThenOnlyReadPages) {
   Set(kWindow, "Alice\r\nabcdefgh", 0x00010002);
   Run();
   Run();
-  EXPECT_EQ(mode.GetTyped(1), 2);
+  EXPECT_EQ(mode.GetPageStore().GetTyped(1), 2);
   EXPECT_EQ(FramesToRelease(20), -1);
   EXPECT_EQ(mode.IsTyping(), 0);
   // A read page is completed and passed at once.
@@ -160,10 +160,14 @@ TEST_F(PrintMessageTest, AGameStartedAgainShowsItsPageWithTheWindow) {
   CCommonPrintMessage& mode = Enter(4);
   Set(kWindow, "Alice\r\nab");
   Run();
+  ASSERT_EQ(mode.GetPageStore().GetTyped(1), 2);
   mode.SetWindowPrint(0);
   mode.ResetGame();
   EXPECT_EQ(mode.IsWindowHidden(), 0);
   EXPECT_EQ(mode.IsTyping(), 1);
+  // Its lines type out again from their first cell.
+  EXPECT_EQ(mode.GetPageStore().GetTyped(1), 0);
+  EXPECT_EQ(mode.GetPageStore().GetMeasured(1), -1);
 }
 
 TEST_F(PrintMessageTest, AutoModeTurnsAVoicedPageAfterTheVoiceAndItsPause) {
@@ -288,7 +292,7 @@ TEST_F(PrintMessageTest, WaitsEndByFramesClickOrSkip) {
   mode.SetScreenWait(3, 40);
   Run();
   Click();
-  EXPECT_EQ(mode.GetScreenWaitCounter(), 40);
+  EXPECT_EQ(mode.GetWaits().GetScreenCounter(), 40);
   EXPECT_EQ(Game().released, 5);
   // A text after a wait continues as a window page.
   Set(kContinue, "x");
@@ -413,8 +417,8 @@ TEST_F(PrintMessageTest, CutinGroupsStandAtTheirBoxes) {
   mode.SetCutinNumber(1);
   Set(kWindow, "first");
   Set(kContinue, "a\r\nb", 0x00010002, 1);
-  ASSERT_EQ(mode.GetCutinMark(1, 1), 2);
-  ASSERT_EQ(mode.GetCutinMark(2, 1), 1);
+  ASSERT_EQ(mode.GetPageStore().GetMark(1, 1), 2);
+  ASSERT_EQ(mode.GetPageStore().GetMark(2, 1), 1);
   Run();
   Run();
   const uint32_t* screen = CScreenBuffer::GetBuffer();
@@ -434,9 +438,9 @@ TEST_F(PrintMessageTest, CutinGroupsStandAtTheirBoxes) {
   // Two one-line groups in a row: the second has its box too.
   Set(kWindow, "c", 0x00010003, 1);
   Set(kContinue, "d", 0x00010004, 2);
-  ASSERT_EQ(mode.GetCutinMark(0, 1), 1);
-  ASSERT_EQ(mode.GetCutinMark(1, 0), 2);
-  ASSERT_EQ(mode.GetCutinMark(1, 1), 1);
+  ASSERT_EQ(mode.GetPageStore().GetMark(0, 1), 1);
+  ASSERT_EQ(mode.GetPageStore().GetMark(1, 0), 2);
+  ASSERT_EQ(mode.GetPageStore().GetMark(1, 1), 1);
   Run();
   EXPECT_EQ(screen[90 * w + 90] & 0xFFFFFF, 0xFF00FFu);
   EXPECT_EQ(screen[90 * w + 390] & 0xFFFFFF, 0x00FF00u);

@@ -223,11 +223,11 @@ TEST_F(PrintMessageTest, AContinuationIntoAWindowPageTurnsTheWindowOnAndTypesOnF
   Set(kWindow, "Alice\r\nAB");
   Set(kContinue, "CD");
   ASSERT_EQ(Lines().size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Mode().GetTyped(i), 0) << "line " << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Mode().GetPageStore().GetTyped(i), 0) << "line " << i;
   Enter(4);
   Run();
-  EXPECT_EQ(Mode().GetTyped(1), 2);
-  EXPECT_EQ(Mode().GetTyped(2), 2);
+  EXPECT_EQ(Mode().GetPageStore().GetTyped(1), 2);
+  EXPECT_EQ(Mode().GetPageStore().GetTyped(2), 2);
 }
 
 TEST_F(PrintMessageTest, WhatOfAPageDoesNotFitIsSaidOnceAPage) {
@@ -331,10 +331,10 @@ TEST_F(PrintMessageTest, SavedStateIsCheckedWhereItEnters) {
   EXPECT_EQ(std::memcmp(out, want, sizeof(out)), 0);
   // Marks that run past the held lines go with a smaller count.
   mode.SetLineCount(2);
-  EXPECT_EQ(mode.GetCutinMark(0, 1), 2);
+  EXPECT_EQ(mode.GetPageStore().GetMark(0, 1), 2);
   mode.SetLineCount(1);
-  EXPECT_EQ(mode.GetCutinMark(0, 0), 0);
-  EXPECT_EQ(mode.GetCutinMark(1, 0), 0);
+  EXPECT_EQ(mode.GetPageStore().GetMark(0, 0), 0);
+  EXPECT_EQ(mode.GetPageStore().GetMark(1, 0), 0);
 
   // A saved line of 256 bytes without a NUL ends with two NULs.
   const std::string line(256, 'q');

@@ -1,20 +1,22 @@
-// CCommonConfig: the per-character voice buttons with their volume bars,
-// and the samples the bars play.
+// CConfigVoiceButtons: the configuration screen's per-character voice
+// buttons with their volume bars.
+#include "mode/configvoicebuttons.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "services/confighost.h"
 #include "services/screenservices.h"
-#include "modebase/picturekeys.h"
 #include "services/soundservices.h"
 #include "services/variableservices.h"
+#include "modebase/picturekeys.h"
 #include "input/inputstatus.h"
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
 #include "mode/config.h"
 #include "platform/system.h"
 #include "mode/modekeys.h"
-#include "setup/namelist.h"
 #include "widget/commonbutton.h"
 #include "widget/commonbuttonsetup.h"
 #include "widget/multistatebutton.h"
@@ -43,69 +45,71 @@ int OwnSound(const CCommonButton* button, int kind) {
   }
 }
 
-// Per-kind sample defaults.
-constexpr int kIsVoice[config::kBarKinds] = {1, 0, 0, 0, 0, 0, 0, 1};
-constexpr int kFull[config::kBarKinds] = {4, 100, 100, 100, 100, 100, 100, 4};
-
 }  // namespace
 
-void CCommonConfig::LoadVoiceButtons() {
+CConfigVoiceButtons::CConfigVoiceButtons() = default;
+CConfigVoiceButtons::~CConfigVoiceButtons() = default;
+
+void CConfigVoiceButtons::Load(const CCommonGeneral& list, const Roles& game, CConfigHost* host, CPicture* back,
+                               const std::function<CPicture*()>& takePicture) {
+  game_ = game;
+  host_ = host;
   int flag = 1;
-  GetSetupInt(&flag, "voiceCutButtonFlag");
-  const int count = ReadCount(*this, "voiceCutButtonNumber", 0, kMaxVoiceButtons);
-  GetSetupInt(&charaVolumeFlag_, "charaVoiceVolumeFlag");
-  GetSetupInt(&charaVolumeMin_, "charaVoiceVolumeMin");
-  GetSetupInt(&charaVolumeMax_, "charaVoiceVolumeMax");
-  charaVolumeMin_ = std::clamp(charaVolumeMin_, -kCharaVolumeLimit, kCharaVolumeLimit);
-  charaVolumeMax_ = std::clamp(charaVolumeMax_, -kCharaVolumeLimit, kCharaVolumeLimit);
-  charaVolumeMax_ = std::max(charaVolumeMax_, charaVolumeMin_);
+  list.GetSetupInt(&flag, "voiceCutButtonFlag");
+  const int count = ReadCount(list, "voiceCutButtonNumber", 0, kMaxButtons);
+  list.GetSetupInt(&volumeFlag_, "charaVoiceVolumeFlag");
+  list.GetSetupInt(&volumeMin_, "charaVoiceVolumeMin");
+  list.GetSetupInt(&volumeMax_, "charaVoiceVolumeMax");
+  volumeMin_ = std::clamp(volumeMin_, -kCharaVolumeLimit, kCharaVolumeLimit);
+  volumeMax_ = std::clamp(volumeMax_, -kCharaVolumeLimit, kCharaVolumeLimit);
+  volumeMax_ = std::max(volumeMax_, volumeMin_);
   if (!flag || count == 0) return;
 
-  GetSetupInt(&nameChangeFlag_, "voiceNameChangeFlag");
-  GetSetupInt(&voiceChangeFlag_, "voiceVoiceChangeFlag");
-  GetSetupInt(&checkAppearFlag_, "voiceCutButtonCheckAppearFlag");
+  list.GetSetupInt(&nameChangeFlag_, "voiceNameChangeFlag");
+  list.GetSetupInt(&voiceChangeFlag_, "voiceVoiceChangeFlag");
+  list.GetSetupInt(&checkAppearFlag_, "voiceCutButtonCheckAppearFlag");
   int grid = 0, originX = 0, originY = 0, nextX = 100, nextY = 30, numberX = 5, numberY = 0;
-  GetSetupInt(&grid, "voiceAutoLineSetFlag");
-  GetSetupInt(&originX, "voiceAutoLinePrintX");
-  GetSetupInt(&originY, "voiceAutoLinePrintY");
-  GetSetupInt(&nextX, "voiceAutoLineNextX");
-  GetSetupInt(&nextY, "voiceAutoLineNextY");
-  GetSetupInt(&numberX, "voiceAutoLineNumberX");
-  GetSetupInt(&numberY, "voiceAutoLineNumberY");
+  list.GetSetupInt(&grid, "voiceAutoLineSetFlag");
+  list.GetSetupInt(&originX, "voiceAutoLinePrintX");
+  list.GetSetupInt(&originY, "voiceAutoLinePrintY");
+  list.GetSetupInt(&nextX, "voiceAutoLineNextX");
+  list.GetSetupInt(&nextY, "voiceAutoLineNextY");
+  list.GetSetupInt(&numberX, "voiceAutoLineNumberX");
+  list.GetSetupInt(&numberY, "voiceAutoLineNumberY");
   const char* barFile = nullptr;
-  GetSetupString(&barFile, picturekeys::kConfigVoiceBar.key);
-  charaVolumeFile_ = barFile;
+  list.GetSetupString(&barFile, picturekeys::kConfigVoiceBar.key);
+  barFile_ = barFile;
   CPicture* barPicture = barFile && game_ ? game_.screen->LoadSystemPicture(barFile, 0) : nullptr;
   int barX = 0, barY = 30, barW = 200, barH = 20;
-  GetSetupInt(&barX, "charaVolumePrintX");
-  GetSetupInt(&barY, "charaVolumePrintY");
-  GetSetupInt(&barW, "charaVolumeSizeX");
-  GetSetupInt(&barH, "charaVolumeSizeY");
-  GetSetupInt(&customFlag_, "voiceCutButtonCustomFlag");
+  list.GetSetupInt(&barX, "charaVolumePrintX");
+  list.GetSetupInt(&barY, "charaVolumePrintY");
+  list.GetSetupInt(&barW, "charaVolumeSizeX");
+  list.GetSetupInt(&barH, "charaVolumeSizeY");
+  list.GetSetupInt(&customFlag_, "voiceCutButtonCustomFlag");
 
   int runningChara = 0;
   const CCommonButtonSetup* previous = nullptr;
   for (int i = 0; i < count; ++i) {
     Voice voice;
     const int n = i + 1;
-    voice.button = std::make_unique<CCommonCheckButton>(GetSetupList(), ControlBack(),
-                                                        Key("voice%dButton", n).c_str(), nullptr, previous);
+    voice.button = std::make_unique<CCommonCheckButton>(list.GetSetupList(), back, Key("voice%dButton", n).c_str(),
+                                                        nullptr, previous);
     previous = voice.button->GetStateSetup(1);
     if (grid) {
       int column = 0, row = 0;
       config::GridCell(i, numberX, numberY, &column, &row);
       if (column >= 0) voice.button->SetPrintXY(originX + column * nextX, originY + row * nextY, -1);
     }
-    CPicture* picture = TakePicture(voicePage_);
+    CPicture* picture = takePicture();
     voice.button->SetPicture(picture, -1);
-    if (charaVolumeFlag_) {
+    if (volumeFlag_) {
       const platform::Point at = voice.button->GetStateButton(0)->GetPrintXY();
-      voice.bar = std::make_unique<CCommonSlider>(barPicture, charaVolumeMax_ - charaVolumeMin_, at.x + barX,
-                                                  at.y + barY, barW, barH, 0, 0, 1, ControlBack(), 0);
+      voice.bar = std::make_unique<CCommonSlider>(barPicture, volumeMax_ - volumeMin_, at.x + barX, at.y + barY, barW,
+                                                  barH, 0, 0, 1, back, 0);
     }
     if (nameChangeFlag_) {
       const char* name = nullptr;
-      if (GetSetupString(&name, Key("voiceNameChangeVar%d", n).c_str()) && game_)
+      if (list.GetSetupString(&name, Key("voiceNameChangeVar%d", n).c_str()) && game_)
         voice.nameVar = game_.variables->GetVarNumber(name);
     }
     for (int set = 0; set < 2; ++set)
@@ -114,7 +118,7 @@ void CCommonConfig::LoadVoiceButtons() {
           int sound = OwnSound(voice.button->GetStateButton(s), kind);
           if (set == 1) {
             int alternate = 0;
-            GetSetupInt(&alternate, Key(kAlternateKeys[s * 4 + kind], n).c_str());
+            list.GetSetupInt(&alternate, Key(kAlternateKeys[s * 4 + kind], n).c_str());
             if (alternate >= 1) sound = alternate;
           }
           voice.sounds[set * 8 + s * 4 + kind] = sound;
@@ -123,24 +127,24 @@ void CCommonConfig::LoadVoiceButtons() {
       bool any = false;
       for (const char* key : kAlternateKeys) {
         int alternate = 0;
-        GetSetupInt(&alternate, Key(key, n).c_str());
+        list.GetSetupInt(&alternate, Key(key, n).c_str());
         any = any || alternate > 0;
       }
       if (any) {
         const char* name = nullptr;
-        if (!GetSetupString(&name, Key("voiceVoiceChangeVar%d", n).c_str()))
+        if (!list.GetSetupString(&name, Key("voiceVoiceChangeVar%d", n).c_str()))
           voice.soundVar = voice.nameVar;
         else if (game_)
           voice.soundVar = game_.variables->GetVarNumber(name);
       }
     }
     if (customFlag_) {
-      const int charas = ReadCount(*this, Key("voiceOffNumberByButton%d", n).c_str(), 1, kMaxCharasPerButton);
+      const int charas = ReadCount(list, Key("voiceOffNumberByButton%d", n).c_str(), 1, kMaxCharasPerButton);
       for (int j = 1; j <= charas; ++j) {
         ++runningChara;
         char key[64];
         std::snprintf(key, sizeof key, "voiceOffButton%dchara%d", n, j);
-        GetSetupInt(&runningChara, key);
+        list.GetSetupInt(&runningChara, key);
         voice.charas.push_back(runningChara);
       }
     }
@@ -148,7 +152,9 @@ void CCommonConfig::LoadVoiceButtons() {
   }
 }
 
-int CCommonConfig::GetVoiceOffButton(int chara) const {
+void CConfigVoiceButtons::Release() { voices_.clear(); }
+
+int CConfigVoiceButtons::GetButtonOf(int chara) const {
   if (!customFlag_) return chara;
   for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
     const auto& charas = voices_[i].charas;
@@ -157,7 +163,15 @@ int CCommonConfig::GetVoiceOffButton(int chara) const {
   return chara;
 }
 
-void CCommonConfig::InitVoiceButtons() {
+CCommonCheckButton* CConfigVoiceButtons::GetButton(int i) const {
+  return i >= 0 && i < static_cast<int>(voices_.size()) ? voices_[i].button.get() : nullptr;
+}
+
+CCommonSlider* CConfigVoiceButtons::GetBar(int i) const {
+  return i >= 0 && i < static_cast<int>(voices_.size()) ? voices_[i].bar.get() : nullptr;
+}
+
+void CConfigVoiceButtons::Init() {
   for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
     Voice& voice = voices_[i];
     int shown = 1;
@@ -172,8 +186,9 @@ void CCommonConfig::InitVoiceButtons() {
     voice.button->SetExist(shown);
     if (shown) voice.button->SetState(game_ && host_->GetCharaVoiceFlag(i) ? 1 : 0);
     voice.button->Init();
-    if (voice.bar && game_) voice.bar->SetValue(std::clamp(game_.variables->GetSystemSetting(500 + i) - charaVolumeMin_, 0,
-                                                           charaVolumeMax_ - charaVolumeMin_));
+    if (voice.bar && game_)
+      voice.bar->SetValue(
+          std::clamp(game_.variables->GetSystemSetting(500 + i) - volumeMin_, 0, volumeMax_ - volumeMin_));
     if (voiceChangeFlag_) {
       const int set = voice.soundVar >= 0 && game_ && game_.variables->GetVar(voice.soundVar) > 0 ? 1 : 0;
       for (int s = 0; s < 2; ++s) {
@@ -189,10 +204,7 @@ void CCommonConfig::InitVoiceButtons() {
   }
 }
 
-// The state's picture, "_<n>" added while the button's name variable is
-// above 0.
-void CCommonConfig::ReloadVoiceButton(int i) const {
-  if (!OnPage(voicePage_)) return;
+void CConfigVoiceButtons::Reload(int i) const {
   const Voice& voice = voices_[i];
   const int state = voice.button->GetState();
   CPicture* picture = voice.button->GetPicture(state);
@@ -222,8 +234,8 @@ void CCommonConfig::ReloadVoiceButton(int i) const {
   if (!loaded) picture->Empty();
 }
 
-void CCommonConfig::CalcuVoiceButtons(bool mouse) {
-  const CMouseStatus* status = mouse && input_ ? input_->GetMouseStatus() : nullptr;
+void CConfigVoiceButtons::Calcu(const CInputStatus* input, const std::function<int(int)>& decide) {
+  const CMouseStatus* status = input ? input->GetMouseStatus() : nullptr;
   for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
     Voice& voice = voices_[i];
     const bool exists = voice.button->GetExist() != 0;
@@ -231,7 +243,7 @@ void CCommonConfig::CalcuVoiceButtons(bool mouse) {
       const int before = voice.bar->GetValue();
       const int value = voice.bar->Calcu(status);
       if (value >= 0) {
-        if (value != before && game_) game_.variables->SetSystemSetting(500 + i, value + charaVolumeMin_);
+        if (value != before && game_) game_.variables->SetSystemSetting(500 + i, value + volumeMin_);
         if (!voice.bar->CheckDrag()) {
           const int state = voice.button->GetState();
           const CCommonButton* opposite = voice.button->GetStateButton(1 - state);
@@ -241,63 +253,18 @@ void CCommonConfig::CalcuVoiceButtons(bool mouse) {
         }
       }
     }
-    const int a = CheckButtonResult(voice.button->Calcu(mouse ? input_ : nullptr));
+    const int a = decide(voice.button->Calcu(input));
     if (a < 0) continue;
     if (game_) host_->SetCharaVoiceFlag(i, a ? 0 : 1);
     voice.button->SetState(a ? 0 : 1);
-    ReloadVoiceButton(i);
+    Reload(i);
     voice.button->Init();
   }
 }
 
-void CCommonConfig::PrintVoiceButtons(int full) {
+void CConfigVoiceButtons::Print(int full) {
   for (auto& voice : voices_) {
     voice.button->Print();
     if (voice.bar && voice.button->GetExist()) voice.bar->Print(full, 0);
-  }
-}
-
-// --- Samples ---
-
-void CCommonConfig::LoadSamples() {
-  GetSetupInt(&samples_.extSe, "extSeFlag");
-  GetSetupInt(&samples_.sameBuffer, "voiceSameBufferFlag");
-  for (int k = 0; k < config::kBarKinds; ++k) {
-    const char* name = config::kBarNames[k];
-    Sample& sample = samples_.rows[k];
-    const config::SampleRange range = config::ReadSampleRange(*this, k);
-    sample.first = range.first;
-    sample.divisions = range.divisions;
-    sample.isVoice = kIsVoice[k];
-    sample.full = kFull[k];
-    if (k == 0) GetSetupInt(&sample.isVoice, "messageIsVoice");
-    GetSetupInt(&sample.isVoice, Key("%sIsVoice", name).c_str());
-    GetSetupInt(&sample.full, Key("%sVolumeMax", name).c_str());
-  }
-  if (!samples_.extSe) return;
-  samples_.list = std::make_unique<CNameList>();
-  // A list emptied or cut short leaves bars silent: told once, here.
-  if (!samples_.list->Load("mok\\configSe.xtx", false, false)) return;
-  for (int k = 0; k < config::kBarKinds; ++k) {
-    const std::string problem = config::SampleRangeProblem(
-        k, {samples_.rows[k].first, samples_.rows[k].divisions}, GetSampleListCount());
-    if (!problem.empty()) platform::ErrorOutput(("mok/configSe.xtx: " + problem).c_str());
-  }
-}
-
-int CCommonConfig::GetSampleListCount() const { return samples_.list ? samples_.list->GetCount() / 2 : 0; }
-
-void CCommonConfig::PlaySampleSound(int kind, int value) {
-  if (kind < 0 || kind >= config::kBarKinds || !game_) return;
-  const Sample& sample = samples_.rows[kind];
-  const int entry = config::SampleEntry(sample.first - 1, sample.divisions, sample.full, value);
-  if (entry < 0 || entry >= GetSampleListCount()) return;
-  const char* file = samples_.list->GetName(2 * entry);
-  if (!file) return;
-  if (sample.isVoice == 1) {
-    game_.sound->PlaySystemVoiceFile(file, 0, samples_.sameBuffer);
-  } else {
-    const int offset = kind == 3 ? game_.variables->GetSystemSetting(103) - game_.variables->GetSystemSetting(101) : 0;
-    game_.sound->PlaySeFile(file, offset);
   }
 }
