@@ -63,12 +63,12 @@ const Key kScriptKeys[] = {
 void TellExitAtLevelZero(const CScriptPart& part) {
   const CScript* script = part.CurrentScript();
   if (!script) return;
-  char line[CScript::kNameLength + 300];
+  char line[CScriptFile::kNameLength + 300];
   std::snprintf(line, sizeof line,
                 "%s at word %d: exitscript at level 0 (the control script, or a script it reached by "
                 "jumpscript) has no script to return to; the story stands here for good, and only a load "
                 "or the menu leads on (end a story with endgame, which shows the title)",
-                script->GetLoadedName(), script->GetPC());
+                script->File().GetLoadedName(), script->GetPC());
   if (part.FirstTelling(line)) platform::ErrorOutput(line);
 }
 
@@ -109,7 +109,7 @@ bool CScriptPart::Init() {
                               settings_.subSubScriptSize};
   for (int i = 0; i < kLevels; ++i) scripts_[i] = std::make_unique<CScript>(links_.callback, sizes[i]);
   // A missing file goes to the script's error ring.
-  scripts_[0]->Load(CScript::FilePath(script::kControlScript).c_str());
+  scripts_[0]->Load(CScriptFile::FilePath(script::kControlScript).c_str());
   return true;
 }
 
@@ -147,7 +147,8 @@ int CScriptPart::ReloadScript(int level, int number) {
 }
 
 int CScriptPart::PutLevelZero(int entry) {
-  return PutLevelZero(entry, entry < 0 ? CScript::FilePath(script::kControlScript) : links_.lists->ScriptPath(entry));
+  return PutLevelZero(entry,
+                      entry < 0 ? CScriptFile::FilePath(script::kControlScript) : links_.lists->ScriptPath(entry));
 }
 
 int CScriptPart::PutLevelZero(int entry, const std::string& path) {
@@ -155,7 +156,7 @@ int CScriptPart::PutLevelZero(int entry, const std::string& path) {
   if (!script || path.empty()) return 0;
   scriptNumber_[0] = std::max(entry, 0);
   levelZeroEntry_ = entry < 0 ? -1 : entry;
-  if (script->IsLoaded() && setup::EqualNoCase(script->GetLoadedName(), path.c_str())) return 1;
+  if (script->File().Holds(path.c_str())) return 1;
   return script->Load(path.c_str());
 }
 
@@ -178,7 +179,7 @@ void CScriptPart::RewindControlScript(bool alsoLevel1) {
 void CScriptPart::CheckControlScriptLoaded() {
   // Without its system script the run stops at once and ends the game on
   // the title, on every start, even where an earlier start stopped.
-  if (!scripts_[0] || scripts_[0]->IsLoaded()) return;
+  if (!scripts_[0] || scripts_[0]->File().IsLoaded()) return;
   ReportNoControlScript();
   halt_.halted = 0;
   calledScriptFailed_ = 1;
@@ -186,7 +187,7 @@ void CScriptPart::CheckControlScriptLoaded() {
 
 void CScriptPart::ReportNoControlScript() {
   const std::string head =
-      CScript::FilePath(script::kControlScript) + ": the game cannot start without the system script";
+      CScriptFile::FilePath(script::kControlScript) + ": the game cannot start without the system script";
   const char* why = scripts_[0] ? scripts_[0]->GetError(0) : "";
   platform::ErrorOutput((head + " (" + why + ")").c_str());
   // The line comes on every start; the box once a run.
@@ -259,11 +260,11 @@ void CScriptPart::CountBusyFrame(bool busy) {
   }
   if (++busyFrames_ != kBusyFramesReported) return;
   const CScript* script = CurrentScript();
-  char line[CScript::kNameLength + 200];
+  char line[CScriptFile::kNameLength + 200];
   std::snprintf(line, sizeof line,
                 "%s: the script has run %d frames in a row without waiting (level %d, now at word %d); "
                 "nothing on the screen changes until it reaches a text, wait or choice",
-                script ? script->GetLoadedName() : "", kBusyFramesReported, scriptLevel_,
+                script ? script->File().GetLoadedName() : "", kBusyFramesReported, scriptLevel_,
                 script ? script->GetPC() : -1);
   platform::ErrorOutput(line);
 }
@@ -325,7 +326,7 @@ int CScriptPart::ActOnScriptResult(int result, int fastForward) {
       // the system script missing at a game start, never runs: the game
       // ends on the title instead of standing still.
       const CScript* current = CurrentScript();
-      if (result == script::kResultError && calledScriptFailed_ && current && !current->IsLoaded()) {
+      if (result == script::kResultError && calledScriptFailed_ && current && !current->File().IsLoaded()) {
         EndOfGame();
       } else if (result == script::kResultEnd && current && current->RanOffItsEnd()) {
         // A story that runs off the end of its code has nowhere to go: the
@@ -353,7 +354,7 @@ void CScriptPart::EndFastForward() {
 
 void CScriptPart::ReportScriptStop(int result) {
   CScript* script = CurrentScript();
-  const char* name = script ? script->GetLoadedName() : "";
+  const char* name = script ? script->File().GetLoadedName() : "";
   if (result == script::kResultEnd)
     platform::DebugPrintf("script: %s (level %d) has no more code; it stops here", name, scriptLevel_);
   else
@@ -367,7 +368,7 @@ void CScriptPart::ReportScriptStop(int result) {
 void CScriptPart::ReportRanOffEnd() {
   const CScript* script = CurrentScript();
   if (!script) return;
-  const std::string text = std::string(script->GetLoadedName()) + ": the script ran off its end at word " +
+  const std::string text = std::string(script->File().GetLoadedName()) + ": the script ran off its end at word " +
                            std::to_string(script->GetPC()) +
                            "\nNo exitscript, endgame or jumpscript comes before it; the game goes back to "
                            "the title.";
@@ -388,7 +389,7 @@ void CScriptPart::CallSubScript(const char* name, int down) {
   }
   // A jump loads over the script whose text holds the name: keep a copy.
   const std::string called = name ? name : "";
-  const std::string path = CScript::FilePath(called);
+  const std::string path = CScriptFile::FilePath(called);
   if (down) {
     if (scriptLevel_ < kMaxLevel)
       ++scriptLevel_;
@@ -406,7 +407,7 @@ void CScriptPart::CallSubScript(const char* name, int down) {
   if (!script) return;
   calledScriptFailed_ = script->Load(path.c_str()) ? 0 : 1;
   if (calledScriptFailed_) {
-    script->ReportLoadFailure();
+    script->File().ReportLoadFailure();
   } else if (found < 0 && projects && name) {
     // A script the project list does not name runs all the same, under the
     // first script's number: a save made in it goes on in that script.
@@ -434,7 +435,7 @@ int CScriptPart::StartSceneScript() {
   const char* name = projects ? projects->GetName(number) : nullptr;
   scenes->SetItemCursor(0);
   const int label = sceneData->GetItem(chara, scene, 0);
-  if (!name || !scripts_[1]->Load(CScript::FilePath(name).c_str()) ||
+  if (!name || !scripts_[1]->Load(CScriptFile::FilePath(name).c_str()) ||
       !scripts_[1]->GotoLabel(label)) {
     platform::MessageBox(nullptr, kBadScene, "ERROR", MB_OK);
     return 0;
@@ -498,10 +499,10 @@ void CScriptPart::KeepScripts() {
     const CScript* script = GetScript(k);
     kept = KeptScript{};
     if (!script) continue;
-    if (script->IsLoaded()) {
-      kept.file = script->GetLoadedName();
-      kept.words = script->GetWordCount();
-      kept.fingerprint = script->GetFingerprint();
+    if (script->File().IsLoaded()) {
+      kept.file = script->File().GetLoadedName();
+      kept.words = script->File().GetWordCount();
+      kept.fingerprint = script->File().GetFingerprint();
     }
     kept.pc = script->GetPC();
     kept.depth = script->GetCallDepth();
@@ -543,7 +544,7 @@ void CScriptPart::RestoreKeptScripts() {
 
 void CScriptPart::PutStatus(uint8_t* status, size_t size) const {
   namespace gs = gamestatus;
-  const int resume = GetScript(0) && GetScript(0)->HasResumeTables() ? 1 : 0;
+  const int resume = GetScript(0) && GetScript(0)->File().HasResumeTables() ? 1 : 0;
   gs::Set(status, gs::kResumeTables, resume);
   gs::Set(status, gs::kScriptLevel, keptScriptLevel_);
   gs::Set(status, gs::kLevelZeroScript, keptLevelZeroEntry_ + 1);
@@ -583,13 +584,12 @@ void CScriptPart::PutStatus(uint8_t* status, size_t size) const {
     if (kept.file.empty()) continue;
     const CScript* script = GetScript(k);
     std::unique_ptr<CScript> probe;
-    if (!script || !script->IsLoaded() || !setup::EqualNoCase(script->GetLoadedName(), kept.file.c_str()) ||
-        script->GetFingerprint() != kept.fingerprint) {
-      probe = std::make_unique<CScript>(links_.callback, script ? script->GetCapacity() : -1);
-      if (!probe->Load(kept.file.c_str()) || probe->GetFingerprint() != kept.fingerprint) continue;
+    if (!script || !script->File().Holds(kept.file.c_str()) || script->File().GetFingerprint() != kept.fingerprint) {
+      probe = std::make_unique<CScript>(links_.callback, script ? script->File().GetCapacity() : -1);
+      if (!probe->Load(kept.file.c_str()) || probe->File().GetFingerprint() != kept.fingerprint) continue;
       script = probe.get();
     }
-    slotscripts::PutPlaces(status, k, script->Words());
+    slotscripts::PutPlaces(status, k, script->File().Words());
   }
 }
 

@@ -901,7 +901,7 @@ TEST_F(SaveSlotTest, ScriptStateResumes) {
   WriteScript(kStory);
   SlotGame& game = Make({{"highVersion", "1"}});
   CScript* script = game.Script(0);
-  ASSERT_TRUE(script->HasResumeTables());
+  ASSERT_TRUE(script->File().HasResumeTables());
   script->Run();  // "one"
   script->Run();  // "deep", inside outer and inner
   ASSERT_EQ(script->GetCallDepth(), 2);
@@ -1142,9 +1142,9 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsWhateverTheStoryJumpedToSince) {
       EXPECT_EQ(slot.IsDamaged(), 0);
       EXPECT_FALSE(slot.GetThumbnail().empty());
       EXPECT_EQ(g.ScriptLevel(), c.level);
-      EXPECT_STREQ(g.Script(0)->GetLoadedName(), c.levelZero);
+      EXPECT_STREQ(g.Script(0)->File().GetLoadedName(), c.levelZero);
       if (c.levelOne) {
-        EXPECT_STREQ(g.Script(1)->GetLoadedName(), c.levelOne);
+        EXPECT_STREQ(g.Script(1)->File().GetLoadedName(), c.levelOne);
       }
       EXPECT_EQ(g.NextPage(), c.nextPage);
     }
@@ -1152,7 +1152,7 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsWhateverTheStoryJumpedToSince) {
   loadEach(game, "the game that saved", {1, 2, 3});
   // A new game after the jump at level 0 starts the control script again.
   game.Modes().StartNewGame(0, 0, -1, 0);
-  EXPECT_STREQ(game.Script(0)->GetLoadedName(), "spt\\sys.spt");
+  EXPECT_STREQ(game.Script(0)->File().GetLoadedName(), "spt\\sys.spt");
   EXPECT_EQ(game.NextPage(), 1);
   game_.reset();
   loadEach(Make(), "a fresh game", {3, 1, 2});
