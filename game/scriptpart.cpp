@@ -24,9 +24,6 @@
 #include "script/codes.h"
 #include "script/script.h"
 #include "setup/namelist.h"
-#include "setup/text.h"
-#include "savedata/gamestatus.h"
-#include "savedata/slotscripts.h"
 
 namespace {
 
@@ -75,7 +72,9 @@ void TellExitAtLevelZero(const CScriptPart& part) {
 }  // namespace
 
 CScriptPart::CScriptPart(const Links& links)
-    : links_(links), calls_(CScriptCallTable::Links{links.lists, links.modes, links.hooks, *this}) {}
+    : links_(links),
+      calls_(CScriptCallTable::Links{links.lists, links.modes, links.hooks, *this}),
+      status_(CScriptStatus::Links{*this, links.lists, links.callback}) {}
 
 // The scripts go from the deepest level up.
 CScriptPart::~CScriptPart() {
@@ -487,159 +486,19 @@ void CScriptPart::PrintBackScriptRange(int first, int last) {
   if (CBackScriptRunner* runner = GetBackScriptRunner()) runner->PrintRange(first, last);
 }
 
-// --- Its share of the saved game ---
+// --- A new game and the debug line ---
 
-void CScriptPart::KeepScripts() {
-  for (int ch = 0; ch < kEffectChannels; ++ch) keptHoldFlags_[ch] = pictures_.holdFlags[ch];
-  keptScriptLevel_ = GetScriptLevel();
-  keptLevelZeroEntry_ = levelZeroEntry_;
-  for (int k = 0; k < kSavedLevels; ++k) {
-    keptScriptNumber_[k] = GetScriptNumber(k);
-    KeptScript& kept = keptScripts_[k];
-    const CScript* script = GetScript(k);
-    kept = KeptScript{};
-    if (!script) continue;
-    if (script->File().IsLoaded()) {
-      kept.file = script->File().GetLoadedName();
-      kept.words = script->File().GetWordCount();
-      kept.fingerprint = script->File().GetFingerprint();
-    }
-    kept.pc = script->GetPC();
-    kept.depth = script->GetCallDepth();
-    for (int i = 0; i < kSavedStackWords; ++i) {
-      kept.returnStack[i] = script->GetReturnStack(i);
-      kept.callSites[i] = script->GetCallSite(i);
-    }
-  }
+void CScriptPart::ClearStatus() {
+  SetScriptStartFlag(0);
+  pictures_.costumeMask = 0;
+  for (int& flag : pictures_.holdFlags) flag = 0;
 }
 
-void CScriptPart::RestoreKeptScripts() {
-  for (int ch = 0; ch < kEffectChannels; ++ch) pictures_.holdFlags[ch] = keptHoldFlags_[ch];
-  SetScriptLevel(keptScriptLevel_);
-  // Each level gets the file it held back, whatever its number names (a
-  // script called by a name the project list lacks has number 0).
-  if (keptScripts_[0].file.empty())
-    PutLevelZero(keptLevelZeroEntry_);
-  else
-    PutLevelZero(keptLevelZeroEntry_, keptScripts_[0].file);
-  for (int k = 0; k < kSavedLevels; ++k) SetScriptNumber(k, keptScriptNumber_[k]);
-  for (int k = 1; k <= keptScriptLevel_ && k < kSavedLevels; ++k) {
-    if (keptScripts_[k].file.empty())
-      ReloadScript(k, keptScriptNumber_[k]);
-    else
-      PutScript(k, keptScripts_[k].file, keptScriptNumber_[k]);
-  }
-  for (int k = 0; k < kSavedLevels; ++k) {
-    CScript* script = GetScript(k);
-    if (!script) continue;
-    const KeptScript& kept = keptScripts_[k];
-    script->SetPC(kept.pc);
-    script->SetCallDepth(kept.depth);
-    for (int i = 0; i < kSavedStackWords; ++i) {
-      script->SetReturnStack(i, kept.returnStack[i]);
-      script->SetCallSite(i, kept.callSites[i]);
-    }
-  }
-}
-
-void CScriptPart::PutStatus(uint8_t* status, size_t size) const {
-  namespace gs = gamestatus;
-  const int resume = GetScript(0) && GetScript(0)->File().HasResumeTables() ? 1 : 0;
-  gs::Set(status, gs::kResumeTables, resume);
-  gs::Set(status, gs::kScriptLevel, keptScriptLevel_);
-  gs::Set(status, gs::kLevelZeroScript, keptLevelZeroEntry_ + 1);
-  for (int k = 1; k < kSavedLevels; ++k) gs::Set(status, gs::kScriptNumberWords[k], keptScriptNumber_[k]);
-  // The names too where there is room: a save then resumes in its scripts
-  // after a rebuild that moved them in the project list.
-  if (size >= gs::kNamedStatusSize) {
-    for (int k = 0; k < kSavedLevels; ++k) {
-      uint8_t* field = status + gs::kScriptNamesOffset + gs::kScriptNameSize * k;
-      const KeptScript& script = keptScripts_[k];
-      const bool kept = k <= keptScriptLevel_ && script.file.size() < gs::kScriptNameRoom;
-      gs::PutText(field, gs::kScriptNameSize, kept ? script.file.c_str() : "", gs::kScriptNameRoom - 1);
-      platform::SetLE32(field + gs::kScriptWordsAt, static_cast<uint32_t>(kept ? script.words : 0));
-      platform::SetLE32(field + gs::kScriptFingerprintAt, kept ? script.fingerprint : 0);
-    }
-  }
-  gs::Set(status, gs::kCostumeMask, pictures_.costumeMask);
-  uint8_t* holds = status + 4 * gs::kHoldFlags;
-  for (int i = 0; i < kEffectChannels; ++i) {
-    const uint16_t flag = static_cast<uint16_t>(keptHoldFlags_[i]);
-    holds[2 * i] = static_cast<uint8_t>(flag);
-    holds[2 * i + 1] = static_cast<uint8_t>(flag >> 8);
-  }
-  for (int k = 0; k < kSavedLevels; ++k) {
-    const KeptScript& kept = keptScripts_[k];
-    gs::Set(status, gs::kProgramCounters + k, kept.pc);
-    const int at = gs::kCallDepths + gs::kLevelStride * k;
-    gs::Set(status, at, kept.depth);
-    for (int i = 0; i < kSavedStackWords; ++i)
-      gs::Set(status, at + 1 + i, resume && i < gs::kResumeCallSites ? kept.callSites[i] : kept.returnStack[i]);
-  }
-  if (size < gs::kPlacedStatusSize) return;
-  // Where the save stands in each script, by the script's records: read in
-  // the script the level held, its own where it still holds it.
-  for (int k = 0; k <= keptScriptLevel_ && k < kSavedLevels; ++k) {
-    const KeptScript& kept = keptScripts_[k];
-    if (kept.file.empty()) continue;
-    const CScript* script = GetScript(k);
-    std::unique_ptr<CScript> probe;
-    if (!script || !script->File().Holds(kept.file.c_str()) || script->File().GetFingerprint() != kept.fingerprint) {
-      probe = std::make_unique<CScript>(links_.callback, script ? script->File().GetCapacity() : -1);
-      if (!probe->Load(kept.file.c_str()) || probe->File().GetFingerprint() != kept.fingerprint) continue;
-      script = probe.get();
-    }
-    slotscripts::PutPlaces(status, k, script->File().Words());
-  }
-}
-
-void CScriptPart::GetStatus(const uint8_t* saved, size_t size) {
-  namespace gs = gamestatus;
-  // The scripts and places as the check settled them: a script changed
-  // under its name takes the save's places found again.
-  CSavedScriptFinder finder(FinderLinks());
-  CSavedScriptFinder::Settled settled;
-  if (finder.Settle(saved, size, &settled)) return;
-  const uint8_t* status = settled.status.data();
-  const int level = gs::Get(status, gs::kScriptLevel);
-  SetScriptLevel(level);
-  for (int k = 0; k <= level && k < kSavedLevels; ++k) {
-    const CSavedScriptFinder::Level& put = settled.levels[k];
-    if (k == 0)
-      PutLevelZero(put.number, put.path);
-    else
-      PutScript(k, put.path, put.number);
-  }
-  pictures_.costumeMask = gs::Get(status, gs::kCostumeMask);
-  const uint8_t* holds = status + 4 * gs::kHoldFlags;
-  for (int i = 0; i < kEffectChannels; ++i) pictures_.holdFlags[i] = holds[2 * i] | holds[2 * i + 1] << 8;
-  for (int k = 0; k < kSavedLevels; ++k) {
-    CScript* script = GetScript(k);
-    if (!script) continue;
-    script->SetPC(gs::Get(status, gs::kProgramCounters + k));
-    const int at = gs::kCallDepths + gs::kLevelStride * k;
-    script->SetCallDepth(gs::Get(status, at));
-    for (int i = 0; i < kSavedStackWords; ++i) script->SetReturnStack(i, gs::Get(status, at + 1 + i));
-  }
-  if (gs::Get(status, gs::kResumeTables) > 0) {
-    for (int k = 0; k < kSavedLevels; ++k)
-      if (GetScript(k) && (k == 0 || level >= k)) GetScript(k)->RestoreCallStack();
-    for (int k = 0; k < level; ++k)
-      if (GetScript(k)) GetScript(k)->JumpToEntryB();
-  }
-}
-
-void CScriptPart::ResumeStatus(const uint8_t* status, bool older) {
-  namespace gs = gamestatus;
-  CScript* script = CurrentScript();
-  if (!script) return;
-  const int mode = gs::Get(status, gs::kReturnMode);
-  const int messageKey = gs::Get(status, gs::kMessageKey);
-  if (mode == modenumber::kPrintMessage) {
-    if (older && messageKey >= 0) script->SearchMessage(messageKey);
-  } else if (mode == modenumber::kSelectMessage) {
-    if (older && messageKey >= 0) script->SearchChoice(gs::Get(status, gs::kChoiceKey));
-  } else if (mode != modenumber::kTitle && gs::Get(status, gs::kResumeTables) >= 1) {
-    script->JumpToEntryA();
-  }
+const char* CScriptPart::SceneScriptName() const {
+  const int level = GetScriptLevel();
+  const int number = level > 0 && level < kLevels ? GetScriptNumber(level) : 0;
+  if (number < 0) return nullptr;
+  const CNameList* projects = links_.lists->GetProjectList();
+  const char* name = projects ? projects->GetName(number) : nullptr;
+  return name ? name : "";
 }
