@@ -85,7 +85,7 @@ void CGameCallBack::GetPartChunk(savechunk::Type type, const uint8_t* chunk, siz
   }
 }
 
-int CGameCallBack::GetKeyFlagModeWord() { return parts_->modes->GetKeyFlagModeWord(); }
+int CGameCallBack::GetKeyFlagModeWord() { return parts_->modes->Companions().GetKeyFlagModeWord(); }
 
 bool CGameCallBack::PutModeExtRow(int mode, uint8_t* chunk, size_t size, int row) {
   return ModeChunks(*parts_).SaveModeExtRow(mode, chunk, size, row);

@@ -106,7 +106,7 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
       {"scene data", game.Saves().GetSceneDataFile()},
       {"scene list", game.Saves().GetSceneList()},
       {"picture list", game.Saves().GetCGList()},
-      {"keyed flag table", game.Modes().GetKeyFlagTable()},
+      {"keyed flag table", game.Modes().Companions().GetKeyFlagTable()},
       {"ext data names", game.Saves().GetExtDataNameTable()},
       {"character names", game.Lists().GetCharaNameList()},
       {"project list", game.Lists().GetProjectList()},
