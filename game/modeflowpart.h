@@ -108,7 +108,6 @@ class CModeFlowPart : public CModeFlowServices {
   // The story kept for them, the quick save, the system menu's scene
   // variant and how it was entered (CSystemScreens).
   CSystemScreens& SystemScreens() { return systemScreens_; }
-  const CSystemScreens& SystemScreens() const { return systemScreens_; }
 
   // --- The play counter ---
   // Its word of the system data back to 0 (the configuration's host).
@@ -187,7 +186,6 @@ class CModeFlowPart : public CModeFlowServices {
   void ResetMiniGameMode();
   // The companion modes the keyed flag table lists (CCompanionModes).
   CCompanionModes& Companions() { return companions_; }
-  const CCompanionModes& Companions() const { return companions_; }
 
   // --- The modes' steps of a game start (the game carries the start out) ---
   // The new-game step of every mode, in the order of their numbers.
