@@ -30,7 +30,7 @@ int CBackScriptRunner::Load(const char* name) {
     script_->SetStepLimit(kRecordsPerRun);
   }
   if (n != project_) {
-    script_->Load(CScript::FilePath(projects->GetName(n)).c_str());
+    script_->Load(CScriptFile::FilePath(projects->GetName(n)).c_str());
     project_ = n;
   }
   Rewind();

@@ -399,7 +399,7 @@ int CFloatingPart::QuickLoadSave(int type) {
   }
   if (save) {
     // Without "quickSaveCommentFlag" a quick save carries no comment.
-    links_.modes->QuickSave(save, s.quickSaveCommentFlag != 0);
+    links_.modes->SystemScreens().QuickSave(save, s.quickSaveCommentFlag != 0);
     if (s.quickSavePrint && s.noticeFlag) SetNotice(s.saveNoticeNumber - 1);
     return -1;
   }
@@ -500,13 +500,13 @@ int CFloatingPart::CheckSkipFilmButton() {
 int CFloatingPart::OpenByShortCut(int target, int mode, int sound, bool keepReturn) {
   CModeFlowPart& modes = *links_.modes;
   PlaySettingSound(sound);
-  modes.KeepStory(keepReturn ? mode : -1);
+  modes.SystemScreens().KeepStory(keepReturn ? mode : -1);
   modes.NotifyMode(target, mode);
   if (CCommonGeneral* current = modes.GetMode(modes.GetCurrentMode())) current->CreateExitScreen();
   return target;
 }
 
-void CFloatingPart::PrepareQuickSave(int mode) { links_.modes->KeepStory(mode); }
+void CFloatingPart::PrepareQuickSave(int mode) { links_.modes->SystemScreens().KeepStory(mode); }
 
 static_assert(CFloatingServices::ModeEnables().size() == modenumber::kModeCount);
 
@@ -573,7 +573,7 @@ int CFloatingPart::CheckShortCut(int mode, const ModeEnables& enabled) {
   const bool optionClick = mouse && mouse->GetClick(s.optionStartMouseButton);
   if (modes.GetMode(modenumber::kSystemMenu) && (input.CheckKeyTrig(kKeyM) || input.CheckKeyTrig(kKeyO) || optionClick)) {
     PlaySettingSound(s.shortCutSystemMenuSound);
-    modes.KeepStory(mode);
+    modes.SystemScreens().KeepStory(mode);
     for (int m : {modenumber::kSave, modenumber::kLoad, modenumber::kConfig}) modes.NotifyMode(m, mode);
     modes.NotifyMode(modenumber::kSystemMenu, mode);
     if (CCommonGeneral* current = modes.GetMode(modes.GetCurrentMode())) current->CreateExitScreen();

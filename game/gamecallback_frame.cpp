@@ -91,7 +91,7 @@ int CGameCallBack::Frame(int elapsed) {
   // is spent.
   OnAfterCalcu();
   OnAfterCalcuLate();
-  modes.CalcuListedModes();
+  modes.Companions().CalcuListedModes();
   OnBeforeInput();
   input.EndCalcu();
   // What the floating layers covered comes back, unless the whole
@@ -130,7 +130,7 @@ int CGameCallBack::Frame(int elapsed) {
   // The companion modes draw after the title's hooks.
   OnAfterPrint();
   OnAfterPrintLate();
-  modes.PrintListedModes();
+  modes.Companions().PrintListedModes();
   OnBeforeFloatingButtons();
   if (debug.GetSettings().debugMusicNumberPrintFlag) debug.PrintMusicNumber(p.sound->GetBgmNumber(), p.sound->GetLastBgm());
   // A quick load the keys left for this frame.

@@ -94,7 +94,7 @@ void CGameCallBack::MakeObjects() {
   p.saves->InitMiniCGSize();
   // The mode switches, the keyed flag table and the back button.
   p.modes->InitModeSwitches();
-  p.modes->MakeKeyFlagTable();
+  p.modes->Companions().MakeKeyFlagTable();
   p.modes->InitBackButton();
   // The version; variables 200..299 come back from the system file.
   const CSavePart::Settings& save = p.saves->GetSettings();

@@ -27,7 +27,7 @@ void CGameCallBack::PutPartsStatus(uint8_t* status, size_t size) {
   GameParts& p = *parts_;
   ModeChunks(p).PutStatus(status);
   p.vars->PutStatus(status);
-  p.scripts->PutStatus(status, size);
+  p.scripts->Status().PutStatus(status, size);
   p.messageWindow->PutStatus(status);
   p.sound->PutStatus(status);
   p.frame->PutStatus(status);
@@ -38,7 +38,7 @@ void CGameCallBack::PutPartsStatus(uint8_t* status, size_t size) {
 // The scripts know what a status may hold: their levels, positions and
 // stacks, and the lists those name.
 const char* CGameCallBack::CheckPartsStatus(const uint8_t* status, size_t size) {
-  return parts_->scripts->CheckStatus(status, size);
+  return parts_->scripts->Status().CheckStatus(status, size);
 }
 
 // The scripts first (their levels are loaded again), the message window
@@ -46,7 +46,7 @@ const char* CGameCallBack::CheckPartsStatus(const uint8_t* status, size_t size) 
 // running script's place last.
 void CGameCallBack::GetPartsStatus(const uint8_t* status, size_t size, bool olderVersion) {
   GameParts& p = *parts_;
-  p.scripts->GetStatus(status, size);
+  p.scripts->Status().GetStatus(status, size);
   p.vars->GetStatus(status);
   p.screen->GetStatus(status);
   p.sound->GetStatus(status);
@@ -55,7 +55,7 @@ void CGameCallBack::GetPartsStatus(const uint8_t* status, size_t size, bool olde
   ModeChunks(p).GetStatus(status);
   // A save that records its places stands on its page in any later build;
   // the search by key is for those that do not.
-  p.scripts->ResumeStatus(status, olderVersion && size < gamestatus::kPlacedStatusSize);
+  p.scripts->Status().ResumeStatus(status, olderVersion && size < gamestatus::kPlacedStatusSize);
   p.frame->GetStatus(status);
 }
 
@@ -85,7 +85,7 @@ void CGameCallBack::GetPartChunk(savechunk::Type type, const uint8_t* chunk, siz
   }
 }
 
-int CGameCallBack::GetKeyFlagModeWord() { return parts_->modes->GetKeyFlagModeWord(); }
+int CGameCallBack::GetKeyFlagModeWord() { return parts_->modes->Companions().GetKeyFlagModeWord(); }
 
 bool CGameCallBack::PutModeExtRow(int mode, uint8_t* chunk, size_t size, int row) {
   return ModeChunks(*parts_).SaveModeExtRow(mode, chunk, size, row);
@@ -98,7 +98,7 @@ bool CGameCallBack::GetModeExtRow(int mode, const uint8_t* chunk, size_t size, i
 void CGameCallBack::KeepPartsState() {
   GameParts& p = *parts_;
   p.screen->KeepEffects();
-  p.scripts->KeepScripts();
+  p.scripts->Status().KeepScripts();
   p.messageWindow->KeepWindowOn();
 }
 
@@ -106,7 +106,7 @@ void CGameCallBack::RestorePartsState() {
   GameParts& p = *parts_;
   p.messageWindow->RestoreKeptWindowOn();
   p.screen->RestoreKeptEffects();
-  p.scripts->RestoreKeptScripts();
+  p.scripts->Status().RestoreKeptScripts();
 }
 
 // Each part clears its own words for a new game.

@@ -111,5 +111,5 @@ int CGameLists::FunctionRow(const char* name) const {
 
 std::string CGameLists::ScriptPath(int number) const {
   const char* name = projectList_ ? projectList_->GetName(number) : nullptr;
-  return name && *name ? CScript::FilePath(name) : std::string();
+  return name && *name ? CScriptFile::FilePath(name) : std::string();
 }

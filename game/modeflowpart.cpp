@@ -11,9 +11,6 @@
 #include "game/partevents.h"
 #include "game/gameparts.h"
 #include "game/inputpart.h"
-#include "game/keyflagtable.h"
-#include "game/messagewindowpart.h"
-#include "game/savepart.h"
 #include "game/scriptpart.h"
 #include "game/settingkeys.h"
 #include "graphics/screenbuffer.h"
@@ -39,25 +36,12 @@ namespace {
 constexpr int kPlayCountOffset = 208;
 constexpr int kMaxPlayCount = 0x7FFFFFFE;
 
-// The companion entries of a row (keys 1..99 only; anything else names no
-// mode slot and is skipped).
-template <typename F>
-void ForEachCompanion(const CKeyFlagTable* table, int row, F&& f) {
-  if (!table || row < 0 || row >= CKeyFlagTable::kRows) return;
-  for (int i = 0; i < CKeyFlagTable::kEntries; ++i) {
-    const int entry = table->GetEntry(row, i);
-    const int key = entry >> 8;
-    if (key >= 1 && key < CModeFlowPart::kModeCount) f(key, entry & 0xFF);
-  }
-}
-
-bool RowLists(const CKeyFlagTable* table, int row, int key) {
-  return table && row >= 0 && row < CKeyFlagTable::kRows && table->Find(row, key) >= 0;
-}
-
 }  // namespace
 
-CModeFlowPart::CModeFlowPart(const Links& links) : links_(links) {
+CModeFlowPart::CModeFlowPart(const Links& links)
+    : links_(links),
+      companions_(*this),
+      systemScreens_(CSystemScreens::Links{*this, links.saves, links.messageWindow}) {
   for (int& n : nextModeStack_) n = -1;
   // Every run starts in the start-up mode.
   modeStack_[0] = modenumber::kNothing;
@@ -105,8 +89,6 @@ int CModeFlowPart::LoadMiniGameSetupFile(const char* name, int pairs) {
 int CModeFlowPart::GetMiniGameSetupInt(int* out, const char* key) const {
   return miniGameList_ ? miniGameList_->GetSetupInt(out, key) : 0;
 }
-
-void CModeFlowPart::MakeKeyFlagTable() { keyFlagTable_ = std::make_unique<CKeyFlagTable>(settings_.useExtClass); }
 
 // The common back button's setup: made by CreateBackButton, which a title
 // class supplies (empty here).
@@ -195,16 +177,16 @@ void CModeFlowPart::ChangeMode() {
   // The logo's start-up record is the start-up chain's (mode 2's work).
   CCommonGeneral* left = GetMode(old);
   if (left) left->Leave();
-  enteredAfterFade_ = left && left->IsExitFaded() ? 1 : 0;
+  systemScreens_.SetEnteredAfterExitFade(left && left->IsExitFaded());
   // Bits above the low byte are the caller's.
   const int next = GetNextMode() & 0xFF;
   SetCurrentMode(next);
-  ReleaseModeResources(old, next);
+  companions_.ReleaseModeResources(old, next);
   gamememory::ScreenEntering(next);
   // A number without a mode object (100..255 included) becomes current
   // without entering anything.
   if (CCommonGeneral* mode = GetMode(next)) mode->Enter();
-  LoadModeResources(old, next);
+  companions_.LoadModeResources(old, next);
   CScreenBuffer::SetFullRedraw(0);
   gamememory::ScreenEntered(next);
   if (next == modenumber::kTitle && !titleMarked_) {
@@ -215,47 +197,6 @@ void CModeFlowPart::ChangeMode() {
 
 void CModeFlowPart::LeaveMode(int n) {
   if (CCommonGeneral* mode = GetMode(n)) mode->Leave();
-}
-
-void CModeFlowPart::ReleaseModeResources(int from, int to) {
-  const CKeyFlagTable* table = keyFlagTable_.get();
-  ForEachCompanion(table, from, [&](int key, int) {
-    if (RowLists(table, to, key)) return;
-    if (CCommonGeneral* mode = GetMode(key)) mode->CallLeave();
-  });
-}
-
-void CModeFlowPart::LoadModeResources(int from, int to) {
-  const CKeyFlagTable* table = keyFlagTable_.get();
-  ForEachCompanion(table, to, [&](int key, int) {
-    if (RowLists(table, from, key)) return;
-    if (CCommonGeneral* mode = GetMode(key)) mode->CallInit();
-  });
-}
-
-void CModeFlowPart::ChangeModeResources(int from, int to) {
-  ReleaseModeResources(from, to);
-  LoadModeResources(from, to);
-}
-
-void CModeFlowPart::CalcuListedModes() {
-  ForEachCompanion(keyFlagTable_.get(), GetCurrentMode(), [&](int key, int flags) {
-    CCommonGeneral* mode = GetMode(key);
-    if (mode && (flags & 0x02)) mode->CalcuUnlessFading(flags & 0x20);
-  });
-}
-
-void CModeFlowPart::PrintListedModes() {
-  ForEachCompanion(keyFlagTable_.get(), GetCurrentMode(), [&](int key, int flags) {
-    CCommonGeneral* mode = GetMode(key);
-    if (mode && (flags & 0x04)) mode->PrintUnlessFading(flags & 0x40);
-  });
-}
-
-void CModeFlowPart::NotifyListedModes() {
-  ForEachCompanion(keyFlagTable_.get(), GetCurrentMode(), [&](int key, int) {
-    if (CCommonGeneral* mode = GetMode(key)) mode->CallInit();
-  });
 }
 
 void CModeFlowPart::PrintLowerModes() {
@@ -288,20 +229,10 @@ int CModeFlowPart::CallScriptLabel(int label) { return links_.scripts->CallScrip
 
 int CModeFlowPart::StartSceneScript() { return links_.scripts->StartSceneScript(); }
 
-int CModeFlowPart::GetScriptStartFlag() { return links_.scripts->GetScriptStartFlag(); }
-
 void CModeFlowPart::SetScriptStartFlag(int flag) { links_.scripts->SetScriptStartFlag(flag); }
 
 int CModeFlowPart::RegistSystemFunction(int mode, const char* name, int value) {
   return links_.scripts->Calls().RegistSystemFunction(mode, name, value);
-}
-
-void CModeFlowPart::SetSystemMenuSceneMode(int flag) {
-  if (CSystemMenuOptions* menu = GetSystemMenuOptions()) menu->SetSceneMode(flag);
-}
-
-void CModeFlowPart::SystemMenuOverStory() {
-  if (links_.messageWindow->GetMessageModeFlag()) SetSystemMenuSceneMode(1);
 }
 
 // --- Game starts ---
@@ -323,7 +254,7 @@ void CModeFlowPart::NewGameModes() {
 void CModeFlowPart::RestartCurrentMode(int savedLineCount) {
   CCommonGeneral* mode = GetMode(GetCurrentMode());
   if (mode) mode->ResetGame();
-  enteredAfterFade_ = 0;
+  systemScreens_.SetEnteredAfterExitFade(false);
   if (GetCurrentMode() == modenumber::kPrintMessage)
     if (CStoryMessageMode* printMessage = GetPrintMessage()) {
       printMessage->SetLineCount(savedLineCount);
@@ -333,12 +264,7 @@ void CModeFlowPart::RestartCurrentMode(int savedLineCount) {
     mode->Enter();
     mode->FillLoadStart();
   }
-  if (GetKeyFlagModeWord()) NotifyListedModes();
-}
-
-int CModeFlowPart::GetKeyFlagModeWord() const {
-  const CKeyFlagTable* table = GetKeyFlagTable();
-  return table ? table->GetModeWord() : 0;
+  if (companions_.GetKeyFlagModeWord()) companions_.NotifyListedModes();
 }
 
 void CModeFlowPart::LogRestoredPage() {
@@ -365,31 +291,8 @@ void CModeFlowPart::LogRestoredPage() {
     log->AddLine(line.text.c_str(), line.colour >> 16 & 0xFF, line.colour >> 8 & 0xFF, line.colour & 0xFF);
 }
 
-void CModeFlowPart::KeepStory(int returnMode) {
-  links_.saves->KeepGameState();
-  if (returnMode < 0) return;
-  SetReturnMode(returnMode);
-  links_.saves->MakeMiniCG();
-}
-
-// Without `comments` the save carries none: they are swapped out around it.
-void CModeFlowPart::QuickSave(CQuickSaveMode* save, bool comments) {
-  if (!comments) links_.saves->SwapSaveComments();
-  save->QuickSave();
-  if (!comments) links_.saves->SwapSaveComments();
-}
-
-// A story mode opening a system mode (save, load, config, system menu):
-// the state is kept and the thumbnail taken while the story is on screen.
 int CModeFlowPart::PrepareSystemMode(int result, int returnMode) {
-  if (returnMode == 0) returnMode = modenumber::kDefaultReturnMode;
-  KeepStory(returnMode);
-  for (int mode : {modenumber::kSave, modenumber::kLoad, modenumber::kConfig, modenumber::kSystemMenu})
-    NotifyMode(mode, returnMode);
-  if (CCommonGeneral* back = GetMode(returnMode)) back->CreateExitScreen();
-  if (returnMode == modenumber::kPrintMessage) SystemMenuOverStory();
-  CScreenBuffer::SetFullRedraw(0);
-  return result;
+  return systemScreens_.PrepareSystemMode(result, returnMode);
 }
 
 // --- Mini-games ---

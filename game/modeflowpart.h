@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "game/companionmodes.h"
+#include "game/systemscreens.h"
 #include "modebase/moderoles.h"
 #include "modebase/modenumbers.h"
 #include "services/modeflowservices.h"
@@ -29,7 +31,6 @@ class CScriptPart;
 class CCommonButtonSetup;
 class CCommonGeneral;
 class CExtraModeList;
-class CKeyFlagTable;
 class CSetupList;
 
 class CModeFlowPart : public CModeFlowServices {
@@ -73,8 +74,7 @@ class CModeFlowPart : public CModeFlowServices {
   // Every extra mode off unless "<name>IsDefault", then "<name>ClassDisable"
   // of every named mode; the list "miniGame" while mode 40 is on.
   void InitModeSwitches();
-  // The keyed flag table and the common back button.
-  void MakeKeyFlagTable();
+  // The common back button.
   void InitBackButton();
 
   // --- CModeFlowServices ---
@@ -89,14 +89,8 @@ class CModeFlowPart : public CModeFlowServices {
   int StartSceneScript() override;
   void OnModeHook(int mode) override;
   void SetScriptStartFlag(int flag) override;
+  // Through the system screens (SystemScreens).
   int PrepareSystemMode(int result, int returnMode) override;
-  // A system screen opening over the story: the game state is kept and,
-  // with a return mode (0 or more), the return mode set and the thumbnail
-  // taken while the story is on screen.
-  void KeepStory(int returnMode);
-  // A quick save through `save`; without `comments` the save comments are
-  // left out of it.
-  void QuickSave(CQuickSaveMode* save, bool comments);
   int CheckMiniGameStart(int value) override;
   void SetMiniGameAreaMode(int mode) override;
   void PrintMiniGameButtons() override;
@@ -110,14 +104,14 @@ class CModeFlowPart : public CModeFlowServices {
   int GetMiniGameResult() const override { return miniGameNumber_; }
   std::string WhyNoMode(int mode) const override;
 
-  // --- For the modes' hosts (game/modehosts.h) ---
-  int GetScriptStartFlag();
+  // --- The system screens a story mode opens ---
+  // The story kept for them, the quick save, the system menu's scene
+  // variant and how it was entered (CSystemScreens).
+  CSystemScreens& SystemScreens() { return systemScreens_; }
+
+  // --- The play counter ---
+  // Its word of the system data back to 0 (the configuration's host).
   void ClearPlayCount();
-  void SetSystemMenuSceneMode(int flag);
-  // The system menu opened over the story: while a scene is replayed (the
-  // message-mode flag) it starts in its scene variant.
-  void SystemMenuOverStory();
-  int IsEnteredAfterExitFade() const { return enteredAfterFade_; }
 
   // --- The mode table ---
   // The mode object of number n; NULL for no such mode.
@@ -183,27 +177,15 @@ class CModeFlowPart : public CModeFlowServices {
   // --- Mode changes ---
   // Carries out the pending mode request at the end of a frame.
   void ChangeMode();
-  // The leave step of mode n; the companion modes that a change from mode
-  // `from` to mode `to` releases (left) and prepares (initialised), -1
-  // standing for no mode; the current mode's companions' calculation and
-  // drawing steps of a frame.
+  // The leave step of mode n.
   void LeaveMode(int n);
-  void LoadModeResources(int from, int to);
-  void ReleaseModeResources(int from, int to);
-  void ChangeModeResources(int from, int to);
-  void CalcuListedModes();
-  void PrintListedModes();
-  // Every companion of the current mode initialised again.
-  void NotifyListedModes();
   // Draws the modes of the lower stack levels the draw-through words
   // select, lowest first.
   void PrintLowerModes();
   // The mini-game mode starts its game afresh.
   void ResetMiniGameMode();
-  // The keyed flag table of companion modes (null before Init).
-  CKeyFlagTable* GetKeyFlagTable() const { return keyFlagTable_.get(); }
-  // The keyed flag table's mode word, 0 without a table.
-  int GetKeyFlagModeWord() const;
+  // The companion modes the keyed flag table lists (CCompanionModes).
+  CCompanionModes& Companions() { return companions_; }
 
   // --- The modes' steps of a game start (the game carries the start out) ---
   // The new-game step of every mode, in the order of their numbers.
@@ -243,7 +225,7 @@ class CModeFlowPart : public CModeFlowServices {
   std::unique_ptr<CSetupList> miniGameList_;
   std::unique_ptr<CCommonButtonSetup> commonBackSetup_;
   std::unique_ptr<CCommonButtonSetup> commonUpDownSetup_;
-  std::unique_ptr<CKeyFlagTable> keyFlagTable_;
+  CCompanionModes companions_;
   // The modes go first: they point into everything above.
   std::unique_ptr<CCommonGeneral> modeTable_[kModeCount];
   int commonSetupSecond_ = 0, commonSetupThird_ = 0;
@@ -257,7 +239,7 @@ class CModeFlowPart : public CModeFlowServices {
   // A game-state restore the frame carries out after presenting.
   int restorePending_ = 0;
   int miniGameNumber_ = 0;
-  int enteredAfterFade_ = 0;
+  CSystemScreens systemScreens_;
   // The title's first entry has given its progress mark (platform::Mark).
   bool titleMarked_ = false;
   int playCountAdded_ = 0;

@@ -5,6 +5,7 @@
 #include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
 #include "game/screenpart.h"
+#include "game/scriptpart.h"
 #include "game/soundpart.h"
 #include "game/variablepart.h"
 
@@ -36,9 +37,9 @@ int CGamePrintMessageHost::PrintMessageWindow(int show, int showName, const plat
   return parts_.messageWindow->PrintMessageWindow(show, showName, offset);
 }
 void CGamePrintMessageHost::SetMessageWindowOn(int value) { parts_.messageWindow->SetMessageWindowOn(value); }
-int CGamePrintMessageHost::GetScriptStartFlag() { return parts_.modes->GetScriptStartFlag(); }
+int CGamePrintMessageHost::GetScriptStartFlag() { return parts_.scripts->GetScriptStartFlag(); }
 int CGamePrintMessageHost::IsSystemSettingOn() { return parts_.vars->IsSystemSettingOn(); }
-void CGamePrintMessageHost::SystemMenuOverStory() { parts_.modes->SystemMenuOverStory(); }
+void CGamePrintMessageHost::SystemMenuOverStory() { parts_.modes->SystemScreens().SystemMenuOverStory(); }
 
 // --- The configuration ---
 
@@ -70,5 +71,7 @@ int CGameSystemMenuHost::GetQuickLoadDelay() const { return parts_.floating->Get
 void CGameSystemMenuHost::RequestDelayedQuickLoad() { parts_.floating->RequestDelayedQuickLoad(); }
 int CGameSystemMenuHost::QuickLoadSave(int type) { return parts_.floating->QuickLoadSave(type); }
 void CGameSystemMenuHost::ShowMessageWindow(int flag) { parts_.messageWindow->ShowMessageWindow(flag); }
-int CGameSystemMenuHost::IsEnteredAfterExitFade() const { return parts_.modes->IsEnteredAfterExitFade(); }
+int CGameSystemMenuHost::IsEnteredAfterExitFade() const {
+  return parts_.modes->SystemScreens().IsEnteredAfterExitFade();
+}
 int CGameSystemMenuHost::GetModeFlag(int i) const { return parts_.vars->GetModeFlag(i); }

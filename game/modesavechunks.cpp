@@ -120,12 +120,12 @@ void CModeSaveChunks::GetCutinChunk(const uint8_t* chunk, size_t size) {
 }
 
 void CModeSaveChunks::SaveKeyFlagTable(uint8_t* body, size_t size) const {
-  if (CKeyFlagTable* table = modes_.GetKeyFlagTable()) table->SaveBytes(body, size);
+  if (CKeyFlagTable* table = modes_.Companions().GetKeyFlagTable()) table->SaveBytes(body, size);
 }
 
 void CModeSaveChunks::LoadKeyFlagTable(const uint8_t* body, size_t size) {
   // The table sanitises what it reads: keys outside 1..99 and repeats go.
-  if (CKeyFlagTable* table = modes_.GetKeyFlagTable()) table->LoadBytes(body, size);
+  if (CKeyFlagTable* table = modes_.Companions().GetKeyFlagTable()) table->LoadBytes(body, size);
 }
 
 bool CModeSaveChunks::SaveModeExtRow(int mode, uint8_t* chunk, size_t size, int row) const {

@@ -48,7 +48,7 @@ CSavedScriptFinder::Level CSavedScriptFinder::SavedAt(const uint8_t* status, siz
   if (level == 0) {
     const int32_t word = Word(status, gs::kLevelZeroScript);
     if (word < 0) return {};
-    if (word == 0) return {CScript::FilePath(script::kControlScript), -1, nullptr};
+    if (word == 0) return {CScriptFile::FilePath(script::kControlScript), -1, nullptr};
     if (!name.empty()) return byName();
     return {links_.lists.ScriptPath(word - 1), word - 1, nullptr};
   }
@@ -72,8 +72,8 @@ bool CSavedScriptFinder::FindByFingerprint(const uint8_t* status, size_t size, i
     if (candidatePath.empty() || setup::EqualNoCase(candidatePath.c_str(), path.c_str()) ||
         platform::FileSize(candidatePath) != 4 * static_cast<int64_t>(saved.words))
       continue;
-    auto candidate = std::make_unique<CScript>(links_.callback, own->GetCapacity());
-    if (!candidate->Load(candidatePath.c_str()) || candidate->GetFingerprint() != saved.fingerprint) continue;
+    auto candidate = std::make_unique<CScript>(links_.callback, own->File().GetCapacity());
+    if (!candidate->Load(candidatePath.c_str()) || candidate->File().GetFingerprint() != saved.fingerprint) continue;
     *found = {candidatePath, entry, candidate.get()};
     *probe = std::move(candidate);
     return true;
@@ -105,8 +105,8 @@ const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, in
     return nullptr;
   }
   std::unique_ptr<CScript>& probe = out->probes[k];
-  if (!script->IsLoaded() || !setup::EqualNoCase(script->GetLoadedName(), level.path.c_str())) {
-    probe = std::make_unique<CScript>(links_.callback, script->GetCapacity());
+  if (!script->File().Holds(level.path.c_str())) {
+    probe = std::make_unique<CScript>(links_.callback, script->File().GetCapacity());
     if (!probe->Load(level.path.c_str())) {
       const std::string gone = level.path, why = probe->GetError(0);
       probe.reset();
@@ -123,8 +123,8 @@ const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, in
   level.script = script;
   out->levels[k] = level;
   if (!hasName || saved.fingerprint == 0) return nullptr;
-  if (script->GetFingerprint() == saved.fingerprint) {
-    if (static_cast<uint32_t>(script->GetWordCount()) == saved.words) return nullptr;
+  if (script->File().GetFingerprint() == saved.fingerprint) {
+    if (static_cast<uint32_t>(script->File().GetWordCount()) == saved.words) return nullptr;
     refusal_ = "the save is damaged: the length saved with " + level.path + " does not go with its fingerprint";
     return refusal_.c_str();
   }
@@ -143,7 +143,7 @@ const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, in
     return refusal_.c_str();
   }
   std::string why;
-  if (slotscripts::MovePlaces(out->status.data(), k, script->Words(), &why)) {
+  if (slotscripts::MovePlaces(out->status.data(), k, script->File().Words(), &why)) {
     refusal_ = level.path + " changed since the save, and " + why;
     return refusal_.c_str();
   }
@@ -158,7 +158,7 @@ const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, in
 // them the return positions, like the program counters, lie inside the
 // script.
 const char* CSavedScriptFinder::CheckPlaces(const Settled& settled) {
-  using Table = CScript::ResumeTable;
+  using Table = CScriptFile::ResumeTable;
   const uint8_t* status = settled.status.data();
   const int level = Word(status, gs::kScriptLevel);
   const int mode = Word(status, gs::kReturnMode);
@@ -171,8 +171,8 @@ const char* CSavedScriptFinder::CheckPlaces(const Settled& settled) {
     const int pc = Word(status, gs::kProgramCounters + k);
     if (pc < 0) return "a saved script position lies outside the script";
     const CScript* held = k <= level ? settled.levels[k].script : nullptr;
-    if (held && pc > held->GetWordCount()) {
-      refusal_ = std::string("a saved script position lies outside ") + held->GetLoadedName();
+    if (held && pc > held->File().GetWordCount()) {
+      refusal_ = std::string("a saved script position lies outside ") + held->File().GetLoadedName();
       return refusal_.c_str();
     }
   }
@@ -181,11 +181,11 @@ const char* CSavedScriptFinder::CheckPlaces(const Settled& settled) {
     if (!script) continue;
     const int at = gs::kCallDepths + gs::kLevelStride * k;
     const int depth = Word(status, at);
-    const std::string name = script->GetLoadedName();
+    const std::string name = script->File().GetLoadedName();
     if (!resume) {
       for (int i = 0; i < depth; ++i) {
         const int position = Word(status, at + 1 + i);
-        if (position < 0 || position > script->GetWordCount()) {
+        if (position < 0 || position > script->File().GetWordCount()) {
           refusal_ = "a saved return position lies outside " + name;
           return refusal_.c_str();
         }
@@ -194,13 +194,13 @@ const char* CSavedScriptFinder::CheckPlaces(const Settled& settled) {
     }
     const char* broken = nullptr;
     for (int i = 0; i < depth && !broken; ++i)
-      if (!script->HasResumeEntry(Table::kCallSites, Word(status, at + 1 + i)))
+      if (!script->File().HasResumeEntry(Table::kCallSites, Word(status, at + 1 + i)))
         broken = "a saved call site is not in the call-site table of ";
     if (!broken && k < level &&
-        !script->HasResumeEntry(Table::kStopEntries, Word(status, at + 1 + CScript::kStopEntrySlot)))
+        !script->File().HasResumeEntry(Table::kStopEntries, Word(status, at + 1 + CScript::kStopEntrySlot)))
       broken = "the saved stop entry is not in the stop-entry table of ";
     if (!broken && k == level && jumpsToSystemCall &&
-        !script->HasResumeEntry(Table::kSystemCallEntries, Word(status, at + 1 + CScript::kSystemCallEntrySlot)))
+        !script->File().HasResumeEntry(Table::kSystemCallEntries, Word(status, at + 1 + CScript::kSystemCallEntrySlot)))
       broken = "the saved system-call entry is not in the system-call table of ";
     if (broken) {
       refusal_ = broken + name;

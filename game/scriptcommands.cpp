@@ -204,7 +204,7 @@ CScript* CommandScript(const CScriptPart& scripts) {
 
 std::string CommandPlace(const CScriptPart& scripts) {
   const CScript* script = CommandScript(scripts);
-  const std::string name = script && *script->GetLoadedName() ? script->GetLoadedName() : "the script";
+  const std::string name = script && *script->File().GetLoadedName() ? script->File().GetLoadedName() : "the script";
   const int at = script ? script->GetCommandStart() : -1;
   return name + " at word " + std::to_string(at) + ": ";
 }
@@ -327,7 +327,7 @@ void Choice(const ScriptArgs& a, CMessageWindowPart& story, CScriptPart& scripts
   // word; P is the time limit, shared by many choices.
   story.Words().choiceKey = script ? script->GetChoiceKey() : -1;
   for (int i = 0; i < n + m; ++i) {
-    const char* text = script ? script->GetString(a.Word(firstText + i)) : "";
+    const char* text = script ? script->File().GetString(a.Word(firstText + i)) : "";
     if (!text) text = "";
     // The question lines lose their first byte (a mark of the compiler).
     if (i < m && *text) ++text;

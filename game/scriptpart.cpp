@@ -24,9 +24,6 @@
 #include "script/codes.h"
 #include "script/script.h"
 #include "setup/namelist.h"
-#include "setup/text.h"
-#include "savedata/gamestatus.h"
-#include "savedata/slotscripts.h"
 
 namespace {
 
@@ -63,19 +60,21 @@ const Key kScriptKeys[] = {
 void TellExitAtLevelZero(const CScriptPart& part) {
   const CScript* script = part.CurrentScript();
   if (!script) return;
-  char line[CScript::kNameLength + 300];
+  char line[CScriptFile::kNameLength + 300];
   std::snprintf(line, sizeof line,
                 "%s at word %d: exitscript at level 0 (the control script, or a script it reached by "
                 "jumpscript) has no script to return to; the story stands here for good, and only a load "
                 "or the menu leads on (end a story with endgame, which shows the title)",
-                script->GetLoadedName(), script->GetPC());
+                script->File().GetLoadedName(), script->GetPC());
   if (part.FirstTelling(line)) platform::ErrorOutput(line);
 }
 
 }  // namespace
 
 CScriptPart::CScriptPart(const Links& links)
-    : links_(links), calls_(CScriptCallTable::Links{links.lists, links.modes, links.hooks, *this}) {}
+    : links_(links),
+      calls_(CScriptCallTable::Links{links.lists, links.modes, links.hooks, *this}),
+      status_(CScriptStatus::Links{*this, links.lists, links.callback}) {}
 
 // The scripts go from the deepest level up.
 CScriptPart::~CScriptPart() {
@@ -109,7 +108,7 @@ bool CScriptPart::Init() {
                               settings_.subSubScriptSize};
   for (int i = 0; i < kLevels; ++i) scripts_[i] = std::make_unique<CScript>(links_.callback, sizes[i]);
   // A missing file goes to the script's error ring.
-  scripts_[0]->Load(CScript::FilePath(script::kControlScript).c_str());
+  scripts_[0]->Load(CScriptFile::FilePath(script::kControlScript).c_str());
   return true;
 }
 
@@ -147,7 +146,8 @@ int CScriptPart::ReloadScript(int level, int number) {
 }
 
 int CScriptPart::PutLevelZero(int entry) {
-  return PutLevelZero(entry, entry < 0 ? CScript::FilePath(script::kControlScript) : links_.lists->ScriptPath(entry));
+  return PutLevelZero(entry,
+                      entry < 0 ? CScriptFile::FilePath(script::kControlScript) : links_.lists->ScriptPath(entry));
 }
 
 int CScriptPart::PutLevelZero(int entry, const std::string& path) {
@@ -155,7 +155,7 @@ int CScriptPart::PutLevelZero(int entry, const std::string& path) {
   if (!script || path.empty()) return 0;
   scriptNumber_[0] = std::max(entry, 0);
   levelZeroEntry_ = entry < 0 ? -1 : entry;
-  if (script->IsLoaded() && setup::EqualNoCase(script->GetLoadedName(), path.c_str())) return 1;
+  if (script->File().Holds(path.c_str())) return 1;
   return script->Load(path.c_str());
 }
 
@@ -178,7 +178,7 @@ void CScriptPart::RewindControlScript(bool alsoLevel1) {
 void CScriptPart::CheckControlScriptLoaded() {
   // Without its system script the run stops at once and ends the game on
   // the title, on every start, even where an earlier start stopped.
-  if (!scripts_[0] || scripts_[0]->IsLoaded()) return;
+  if (!scripts_[0] || scripts_[0]->File().IsLoaded()) return;
   ReportNoControlScript();
   halt_.halted = 0;
   calledScriptFailed_ = 1;
@@ -186,7 +186,7 @@ void CScriptPart::CheckControlScriptLoaded() {
 
 void CScriptPart::ReportNoControlScript() {
   const std::string head =
-      CScript::FilePath(script::kControlScript) + ": the game cannot start without the system script";
+      CScriptFile::FilePath(script::kControlScript) + ": the game cannot start without the system script";
   const char* why = scripts_[0] ? scripts_[0]->GetError(0) : "";
   platform::ErrorOutput((head + " (" + why + ")").c_str());
   // The line comes on every start; the box once a run.
@@ -259,11 +259,11 @@ void CScriptPart::CountBusyFrame(bool busy) {
   }
   if (++busyFrames_ != kBusyFramesReported) return;
   const CScript* script = CurrentScript();
-  char line[CScript::kNameLength + 200];
+  char line[CScriptFile::kNameLength + 200];
   std::snprintf(line, sizeof line,
                 "%s: the script has run %d frames in a row without waiting (level %d, now at word %d); "
                 "nothing on the screen changes until it reaches a text, wait or choice",
-                script ? script->GetLoadedName() : "", kBusyFramesReported, scriptLevel_,
+                script ? script->File().GetLoadedName() : "", kBusyFramesReported, scriptLevel_,
                 script ? script->GetPC() : -1);
   platform::ErrorOutput(line);
 }
@@ -325,7 +325,7 @@ int CScriptPart::ActOnScriptResult(int result, int fastForward) {
       // the system script missing at a game start, never runs: the game
       // ends on the title instead of standing still.
       const CScript* current = CurrentScript();
-      if (result == script::kResultError && calledScriptFailed_ && current && !current->IsLoaded()) {
+      if (result == script::kResultError && calledScriptFailed_ && current && !current->File().IsLoaded()) {
         EndOfGame();
       } else if (result == script::kResultEnd && current && current->RanOffItsEnd()) {
         // A story that runs off the end of its code has nowhere to go: the
@@ -353,7 +353,7 @@ void CScriptPart::EndFastForward() {
 
 void CScriptPart::ReportScriptStop(int result) {
   CScript* script = CurrentScript();
-  const char* name = script ? script->GetLoadedName() : "";
+  const char* name = script ? script->File().GetLoadedName() : "";
   if (result == script::kResultEnd)
     platform::DebugPrintf("script: %s (level %d) has no more code; it stops here", name, scriptLevel_);
   else
@@ -367,7 +367,7 @@ void CScriptPart::ReportScriptStop(int result) {
 void CScriptPart::ReportRanOffEnd() {
   const CScript* script = CurrentScript();
   if (!script) return;
-  const std::string text = std::string(script->GetLoadedName()) + ": the script ran off its end at word " +
+  const std::string text = std::string(script->File().GetLoadedName()) + ": the script ran off its end at word " +
                            std::to_string(script->GetPC()) +
                            "\nNo exitscript, endgame or jumpscript comes before it; the game goes back to "
                            "the title.";
@@ -388,7 +388,7 @@ void CScriptPart::CallSubScript(const char* name, int down) {
   }
   // A jump loads over the script whose text holds the name: keep a copy.
   const std::string called = name ? name : "";
-  const std::string path = CScript::FilePath(called);
+  const std::string path = CScriptFile::FilePath(called);
   if (down) {
     if (scriptLevel_ < kMaxLevel)
       ++scriptLevel_;
@@ -406,7 +406,7 @@ void CScriptPart::CallSubScript(const char* name, int down) {
   if (!script) return;
   calledScriptFailed_ = script->Load(path.c_str()) ? 0 : 1;
   if (calledScriptFailed_) {
-    script->ReportLoadFailure();
+    script->File().ReportLoadFailure();
   } else if (found < 0 && projects && name) {
     // A script the project list does not name runs all the same, under the
     // first script's number: a save made in it goes on in that script.
@@ -434,7 +434,7 @@ int CScriptPart::StartSceneScript() {
   const char* name = projects ? projects->GetName(number) : nullptr;
   scenes->SetItemCursor(0);
   const int label = sceneData->GetItem(chara, scene, 0);
-  if (!name || !scripts_[1]->Load(CScript::FilePath(name).c_str()) ||
+  if (!name || !scripts_[1]->Load(CScriptFile::FilePath(name).c_str()) ||
       !scripts_[1]->GotoLabel(label)) {
     platform::MessageBox(nullptr, kBadScene, "ERROR", MB_OK);
     return 0;
@@ -486,160 +486,19 @@ void CScriptPart::PrintBackScriptRange(int first, int last) {
   if (CBackScriptRunner* runner = GetBackScriptRunner()) runner->PrintRange(first, last);
 }
 
-// --- Its share of the saved game ---
+// --- A new game and the debug line ---
 
-void CScriptPart::KeepScripts() {
-  for (int ch = 0; ch < kEffectChannels; ++ch) keptHoldFlags_[ch] = pictures_.holdFlags[ch];
-  keptScriptLevel_ = GetScriptLevel();
-  keptLevelZeroEntry_ = levelZeroEntry_;
-  for (int k = 0; k < kSavedLevels; ++k) {
-    keptScriptNumber_[k] = GetScriptNumber(k);
-    KeptScript& kept = keptScripts_[k];
-    const CScript* script = GetScript(k);
-    kept = KeptScript{};
-    if (!script) continue;
-    if (script->IsLoaded()) {
-      kept.file = script->GetLoadedName();
-      kept.words = script->GetWordCount();
-      kept.fingerprint = script->GetFingerprint();
-    }
-    kept.pc = script->GetPC();
-    kept.depth = script->GetCallDepth();
-    for (int i = 0; i < kSavedStackWords; ++i) {
-      kept.returnStack[i] = script->GetReturnStack(i);
-      kept.callSites[i] = script->GetCallSite(i);
-    }
-  }
+void CScriptPart::ClearStatus() {
+  SetScriptStartFlag(0);
+  pictures_.costumeMask = 0;
+  for (int& flag : pictures_.holdFlags) flag = 0;
 }
 
-void CScriptPart::RestoreKeptScripts() {
-  for (int ch = 0; ch < kEffectChannels; ++ch) pictures_.holdFlags[ch] = keptHoldFlags_[ch];
-  SetScriptLevel(keptScriptLevel_);
-  // Each level gets the file it held back, whatever its number names (a
-  // script called by a name the project list lacks has number 0).
-  if (keptScripts_[0].file.empty())
-    PutLevelZero(keptLevelZeroEntry_);
-  else
-    PutLevelZero(keptLevelZeroEntry_, keptScripts_[0].file);
-  for (int k = 0; k < kSavedLevels; ++k) SetScriptNumber(k, keptScriptNumber_[k]);
-  for (int k = 1; k <= keptScriptLevel_ && k < kSavedLevels; ++k) {
-    if (keptScripts_[k].file.empty())
-      ReloadScript(k, keptScriptNumber_[k]);
-    else
-      PutScript(k, keptScripts_[k].file, keptScriptNumber_[k]);
-  }
-  for (int k = 0; k < kSavedLevels; ++k) {
-    CScript* script = GetScript(k);
-    if (!script) continue;
-    const KeptScript& kept = keptScripts_[k];
-    script->SetPC(kept.pc);
-    script->SetCallDepth(kept.depth);
-    for (int i = 0; i < kSavedStackWords; ++i) {
-      script->SetReturnStack(i, kept.returnStack[i]);
-      script->SetCallSite(i, kept.callSites[i]);
-    }
-  }
-}
-
-void CScriptPart::PutStatus(uint8_t* status, size_t size) const {
-  namespace gs = gamestatus;
-  const int resume = GetScript(0) && GetScript(0)->HasResumeTables() ? 1 : 0;
-  gs::Set(status, gs::kResumeTables, resume);
-  gs::Set(status, gs::kScriptLevel, keptScriptLevel_);
-  gs::Set(status, gs::kLevelZeroScript, keptLevelZeroEntry_ + 1);
-  for (int k = 1; k < kSavedLevels; ++k) gs::Set(status, gs::kScriptNumberWords[k], keptScriptNumber_[k]);
-  // The names too where there is room: a save then resumes in its scripts
-  // after a rebuild that moved them in the project list.
-  if (size >= gs::kNamedStatusSize) {
-    for (int k = 0; k < kSavedLevels; ++k) {
-      uint8_t* field = status + gs::kScriptNamesOffset + gs::kScriptNameSize * k;
-      const KeptScript& script = keptScripts_[k];
-      const bool kept = k <= keptScriptLevel_ && script.file.size() < gs::kScriptNameRoom;
-      gs::PutText(field, gs::kScriptNameSize, kept ? script.file.c_str() : "", gs::kScriptNameRoom - 1);
-      platform::SetLE32(field + gs::kScriptWordsAt, static_cast<uint32_t>(kept ? script.words : 0));
-      platform::SetLE32(field + gs::kScriptFingerprintAt, kept ? script.fingerprint : 0);
-    }
-  }
-  gs::Set(status, gs::kCostumeMask, pictures_.costumeMask);
-  uint8_t* holds = status + 4 * gs::kHoldFlags;
-  for (int i = 0; i < kEffectChannels; ++i) {
-    const uint16_t flag = static_cast<uint16_t>(keptHoldFlags_[i]);
-    holds[2 * i] = static_cast<uint8_t>(flag);
-    holds[2 * i + 1] = static_cast<uint8_t>(flag >> 8);
-  }
-  for (int k = 0; k < kSavedLevels; ++k) {
-    const KeptScript& kept = keptScripts_[k];
-    gs::Set(status, gs::kProgramCounters + k, kept.pc);
-    const int at = gs::kCallDepths + gs::kLevelStride * k;
-    gs::Set(status, at, kept.depth);
-    for (int i = 0; i < kSavedStackWords; ++i)
-      gs::Set(status, at + 1 + i, resume && i < gs::kResumeCallSites ? kept.callSites[i] : kept.returnStack[i]);
-  }
-  if (size < gs::kPlacedStatusSize) return;
-  // Where the save stands in each script, by the script's records: read in
-  // the script the level held, its own where it still holds it.
-  for (int k = 0; k <= keptScriptLevel_ && k < kSavedLevels; ++k) {
-    const KeptScript& kept = keptScripts_[k];
-    if (kept.file.empty()) continue;
-    const CScript* script = GetScript(k);
-    std::unique_ptr<CScript> probe;
-    if (!script || !script->IsLoaded() || !setup::EqualNoCase(script->GetLoadedName(), kept.file.c_str()) ||
-        script->GetFingerprint() != kept.fingerprint) {
-      probe = std::make_unique<CScript>(links_.callback, script ? script->GetCapacity() : -1);
-      if (!probe->Load(kept.file.c_str()) || probe->GetFingerprint() != kept.fingerprint) continue;
-      script = probe.get();
-    }
-    slotscripts::PutPlaces(status, k, script->Words());
-  }
-}
-
-void CScriptPart::GetStatus(const uint8_t* saved, size_t size) {
-  namespace gs = gamestatus;
-  // The scripts and places as the check settled them: a script changed
-  // under its name takes the save's places found again.
-  CSavedScriptFinder finder(FinderLinks());
-  CSavedScriptFinder::Settled settled;
-  if (finder.Settle(saved, size, &settled)) return;
-  const uint8_t* status = settled.status.data();
-  const int level = gs::Get(status, gs::kScriptLevel);
-  SetScriptLevel(level);
-  for (int k = 0; k <= level && k < kSavedLevels; ++k) {
-    const CSavedScriptFinder::Level& put = settled.levels[k];
-    if (k == 0)
-      PutLevelZero(put.number, put.path);
-    else
-      PutScript(k, put.path, put.number);
-  }
-  pictures_.costumeMask = gs::Get(status, gs::kCostumeMask);
-  const uint8_t* holds = status + 4 * gs::kHoldFlags;
-  for (int i = 0; i < kEffectChannels; ++i) pictures_.holdFlags[i] = holds[2 * i] | holds[2 * i + 1] << 8;
-  for (int k = 0; k < kSavedLevels; ++k) {
-    CScript* script = GetScript(k);
-    if (!script) continue;
-    script->SetPC(gs::Get(status, gs::kProgramCounters + k));
-    const int at = gs::kCallDepths + gs::kLevelStride * k;
-    script->SetCallDepth(gs::Get(status, at));
-    for (int i = 0; i < kSavedStackWords; ++i) script->SetReturnStack(i, gs::Get(status, at + 1 + i));
-  }
-  if (gs::Get(status, gs::kResumeTables) > 0) {
-    for (int k = 0; k < kSavedLevels; ++k)
-      if (GetScript(k) && (k == 0 || level >= k)) GetScript(k)->RestoreCallStack();
-    for (int k = 0; k < level; ++k)
-      if (GetScript(k)) GetScript(k)->JumpToEntryB();
-  }
-}
-
-void CScriptPart::ResumeStatus(const uint8_t* status, bool older) {
-  namespace gs = gamestatus;
-  CScript* script = CurrentScript();
-  if (!script) return;
-  const int mode = gs::Get(status, gs::kReturnMode);
-  const int messageKey = gs::Get(status, gs::kMessageKey);
-  if (mode == modenumber::kPrintMessage) {
-    if (older && messageKey >= 0) script->SearchMessage(messageKey);
-  } else if (mode == modenumber::kSelectMessage) {
-    if (older && messageKey >= 0) script->SearchChoice(gs::Get(status, gs::kChoiceKey));
-  } else if (mode != modenumber::kTitle && gs::Get(status, gs::kResumeTables) >= 1) {
-    script->JumpToEntryA();
-  }
+const char* CScriptPart::SceneScriptName() const {
+  const int level = GetScriptLevel();
+  const int number = level > 0 && level < kLevels ? GetScriptNumber(level) : 0;
+  if (number < 0) return nullptr;
+  const CNameList* projects = links_.lists->GetProjectList();
+  const char* name = projects ? projects->GetName(number) : nullptr;
+  return name ? name : "";
 }

@@ -17,9 +17,8 @@
 #include <vector>
 
 #include "effect/effectmanager.h"
-#include "game/savedscriptfinder.h"
 #include "game/scriptcalltable.h"
-#include "savedata/gamestatus.h"
+#include "game/scriptstatus.h"
 #include "services/backscriptservices.h"
 
 class CGameHooks;
@@ -217,6 +216,21 @@ class CScriptPart : public CBackScriptServices {
   // box of a missing system script) is told once.
   bool FirstTelling(const std::string& line) const { return told_.insert(line).second; }
 
+  // --- Its share of the saved game (savedata/gamestatus.h) ---
+  // The levels kept while a system screen is open, written into a status,
+  // checked and restored from one (CScriptStatus).
+  CScriptStatus& Status() { return status_; }
+  // What level 0 holds: the control script (-1), or the project entry a
+  // `jumpscript` at level 0 put in its place.
+  int GetLevelZeroEntry() const { return levelZeroEntry_; }
+  // A new game's: the start flag, the costume mask and the hold flags back
+  // to 0.
+  void ClearStatus();
+  // The project-list name of the script running above level 0 ("" for
+  // level 0 or a number the list does not name); null while the level's
+  // number is negative.
+  const char* SceneScriptName() const;
+
  private:
   // One result of the running script acted on as the fast-forward table
   // says; 1 to go on running, 0 to stop.
@@ -273,65 +287,5 @@ class CScriptPart : public CBackScriptServices {
   // Frames in a row that used up the whole budget of results.
   int busyFrames_ = 0;
   PictureWords pictures_;
-
- public:
-  // --- Its share of the saved game (savedata/gamestatus.h) ---
-  static constexpr int kSavedLevels = gamestatus::kScriptLevels;
-  static constexpr int kSavedStackWords = gamestatus::kStackWords;
-  // The script levels, their numbers, positions and call stacks, and the
-  // picture words' hold flags, as kept when a system screen opens and put
-  // back when it closes.
-  void KeepScripts();
-  void RestoreKeptScripts();
-  // The kept script state and the picture words, into a status of `size`
-  // bytes; with room for them the scripts' names
-  // (gamestatus::kNamedStatusSize) and their places
-  // (gamestatus::kPlacedStatusSize) too. With resume tables the lower stack
-  // words saved are the call sites.
-  void PutStatus(uint8_t* status, size_t size) const;
-  // The level, the scripts of the levels up to it (as CSavedScriptFinder
-  // settles them), the picture words and every level's position and stack;
-  // with resume tables the call stacks are rebuilt from their call sites
-  // and each level below the saved one goes to its stop entry.
-  void GetStatus(const uint8_t* status, size_t size);
-  // The running script's place once the modes are back: a save of an older
-  // version finds its message or choice by key; another saved mode but the
-  // title resumes at the system-call entry.
-  void ResumeStatus(const uint8_t* status, bool older);
-  // A new game's: the start flag, the costume mask and the hold flags back
-  // to 0.
-  void ClearStatus();
-  // Why `status` (`size` bytes) cannot be restored: an impossible value, a
-  // saved script that cannot be read, a damaged name, a script changed
-  // under its name where the save's place is not found again, or a saved
-  // position or what the restore would follow that lies outside the script
-  // it is restored into (each read as the load would put it back, whatever
-  // the levels hold now); null when it can.
-  const char* CheckStatus(const uint8_t* status, size_t size);
-  // The project-list name of the script running above level 0 ("" for
-  // level 0 or a number the list does not name); null while the level's
-  // number is negative.
-  const char* SceneScriptName() const;
-
- private:
-  // One script level as KeepScripts copies it, with the file it held
-  // (empty: none loaded), its length in words and its fingerprint.
-  struct KeptScript {
-    int pc = 0, depth = 0;
-    int32_t returnStack[kSavedStackWords] = {};
-    int32_t callSites[kSavedStackWords] = {};
-    std::string file;
-    int words = 0;
-    uint32_t fingerprint = 0;
-  };
-  KeptScript keptScripts_[kSavedLevels];
-  int keptScriptLevel_ = 0;
-  int keptScriptNumber_[kSavedLevels] = {};
-  int keptLevelZeroEntry_ = -1;
-  int keptHoldFlags_[kEffectChannels] = {};
-  // What the finder of a saved status's scripts reads: the lists, the
-  // callback and the scripts the levels hold now.
-  CSavedScriptFinder::Links FinderLinks() const;
-  // Why CheckStatus last refused, when the reason names a file.
-  std::string statusRefusal_;
+  CScriptStatus status_;
 };

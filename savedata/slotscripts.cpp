@@ -396,7 +396,7 @@ bool StatusOfSlotHead(const std::vector<uint8_t>& head, std::vector<uint8_t>* st
 
 std::string ScriptName(const std::string& path) {
   // FilePath("x") is the folder, the name and the extension.
-  const std::string shape = CScript::FilePath("x");
+  const std::string shape = CScriptFile::FilePath("x");
   const size_t at = shape.find('x');
   const std::string front = shape.substr(0, at), tail = shape.substr(at + 1);
   if (path.size() <= front.size() + tail.size() ||

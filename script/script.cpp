@@ -1,26 +1,14 @@
 #include "script/script.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdarg>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <string>
+#include <iterator>
 
-#include "platform/bytereader.h"
-#include "platform/bytes.h"
-#include "platform/codec.h"
-#include "platform/files.h"
 #include "platform/system.h"
-#include "script/fingerprint.h"
-#include "script/scriptcheck.h"
-#include "setup/text.h"
 
 using namespace script;
-
-// Strings are read straight out of the word buffer.
-static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -28,9 +16,6 @@ namespace {
 constexpr int kMaxArguments = 256;
 // What a record handler answers to go on with the next record.
 constexpr int kGoOn = INT_MIN;
-// Zero words kept after the loaded ones, so a string that starts inside
-// the file always ends inside the buffer.
-constexpr int kPadWords = 16;
 
 // これ以上のスクリプトはありません
 constexpr char kNoMoreScript[] =
@@ -129,57 +114,34 @@ bool IsArithChar(uint32_t c) {
 
 }  // namespace
 
-CScript::CScript(CScriptCallBack* game, int capacity) : game_(game) {
-  if (capacity == -1) capacity = kDefaultCapacity;
-  if (capacity < 0) capacity = 0;
-  if (capacity > kMaxCapacity) capacity = kMaxCapacity;
-  Allocate(capacity);
-}
+CScript::CScript(CScriptCallBack* game, int capacity) : game_(game), file_(&errors_, capacity) {}
 
-CScript::~CScript() { Free(); }
+CScript::~CScript() = default;
 
-void CScript::Free() {
-  delete[] words_;
-  words_ = nullptr;
-  capacity_ = 0;
-  Clear();
-}
-
-bool CScript::Allocate(int capacity) {
-  delete[] words_;
-  // Left uncleared: nothing reads a word the last load did not write (every
-  // read stops at the loaded count, and the load writes the zero words after
-  // it), so a large buffer costs only the pages a script fills.
-  words_ = new (std::nothrow) int32_t[static_cast<size_t>(capacity) + kPadWords];
-  capacity_ = words_ ? capacity : 0;
-  return words_ != nullptr;
-}
-
-// Nothing loaded: what a failed load leaves behind.
-void CScript::Clear() {
-  count_ = 0;
-  loaded_ = 0;
+void CScript::Rewind() {
   pc_ = 0;
   callDepth_ = 0;
-  name_[0] = '\0';
-  headerLength_ = 0;
-  messageTable_ = stringTable_ = constantTable_ = 0;
-  labelCount_ = labelTable_ = labelBase_ = 0;
-  callSiteTable_ = systemCallEntries_ = stopEntries_ = 0;
+  endReportedAt_ = -1;
   ranOffEnd_ = false;
   commandStart_ = -1;
 }
 
-void CScriptErrorRing::Add(const char* message) {
-  setup::CopyCp932Cut(messages_[index_], message, kLength - 1);
-  if (count_ < kSlots - 1) ++count_;
-  index_ = (index_ + 1) % kSlots;
-  flag_ = 1;
+void CScript::Free() {
+  file_.Free();
+  Rewind();
 }
 
-const char* CScriptErrorRing::Get(int back) const {
-  if (back < 0 || back >= kSlots) return "";
-  return messages_[(index_ - 1 - back + 2 * kSlots) % kSlots];
+int CScript::Load(const char* name) {
+  // The same file again only rewinds: the record last handed over and how
+  // the last run ended stay as they were.
+  if (file_.Holds(name)) {
+    pc_ = 0;
+    callDepth_ = 0;
+    endReportedAt_ = -1;
+  } else {
+    Rewind();
+  }
+  return file_.Load(name);
 }
 
 CScript::StateRecord CScript::State() const {
@@ -190,181 +152,18 @@ CScript::StateRecord CScript::State() const {
   return record;
 }
 
-void CScript::AddErrorf(const char* format, ...) {
-  char text[CScriptErrorRing::kLength];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
-  AddError(text);
-}
-
-
-// Reads up to capacity words and undoes the XOR; -1 when the file cannot be
-// opened or read.
-int CScript::ReadFile(const char* name) {
-  FILE* file = platform::FileOpen(name, "rb");
-  if (!file) return -1;
-  if (!words_) {
-    std::fclose(file);
-    return 0;
-  }
-  platform::ByteReader in(file, int64_t{capacity_} * 4);
-  size_t read = 0;
-  uint32_t word = 0;
-  while (read < static_cast<size_t>(capacity_) && in.U32(&word))
-    words_[read++] = static_cast<int32_t>(word ^ kFileKey);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return -1;
-  std::memset(words_ + read, 0, kPadWords * 4);
-  return static_cast<int>(read);
-}
-
-int CScript::Load(const char* name) {
-  pc_ = 0;
-  endReportedAt_ = -1;
-  callDepth_ = 0;
-  refusalShown_ = false;
-  if (!name) {
-    Clear();
-    return 0;
-  }
-  if (loaded_ && setup::EqualNoCase(name, name_)) return 1;
-
-  Clear();
-  int read = ReadFile(name);
-  if (read < 0) {
-    AddErrorf("Script File not found:%s", name);
-    return 0;
-  }
-  const long long size = platform::FileSize(name);
-  if (read >= capacity_) {
-    // The file filled the buffer. What its size and its header say is
-    // checked before room is made for all of it: a large file whose header
-    // cannot be a script's is refused without being read whole.
-    std::string early = script::CheckScriptSize(static_cast<uint64_t>(std::max(size, 0LL)));
-    if (early.empty() && size > 0)
-      early = script::CheckScriptHeader(reinterpret_cast<const uint32_t*>(words_), static_cast<size_t>(read),
-                                        static_cast<uint64_t>(size) / 4);
-    if (!early.empty()) {
-      Refuse(name, early, size <= 0);
-      return 0;
-    }
-    // Make room for all of it and read again.
-    const long long capacity = size < 0 ? -1 : ((size + 3) / 4 + 2047) / 1024 * 1024;
-    if (capacity < 0 || capacity > kMaxCapacity) {
-      AddErrorf("Script File too large:%s", name);
-      return 0;
-    }
-    if (!Allocate(static_cast<int>(capacity))) {
-      AddErrorf("Script File out of memory:%s", name);
-      return 0;
-    }
-    read = ReadFile(name);
-    if (read < 0 || read >= capacity_) {
-      AddErrorf("Script File read error:%s", name);
-      return 0;
-    }
-  }
-  // Checked before anything of it runs, as the assembler's dump checks it.
-  std::string why = script::CheckScriptSize(static_cast<uint64_t>(std::max(size, 0LL)));
-  if (why.empty())
-    why = script::CheckScriptWords(reinterpret_cast<const uint32_t*>(words_),
-                                   static_cast<size_t>(read));
-  if (!why.empty()) {
-    Refuse(name, why, size <= 0);
-    return 0;
-  }
-  const int headerLength = words_[0];
-
-  count_ = read;
-  headerLength_ = headerLength;
-  messageTable_ = At(kHeaderMessageTable);
-  stringTable_ = At(kHeaderStringTable);
-  labelCount_ = At(kHeaderLabelCount);
-  labelTable_ = At(kHeaderLabelTable);
-  labelBase_ = At(kHeaderLabelBase);
-  constantTable_ = At(kHeaderConstantTable);
-  if (headerLength >= kHeaderResumeLength) {
-    callSiteTable_ = At(kHeaderCallSiteTable);
-    systemCallEntries_ = At(kHeaderSystemCallEntries);
-    stopEntries_ = At(kHeaderStopEntries);
-  }
-  // A longer name is cut; it then never equals the name asked for, so the
-  // file is read again next time.
-  setup::CopyCp932Cut(name_, name, kNameLength - 1);
-  // The file's bytes again, as the fingerprint folds them.
-  fingerprint_ = script::kFingerprintStart;
-  for (int i = 0; i < read; ++i) {
-    uint8_t bytes[4];
-    platform::SetLE32(bytes, static_cast<uint32_t>(words_[i]) ^ kFileKey);
-    fingerprint_ = script::FoldFingerprint(fingerprint_, bytes, 4);
-  }
-  loaded_ = 1;
-  pc_ = 0;
-  callDepth_ = 0;
-  return 1;
-}
-
-// A file that is there but is no compiled script: nothing of it runs.
-void CScript::Refuse(const char* name, const std::string& why, bool empty) {
-  const std::string head = std::string(empty ? "Script File empty:" : "Script File broken:") + name;
-  AddError(head.c_str());
-  platform::ErrorOutput((head + ": " + why).c_str());
-  platform::MessageBox(nullptr, (head + "\n" + why).c_str(), "ERROR", MB_OK | MB_ICONERROR);
-  refusalShown_ = true;
-}
-
-void CScript::ReportLoadFailure() const {
-  if (loaded_ || refusalShown_) return;
-  const char* why = GetError(0);
-  platform::ErrorOutput(why);
-  platform::MessageBox(nullptr, why, "ERROR", MB_OK | MB_ICONERROR);
-}
-
 bool CScript::IsRecord(int at, int32_t cls, int32_t code) const {
+  const script::ScriptWords w = Words();
   const int len = RecordLength(at);
-  return len >= 3 && words_[at + 1] == cls && words_[at + 2] == code;
-}
-
-bool CScript::LabelTarget(int index, int* out) const {
-  int32_t target = 0;
-  if (index < 0 || index >= labelCount_ || !Raw().TableEntry(labelTable_, index, &target)) return false;
-  if (target < 0 || target >= count_) return false;
-  *out = target;
-  return true;
-}
-
-const char* CScript::TextAt(int table, int i, const char* what) {
-  int32_t start = 0;
-  if (!Raw().TableEntry(table, i, &start) || start < 0 || start >= count_) {
-    AddErrorf("%s %d is out of range", what, i);
-    return "";
-  }
-  // The zero words after the loaded ones end every string.
-  return reinterpret_cast<const char*>(words_ + start);
-}
-
-const char* CScript::GetString(int i) { return TextAt(stringTable_, i, "string"); }
-
-const char* CScript::GetMessageText(int i) { return TextAt(messageTable_, i, "message text"); }
-
-int CScript::GetIntConstant(int i) {
-  int32_t value = 0;
-  if (!Raw().TableEntry(constantTable_, i, &value)) {
-    AddErrorf("constant %d is out of range", i);
-    return 0;
-  }
-  return value;
+  return len >= 3 && w.words[at + 1] == cls && w.words[at + 2] == code;
 }
 
 int CScript::GotoLabel(int n) {
-  const long long index = static_cast<long long>(n) + labelBase_;
-  if (index < 0 || index >= labelCount_) return 0;
+  const long long index = static_cast<long long>(n) + file_.GetLabelBase();
+  if (index < 0 || index >= file_.GetLabelCount()) return 0;
   int target = 0;
-  if (!LabelTarget(static_cast<int>(index), &target)) {
-    AddErrorf("label %d is out of range", n);
+  if (!file_.LabelTarget(static_cast<int>(index), &target)) {
+    errors_.Addf("label %d is out of range", n);
     return 0;
   }
   pc_ = target;
@@ -389,8 +188,8 @@ void CScript::SetCallSite(int i, int value) {
 
 int CScript::JumpToEntryA() {
   int target = 0;
-  if (!Raw().EntryTarget(systemCallEntries_, returnStack_[kSystemCallEntrySlot], &target)) {
-    AddErrorf("system call entry %d is out of range", returnStack_[kSystemCallEntrySlot]);
+  if (!file_.EntryTarget(CScriptFile::ResumeTable::kSystemCallEntries, returnStack_[kSystemCallEntrySlot], &target)) {
+    errors_.Addf("system call entry %d is out of range", returnStack_[kSystemCallEntrySlot]);
     return 0;
   }
   pc_ = target;
@@ -399,8 +198,8 @@ int CScript::JumpToEntryA() {
 
 int CScript::JumpToEntryB() {
   int target = 0;
-  if (!Raw().EntryTarget(stopEntries_, returnStack_[kStopEntrySlot], &target)) {
-    AddErrorf("stop entry %d is out of range", returnStack_[kStopEntrySlot]);
+  if (!file_.EntryTarget(CScriptFile::ResumeTable::kStopEntries, returnStack_[kStopEntrySlot], &target)) {
+    errors_.Addf("stop entry %d is out of range", returnStack_[kStopEntrySlot]);
     return 0;
   }
   pc_ = target;
@@ -408,13 +207,13 @@ int CScript::JumpToEntryB() {
 }
 
 int CScript::RestoreCallStack() {
-  if (!loaded_) return 0;
+  if (!file_.IsLoaded()) return 0;
   for (int i = 0; i < callDepth_; ++i) {
     const int site = returnStack_[i];
     int target = 0;
-    if (!Raw().EntryTarget(callSiteTable_, site, &target)) {
+    if (!file_.EntryTarget(CScriptFile::ResumeTable::kCallSites, site, &target)) {
       // Calls below a broken entry cannot be returned to.
-      AddErrorf("call site %d is out of range", site);
+      errors_.Addf("call site %d is out of range", site);
       callDepth_ = i;
       return 0;
     }
@@ -425,9 +224,10 @@ int CScript::RestoreCallStack() {
 }
 
 int CScript::SearchMessage(int key) {
+  const script::ScriptWords w = Words();
   for (int at = 0, len; (len = RecordLength(at)) != 0; at += len) {
-    if (len >= 5 && words_[at + 1] == kClassText && words_[at + 2] >= kTextWindow &&
-        words_[at + 2] <= kTextAppend && words_[at + 4] == key) {
+    if (len >= 5 && w.words[at + 1] == kClassText && w.words[at + 2] >= kTextWindow &&
+        w.words[at + 2] <= kTextAppend && w.words[at + 4] == key) {
       pc_ = at + len;
       return 1;
     }
@@ -435,19 +235,12 @@ int CScript::SearchMessage(int key) {
   return 0;
 }
 
-bool CScript::HasResumeEntry(ResumeTable table, int entry) const {
-  const int start = table == ResumeTable::kCallSites     ? callSiteTable_
-                    : table == ResumeTable::kStopEntries ? stopEntries_
-                                                         : systemCallEntries_;
-  int target = 0;
-  return loaded_ && HasResumeTables() && Raw().EntryTarget(start, entry, &target);
-}
-
 int CScript::SearchChoice(int key) {
+  const script::ScriptWords w = Words();
   for (int at = 0, len; (len = RecordLength(at)) != 0; at += len) {
-    if (len >= 3 && words_[at + 1] == kClassText && words_[at + 2] == kTextChoice) {
+    if (len >= 3 && w.words[at + 1] == kClassText && w.words[at + 2] == kTextChoice) {
       bool ok = false;
-      if (Raw().ChoiceKeyAt(at, len, &ok) == key && ok) {
+      if (Words().ChoiceKeyAt(at, len, &ok) == key && ok) {
         pc_ = at + len;
         return 1;
       }
@@ -457,42 +250,43 @@ int CScript::SearchChoice(int key) {
 }
 
 int CScript::SearchCase(int start, int value) {
-  if (!loaded_) return -1;
+  const script::ScriptWords w = Words();
+  if (!file_.IsLoaded()) return -1;
   int at = start == -1 ? pc_ : start;
-  if (at < 0 || at >= count_) return 0;
+  if (at < 0 || at >= w.count) return 0;
   if (IsRecord(at, kClassControl, kBlockOpen)) at += RecordLength(at);
   for (;;) {
-    if (at >= count_) {
+    if (at >= w.count) {
       AddError(kCaseNotFoundB);
       return 0;
     }
     const int len = RecordLength(at);
     if (len == 0) {
-      if (words_[at] == 0) AddError(kNoMoreScript);
-      else AddErrorf("record length %d at word %d is out of range", words_[at], at);
+      if (w.words[at] == 0) AddError(kNoMoreScript);
+      else errors_.Addf("record length %d at word %d is out of range", w.words[at], at);
       return 0;
     }
     if (!IsRecord(at, kClassControl, kCase)) {
       AddError(kNotCase);
       return at;
     }
-    const int32_t caseValue = len > 3 ? words_[at + 3] : 0;
+    const int32_t caseValue = len > 3 ? w.words[at + 3] : 0;
     at += len;
     if ((caseValue & 0xFFFF) == value) return at;
-    if (at >= count_) {
+    if (at >= w.count) {
       AddError(kCaseNotFoundB);
       return 0;
     }
     const int bodyLength = RecordLength(at);
     if (bodyLength == 0) {
-      if (words_[at] == 0) AddError(kCaseNotFoundA);
-      else AddErrorf("record length %d at word %d is out of range", words_[at], at);
+      if (w.words[at] == 0) AddError(kCaseNotFoundA);
+      else errors_.Addf("record length %d at word %d is out of range", w.words[at], at);
       return 0;
     }
     if (IsRecord(at, kClassControl, kBlockOpen)) {
-      const int32_t extent = bodyLength > 3 ? words_[at + 3] : 0;
-      if (extent < bodyLength || extent > count_ - at) {
-        AddErrorf("block extent %d at word %d is out of range", extent, at);
+      const int32_t extent = bodyLength > 3 ? w.words[at + 3] : 0;
+      if (extent < bodyLength || extent > w.count - at) {
+        errors_.Addf("block extent %d at word %d is out of range", extent, at);
         return 0;
       }
       at += extent;
@@ -506,12 +300,13 @@ int CScript::SearchCase(int start, int value) {
 // Steps over the body after a condition: a whole block, or one record.
 // False when the block extent points outside the file.
 bool CScript::SkipBody() {
+  const script::ScriptWords w = Words();
   const int len = RecordLength(pc_);
   if (len == 0) return true;  // the run loop reports what is wrong there
-  if (len >= 3 && words_[pc_ + 1] == kClassControl && words_[pc_ + 2] == kBlockOpen) {
-    const int32_t extent = len > 3 ? words_[pc_ + 3] : 0;
-    if (extent < len || extent > count_ - pc_) {
-      AddErrorf("block extent %d at word %d is out of range", extent, pc_);
+  if (len >= 3 && w.words[pc_ + 1] == kClassControl && w.words[pc_ + 2] == kBlockOpen) {
+    const int32_t extent = len > 3 ? w.words[pc_ + 3] : 0;
+    if (extent < len || extent > w.count - pc_) {
+      errors_.Addf("block extent %d at word %d is out of range", extent, pc_);
       return false;
     }
     pc_ += extent;
@@ -522,10 +317,11 @@ bool CScript::SkipBody() {
 }
 
 const int32_t* CScript::WordsFrom4(const Record& r, int count) {
+  const script::ScriptWords w = Words();
   // From the record's own start, whatever the program counter does.
-  if (count <= 0 && r.len >= 4) return words_ + r.at + 4;
-  if (4 + count <= r.len) return words_ + r.at + 4;
-  AddErrorf("record at word %d is too short", r.at);
+  if (count <= 0 && r.len >= 4) return w.words + r.at + 4;
+  if (4 + count <= r.len) return w.words + r.at + 4;
+  errors_.Addf("record at word %d is too short", r.at);
   return kZeroWords;
 }
 
@@ -544,11 +340,11 @@ int CScript::RanOffEnd() {
   ranOffEnd_ = true;
   if (endReportedAt_ != pc_) {
     endReportedAt_ = pc_;
-    char line[kNameLength + 160];
+    char line[CScriptFile::kNameLength + 160];
     std::snprintf(line, sizeof line,
                   "%s: the script ran off its end at word %d (no exitscript, endgame or "
                   "jumpscript before it); it stops here",
-                  name_, pc_);
+                  file_.GetLoadedName(), pc_);
     platform::ErrorOutput(line);
   }
   return kResultEnd;
@@ -556,11 +352,11 @@ int CScript::RanOffEnd() {
 
 int CScript::Run(int start) {
   ranOffEnd_ = false;
-  if (!loaded_) return kResultError;
+  if (!file_.IsLoaded()) return kResultError;
   if (start != -1) {
-    if (start >= count_) return kResultEnd;
+    if (start >= Words().count) return kResultEnd;
     if (start < 0) {
-      AddErrorf("start %d is out of range", start);
+      errors_.Addf("start %d is out of range", start);
       return kResultEnd;
     }
     pc_ = start;
@@ -568,22 +364,24 @@ int CScript::Run(int start) {
   int steps = 0;
   for (;;) {
     if (stepLimit_ > 0 && steps++ >= stepLimit_) return kResultStepLimit;
-    if (pc_ >= count_) return RanOffEnd();
+    // Read again each record: the last one's callback may have loaded
+    // another file.
+    const script::ScriptWords w = Words();
+    if (pc_ >= w.count) return RanOffEnd();
     if (pc_ < 0) {
-      AddErrorf("program counter %d is out of range", pc_);
+      errors_.Addf("program counter %d is out of range", pc_);
       return kResultEnd;
     }
-    const int len = words_[pc_];
+    const int len = w.words[pc_];
     if (len == 0) {
       AddError(kNoMoreScript);
       return RanOffEnd();
     }
-    if (len < 0 || len > count_ - pc_) {
-      AddErrorf("record length %d at word %d is out of range", len, pc_);
+    if (len < 0 || len > w.count - pc_) {
+      errors_.Addf("record length %d at word %d is out of range", len, pc_);
       return kResultEnd;
     }
-    const Record r{pc_, len, len >= 3 ? words_[pc_ + 1] : 0, len >= 3 ? words_[pc_ + 2] : 0,
-                   words_};
+    const Record r{pc_, len, len >= 3 ? w.words[pc_ + 1] : 0, len >= 3 ? w.words[pc_ + 2] : 0, w.words};
     // The header and records that are not executed are passed over.
     Handler handler = &CScript::RunSkipped;
     for (const ClassHandler& h : kClassHandlers)
@@ -648,8 +446,8 @@ int CScript::RunControl(const Record& r) {
         return kResultError;
       }
       int target = 0;
-      if (!LabelTarget(r.Word(3), &target)) {
-        AddErrorf("label %d at word %d is out of range", r.Word(3), r.at);
+      if (!file_.LabelTarget(r.Word(3), &target)) {
+        errors_.Addf("label %d at word %d is out of range", r.Word(3), r.at);
         return kResultEnd;
       }
       returnStack_[callDepth_] = r.at + len;
@@ -660,8 +458,8 @@ int CScript::RunControl(const Record& r) {
     }
     case kGoto: {
       const int32_t target = r.Word(3);
-      if (target < 0 || target >= count_) {
-        AddErrorf("jump target %d at word %d is out of range", target, r.at);
+      if (target < 0 || target >= Words().count) {
+        errors_.Addf("jump target %d at word %d is out of range", target, r.at);
         return kResultEnd;
       }
       pc_ = target;
@@ -697,7 +495,7 @@ int CScript::RunCall(const Record& r) {
   const int end = r.at + r.len;
   for (int i = 0, at = r.at + 4; i < n; ++i) {
     if (at >= end) {
-      AddErrorf("arguments at word %d run past the record", r.at);
+      errors_.Addf("arguments at word %d run past the record", r.at);
       break;
     }
     int used = 1;
@@ -763,34 +561,34 @@ bool CScript::HandOver(const Record& r, const CommandInfo& command) {
     case CommandShape::kWordsN:
       param = r.Word(3);
       if (param < 0 || param > len - 4) {
-        AddErrorf("word count %d at word %d is out of range", param, r.at);
+        errors_.Addf("word count %d at word %d is out of range", param, r.at);
         param = param < 0 || len < 4 ? 0 : len - 4;
       }
       data = WordsFrom4(r, param);
       break;
     case CommandShape::kString:
       param = r.Word(3);
-      data = GetString(r.Word(4));
+      data = file_.GetString(r.Word(4));
       break;
     case CommandShape::kValue:
       param = r.Word(4);
       break;
     case CommandShape::kString1:
       param = 1;
-      data = GetString(r.Word(4));
+      data = file_.GetString(r.Word(4));
       break;
     case CommandShape::kMessage1:
       param = 1;
-      data = GetMessageText(r.Word(3));
+      data = file_.GetMessageText(r.Word(3));
       break;
     case CommandShape::kPage:
       extra = len >= 6 ? r.Word(5) : 0;
-      data = GetMessageText(r.Word(3));
+      data = file_.GetMessageText(r.Word(3));
       param = r.Word(4);
       break;
     case CommandShape::kChoice:
       if (!BuildChoiceList(r)) {
-        AddErrorf("choice at word %d is broken", r.at);
+        errors_.Addf("choice at word %d is broken", r.at);
         return false;
       }
       param = static_cast<int>(choice_.size()) - 1;
@@ -798,10 +596,10 @@ bool CScript::HandOver(const Record& r, const CommandInfo& command) {
       break;
     case CommandShape::kScriptCall:
       returnStack_[kStopEntrySlot] = r.Word(4);
-      data = GetString(r.Word(3));
+      data = file_.GetString(r.Word(3));
       break;
     case CommandShape::kScriptName:
-      data = GetString(r.Word(3));
+      data = file_.GetString(r.Word(3));
       break;
   }
   pc_ += len;
@@ -814,26 +612,27 @@ bool CScript::HandOver(const Record& r, const CommandInfo& command) {
 // Q and R; the record's key is kept for GetChoiceKey. False for a broken
 // record.
 bool CScript::BuildChoiceList(const Record& r) {
+  const script::ScriptWords w = Words();
   const int len = r.len;
   bool ok = false;
-  const int32_t key = Raw().ChoiceKeyAt(r.at, len, &ok);
+  const int32_t key = Words().ChoiceKeyAt(r.at, len, &ok);
   if (!ok) return false;
   choiceKey_ = key;
-  const int32_t n = words_[r.at + 3];
-  const int32_t m = len != static_cast<long long>(n) + 5 ? words_[r.at + len - 1] : 0;
+  const int32_t n = w.words[r.at + 3];
+  const int32_t m = len != static_cast<long long>(n) + 5 ? w.words[r.at + len - 1] : 0;
   const bool pq = static_cast<long long>(n) + m + 5 < len;
   const bool rr = static_cast<long long>(n) + m + 6 < len;
-  choice_.assign(words_ + r.at + 4, words_ + r.at + 4 + n + m);
+  choice_.assign(w.words + r.at + 4, w.words + r.at + 4 + n + m);
   choice_.insert(choice_.begin(), {n, m});
-  choice_.push_back(pq ? words_[r.at + len - 2] : 0);  // P
-  choice_.push_back(pq ? words_[r.at + len - 3] : 0);  // Q
-  choice_.push_back(rr ? words_[r.at + len - 4] : 0);  // R
+  choice_.push_back(pq ? w.words[r.at + len - 2] : 0);  // P
+  choice_.push_back(pq ? w.words[r.at + len - 3] : 0);  // Q
+  choice_.push_back(rr ? w.words[r.at + len - 4] : 0);  // R
   return true;
 }
 
 int CScript::RunNotice(const Record& r) {
   const int32_t param = r.Word(3);
-  const char* text = r.len >= 5 ? GetString(r.Word(4)) : nullptr;
+  const char* text = r.len >= 5 ? file_.GetString(r.Word(4)) : nullptr;
   pc_ += r.len;
   if (game_) game_->CommandNotice(r.code, param, text ? text : "");
   return kGoOn;
@@ -855,7 +654,7 @@ int CScript::GetOperandValue(uint32_t word) {
   }
   switch (word & 0xFFFF0000u) {
     case kLiteral: return static_cast<int16_t>(word & 0xFFFF);
-    case kConstant: return GetIntConstant(static_cast<int>(word & 0xFFFF));
+    case kConstant: return file_.GetIntConstant(static_cast<int>(word & 0xFFFF));
     case kTemporary: return temps_[word & 0xFF];
     default:
       AddError(kNotOperand);
@@ -877,26 +676,28 @@ uint32_t CScript::Pack(int32_t value, int position) {
 }
 
 int CScript::CalcuExpression(int at, int* consumed) {
-  return Evaluate(at, count_, consumed);
+  const script::ScriptWords w = Words();
+  return Evaluate(at, w.count, consumed);
 }
 
 // Evaluates the expression at `at`, which must end before word `end`.
 int CScript::Evaluate(int at, int end, int* consumed) {
-  if (end > count_) end = count_;
+  const script::ScriptWords w = Words();
+  if (end > w.count) end = w.count;
   if (at < 0 || at >= end) {
     if (consumed) *consumed = 1;
-    AddErrorf("expression at word %d runs past its record", at);
+    errors_.Addf("expression at word %d runs past its record", at);
     return 0;
   }
-  const uint32_t first = static_cast<uint32_t>(words_[at]);
+  const uint32_t first = static_cast<uint32_t>(w.words[at]);
   if (first != kListMark) {
     if (consumed) *consumed = 1;
     return SingleValue(first);
   }
-  const int32_t n = at + 1 < end ? words_[at + 1] : -1;
+  const int32_t n = at + 1 < end ? w.words[at + 1] : -1;
   if (n < 0 || n > end - at - 2) {
     if (consumed) *consumed = end - at;
-    AddErrorf("expression at word %d runs past its record", at);
+    errors_.Addf("expression at word %d runs past its record", at);
     return 0;
   }
   if (consumed) *consumed = n + 2;

@@ -40,23 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int capacity = size > 0 ? data[size - 1] % 40 : -1;
   CScript script(&game, capacity);
   if (!script.Load("spt\\input.spt")) {
-    fuzzsupport::Check(!script.IsLoaded() && script.GetWordCount() == 0, "failed load left words");
+    fuzzsupport::Check(!script.File().IsLoaded() && script.File().GetWordCount() == 0, "failed load left words");
     return 0;
   }
-  fuzzsupport::Check(script.GetWordCount() == static_cast<int>(size / 4), "word count");
-  fuzzsupport::Check(script.GetWordCount() < script.GetCapacity(), "capacity");
+  fuzzsupport::Check(script.File().GetWordCount() == static_cast<int>(size / 4), "word count");
+  fuzzsupport::Check(script.File().GetWordCount() < script.File().GetCapacity(), "capacity");
   fuzzsupport::Check(script.Load("SPT\\INPUT.SPT") == 1 && script.GetPC() == 0, "reload");
 
   // Lookups with indexes from the input (words 1..16 of it).
   for (size_t k = 1; k <= 16; ++k) {
     const int v = static_cast<int>(fuzz_script::InputWord(data, size, k * 4));
-    g_sink += std::strlen(script.GetString(v));
-    g_sink += std::strlen(script.GetMessageText(v));
-    g_sink += static_cast<size_t>(script.GetIntConstant(v));
+    g_sink += std::strlen(script.File().GetString(v));
+    g_sink += std::strlen(script.File().GetMessageText(v));
+    g_sink += static_cast<size_t>(script.File().GetIntConstant(v));
     int used = 0;
-    g_sink += static_cast<size_t>(script.CalcuExpression(v % (script.GetWordCount() + 8), &used));
+    g_sink += static_cast<size_t>(script.CalcuExpression(v % (script.File().GetWordCount() + 8), &used));
     script.GotoLabel(v);
-    g_sink += static_cast<size_t>(script.SearchCase(v % (script.GetWordCount() + 8), v & 0xFFFF));
+    g_sink += static_cast<size_t>(script.SearchCase(v % (script.File().GetWordCount() + 8), v & 0xFFFF));
     script.SearchMessage(v);
     script.SearchChoice(v);
     script.SetReturnStack(CScript::kStopEntrySlot, v);
@@ -75,20 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int positions[kPlaces];
   for (int i = 0; i < kPlaces; ++i)
     positions[i] = static_cast<int>(fuzz_script::InputWord(data, size, 4 * (17 + i)) %
-                                    static_cast<uint32_t>(script.GetWordCount() + 8));
+                                    static_cast<uint32_t>(script.File().GetWordCount() + 8));
   scriptplace::Place places[kPlaces];
-  scriptplace::Describe(script.Words(), positions, kPlaces, places);
+  scriptplace::Describe(script.File().Words(), positions, kPlaces, places);
   int found[kPlaces];
   const char* why[kPlaces];
-  scriptplace::Locate(script.Words(), places, kPlaces, found, why);
+  scriptplace::Locate(script.File().Words(), places, kPlaces, found, why);
   for (int i = 0; i < kPlaces; ++i) {
     fuzzsupport::Check(found[i] == -1 || found[i] == positions[i], "a place found in its own script is where it was");
     fuzzsupport::Check((found[i] == -1) == (why[i] != nullptr), "a place not found says why");
     for (const auto table : {scriptplace::Table::kCallSites, scriptplace::Table::kStopEntries,
                              scriptplace::Table::kSystemCallEntries}) {
-      const int entry = scriptplace::EntryEndingAt(script.Words(), table, positions[i]);
+      const int entry = scriptplace::EntryEndingAt(script.File().Words(), table, positions[i]);
       if (entry >= 0)
-        fuzzsupport::Check(scriptplace::EntryEnd(script.Words(), table, entry) == positions[i],
+        fuzzsupport::Check(scriptplace::EntryEnd(script.File().Words(), table, entry) == positions[i],
                            "a record's resume entry leads back to it");
     }
   }

@@ -88,7 +88,7 @@ TEST_F(GameTest, AFreshGameObjectHasTheDefaults) {
       {"common up/down setup", game.Modes().State().commonUpDownSetup},
       {"character names", game.Lists().GetCharaNameList()},
       {"project list", game.Lists().GetProjectList()},
-      {"keyed flag table", game.Modes().GetKeyFlagTable()},
+      {"keyed flag table", game.Modes().Companions().GetKeyFlagTable()},
       {"scene data", game.Saves().GetSceneDataFile()},
       {"scene list", game.Saves().GetSceneList()},
       {"picture list", game.Saves().GetCGList()},
@@ -139,8 +139,8 @@ TEST_F(GameTest, InitialisationMakesTheInputStateAndTheTables) {
   ASSERT_NE(game.Input().GetKeyStatus(), nullptr);
   EXPECT_EQ(game.Input().GetInputStatus()->GetMouseStatus(), game.Input().GetMouseStatus());
   EXPECT_EQ(game.Input().GetInputStatus()->GetKeyStatus(), game.Input().GetKeyStatus());
-  ASSERT_NE(game.Modes().GetKeyFlagTable(), nullptr);
-  EXPECT_EQ(game.Modes().GetKeyFlagTable()->GetModeWord(), 1);
+  ASSERT_NE(game.Modes().Companions().GetKeyFlagTable(), nullptr);
+  EXPECT_EQ(game.Modes().Companions().GetKeyFlagTable()->GetModeWord(), 1);
   EXPECT_EQ(game.Saves().GetExtDataValue(), 1);
   EXPECT_EQ(game.Saves().GetVersion(), 66051);
   EXPECT_EQ(game.GetFrameTime(), 40);

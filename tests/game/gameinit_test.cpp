@@ -91,7 +91,7 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
   // A missing system script goes to the script's error ring, not to a box.
   ASSERT_NE(game.Script(0), nullptr);
-  EXPECT_FALSE(game.Script(0)->IsLoaded());
+  EXPECT_FALSE(game.Script(0)->File().IsLoaded());
   EXPECT_GT(game.Script(0)->State().errorCount, 0);
 
   // Every owned object the game can make here exists.
@@ -106,7 +106,7 @@ TEST_F(GameTest, AnEmptyGameFolderStartsOnTheDefaultsAfterItsBoxes) {
       {"scene data", game.Saves().GetSceneDataFile()},
       {"scene list", game.Saves().GetSceneList()},
       {"picture list", game.Saves().GetCGList()},
-      {"keyed flag table", game.Modes().GetKeyFlagTable()},
+      {"keyed flag table", game.Modes().Companions().GetKeyFlagTable()},
       {"ext data names", game.Saves().GetExtDataNameTable()},
       {"character names", game.Lists().GetCharaNameList()},
       {"project list", game.Lists().GetProjectList()},
@@ -164,7 +164,7 @@ TEST_F(GameTest, SettingsOfTheGameList) {
     return [field](InitGame& g) { return g.Floating().GetSettings().*field; };
   };
   auto capacity = [](int i) {
-    return [i](InitGame& g) { return g.Script(i) ? g.Script(i)->GetCapacity() : -1; };
+    return [i](InitGame& g) { return g.Script(i) ? g.Script(i)->File().GetCapacity() : -1; };
   };
   const std::vector<Case> cases = {
       {"frameTime 33", {{"frameTime", "33"}}, [](InitGame& g) { return g.GetFrameTime(); }, 33},
@@ -387,7 +387,7 @@ TEST_F(GameTest, ValuesOfTheGameListOutsideTheirRangeAreHeldAndNamed) {
   const auto frameTime = [](InitGame& g) { return g.Frames().GetDefaultFrameTime(); };
   const auto extCount = [](InitGame& g) { return g.Saves().GetExtSaveDataCount(); };
   const auto extSize0 = [](InitGame& g) { return g.Saves().GetExtSaveDataSize(0); };
-  const auto execCapacity = [](InitGame& g) { return g.Script(1) ? g.Script(1)->GetCapacity() : -1; };
+  const auto execCapacity = [](InitGame& g) { return g.Script(1) ? g.Script(1)->File().GetCapacity() : -1; };
   const struct {
     Pairs list;
     std::function<int(InitGame&)> read;

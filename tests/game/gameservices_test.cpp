@@ -584,7 +584,7 @@ TEST_F(GameServicesTest, GameStartsClearTheStoryVariables) {
     game_->StartGameScript(-1, 0);
     for (int i : {5, 99, 200, 299}) EXPECT_EQ(game_->GetVar(i), 7) << i;
     for (int i : {100, 150, 199, 300, 999}) EXPECT_EQ(game_->GetVar(i), 0) << i;
-    EXPECT_EQ(game_->Modes().GetScriptStartFlag(), 1);
+    EXPECT_EQ(game_->Scripts().GetScriptStartFlag(), 1);
     game_->StartGameScript(150, 3);
     EXPECT_EQ(game_->GetVar(150), 3);
     game_.reset();

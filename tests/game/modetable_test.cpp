@@ -233,7 +233,7 @@ TEST_F(GameTest, CompanionModesFollowTheKeyedFlagTable) {
   ModeGame game(window_, kClasses);
   game.Init();
   game.CreateModes();
-  CKeyFlagTable* table = game.Modes().GetKeyFlagTable();
+  CKeyFlagTable* table = game.Modes().Companions().GetKeyFlagTable();
   ASSERT_NE(table, nullptr);
   // Row 10 lists the back log (7) for its calculation; a key that names no
   // mode slot (150, from a saved table) is skipped.
@@ -270,9 +270,9 @@ TEST_F(GameTest, CompanionModesFollowTheKeyedFlagTable) {
   ASSERT_EQ(table->Insert(4, 1, 2, -1), 1);
   ASSERT_EQ(table->Insert(4, 7, 2, -1), 1);
   ASSERT_EQ(table->Insert(10, 13, 2, -1), 1);
-  game.Modes().ChangeModeResources(4, 10);
+  game.Modes().Companions().ChangeModeResources(4, 10);
   EXPECT_EQ(game.Take(), (Log{"1 Leave", "13 Init"}));
-  game.Modes().ChangeModeResources(-1, 200);
+  game.Modes().Companions().ChangeModeResources(-1, 200);
   game.Modes().LeaveMode(4);
   game.Modes().LeaveMode(99);
   EXPECT_EQ(game.Take(), (Log{"4 Leave"}));
@@ -283,7 +283,7 @@ TEST_F(GameTest, RestartFromLoadReentersTheCurrentMode) {
   ModeGame game(window_, kClasses);
   game.Init();
   game.CreateModes();
-  game.Modes().GetKeyFlagTable()->Insert(12, 7, 2, -1);
+  game.Modes().Companions().GetKeyFlagTable()->Insert(12, 7, 2, -1);
   game.Request(12);
   game.Take();
   game.MessageWindow().SetMessageModeFlag(3);
@@ -314,7 +314,7 @@ TEST_F(GameTest, RestartFromLoadReentersTheCurrentMode) {
   ModeGame other(window_, kClasses);
   other.Init();
   other.CreateModes();
-  other.Modes().GetKeyFlagTable()->Insert(1, 7, 2, -1);
+  other.Modes().Companions().GetKeyFlagTable()->Insert(1, 7, 2, -1);
   other.Take();
   other.Modes().RestartFromLoad();
   EXPECT_EQ(other.Take(), (Log{"1 ResetGame", "1 Init", "OnResetGame"}));

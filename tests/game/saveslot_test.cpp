@@ -349,7 +349,7 @@ TEST_F(SaveSlotTest, SavePeekLoadRoundTrip) {
   SlotGame& game = Make({{"useExtClass", "1"}, {"seiInitData", "x"}});
   for (int i = 0; i < 1000; ++i) game.Variables()->SetVar(i, i * 3 + 1);
   game.Vars().SetNames(Sjis("山田").c_str(), Sjis("花子").c_str());
-  game.Modes().GetKeyFlagTable()->Insert(3, 7, 0x6, 0);
+  game.Modes().Companions().GetKeyFlagTable()->Insert(3, 7, 0x6, 0);
   game.Saves().SetSaveComment(Sjis("第一章").c_str(), 1);
   game.Saves().SetSaveComment(std::string(300, 'c').c_str(), 2);
   game.Screen().SetLayerDisableMask(0x8001);
@@ -366,7 +366,7 @@ TEST_F(SaveSlotTest, SavePeekLoadRoundTrip) {
   // Change everything, then load.
   for (int i = 0; i < 1000; ++i) game.Variables()->SetVar(i, -5);
   game.Vars().SetNames("a", "b");
-  game.Modes().GetKeyFlagTable()->ClearAll();
+  game.Modes().Companions().GetKeyFlagTable()->ClearAll();
   game.Screen().SetLayerDisableMask(0);
   game.Frames().SetFrameTime(50);
   game.Sound().StopBgm(-1);
@@ -390,7 +390,7 @@ TEST_F(SaveSlotTest, SavePeekLoadRoundTrip) {
   EXPECT_EQ(game.Variables()->GetVar(999), 2998);
   EXPECT_EQ(std::string(game.Vars().GetFamilyName()), Sjis("山田"));
   EXPECT_EQ(std::string(GetTextState().givenName), Sjis("花子"));
-  EXPECT_EQ(game.Modes().GetKeyFlagTable()->Find(3, 7), 0);
+  EXPECT_EQ(game.Modes().Companions().GetKeyFlagTable()->Find(3, 7), 0);
   EXPECT_EQ(game.Screen().GetLayerDisableMask(), 0x8001);
   EXPECT_EQ(game.GetFrameTime(), 40);
   EXPECT_EQ(game.Sound().GetBgmNumber(), 1);
@@ -427,7 +427,7 @@ TEST_F(SaveSlotTest, ALoadedSlotSavesBackToTheSameBytes) {
          for (int i = 0; i < 1000; ++i)
            if (i < 200 || i >= 300) game.Variables()->SetVar(i, i * 7 - 300);
          game.Vars().SetNames(Sjis("山田").c_str(), Sjis("花子").c_str());
-         game.Modes().GetKeyFlagTable()->Insert(3, 7, 0x6, 0);
+         game.Modes().Companions().GetKeyFlagTable()->Insert(3, 7, 0x6, 0);
          game.Screen().SetLayerDisableMask(0x8001);
          game.Frames().SetFrameTime(40);
          game.Sound().PlayBgmNumber(1, 2, -9999, -1, -1);
@@ -901,7 +901,7 @@ TEST_F(SaveSlotTest, ScriptStateResumes) {
   WriteScript(kStory);
   SlotGame& game = Make({{"highVersion", "1"}});
   CScript* script = game.Script(0);
-  ASSERT_TRUE(script->HasResumeTables());
+  ASSERT_TRUE(script->File().HasResumeTables());
   script->Run();  // "one"
   script->Run();  // "deep", inside outer and inner
   ASSERT_EQ(script->GetCallDepth(), 2);
@@ -1142,9 +1142,9 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsWhateverTheStoryJumpedToSince) {
       EXPECT_EQ(slot.IsDamaged(), 0);
       EXPECT_FALSE(slot.GetThumbnail().empty());
       EXPECT_EQ(g.ScriptLevel(), c.level);
-      EXPECT_STREQ(g.Script(0)->GetLoadedName(), c.levelZero);
+      EXPECT_STREQ(g.Script(0)->File().GetLoadedName(), c.levelZero);
       if (c.levelOne) {
-        EXPECT_STREQ(g.Script(1)->GetLoadedName(), c.levelOne);
+        EXPECT_STREQ(g.Script(1)->File().GetLoadedName(), c.levelOne);
       }
       EXPECT_EQ(g.NextPage(), c.nextPage);
     }
@@ -1152,7 +1152,7 @@ TEST_F(SaveSlotTest, ASaveResumesInItsScriptsWhateverTheStoryJumpedToSince) {
   loadEach(game, "the game that saved", {1, 2, 3});
   // A new game after the jump at level 0 starts the control script again.
   game.Modes().StartNewGame(0, 0, -1, 0);
-  EXPECT_STREQ(game.Script(0)->GetLoadedName(), "spt\\sys.spt");
+  EXPECT_STREQ(game.Script(0)->File().GetLoadedName(), "spt\\sys.spt");
   EXPECT_EQ(game.NextPage(), 1);
   game_.reset();
   loadEach(Make(), "a fresh game", {3, 1, 2});

@@ -38,10 +38,10 @@ TEST_F(StartupTest, SystemMenusAddedOptionsBecomeTheGamesShortCutRowsAndSceneMod
   EXPECT_EQ(game.Floating().GetShortCutRow(1)->action, 5);
   EXPECT_EQ(game.Floating().GetShortCutRow(1)->target, 0);
 
-  game.Modes().SetSystemMenuSceneMode(1);
+  game.Modes().SystemScreens().SetSystemMenuSceneMode(1);
   game.EnterMode(CCommonSystemMenu::kModeNumber);
   EXPECT_EQ(game.Mode<CCommonSystemMenu>()->GetSceneMode(), 1);
-  game.Modes().SetSystemMenuSceneMode(0);
+  game.Modes().SystemScreens().SetSystemMenuSceneMode(0);
   EXPECT_EQ(game.Mode<CCommonSystemMenu>()->GetSceneMode(), 0);
 }
 

@@ -142,7 +142,7 @@ TEST_F(ExpressionTest, OperandWordsAndSingleWords) {
 
 TEST_F(ExpressionTest, ConstantsComeFromTheTable) {
   EXPECT_EQ(Value("@0x91000001", "x = 100000 + 7000000\n"), 7000000);
-  EXPECT_EQ(script_->GetIntConstant(0), 100000);
+  EXPECT_EQ(script_->File().GetIntConstant(0), 100000);
   EXPECT_EQ(Value("@0x91000002", "x = 100000\n"), 0);
   EXPECT_STREQ(script_->GetError(), "constant 2 is out of range");
 }
@@ -283,7 +283,7 @@ TEST_F(ExpressionTest, AListLongerThanItsRecordIsAnError) {
 
   // CalcuExpression outside the loaded words.
   int used = 0;
-  EXPECT_EQ(script_->CalcuExpression(script_->GetWordCount(), &used), 0);
+  EXPECT_EQ(script_->CalcuExpression(script_->File().GetWordCount(), &used), 0);
   EXPECT_EQ(used, 1);
   EXPECT_EQ(script_->CalcuExpression(-3, nullptr), 0);
 }

@@ -1,5 +1,6 @@
-// CScript: loading, control flow, yields, the records handed to the game,
-// the restore operations and what a broken file does.
+// CScript and the file it loads (CScriptFile): loading, control flow, yields,
+// the records handed to the game, the restore operations and what a broken
+// file does.
 #include <string>
 #include <vector>
 
@@ -58,11 +59,11 @@ TEST_F(ScriptTest, AFileThatFillsTheBufferIsReadAgainIntoALargerOne) {
     SCOPED_TRACE(c.capacity);
     CScript script(&game_, c.capacity);
     ASSERT_EQ(script.Load("spt\\test.spt"), 1);
-    EXPECT_EQ(script.GetCapacity(), c.expected);
-    EXPECT_EQ(script.GetWordCount(), words);
+    EXPECT_EQ(script.File().GetCapacity(), c.expected);
+    EXPECT_EQ(script.File().GetWordCount(), words);
     EXPECT_EQ(script.Run(), kStopAfterB);
   }
-  EXPECT_EQ(CScript(&game_).GetCapacity(), CScript::kDefaultCapacity);
+  EXPECT_EQ(CScript(&game_).File().GetCapacity(), CScriptFile::kDefaultCapacity);
 }
 
 // A file larger than the buffer whose header cannot be a script's is
@@ -74,7 +75,7 @@ TEST_F(ScriptTest, AFileLargerThanTheBufferIsRefusedByItsHeaderFirst) {
   CScript script(&game_, 64);
   EXPECT_EQ(script.Load("spt\\big.spt"), 0);
   EXPECT_STREQ(script.GetError(), "Script File broken:spt\\big.spt");
-  EXPECT_EQ(script.GetCapacity(), 64);
+  EXPECT_EQ(script.File().GetCapacity(), 64);
 }
 
 TEST_F(ScriptTest, LoadingTheSameNameOnlyRewinds) {
@@ -125,8 +126,8 @@ TEST_F(ScriptTest, AFailedLoadLeavesTheScriptEmpty) {
     ASSERT_EQ(script.Load("spt\\good.spt"), 1);
     EXPECT_EQ(script.Load(c.name), 0);
     EXPECT_EQ(script.GetError(), c.error);
-    EXPECT_FALSE(script.IsLoaded());
-    EXPECT_EQ(script.GetWordCount(), 0);
+    EXPECT_FALSE(script.File().IsLoaded());
+    EXPECT_EQ(script.File().GetWordCount(), 0);
     EXPECT_EQ(script.Run(), kResultError);  // not the old script
     EXPECT_EQ(script.Run(0), kResultError);
     EXPECT_EQ(script.SearchCase(0, 1), -1);
@@ -142,7 +143,7 @@ TEST_F(ScriptTest, AFailedLoadLeavesTheScriptEmpty) {
   EXPECT_EQ(game_.vars.GetVar(100), 9);
 
   EXPECT_EQ(script.Load(nullptr), 0);
-  EXPECT_FALSE(script.IsLoaded());
+  EXPECT_FALSE(script.File().IsLoaded());
 }
 
 TEST_F(ScriptTest, ALongNameIsCutAndNeverMistakenForAnother) {
@@ -153,7 +154,7 @@ TEST_F(ScriptTest, ALongNameIsCutAndNeverMistakenForAnother) {
   dir_.Write(host, zasm::Assemble("var r 100\nr = 1\nendgame\n").FileBytes());
   CScript script(&game_);
   ASSERT_EQ(script.Load(name.c_str()), 1);
-  EXPECT_EQ(std::string(script.GetLoadedName()), name.substr(0, CScript::kNameLength - 1));
+  EXPECT_EQ(std::string(script.File().GetLoadedName()), name.substr(0, CScriptFile::kNameLength - 1));
   EXPECT_EQ(script.Run(), kStopAfterB);
   EXPECT_EQ(game_.vars.GetVar(100), 1);
   // A name longer than the field never counts as already loaded.
@@ -166,7 +167,7 @@ TEST_F(ScriptTest, ALongNameIsCutAndNeverMistakenForAnother) {
 TEST_F(ScriptTest, FreeLeavesNothingToRunAndTheScriptCanLoadAgain) {
   CScript& script = Load("endgame\n");
   script.Free();
-  EXPECT_EQ(script.GetCapacity(), 0);
+  EXPECT_EQ(script.File().GetCapacity(), 0);
   EXPECT_EQ(script.Run(), kResultError);
   ASSERT_EQ(script.Load("spt\\test.spt"), 1);
   EXPECT_EQ(script.Run(), kStopAfterB);
@@ -294,7 +295,7 @@ top:
   // Running on from the stop, then off the end of the code.
   EXPECT_EQ(script_->Run(), kResultEnd);
   EXPECT_EQ(script_->GetError(), kNoMoreScript);
-  EXPECT_EQ(script_->Run(script_->GetWordCount()), kResultEnd);
+  EXPECT_EQ(script_->Run(script_->File().GetWordCount()), kResultEnd);
   script_->SetPC(Label("top"));
   EXPECT_EQ(script_->Run(), kStopAfterB);
   EXPECT_EQ(game_.vars.GetVar(100), 6);
@@ -498,8 +499,8 @@ endgame
   ASSERT_EQ(a.words.size(), 7u);
   EXPECT_EQ(a.words[0], 2);
   EXPECT_EQ(a.words[1], 0);
-  EXPECT_EQ(script_->GetString(a.words[2]), Sjis("はい"));
-  EXPECT_EQ(script_->GetString(a.words[3]), Sjis("いいえ"));
+  EXPECT_EQ(script_->File().GetString(a.words[2]), Sjis("はい"));
+  EXPECT_EQ(script_->File().GetString(a.words[3]), Sjis("いいえ"));
   EXPECT_EQ(std::vector<int>(a.words.begin() + 4, a.words.end()), (std::vector<int>{0, 0, 0}));
 
   // Full form: m = 1 further word, then P (time), Q (timeout), R (param).
@@ -508,8 +509,8 @@ endgame
   ASSERT_EQ(b.words.size(), 9u);
   EXPECT_EQ(b.words[0], 3);
   EXPECT_EQ(b.words[1], 1);
-  EXPECT_STREQ(script_->GetString(b.words[4]), "C");
-  EXPECT_STREQ(script_->GetString(b.words[5]), "x");
+  EXPECT_STREQ(script_->File().GetString(b.words[4]), "C");
+  EXPECT_STREQ(script_->File().GetString(b.words[5]), "x");
   EXPECT_EQ(std::vector<int>(b.words.begin() + 6, b.words.end()), (std::vector<int>{300, 2, 5}));
   // The key of the last choice handed over, apart from P.
   EXPECT_EQ(script_->GetChoiceKey(), 9);
@@ -631,7 +632,7 @@ TEST_F(ScriptTest, ASavedPositionSurvivesARecompiledScript) {
   Write(kStoryLater, "later");
   CScript later(&game_);
   ASSERT_EQ(later.Load("spt\\later.spt"), 1);
-  ASSERT_TRUE(later.HasResumeTables());
+  ASSERT_TRUE(later.File().HasResumeTables());
   later.SetCallDepth(depth);
   later.SetReturnStack(0, site);
   later.SetReturnStack(CScript::kSystemCallEntrySlot, systemCall);
@@ -680,7 +681,7 @@ TEST_F(ScriptTest, BrokenResumeEntriesAreRefused) {
   Write(std::string(".header 24\n") + kStory, "short");
   CScript shortHeader(&game_);
   ASSERT_EQ(shortHeader.Load("spt\\short.spt"), 1);
-  EXPECT_FALSE(shortHeader.HasResumeTables());
+  EXPECT_FALSE(shortHeader.File().HasResumeTables());
   EXPECT_EQ(shortHeader.Run(), kTextWindow);
   EXPECT_EQ(shortHeader.JumpToEntryA(), 0);
 }
@@ -765,8 +766,8 @@ TEST_F(ScriptTest, BadTableIndexesGiveEmptyValuesAndAnError) {
     EXPECT_EQ(game_.calls[0].words, c.call.words);
     EXPECT_EQ(game_.calls[0].text, c.call.text);
   }
-  EXPECT_STREQ(script_->GetString(1000), "");
-  EXPECT_EQ(script_->GetIntConstant(3), 0);
+  EXPECT_STREQ(script_->File().GetString(1000), "");
+  EXPECT_EQ(script_->File().GetIntConstant(3), 0);
   EXPECT_STREQ(script_->GetError(), "constant 3 is out of range");
 }
 

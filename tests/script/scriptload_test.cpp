@@ -58,7 +58,7 @@ TEST_F(ScriptTest, FilesThatAreNoScriptAreRefusedWithOneBox) {
     dir_.Write("spt/bad.spt", c.bytes);
     CScript script(&game_);
     EXPECT_EQ(script.Load("spt\\bad.spt"), 0);
-    EXPECT_FALSE(script.IsLoaded());
+    EXPECT_FALSE(script.File().IsLoaded());
     EXPECT_EQ(script.Run(), kResultError);
     const std::vector<platform::BoxRecord> boxes = host_.Boxes();
     ASSERT_EQ(boxes.size(), 1u);

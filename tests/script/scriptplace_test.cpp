@@ -86,7 +86,7 @@ class ScriptPlaceTest : public ScriptTest {
   // when found).
   int LocateOne(const Place& place, const char** why) {
     int found = -2;
-    scriptplace::Locate(script_->Words(), &place, 1, &found, why);
+    scriptplace::Locate(script_->File().Words(), &place, 1, &found, why);
     return found;
   }
   // The places of the base story's stops.
@@ -94,7 +94,8 @@ class ScriptPlaceTest : public ScriptTest {
     *positions = {0, stops.after.at("text b"), stops.returnTo, stops.after.at("callscript next"),
                   stops.after.at("syscall 1")};
     std::vector<Place> places(positions->size());
-    scriptplace::Describe(script_->Words(), positions->data(), static_cast<int>(positions->size()), places.data());
+    scriptplace::Describe(script_->File().Words(), positions->data(), static_cast<int>(positions->size()),
+                          places.data());
     return places;
   }
 };
@@ -122,20 +123,21 @@ TEST_F(ScriptPlaceTest, EachPlaceIsFoundAgainWhereItsRecordStillIs) {
     const Stops later = Play(Variant(v.lines));
     std::vector<int> found(places.size());
     std::vector<const char*> why(places.size());
-    scriptplace::Locate(script_->Words(), places.data(), static_cast<int>(places.size()), found.data(), why.data());
+    scriptplace::Locate(script_->File().Words(), places.data(), static_cast<int>(places.size()), found.data(),
+                        why.data());
     EXPECT_EQ(found[0], 0);
     EXPECT_EQ(found[1], later.after.at("text b"));
     EXPECT_EQ(found[2], later.returnTo);
     EXPECT_EQ(found[3], later.after.at("callscript next"));
     EXPECT_EQ(found[4], later.after.at("syscall 1"));
     // The resume entries of the records found are those a run records.
-    EXPECT_EQ(scriptplace::EntryEndingAt(script_->Words(), Table::kCallSites, found[2]), later.callSite);
-    EXPECT_EQ(scriptplace::EntryEndingAt(script_->Words(), Table::kStopEntries, found[3]), later.stopEntry);
-    EXPECT_EQ(scriptplace::EntryEndingAt(script_->Words(), Table::kSystemCallEntries, found[4]),
+    EXPECT_EQ(scriptplace::EntryEndingAt(script_->File().Words(), Table::kCallSites, found[2]), later.callSite);
+    EXPECT_EQ(scriptplace::EntryEndingAt(script_->File().Words(), Table::kStopEntries, found[3]), later.stopEntry);
+    EXPECT_EQ(scriptplace::EntryEndingAt(script_->File().Words(), Table::kSystemCallEntries, found[4]),
               later.systemCallEntry);
-    EXPECT_EQ(scriptplace::EntryEnd(script_->Words(), Table::kStopEntries, later.stopEntry), found[3]);
+    EXPECT_EQ(scriptplace::EntryEnd(script_->File().Words(), Table::kStopEntries, later.stopEntry), found[3]);
     // A record that ends there but belongs to another table has no entry.
-    EXPECT_EQ(scriptplace::EntryEndingAt(script_->Words(), Table::kCallSites, found[3]), -1);
+    EXPECT_EQ(scriptplace::EntryEndingAt(script_->File().Words(), Table::kCallSites, found[3]), -1);
   }
 
   // The page gone or changed: its place is not found, the others are.
@@ -146,7 +148,8 @@ TEST_F(ScriptPlaceTest, EachPlaceIsFoundAgainWhereItsRecordStillIs) {
     Play(source);
     std::vector<int> found(places.size());
     std::vector<const char*> why(places.size());
-    scriptplace::Locate(script_->Words(), places.data(), static_cast<int>(places.size()), found.data(), why.data());
+    scriptplace::Locate(script_->File().Words(), places.data(), static_cast<int>(places.size()), found.data(),
+                        why.data());
     EXPECT_EQ(found[1], -1);
     EXPECT_STREQ(why[1], "is no longer there");
     EXPECT_NE(found[3], -1);
@@ -162,7 +165,7 @@ TEST_F(ScriptPlaceTest, RecordsThatReadAlikeGoByThePageBefore) {
   // After the second "same": the position where the run stands at its end.
   const int second = saved.after.at("text same");
   Place place;
-  scriptplace::Describe(script_->Words(), &second, 1, &place);
+  scriptplace::Describe(script_->File().Words(), &second, 1, &place);
   EXPECT_EQ(place.alike, 2);
   const struct {
     const char* what;
@@ -205,7 +208,7 @@ TEST_F(ScriptPlaceTest, CallsAreToldApartByTheRoutineTheyCall) {
   // The return from b: where the run stood inside b.
   const int returnTo = base.returnTo;
   Place place;
-  scriptplace::Describe(script_->Words(), &returnTo, 1, &place);
+  scriptplace::Describe(script_->File().Words(), &returnTo, 1, &place);
   EXPECT_EQ(place.alike, 2);
   const struct {
     const char* what;
@@ -231,20 +234,21 @@ TEST_F(ScriptPlaceTest, APositionThatNoRecordEndsAtIsUnknown) {
   CScript& script = Load(".header 32\n  text \"a\"\n  endgame\n");
   const int positions[] = {0, 33, 1 << 20, -1};
   Place places[4];
-  scriptplace::Describe(script.Words(), positions, 4, places);
+  scriptplace::Describe(script.File().Words(), positions, 4, places);
   EXPECT_TRUE(scriptplace::IsKnown(places[0]));
   EXPECT_EQ(places[0].record, scriptplace::kStart);
   for (int i = 1; i < 4; ++i) EXPECT_FALSE(scriptplace::IsKnown(places[i])) << i;
   int found[4];
   const char* why[4];
-  scriptplace::Locate(script.Words(), places, 4, found, why);
+  scriptplace::Locate(script.File().Words(), places, 4, found, why);
   EXPECT_EQ(found[0], 0);
   EXPECT_EQ(found[1], -1);
   EXPECT_STREQ(why[1], "is not recorded by the save");
   // Without resume tables there are no entries.
   CScript& plain = Load(".header 24\n  callscript \"x\"\n  endgame\n");
-  const int end = plain.Words().RecordLength(0) + plain.Words().RecordLength(plain.Words().RecordLength(0));
-  EXPECT_EQ(scriptplace::EntryEndingAt(plain.Words(), Table::kStopEntries, end), -1);
+  const script::ScriptWords words = plain.File().Words();
+  const int end = words.RecordLength(0) + words.RecordLength(words.RecordLength(0));
+  EXPECT_EQ(scriptplace::EntryEndingAt(words, Table::kStopEntries, end), -1);
 }
 
 }  // namespace

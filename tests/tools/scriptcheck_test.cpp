@@ -603,7 +603,7 @@ TEST_F(ScriptCheckTest, TheGameAndTheCheckLookForFilesInTheSamePlaces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CScript::FilePath(c.name), c.script);
+    EXPECT_EQ(CScriptFile::FilePath(c.name), c.script);
     EXPECT_EQ(MusicFilePath(c.name), c.music);
     EXPECT_EQ(MusicListPath(c.name), c.musicList);
     EXPECT_EQ(CWaveBuffer::SoundEffectPath(c.name.c_str()), c.soundEffect);

@@ -373,7 +373,7 @@ class WordStore {
 
  private:
   static constexpr size_t kPiece = 16384;  // words: 64 KiB
-  static constexpr size_t kKeptWords = static_cast<size_t>(CScript::kMaxFileBytes / 4);
+  static constexpr size_t kKeptWords = static_cast<size_t>(CScriptFile::kMaxFileBytes / 4);
 
   // Reads the words around `at` back from the file.
   void Fill(size_t at) const {

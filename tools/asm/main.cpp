@@ -46,7 +46,7 @@ std::string NoteLine(const std::string& file, const zasm::Note& note) {
 // True (after saying so) when the file at `path` is larger than the game
 // takes a script: neither a compiled script nor its source may be.
 bool TooLarge(const std::string& path) {
-  const std::string over = toolsupport::OverGameLimit(path, CScript::kMaxFileBytes, "a script");
+  const std::string over = toolsupport::OverGameLimit(path, CScriptFile::kMaxFileBytes, "a script");
   if (over.empty()) return false;
   std::fprintf(stderr, "zor-asm: %s; nothing is read\n", over.c_str());
   return true;
@@ -169,9 +169,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!assembly.ok()) return 1;
-  if (streamed.bytes > CScript::kMaxFileBytes) {
+  if (streamed.bytes > CScriptFile::kMaxFileBytes) {
     std::fprintf(stderr, "zor-asm: %s: the script would be %lld bytes, over the %lld bytes the game takes for a script\n",
-                 first.c_str(), streamed.bytes, CScript::kMaxFileBytes);
+                 first.c_str(), streamed.bytes, CScriptFile::kMaxFileBytes);
     return 1;
   }
   if (streamed.writeFailed || !script.Commit()) {

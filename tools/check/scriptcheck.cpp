@@ -199,7 +199,7 @@ class Checker {
     for (int i = 0; i < projects_->GetCount(); ++i) {
       const char* name = projects_->GetName(i);
       if (!name || !*name) continue;
-      const std::string path = CScript::FilePath(name);
+      const std::string path = CScriptFile::FilePath(name);
       if (!platform::FileExists(path))
         Add("spt/project.xtx", 0,
             "script " + Quoted(name) + " is named by spt/project but is not in the game (looked for " + Shown(path) +
@@ -248,14 +248,14 @@ class Checker {
   std::optional<Script> Read(const std::string& name) {
     Script s;
     s.name = name;
-    const std::string path = CScript::FilePath(name);
+    const std::string path = CScriptFile::FilePath(name);
     const std::string gameFile = Shown(path);
     s.file = gameFile;
     std::string bytes;
     const long long size = platform::FileSize(path);
-    if (size > CScript::kMaxFileBytes) {
+    if (size > CScriptFile::kMaxFileBytes) {
       Add(gameFile, 0,
-          "the script is " + toolsupport::SizeOverLimit(size, CScript::kMaxFileBytes, "a script") +
+          "the script is " + toolsupport::SizeOverLimit(size, CScriptFile::kMaxFileBytes, "a script") +
               "; the game refuses to run it");
       return std::nullopt;
     }
@@ -283,13 +283,13 @@ class Checker {
   // words of the game's file.
   void MapToSource(Script* s) {
     // The source of a game file is its name with ".txt" added.
-    const std::string text = Shown(CScript::FilePath(s->name)) + ".txt";
+    const std::string text = Shown(CScriptFile::FilePath(s->name)) + ".txt";
     const std::filesystem::path path = input_.source / text;
     std::error_code sizeError;
     const auto size = static_cast<long long>(std::filesystem::file_size(path, sizeError));
-    if (!sizeError && size > CScript::kMaxFileBytes) {
+    if (!sizeError && size > CScriptFile::kMaxFileBytes) {
       Add(text, 0,
-          "the source is " + toolsupport::SizeOverLimit(size, CScript::kMaxFileBytes, "a script") +
+          "the source is " + toolsupport::SizeOverLimit(size, CScriptFile::kMaxFileBytes, "a script") +
               "; it is not read, and the findings below name " + s->file,
           Severity::kWarning, true);
       return;
@@ -655,7 +655,7 @@ class Checker {
   }
 
   void CheckScriptName(const Script& s, int at, const std::string& name) {
-    const std::string path = CScript::FilePath(name);
+    const std::string path = CScriptFile::FilePath(name);
     if (!platform::FileExists(path) || platform::IsDirectory(path)) {
       Add(s, at, "script " + Quoted(name) + " is not in the game (looked for " + Shown(path) +
                      "); the game shows an error box and the script stops");
