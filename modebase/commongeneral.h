@@ -11,10 +11,11 @@
 // control are the page buttons (CModePageButtons), which every mode has: the
 // base's loaders make the widgets, and a mode places, reloads and uses them
 // through the page buttons themselves (`pageButtons_.Back()`). The loaders
-// are in commongeneral_setup.cpp, the fade steps in commongeneral_fade.cpp. A mode
-// that draws a background owns its CModeBackground (modebackground.h), and
-// one that draws with the screen or the work picture takes it from its own
-// screen role: the base holds neither picture.
+// are in commongeneral_setup.cpp, the fade steps in commongeneral_fade.cpp.
+// A mode that draws a background owns its CModeBackground
+// (modebackground.h), and one that draws with the screen or the work
+// picture takes it from its own screen role: the base holds neither
+// picture.
 //
 // A subclass supplies Calcu, Print and Init, overrides the hooks it needs,
 // and in its constructor calls SetModeNumber and then the loaders it uses,

@@ -24,7 +24,6 @@
 #include "platform/system.h"
 #include "platform/types.h"
 #include "setup/namelist.h"
-#include "widget/backbutton.h"
 
 namespace {
 
