@@ -96,11 +96,11 @@ void CBackScriptRunner::Print() {
     links_.screen.PrintWipeType(step_, length_, kind_);
     return;
   }
-  links_.screen.PrintEffect(0, CScreenPart::kEffectChannels - 1);
+  links_.screen.Effects().PrintEffect(0, CScreenEffects::kEffectChannels - 1);
   links_.screen.AddEffectFrame(advanced_);
 }
 
-void CBackScriptRunner::PrintRange(int first, int last) { links_.screen.PrintEffect(first, last); }
+void CBackScriptRunner::PrintRange(int first, int last) { links_.screen.Effects().PrintEffect(first, last); }
 
 void CBackScriptRunner::StartCountDown(int frames) {
   mode_ = kCountDown;

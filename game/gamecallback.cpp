@@ -282,7 +282,7 @@ int CGameCallBack::ReadSystemVar(SystemVar which) {
 }
 
 void CGameCallBack::SetEffectLayerHidden(int layer, bool hidden) {
-  parts_->screen->SwitchEffectLayer(layer, hidden ? 0 : 1);
+  parts_->screen->Effects().SwitchEffectLayer(layer, hidden ? 0 : 1);
 }
 
 void CGameCallBack::OptionSet(int id, int value) {

@@ -68,7 +68,7 @@ int CGameCallBack::Frame(int elapsed) {
   // of the pointer; the effects run slow while a voice counts down.
   p.frame->CalcuFrameSkip(elapsed);
   input.UpdateMouse();
-  CAllEffect* effect = screen.GetEffect();
+  CAllEffect* effect = screen.Effects().GetEffect();
   if (effect) effect->SetEffectSpeed(p.frame->GetEffectSpeed());
   if (effect && input.GetMouseStatus()) {
     platform::Point pos;
@@ -113,7 +113,7 @@ int CGameCallBack::Frame(int elapsed) {
   if (effect) effect->Tick();
   // While the back-script mode is on, the effects drawn show the hidden
   // layers too.
-  screen.SetHiddenLayersDrawn(p.scripts->GetBackScriptMode() != 0);
+  screen.Effects().SetHiddenLayersDrawn(p.scripts->GetBackScriptMode() != 0);
   OnBeforePrint();
   // The mode current now draws: a load in the calculation step (F3 on a
   // question, onto a text page) makes the loaded mode current, and the

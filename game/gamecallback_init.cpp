@@ -105,7 +105,7 @@ void CGameCallBack::MakeObjects() {
   p.screen->AdjustWindowPosition();
   p.screen->InitPresentation();
   p.saves->MakeLists();
-  p.screen->MakeEffects();
+  p.screen->Effects().MakeEffects();
   // The four script levels with the control script, the starting game
   // state kept; the back-script runner.
   if (p.scripts->Init()) p.saves->KeepGameState();
@@ -137,7 +137,7 @@ void CGameCallBack::MakeObjects() {
   p.input->Init();
   p.text->MakeTextInputBox();
   p.debug->InitDebugParam(p.vars->GetVarNameList());
-  p.screen->InitPictureBuffers();
+  p.screen->Effects().InitPictureBuffers();
   p.debug->InitMeters(p.screen->GetSystemPictures());
   p.modes->SetResetWord(0);
   p.input->Clear();

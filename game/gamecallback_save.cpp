@@ -31,7 +31,7 @@ void CGameCallBack::PutPartsStatus(uint8_t* status, size_t size) {
   p.messageWindow->PutStatus(status);
   p.sound->PutStatus(status);
   p.frame->PutStatus(status);
-  p.screen->PutStatus(status);
+  p.screen->Effects().PutStatus(status);
   p.floating->PutStatus(status);
 }
 
@@ -48,7 +48,7 @@ void CGameCallBack::GetPartsStatus(const uint8_t* status, size_t size, bool olde
   GameParts& p = *parts_;
   p.scripts->Status().GetStatus(status, size);
   p.vars->GetStatus(status);
-  p.screen->GetStatus(status);
+  p.screen->Effects().GetStatus(status);
   p.sound->GetStatus(status);
   p.messageWindow->GetStatus(status);
   p.floating->GetStatus(status);
@@ -63,8 +63,8 @@ void CGameCallBack::PutPartChunk(savechunk::Type type, uint8_t* chunk, size_t si
   GameParts& p = *parts_;
   switch (type) {
     case savechunk::kGameVar: p.vars->PutGameVar(chunk, size); break;
-    case savechunk::kEffect: p.screen->PutEffects(chunk, size); break;
-    case savechunk::kEffectFileName: p.screen->PutEffectFileNames(chunk, size); break;
+    case savechunk::kEffect: p.screen->Effects().PutEffects(chunk, size); break;
+    case savechunk::kEffectFileName: p.screen->Effects().PutEffectFileNames(chunk, size); break;
     case savechunk::kMessage: ModeChunks(p).PutMessageChunk(chunk, size); break;
     case savechunk::kCutin: ModeChunks(p).PutCutinChunk(chunk, size); break;
     case savechunk::kOmakeClass: ModeChunks(p).SaveKeyFlagTable(chunk, size); break;
@@ -76,8 +76,8 @@ void CGameCallBack::GetPartChunk(savechunk::Type type, const uint8_t* chunk, siz
   GameParts& p = *parts_;
   switch (type) {
     case savechunk::kGameVar: p.vars->GetGameVar(chunk, size); break;
-    case savechunk::kEffect: p.screen->GetEffects(chunk, size); break;
-    case savechunk::kEffectFileName: p.screen->GetEffectFileNames(chunk, size); break;
+    case savechunk::kEffect: p.screen->Effects().GetEffects(chunk, size); break;
+    case savechunk::kEffectFileName: p.screen->Effects().GetEffectFileNames(chunk, size); break;
     case savechunk::kMessage: ModeChunks(p).GetMessageChunk(chunk, size); break;
     case savechunk::kCutin: ModeChunks(p).GetCutinChunk(chunk, size); break;
     case savechunk::kOmakeClass: ModeChunks(p).LoadKeyFlagTable(chunk, size); break;
@@ -97,7 +97,7 @@ bool CGameCallBack::GetModeExtRow(int mode, const uint8_t* chunk, size_t size, i
 
 void CGameCallBack::KeepPartsState() {
   GameParts& p = *parts_;
-  p.screen->KeepEffects();
+  p.screen->Effects().KeepEffects();
   p.scripts->Status().KeepScripts();
   p.messageWindow->KeepWindowOn();
 }
@@ -105,7 +105,7 @@ void CGameCallBack::KeepPartsState() {
 void CGameCallBack::RestorePartsState() {
   GameParts& p = *parts_;
   p.messageWindow->RestoreKeptWindowOn();
-  p.screen->RestoreKeptEffects();
+  p.screen->Effects().RestoreKeptEffects();
   p.scripts->Status().RestoreKeptScripts();
 }
 

@@ -24,7 +24,7 @@ constexpr int kResultRows = CSaveServices::kResultRows;
 // The built-in script functions, each over the parts it uses.
 int RunLayer(CScreenPart& screen, int count, const int* values) {
   if (count < 1) return 0;
-  screen.SwitchEffectLayer(values[0], count > 1 ? values[1] : 1);
+  screen.Effects().SwitchEffectLayer(values[0], count > 1 ? values[1] : 1);
   return 0;
 }
 

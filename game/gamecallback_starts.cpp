@@ -23,7 +23,7 @@ void CGameCallBack::ResetForGameStart() {
   CModeFlowPart& modes = Modes();
   modes.SetResetWord(0);
   modes.SetResetWordB(0);
-  if (CAllEffect* effect = Screen().GetEffect()) effect->ResetAll();
+  if (CAllEffect* effect = Screen().Effects().GetEffect()) effect->ResetAll();
   Scripts().RunStopF5(0, nullptr);
   MessageWindow().SetMessageModeFlagWord(0);
   OnNewGame(0, 0);
@@ -42,8 +42,8 @@ int CGameCallBack::StartNewGame(int stateFlag, int varNumber, int value) {
   scripts.SetBackScriptMode(0);
   story.SetStoredOption(0);
   Text().ResetTextPosition();
-  for (int channel = 0; channel < CScreenPart::kEffectChannels; ++channel)
-    if (CAllEffect* effect = screen.GetEffect()) effect->SetPrintEnable(channel, 1);
+  for (int channel = 0; channel < CScreenEffects::kEffectChannels; ++channel)
+    if (CAllEffect* effect = screen.Effects().GetEffect()) effect->SetPrintEnable(channel, 1);
   screen.SetLayerDisableMask(0);
   story.Words().cutinNumber = 0;
   if (CStoryMessageMode* printMessage = Modes().GetPrintMessage()) printMessage->SetCutinNumber(0);
@@ -97,7 +97,7 @@ void CGameCallBack::RestartFromLoad() {
   story.SetStoredOption(0);
   modes.RestartCurrentMode(story.Words().savedLineCount);
   modes.LogRestoredPage();
-  if (CAllEffect* effect = Screen().GetEffect()) effect->RestoreEffects();
+  if (CAllEffect* effect = Screen().Effects().GetEffect()) effect->RestoreEffects();
   Sound().PlayPendingSounds();
   OnResetGame();
 }

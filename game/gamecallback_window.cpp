@@ -179,7 +179,7 @@ struct Handlers {
     if (!allowed || p.modes->GetCurrentMode() != modenumber::kPrintMessage || story.GetMessageModeFlag()) return;
     story.SkipByKey(kind);
     if (kind == 1)
-      if (CAllEffect* effect = p.screen->GetEffect()) effect->ResetAll();
+      if (CAllEffect* effect = p.screen->Effects().GetEffect()) effect->ResetAll();
   }
 
   // Numeric minus hides the game behind the boss-coming screen and shows it

@@ -14,7 +14,7 @@
 int CGamePrintMessageHost::GetVoiceFlag() { return parts_.sound->GetVoiceFlag(); }
 int CGamePrintMessageHost::GetVoiceWaitTime() { return parts_.sound->GetVoiceWaitTime(); }
 int CGamePrintMessageHost::CalcuWaitCount(int n) { return parts_.screen->CalcuWaitCount(n); }
-void CGamePrintMessageHost::PrintWipe(int progress) { parts_.screen->PrintWipe(progress); }
+void CGamePrintMessageHost::PrintWipe(int progress) { parts_.screen->Effects().PrintWipe(progress); }
 int CGamePrintMessageHost::CheckSkipFilmButton() { return parts_.floating->CheckSkipFilmButton(); }
 void CGamePrintMessageHost::HideSkipFilmButton() { parts_.floating->HideSkipFilmButton(); }
 void CGamePrintMessageHost::RequestSkipFilmButton() { parts_.floating->RequestSkipFilmButton(); }
@@ -65,7 +65,9 @@ int CGameConfigHost::GetConfigFlagB() const { return parts_.vars->GetConfigFlagB
 
 // --- The system menu ---
 
-CPicture* CGameSystemMenuHost::GetEffectSavedScreen() const { return parts_.screen->GetEffectSavedScreen(); }
+CPicture* CGameSystemMenuHost::GetEffectSavedScreen() const {
+  return parts_.screen->Effects().GetEffectSavedScreen();
+}
 int CGameSystemMenuHost::CheckQuickLoadData() { return parts_.floating->CheckQuickLoadData(); }
 int CGameSystemMenuHost::GetQuickLoadDelay() const { return parts_.floating->GetQuickLoadDelay(); }
 void CGameSystemMenuHost::RequestDelayedQuickLoad() { parts_.floating->RequestDelayedQuickLoad(); }

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <string>
 
-#include "effect/alleffect.h"
-#include "effect/effectmanager.h"
 #include "game/debugpart.h"
 #include "game/framepart.h"
 #include "game/gamehooks.h"
@@ -29,10 +26,6 @@
 #include "platform/system.h"
 #include "platform/types.h"
 #include "savedata/systemfile.h"
-#include "script/gamevars.h"
-#include "savedata/gamestatus.h"
-#include "savedata/savechunk.h"
-#include "platform/bytes.h"
 
 namespace {
 
@@ -52,7 +45,6 @@ const Key kScreenKeys[] = {
 
 // The pixel buffer serves the save-slot file as its chunk work buffer too.
 constexpr int64_t kMinPixelBuffer = 800 * 600;
-constexpr int kLayerCount = 16;
 // Frames a full screen that lost the game's size is given before the
 // fall-back to a window.
 constexpr int kLostFrames = 5;
@@ -63,7 +55,8 @@ CScreenPart::LoaderLease::~LoaderLease() {
   if (held) ReleasePictureLoader();
 }
 
-CScreenPart::CScreenPart(const Links& links) : links_(links) {}
+CScreenPart::CScreenPart(const Links& links)
+    : links_(links), effects_(CScreenEffects::Links{links.vars, links.list, bufferPicture_}) {}
 
 CScreenPart::~CScreenPart() = default;
 
@@ -151,40 +144,7 @@ void CScreenPart::InitPresentation() {
   }
 }
 
-void CScreenPart::MakeEffects() {
-  effect_ = std::make_unique<CAllEffect>();
-  effect_->ResetAll();
-}
-
 void CScreenPart::MakeSystemPictures() { systemPicture_ = std::make_unique<CSystemPicture>(); }
-
-// The effect channels' pictures: with "pictureBufferInitSizeFlag" each
-// ("pictureBufferSizeX%d", "pictureBufferSizeY%d", numbered from 1) is
-// resized when both are above 0; with "pictureBufferInitLoadFlag" the
-// picture named by "pictureBufferFileName%d" is loaded into it.
-void CScreenPart::InitPictureBuffers() {
-  const CSetupList* list = links_.list;
-  CEffectManager* manager = effect_ ? effect_->GetManager() : nullptr;
-  if (!manager || !list) return;
-  int sizeFlag = 0, loadFlag = 0;
-  ReadInt(list, &sizeFlag, "pictureBufferInitSizeFlag");
-  ReadInt(list, &loadFlag, "pictureBufferInitLoadFlag");
-  for (int i = 0; i < CEffectManager::kChannels; ++i) {
-    CPicture* picture = manager->GetPicture(i);
-    if (!picture) continue;
-    if (sizeFlag) {
-      int x = 0, y = 0;
-      ReadInt(list, &x, NumberedKey("pictureBufferSizeX%d", i + 1).c_str());
-      ReadInt(list, &y, NumberedKey("pictureBufferSizeY%d", i + 1).c_str());
-      if (x > 0 && y > 0) picture->Resize(x, y);
-    }
-    if (loadFlag) {
-      const char* name = nullptr;
-      if (ReadString(list, &name, NumberedKey("pictureBufferFileName%d", i + 1).c_str()) && name && *name)
-        picture->LoadDWQ(name);
-    }
-  }
-}
 
 void CScreenPart::InitBossComing() {
   bossComingPicture_.reset();
@@ -371,77 +331,21 @@ void CScreenPart::SetWindowPosition(int x, int y) {
   windowY_ = y;
 }
 
-// --- Effects and wipes ---
+// --- The effect operations of the screen role ---
 
-void CScreenPart::CalcuEffect() {
-  if (effect_) effect_->Calcu();
-}
+void CScreenPart::CalcuEffect() { effects_.CalcuEffect(); }
 
-void CScreenPart::AddEffectFrame(int frames) {
-  if (effect_) effect_->AddFrame(frames);
-}
+void CScreenPart::AddEffectFrame(int frames) { effects_.AddEffectFrame(frames); }
 
-void CScreenPart::EndEffectMove() {
-  if (!effect_) return;
-  effect_->EndMove();
-  effect_->FinishEffects();
-}
+void CScreenPart::RefreshEffect(int pass) { effects_.RefreshEffect(pass); }
 
-// Pass 0 draws channels 0..14, pass 1 channel 15. While a back script runs
-// every channel is drawn, the hidden layers too.
-void CScreenPart::RefreshEffect(int pass) {
-  if (!effect_) return;
-  const int onlyEnabled = hiddenLayersDrawn_ ? 0 : 1;
-  if (pass == 0) effect_->CheckRedraw();
-  if (CScreenBuffer::CheckFullRedraw()) effect_->Print(pass, onlyEnabled);
-  if (pass == 1) effect_->FinishEffects();
-}
-
-void CScreenPart::PrintEffect(int first, int last) {
-  if (!effect_) return;
-  effect_->PrintRange(first, last, 0, 0);
-  if (last == kEffectChannels - 1) effect_->FinishEffects();
-}
-
-CPicture* CScreenPart::GetEffectPicture(int n) { return effect_ ? effect_->GetPicture(n) : nullptr; }
-
-void CScreenPart::PrintWipe(int progress) {
-  if (effect_)
-    effect_->PrintWipe(wipeType_, bufferPicture_[0].get(), bufferPicture_[1].get(), progress, wipeLength_);
-}
+CPicture* CScreenPart::GetEffectPicture(int n) { return effects_.GetEffectPicture(n); }
 
 void CScreenPart::PrintWipeType(int progress, int length, int kind) {
-  if (effect_) effect_->PrintWipe(kind, bufferPicture_[0].get(), bufferPicture_[1].get(), progress, length);
+  effects_.PrintWipeType(progress, length, kind);
 }
 
-void CScreenPart::SwitchEffectLayer(int layer, int on) {
-  if (layer < 0 || layer >= kLayerCount) return;
-  if (effect_) effect_->SetPrintEnable(layer, on != 0 ? 1 : 0);
-  CGameVariables* vars = links_.vars->GetVariables();
-  if (!vars) return;
-  const int bit = 1 << layer;
-  const int mask = vars->GetLayerOffMask();
-  vars->SetLayerOffMask(on != 0 ? mask & ~bit : mask | bit);
-}
-
-void CScreenPart::SetLayerDisableMask(int mask) {
-  for (int layer = 0; layer < kLayerCount; ++layer)
-    if (effect_) effect_->SetPrintEnable(layer, (mask >> layer) & 1 ? 0 : 1);
-  if (CGameVariables* vars = links_.vars->GetVariables()) vars->SetLayerOffMask(mask);
-}
-
-int CScreenPart::GetLayerDisableMask() const {
-  const CGameVariables* vars = links_.vars->GetVariables();
-  return vars ? vars->GetLayerOffMask() : 0;
-}
-
-// The effect manager keeps one screen-sized picture, the capture effect's
-// saved screen: the picture of the screen behind a mode that captured it on
-// entry, which a mode puts back before it filters the screen and captures
-// again after.
-CPicture* CScreenPart::GetEffectSavedScreen() const {
-  return effect_ ? CEffectManager::GetSavedScreen() : nullptr;
-}
+void CScreenPart::SetLayerDisableMask(int mask) { effects_.SetLayerDisableMask(mask); }
 
 // --- The boss-coming cover ---
 
@@ -452,83 +356,4 @@ void CScreenPart::PrintBossComing() {
     CAllGraphics::FillScreen(color[0], color[1], color[2]);
   else if (settings_.bossComingType == 2 && bossComingPicture_)
     bossComingPicture_->Put(0, 0, 0);
-}
-
-// --- Its share of the saved game ---
-
-void CScreenPart::PutStatus(uint8_t* status) const {
-  gamestatus::Set(status, gamestatus::kLayerMask, GetLayerDisableMask());
-}
-
-void CScreenPart::GetStatus(const uint8_t* status) {
-  SetLayerDisableMask(gamestatus::Get(status, gamestatus::kLayerMask));
-}
-
-void CScreenPart::KeepEffects() {
-  if (CAllEffect* effect = GetEffect()) effect->SaveChannels();
-  for (int ch = 0; ch < kEffectChannels; ++ch)
-    gamestatus::PutText(reinterpret_cast<uint8_t*>(keptEffectNames_[ch]), kEffectNameSize,
-                        effectPictureNames_[ch], kEffectNameSize - 2);
-}
-
-void CScreenPart::RestoreKeptEffects() {
-  CAllEffect* effect = GetEffect();
-  if (effect) effect->LoadChannels();
-  for (int ch = 0; ch < kEffectChannels; ++ch) {
-    CPicture* picture = effect && keptEffectNames_[ch][0] ? effect->GetPicture(ch) : nullptr;
-    if (picture) picture->LoadDWQ(keptEffectNames_[ch], 0, nullptr);
-  }
-}
-
-void CScreenPart::PutEffects(uint8_t* chunk, size_t size) const {
-  CAllEffect* effect = GetEffect();
-  constexpr size_t kHeader = savechunk::kHeaderSize;
-  if (!chunk || !effect || size < kHeader + kEffectChannels * size_t{EffectChannel::kBytes}) return;
-  for (int ch = 0; ch < kEffectChannels; ++ch) {
-    const EffectChannel* record = effect->GetSaveChannel(ch);
-    if (!record) continue;
-    uint8_t* out = chunk + kHeader + static_cast<size_t>(EffectChannel::kBytes) * ch;
-    for (int i = 0; i < EffectChannel::kInts; ++i) platform::SetLE32(out + 4 * i, static_cast<uint32_t>(record->v[i]));
-  }
-}
-
-void CScreenPart::GetEffects(const uint8_t* chunk, size_t size) {
-  CAllEffect* effect = GetEffect();
-  constexpr size_t kHeader = savechunk::kHeaderSize;
-  if (!chunk || !effect || size < kHeader + kEffectChannels * size_t{EffectChannel::kBytes}) return;
-  for (int ch = 0; ch < kEffectChannels; ++ch) {
-    const uint8_t* in = chunk + kHeader + static_cast<size_t>(EffectChannel::kBytes) * ch;
-    // The live channels and the kept copy, so that the state put back when
-    // the load screen closes is the loaded one.
-    EffectChannel* records[2] = {effect->GetChannel(ch), effect->GetSaveChannel(ch)};
-    for (EffectChannel* record : records)
-      if (record)
-        for (int i = 0; i < EffectChannel::kInts; ++i) record->v[i] = platform::GetLE32Signed(in + 4 * i);
-  }
-}
-
-void CScreenPart::PutEffectFileNames(uint8_t* chunk, size_t size) const {
-  constexpr size_t kHeader = savechunk::kHeaderSize;
-  if (!chunk || size < kHeader + kEffectChannels * size_t{kEffectNameSize}) return;
-  for (int ch = 0; ch < kEffectChannels; ++ch)
-    gamestatus::PutText(chunk + kHeader + kEffectNameSize * ch, kEffectNameSize, keptEffectNames_[ch],
-                        kEffectNameSize - 2);
-}
-
-void CScreenPart::GetEffectFileNames(const uint8_t* chunk, size_t size) {
-  constexpr size_t kHeader = savechunk::kHeaderSize;
-  if (!chunk || size < kHeader + kEffectChannels * size_t{kEffectNameSize}) return;
-  CAllEffect* effect = GetEffect();
-  for (int ch = 0; ch < kEffectChannels; ++ch) {
-    const std::string name = gamestatus::GetText(chunk + kHeader + kEffectNameSize * ch, kEffectNameSize);
-    std::memset(keptEffectNames_[ch], 0, kEffectNameSize);
-    std::memcpy(keptEffectNames_[ch], name.data(), name.size());
-    std::memcpy(effectPictureNames_[ch], keptEffectNames_[ch], kEffectNameSize);
-    // The pictures of the channels in use come back; one that fails keeps
-    // its previous picture.
-    const EffectChannel* record = effect ? effect->GetChannel(ch) : nullptr;
-    CPicture* picture = record && record->v[0] != 0 && !name.empty() ? effect->GetPicture(ch) : nullptr;
-    if (picture && !picture->LoadDWQ(name.c_str(), 0, nullptr))
-      platform::MessageBox(nullptr, name.c_str(), "LOADDWQ ERROR", MB_OK);
-  }
 }

@@ -1,17 +1,20 @@
 // CScreenPart: the screen: the screen buffer and its presentation on the
 // window, the screen-size pictures (screen, work, the two buffer pictures
-// of a wipe), the system picture cache and picture pool, the effect
-// channels with the wipe in use and each channel's picture name, the dirty
+// of a wipe), the system picture cache and picture pool, the dirty
 // rectangles of a frame, the window and full screen, and the boss-coming
-// cover. It plays the screen role (CScreenServices) for the modes.
+// cover. Its effects (the effect channels with the wipe in use, each
+// channel's picture name, the layer switches and their share of a save)
+// are an object it owns (CScreenEffects, game/screeneffects.h). It plays
+// the screen role (CScreenServices) for the modes, the effect operations
+// of that role over its effects.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "effect/effectmanager.h"
 #include "game/partevents.h"
+#include "game/screeneffects.h"
 #include "services/screenservices.h"
 
 namespace platform {
@@ -24,7 +27,6 @@ class CFramePart;
 class CGameHooks;
 class CSetupList;
 class CVariablePart;
-class CAllEffect;
 class CDirectDrawScreen;
 class CPicturePool;
 class CScreenBuffer;
@@ -46,8 +48,6 @@ class CScreenPart : public CScreenServices {
     int bossComingColor[3] = {};
     const char* bossComingFileName = "bosscome";
   };
-  static constexpr int kEffectChannels = CEffectManager::kChannels;
-  static constexpr int kEffectNameSize = 256;
   static constexpr int kMaxUpdateRects = 100;
 
   // What the part uses: the parts it calls (their slots in the game's set,
@@ -86,24 +86,22 @@ class CScreenPart : public CScreenServices {
   void AdjustWindowPosition();
   // The presentation and the screen-size pictures.
   void InitPresentation();
-  // The effect holder, reset.
-  void MakeEffects();
   // The system picture cache.
   void MakeSystemPictures();
-  // The effect channels' pictures, sized and loaded as the list asks.
-  void InitPictureBuffers();
   // The boss-coming cover.
   void InitBossComing();
+
+  // The effects (game/screeneffects.h).
+  CScreenEffects& Effects() { return effects_; }
+  const CScreenEffects& Effects() const { return effects_; }
 
   // --- CScreenServices ---
   CPicture* GetScreenPicture() override { return screenPicture_.get(); }
   CPicture* GetWorkPicture() override { return workPicture_.get(); }
+  // The effect operations of the role, over the effects.
   void CalcuEffect() override;
   void AddEffectFrame(int frames) override;
   void RefreshEffect(int pass) override;
-  // While a back script runs every channel is drawn, the hidden layers too
-  // (the frame driver hands the back-script mode in before the modes draw).
-  void SetHiddenLayersDrawn(bool drawn) { hiddenLayersDrawn_ = drawn; }
   CPicture* GetBufferPicture(int n) override;
   CPicture* LoadSystemPicture(const char* name, int flag) override;
   void AddUpdateRect(const platform::Rect& rect) override;
@@ -122,11 +120,7 @@ class CScreenPart : public CScreenServices {
   // --- For the modes' hosts (game/modehosts.h) ---
   virtual void ToWindowMode(int quiet);
   virtual void ToFullScreenMode(int quiet);
-  void PrintWipe(int progress);
   int CalcuWaitCount(int n);
-  // The effect manager's saved screen (null without the effects): the
-  // system menu captures the screen into it and puts it back.
-  CPicture* GetEffectSavedScreen() const;
 
   // --- Presenting a frame ---
   // The dirty rectangles the modes added this frame into the screen buffer.
@@ -144,17 +138,14 @@ class CScreenPart : public CScreenServices {
   int HasScreenBuffer() const { return screenBuffer_ != nullptr; }
   uint32_t* GetPixelBuffer() { return pixelBuffer_.get(); }
   CSystemPicture* GetSystemPictures() const { return systemPicture_.get(); }
-  // The wipe last set, the surface-restore flag, the window position and
-  // the surface converter, in one record (for tests that look inside).
+  // The surface-restore flag, the window position and the surface
+  // converter, in one record (for tests that look inside).
   struct Record {
-    int wipeType = 0, wipeLength = 0;
     int surfaceRestoreFlag = 0;
     int windowX = 0, windowY = 0;
     const CSurfaceConverter* surfaceConverter = nullptr;
   };
-  Record State() const {
-    return {wipeType_, wipeLength_, surfaceRestoreFlag_, windowX_, windowY_, surfaceConverter_.get()};
-  }
+  Record State() const { return {surfaceRestoreFlag_, windowX_, windowY_, surfaceConverter_.get()}; }
 
   // --- The window and full screen ---
   // A full screen whose display mode lost the game's size falls back to a
@@ -168,23 +159,6 @@ class CScreenPart : public CScreenServices {
   virtual void SetClipRightBottom(int right, int bottom);
   // The window's client position (remembered for the next start).
   void SetWindowPosition(int x, int y);
-
-  // --- Effects and wipes ---
-  CAllEffect* GetEffect() const { return effect_.get(); }
-  virtual void EndEffectMove();
-  // Every channel of the range, whatever its draw flag; the range that ends
-  // with the top channel also finishes the effects.
-  virtual void PrintEffect(int first, int last);
-  // Shows (on != 0) or hides one effect layer and keeps its layer-off bit;
-  // a layer outside 0..15 is ignored.
-  void SwitchEffectLayer(int layer, int on);
-  int GetLayerDisableMask() const;
-  void SetWipe(int kind, int length) {
-    wipeType_ = kind;
-    wipeLength_ = length;
-  }
-  // The picture file each effect channel shows (CP932, empty none).
-  char* GetEffectPictureName(int channel) { return effectPictureNames_[channel]; }
 
   // --- The boss-coming cover ---
   int GetBossComingFlag() const { return bossComingFlag_; }
@@ -212,12 +186,13 @@ class CScreenPart : public CScreenServices {
   Settings settings_;
   // Destroyed in the reverse order: the pictures, the system pictures, the
   // converter and the effects, then the screen buffer, the picture loader,
-  // the presentation and the picture pool last.
+  // the presentation and the picture pool last. The effects blend the two
+  // buffer pictures, which are made with the presentation.
   std::unique_ptr<CPicturePool> picturePool_;
   std::unique_ptr<CDirectDrawScreen> presentation_;
   LoaderLease loader_;
   std::unique_ptr<CScreenBuffer> screenBuffer_;
-  std::unique_ptr<CAllEffect> effect_;
+  CScreenEffects effects_;
   std::unique_ptr<CSurfaceConverter> surfaceConverter_;
   std::unique_ptr<CSystemPicture> systemPicture_;
   std::unique_ptr<uint32_t[]> pixelBuffer_;
@@ -225,8 +200,6 @@ class CScreenPart : public CScreenServices {
   std::unique_ptr<CPicture> workPicture_;
   std::unique_ptr<CPicture> bufferPicture_[2];
   std::unique_ptr<CPicture> bossComingPicture_;
-  int wipeType_ = 0, wipeLength_ = 0;
-  char effectPictureNames_[kEffectChannels][kEffectNameSize] = {};
   int bossComingFlag_ = 0;
   int surfaceRestoreFlag_ = 1;
   int screenUpdateBlocked_ = 0;
@@ -237,28 +210,6 @@ class CScreenPart : public CScreenServices {
   // Frames left before a full screen that lost the game's size falls back
   // to a window.
   int lostCountdown_ = 0;
-  bool hiddenLayersDrawn_ = false;
   int updateRectCount_ = 0;
   int updateRects_[4][kMaxUpdateRects] = {};
-
- public:
-  // --- Its share of the saved game (savedata/gamestatus.h) ---
-  // The layer mask.
-  void PutStatus(uint8_t* status) const;
-  void GetStatus(const uint8_t* status);
-  // The effect channels and their picture names as kept when a system
-  // screen opens, and put back when it closes.
-  void KeepEffects();
-  void RestoreKeptEffects();
-  // The EFFECT chunk (the kept channels) and the EFFECTFILENAME chunk (the
-  // kept picture names; `chunk` a whole chunk of `size` bytes). A load
-  // sets the live and the kept channels and names, and loads the pictures
-  // of the channels in use; one that fails is named in a box.
-  void PutEffects(uint8_t* chunk, size_t size) const;
-  void GetEffects(const uint8_t* chunk, size_t size);
-  void PutEffectFileNames(uint8_t* chunk, size_t size) const;
-  void GetEffectFileNames(const uint8_t* chunk, size_t size);
-
- private:
-  char keptEffectNames_[kEffectChannels][kEffectNameSize] = {};
 };

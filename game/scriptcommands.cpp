@@ -214,7 +214,7 @@ void ReportCommandFault(const CScriptPart& scripts, const std::string& what) {
 }
 
 bool WipeExists(const CScreenPart& screen, int n) {
-  const CAllEffect* effect = screen.GetEffect();
+  const CAllEffect* effect = screen.Effects().GetEffect();
   const CEffectManager* manager = effect ? effect->GetManager() : nullptr;
   const auto* wipe =
       manager ? dynamic_cast<const CEffectSimpleWipe*>(manager->GetEffect(CEffectSimpleWipe::kNumber)) : nullptr;
@@ -263,7 +263,7 @@ void Wait(const ScriptArgs& a, CMessageWindowPart& story, CScriptPart& scripts, 
 }
 
 void Transition(const ScriptArgs& a, CScreenPart& screen, CMessageWindowPart& story, CScriptPart& scripts, CModeFlowPart& modes) {
-  CAllEffect* effect = screen.GetEffect();
+  CAllEffect* effect = screen.Effects().GetEffect();
   CPicture* from = screen.GetBufferPicture(0);
   CPicture* to = screen.GetBufferPicture(1);
   const int kind = a.Word(0), length = a.Word(1);
@@ -277,7 +277,7 @@ void Transition(const ScriptArgs& a, CScreenPart& screen, CMessageWindowPart& st
     if (effect) effect->Print(0, 0);
     if (story.GetAutoModeFlag()) story.PrintMessageWindow(1, 1, nullptr);
     if (effect) effect->Print(1, 0);
-    screen.SetWipe(kind, length);
+    screen.Effects().SetWipe(kind, length);
     if (to) to->GetScreen();
     back->StartTransition(kind, length);
     return;
@@ -294,7 +294,7 @@ void Transition(const ScriptArgs& a, CScreenPart& screen, CMessageWindowPart& st
       pm->CheckPrintLprintBG();
   }
   if (effect) effect->Print(1, onlyEnabled);
-  screen.SetWipe(kind, length);
+  screen.Effects().SetWipe(kind, length);
   if (to) to->GetScreen();
   if (pm) pm->SetScreenWait(kind, length);
   if (modes.GetCurrentMode() != modenumber::kPrintMessage) modes.SetNextMode(modenumber::kPrintMessage);
@@ -462,7 +462,7 @@ bool UnlockAllowed(const CScriptPart& scripts, int replayFlag) {
 bool GroupLayerOff(const CScriptPart& scripts, const CScreenPart& screen, int group) {
   if (!scripts.GetSettings().offLayerDontSetCG || group < 0 || group >= 32) return false;
   const uint32_t bit = group < 1 ? 1u : 1u << group;
-  return (static_cast<uint32_t>(screen.GetLayerDisableMask()) & bit) != 0;
+  return (static_cast<uint32_t>(screen.Effects().GetLayerDisableMask()) & bit) != 0;
 }
 
 void PictureFlag(const ScriptArgs& a, CScriptPart& scripts, CScreenPart& screen, CCommonSystemFile* systemFile) {

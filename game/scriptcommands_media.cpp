@@ -37,8 +37,8 @@ namespace {
 
 constexpr int kKindsHeld[] = {2, 3, 5};
 constexpr int kVoiceNameBytes = 62;
-constexpr int kEffectChannels = CScreenPart::kEffectChannels;
-constexpr int kEffectNameSize = CScreenPart::kEffectNameSize;
+constexpr int kEffectChannels = CScreenEffects::kEffectChannels;
+constexpr int kEffectNameSize = CScreenEffects::kEffectNameSize;
 
 // Loads `path` into channel ch's picture and names the channel after it;
 // a failure leaves the channel without a name.
@@ -65,7 +65,7 @@ void GetScreen(const ScriptArgs&, CScreenPart& screen, CFloatingPart& floating, 
 }
 
 void EffectClear(const ScriptArgs&, CScreenPart& screen, CScriptPart& scripts, CModeFlowPart& modes) {
-  if (CAllEffect* effect = screen.GetEffect()) effect->ResetAll();
+  if (CAllEffect* effect = screen.Effects().GetEffect()) effect->ResetAll();
   auto& variants = scripts.Pictures().variantVars;
   std::fill(std::begin(variants), std::end(variants), 0);
   if (CStoryMessageMode* pm = modes.GetPrintMessage()) pm->ClearFrameFlag(1);
@@ -74,7 +74,7 @@ void EffectClear(const ScriptArgs&, CScreenPart& screen, CScriptPart& scripts, C
 void Effect(const ScriptArgs& a, CScreenPart& screen, CScriptPart& scripts, CModeFlowPart& modes) {
   const int ch = a.Word(0), number = a.Word(1, -1);
   if (!ChannelOk(ch, kEffectChannels, "effect")) return;
-  CAllEffect* effect = screen.GetEffect();
+  CAllEffect* effect = screen.Effects().GetEffect();
   if (number != -1) {
     const CEffectManager* manager = effect ? effect->GetManager() : nullptr;
     if (manager && !manager->GetEffect(number)) {
@@ -111,14 +111,14 @@ void Effect(const ScriptArgs& a, CScreenPart& screen, CScriptPart& scripts, CMod
 void EffectReset(const ScriptArgs& a, CScreenPart& screen, CModeFlowPart& modes) {
   const int ch = a.Word(0);
   if (!ChannelOk(ch, kEffectChannels, "effect")) return;
-  if (CAllEffect* effect = screen.GetEffect()) effect->ResetChannel(ch);
+  if (CAllEffect* effect = screen.Effects().GetEffect()) effect->ResetChannel(ch);
   if (CStoryMessageMode* pm = modes.GetPrintMessage()) pm->NoticeEffect(ch);
 }
 
 void EffectRect(const ScriptArgs& a, CScreenPart& screen, CScriptPart& scripts) {
   const int ch = a.Word(0);
   if (!ChannelOk(ch, kEffectChannels, "effect")) return;
-  CAllEffect* effect = screen.GetEffect();
+  CAllEffect* effect = screen.Effects().GetEffect();
   if ((scripts.Pictures().holdFlags[ch] & 2) || !effect) return;
   int rectA[4], rectB[4];
   for (int i = 0; i < 4; ++i) {
@@ -159,7 +159,7 @@ void LoadDwq(const ScriptArgs& a, CScreenPart& screen, CScriptPart& scripts, CVa
   if (!(hold & 1)) {
     scripts.Pictures().lastLoadedChannel = ch;
     CPicture* picture = screen.GetEffectPicture(ch);
-    char* slot = screen.GetEffectPictureName(ch);
+    char* slot = screen.Effects().GetEffectPictureName(ch);
     // A name too short for its folder is a missing picture.
     const std::string shown = base.empty() ? "__\\" + std::string(name) : base;
     if (!variant.empty()) {
@@ -175,7 +175,7 @@ void LoadDwq(const ScriptArgs& a, CScreenPart& screen, CScriptPart& scripts, CVa
   }
   // The channel shows its picture from (0, 0) at its size, or where it
   // stood when it holds its rectangles.
-  CAllEffect* effect = screen.GetEffect();
+  CAllEffect* effect = screen.Effects().GetEffect();
   if (!effect) return;
   int held[3][4] = {};
   const bool keep = hold & 2;
@@ -192,7 +192,7 @@ void PreloadDwq(const ScriptArgs& a, CScreenPart& screen, CScriptPart& scripts) 
   if (scripts.Pictures().holdFlags[ch] & 1) return;
   const std::string base = PicturePath(a.Text());
   scripts.Pictures().lastLoadedChannel = ch;
-  if (!LoadChannelPicture(base, screen.GetEffectPictureName(ch), screen.GetEffectPicture(ch))) {
+  if (!LoadChannelPicture(base, screen.Effects().GetEffectPictureName(ch), screen.GetEffectPicture(ch))) {
     const std::string shown = base.empty() ? "__\\" + std::string(a.Text()) : base;
     platform::MessageBox(nullptr, shown.c_str(), "SystemCommand PRELOADDWQ ERROR", MB_OK);
   }

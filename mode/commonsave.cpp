@@ -322,12 +322,12 @@ void CCommonSave::OpenCommentDialog(int n) {
 }
 
 void CCommonSave::SetControlsBack() {
-  if (pageMode_ == 1 && updownBack_) {
-    updownBack_->SetPageMax(pages_);
-    updownBack_->SetPage(page_);
-    updownBack_->Init();
+  if (pageMode_ == 1 && pageButtons_.Control()) {
+    pageButtons_.Control()->SetPageMax(pages_);
+    pageButtons_.Control()->SetPage(page_);
+    pageButtons_.Control()->Init();
   } else if (pageMode_ == 2) {
-    if (backButton_) backButton_->Init();
+    if (pageButtons_.Back()) pageButtons_.Back()->Init();
     if (tabs_) tabs_->SetSelect(page_);
   }
   for (int i = 0; i < GetSlotCount(); ++i) GetSlot(i)->ResetAnime();

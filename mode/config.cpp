@@ -135,7 +135,7 @@ CCommonConfig::CCommonConfig(const ModeLinks<Roles, Host>& game)
   LoadMustAllPrintFlag();
   LoadBackButtonSetup();
   LoadUpDownButtonSetup();
-  CreateUpdownBack();
+  pageButtons_.MakeControl();
   LoadPages();
   LoadBars();
   LoadRadios();
@@ -342,14 +342,14 @@ int CCommonConfig::Init() {
   pageRequested_ = 0;
   if (!backScriptFlag_ && background_.Picture())
     background_.Picture()->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
-  ReloadBackButtonPicture();
-  SetBackButtonPos();
+  pageButtons_.ReloadBackPicture();
+  pageButtons_.SetBackPos();
   if (backScriptFlag_) WritePageVar();
-  if (pageMode_ == 1 && upDownButtons_) {
-    upDownButtons_->SetPageMax(pageMax_);
-    upDownButtons_->SetPage(page_);
-    ReloadUpDownButtonPicture();
-    SetUpDownButtonPos();
+  if (pageMode_ == 1 && pageButtons_.UpDown()) {
+    pageButtons_.UpDown()->SetPageMax(pageMax_);
+    pageButtons_.UpDown()->SetPage(page_);
+    pageButtons_.ReloadUpDownPicture();
+    pageButtons_.SetUpDownPos();
   }
   voiceButtons_.Init();
   SetBarsFromSettings();
@@ -366,8 +366,8 @@ int CCommonConfig::Init() {
   }
   ReloadPage();
   pressState_ = -1;
-  if (backButton_) backButton_->Init();
-  if (updownBack_ && pageMode_ == 1) updownBack_->Init();
+  if (pageButtons_.Back()) pageButtons_.Back()->Init();
+  if (pageButtons_.Control() && pageMode_ == 1) pageButtons_.Control()->Init();
   if (tab_) tab_->SetSelect(page_);
   return 0;
 }
@@ -424,11 +424,11 @@ void CCommonConfig::ChangePage() {
   pageRequested_ = 0;
   if (!backScriptFlag_ && background_.Picture())
     background_.Picture()->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
-  if (pageMode_ == 1 && upDownButtons_) {
-    upDownButtons_->SetPage(page_);
-    updownBack_->Init();
-  } else if (backButton_) {
-    backButton_->Init();
+  if (pageMode_ == 1 && pageButtons_.UpDown()) {
+    pageButtons_.UpDown()->SetPage(page_);
+    pageButtons_.Control()->Init();
+  } else if (pageButtons_.Back()) {
+    pageButtons_.Back()->Init();
   }
   if (tab_) tab_->SetSelect(page_);
   ReloadPage();

@@ -36,8 +36,10 @@ int CCommonConfig::Calcu() {
 
   // Page and exit controls. A press that ended without a decision (let go
   // outside the control) frees the other controls again at once.
-  const int32_t code = pageMode_ == 1 ? (updownBack_ ? updownBack_->Calcu(input_) : -1)
-                                      : (backButton_ ? backButton_->Calcu(input_) : -1);
+  CCommonUpdownBack* control = pageButtons_.Control();
+  CCommonBackButton* back = pageButtons_.Back();
+  const int32_t code = pageMode_ == 1 ? (control ? control->Calcu(input_) : -1)
+                                      : (back ? back->Calcu(input_) : -1);
   const int32_t kind = GetButtonCodeKind(code);
   if (kind == buttoncode::kPressed) {
     pressState_ = -2;
@@ -174,9 +176,9 @@ int CCommonConfig::Print() {
   }
   if (full) PrintWindowSample();
   if (pageMode_ == 1) {
-    if (updownBack_) updownBack_->Print();
-  } else if (backButton_) {
-    backButton_->Print();
+    if (pageButtons_.Control()) pageButtons_.Control()->Print();
+  } else if (pageButtons_.Back()) {
+    pageButtons_.Back()->Print();
   }
   if (tab_) tab_->Print();
   if (pageRequested_) ChangePage();

@@ -34,8 +34,8 @@ void CGalleryPages::PrintHeader(int chara, int percent) const {
 void CGalleryPages::Enter(int page, int entries) {
   pageCount_ = grid_.PageCount(entries);
   page_ = std::clamp(page, 0, pageCount_ - 1);
-  mode_.SetUpDownButtonPos();
-  if (CUpDownButton* buttons = mode_.GetUpDownButtons()) {
+  mode_.PageButtons().SetUpDownPos();
+  if (CUpDownButton* buttons = mode_.PageButtons().UpDown()) {
     buttons->SetPageMax(std::min(pageCount_, CUpDownButton::kMaxPages));
     buttons->SetPage(page_);
   }
@@ -43,7 +43,7 @@ void CGalleryPages::Enter(int page, int entries) {
 
 void CGalleryPages::Turn(int page) {
   page_ = std::clamp(page, 0, pageCount_ - 1);
-  if (CUpDownButton* buttons = mode_.GetUpDownButtons()) buttons->SetPage(page_);
+  if (CUpDownButton* buttons = mode_.PageButtons().UpDown()) buttons->SetPage(page_);
   pick_.PageTurned();
   build_();
   CScreenBuffer::SetFullRedraw(0);
@@ -61,7 +61,7 @@ void CGalleryPages::DrawPagePicture(const CModeBackground& background, const std
 CGalleryPages::Frame CGalleryPages::Step(const CInputStatus* input, CMouseStatus* mouse, int selectSound, bool notes,
                                          CSoundServices* sound) {
   if (pick_.GetSelected() >= 0) return pick_.BlinkOver() ? Frame::kOpen : Frame::kBlinking;
-  if (CCommonUpdownBack* buttons = mode_.GetUpdownBack()) {
+  if (CCommonUpdownBack* buttons = mode_.PageButtons().Control()) {
     const int32_t code = buttons->Calcu(input);
     const int v = mode_.CheckButtonResult3(code);
     if (v == 0) return Frame::kBack;

@@ -132,7 +132,7 @@ CCommonListenBGM::CCommonListenBGM(const ModeLinks<Roles>& game) : CCommonGenera
   LoadBackScriptSetup();
   LoadBackButtonSetup();
   LoadUpDownButtonSetup();
-  CreateUpdownBack();
+  pageButtons_.MakeControl();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
   background_.ReadFileName(*this, picturekeys::kMusicBackground);
@@ -289,10 +289,10 @@ int CCommonListenBGM::Init() {
     button->SetState(i == kStop ? 1 : 0);
     button->Init();
   }
-  ReloadBackButtonPicture();
-  ReloadUpDownButtonPicture();
-  SetBackButtonPos();
-  SetUpDownButtonPos();
+  pageButtons_.ReloadBackPicture();
+  pageButtons_.ReloadUpDownPicture();
+  pageButtons_.SetBackPos();
+  pageButtons_.SetUpDownPos();
   if (numberFont_ && !numberFont_->GetName()[0]) numberFont_->LoadDWQ(("sys\\" + std::string(numberFile_)).c_str());
   if (cursorPicture_ && !cursorPicture_->GetName()[0])
     cursorPicture_->LoadDWQ(("sys\\" + std::string(cursorFile_)).c_str());
@@ -300,11 +300,11 @@ int CCommonListenBGM::Init() {
   cursor_ = 0;
   listenNumber_ = 0;
   if (game_) game_.sound->SetListenBgmState(0, 1);
-  if (upDownButtons_) {
-    upDownButtons_->SetPageMax(GetTrackCount());
-    upDownButtons_->SetPage(cursor_);
+  if (pageButtons_.UpDown()) {
+    pageButtons_.UpDown()->SetPageMax(GetTrackCount());
+    pageButtons_.UpDown()->SetPage(cursor_);
   }
-  if (updownBack_) updownBack_->Init();
+  if (pageButtons_.Control()) pageButtons_.Control()->Init();
   top_ = 0;
 
   for (Track& track : tracks_) {
@@ -399,9 +399,9 @@ void CCommonListenBGM::SetCursor(int t) {
   if (!ValidTrack(t)) return;
   cursor_ = t;
   FollowTop();
-  if (upDownButtons_) {
-    upDownButtons_->SetPageMax(GetTrackCount());
-    upDownButtons_->SetPage(cursor_);
+  if (pageButtons_.UpDown()) {
+    pageButtons_.UpDown()->SetPageMax(GetTrackCount());
+    pageButtons_.UpDown()->SetPage(cursor_);
   }
   CScreenBuffer::SetFullRedraw(0);
 }
@@ -490,8 +490,8 @@ int CCommonListenBGM::Calcu() {
   if (state_ == kPlaying)
     cursorCounter_ = anime::Add(cursorCounter_, 1, k_.animePattern, k_.animeSpeed, k_.animeType);
 
-  if (updownBack_) {
-    const int v = CheckButtonResult2(updownBack_->Calcu(input_));
+  if (pageButtons_.Control()) {
+    const int v = CheckButtonResult2(pageButtons_.Control()->Calcu(input_));
     if (v == 0) {
       if (game_) game_.variables->SetSystemSetting(100, keptVolumeSetting_);
       if (player) {
@@ -510,7 +510,7 @@ int CCommonListenBGM::Calcu() {
         cursor_ = v - 1;
         FollowTop();
       }
-      updownBack_->Init();
+      pageButtons_.Control()->Init();
       CScreenBuffer::SetFullRedraw(0);
       return -1;
     }

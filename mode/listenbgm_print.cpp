@@ -74,7 +74,7 @@ int CCommonListenBGM::Print() {
     CalcuSpectrum();
     spectrum_->Print(levels_.data());
   }
-  if (updownBack_) updownBack_->Print();
+  if (pageButtons_.Control()) pageButtons_.Control()->Print();
   if (slider_) slider_->Print(full, 0);
   return -1;
 }

@@ -77,7 +77,7 @@ CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, int saveScreen)
   LoadBackButtonSetup();
   if (pageMode_ == 1) {
     LoadUpDownButtonSetup();
-    CreateUpdownBack();
+    pageButtons_.MakeControl();
   }
   LoadBgmSetup();
   // Leaving the load screen for the title captures the exit screen; a
@@ -170,10 +170,10 @@ int CCommonLoadSave::Init() {
   if (dialogs_[0].exists && dialogs_[0].fileName && workPicture_)
     workPicture_->LoadDWQ((std::string("sys\\") + dialogs_[0].fileName).c_str());
   // The page buttons for the slot pages.
-  if (pageMode_ == 1 && updownBack_) {
-    updownBack_->SetPageMax(pages_);
-    updownBack_->SetPage(page_);
-    updownBack_->Init();
+  if (pageMode_ == 1 && pageButtons_.Control()) {
+    pageButtons_.Control()->SetPageMax(pages_);
+    pageButtons_.Control()->SetPage(page_);
+    pageButtons_.Control()->Init();
   }
   if (pageMode_ == 2 && tabs_) tabs_->SetSelect(page_);
   // Every slot on the page reads its file; one listing of the save folder
@@ -185,14 +185,14 @@ int CCommonLoadSave::Init() {
     slots_[i]->ResetAnime();
   }
   // The back button and the page switcher.
-  ReloadBackButtonPicture();
-  SetBackButtonPos();
+  pageButtons_.ReloadBackPicture();
+  pageButtons_.SetBackPos();
   if (pageMode_ == 1) {
-    ReloadUpDownButtonPicture();
-    SetUpDownButtonPos();
-    if (updownBack_) updownBack_->Init();
-  } else if (backButton_) {
-    backButton_->Init();
+    pageButtons_.ReloadUpDownPicture();
+    pageButtons_.SetUpDownPos();
+    if (pageButtons_.Control()) pageButtons_.Control()->Init();
+  } else if (pageButtons_.Back()) {
+    pageButtons_.Back()->Init();
   }
   if (pageMode_ == 2 && tabs_) {
     for (int i = 0; i < tabs_->GetCount(); ++i)
@@ -226,7 +226,7 @@ int CCommonLoadSave::CalcuPageControls(bool withInput) {
     return -1;
   };
   if (pageMode_ == 2) {
-    const int32_t backCode = backButton_ ? backButton_->Calcu(input) : -1;
+    const int32_t backCode = pageButtons_.Back() ? pageButtons_.Back()->Calcu(input) : -1;
     const int32_t tabCode = tabs_ ? tabs_->Calcu(input) : -1;
     // Only a held tab keeps the slot highlight; the back button held here
     // leaves the slots to the pointer.
@@ -243,9 +243,9 @@ int CCommonLoadSave::CalcuPageControls(bool withInput) {
   }
   int32_t code = -1;
   if (pageMode_ == 1)
-    code = updownBack_ ? updownBack_->Calcu(input) : -1;
+    code = pageButtons_.Control() ? pageButtons_.Control()->Calcu(input) : -1;
   else
-    code = backButton_ ? backButton_->Calcu(input) : -1;
+    code = pageButtons_.Back() ? pageButtons_.Back()->Calcu(input) : -1;
   if (code == -1) return kNoDecision;
   const int v = pageMode_ == 1 ? CheckButtonResult3(code) : CheckButtonResult(code);
   if (v == 0) return back();
@@ -341,14 +341,14 @@ void CCommonLoadSave::TellQuickSlotRefused() const {
 
 void CCommonLoadSave::PrintPageControls(bool idle) {
   if (idle) {
-    if (pageMode_ == 1 && updownBack_) updownBack_->ResetAnime();
-    else if (backButton_) backButton_->ResetAnime();
+    if (pageMode_ == 1 && pageButtons_.Control()) pageButtons_.Control()->ResetAnime();
+    else if (pageButtons_.Back()) pageButtons_.Back()->ResetAnime();
     if (pageMode_ == 2 && tabs_) tabs_->ResetAnime();
   }
-  if (pageMode_ == 1 && updownBack_) {
-    updownBack_->Print();
-  } else if (backButton_) {
-    backButton_->Print();
+  if (pageMode_ == 1 && pageButtons_.Control()) {
+    pageButtons_.Control()->Print();
+  } else if (pageButtons_.Back()) {
+    pageButtons_.Back()->Print();
   }
   if (pageMode_ == 2 && tabs_) tabs_->Print();
 }

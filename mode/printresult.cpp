@@ -142,7 +142,7 @@ CCommonPrintResult::CCommonPrintResult(const ModeLinks<Roles>& game) : CCommonGe
   LoadBackButtonSetup();
   if (pages_ > 1) {
     LoadUpDownButtonSetup();
-    CreateUpdownBack();
+    pageButtons_.MakeControl();
   }
   CPicture* back = backScriptFlag_ || mustAllPrintFlag_ ? nullptr : background_.Picture();
   pagePrint_ = std::make_unique<CPagePrint>(GetSetupList(), back);
@@ -203,7 +203,7 @@ CPicture* CCommonPrintResult::Plate(int page) const {
 
 void CCommonPrintResult::SetPage(int page) {
   page_ = std::clamp(page, 0, pages_ - 1);
-  if (updownBack_ && pages_ > 1) updownBack_->SetPage(page_);
+  if (pageButtons_.Control() && pages_ > 1) pageButtons_.Control()->SetPage(page_);
 }
 
 int CCommonPrintResult::AnnounceNext() {
@@ -234,20 +234,20 @@ int CCommonPrintResult::Init() {
   for (int k = 0; k < pages_; ++k)
     if (CPicture* plate = Plate(k))
       plate->LoadDWQ(SysName(picturekeys::SuffixedName(plateTag_, picturekeys::kResultPlate.suffix, k + 1)).c_str());
-  if (pages_ > 1 && upDownButtons_) {
-    SetUpDownButtonPos();
-    if (updownBack_) {
-      updownBack_->SetPageMax(pages_);
-      updownBack_->SetPage(0);
+  if (pages_ > 1 && pageButtons_.UpDown()) {
+    pageButtons_.SetUpDownPos();
+    if (pageButtons_.Control()) {
+      pageButtons_.Control()->SetPageMax(pages_);
+      pageButtons_.Control()->SetPage(0);
     }
-    ReloadUpDownButtonPicture();
+    pageButtons_.ReloadUpDownPicture();
   }
-  ReloadBackButtonPicture();
-  if (pages_ > 1 && updownBack_)
-    updownBack_->Init();
-  else if (backButton_)
-    backButton_->Init();
-  SetBackButtonPos();
+  pageButtons_.ReloadBackPicture();
+  if (pages_ > 1 && pageButtons_.Control())
+    pageButtons_.Control()->Init();
+  else if (pageButtons_.Back())
+    pageButtons_.Back()->Init();
+  pageButtons_.SetBackPos();
   if (okButton_) {
     ReloadButtonPicture(okButton_.get(), nullptr);
     okButton_->Init();
@@ -293,9 +293,11 @@ int CCommonPrintResult::Calcu() {
     return -1;
   }
   // Back and the pages.
-  const int code = pages_ > 1 && updownBack_ ? updownBack_->Calcu(input_)
-                   : backButton_            ? backButton_->Calcu(input_)
-                                            : -1;
+  CCommonUpdownBack* control = pageButtons_.Control();
+  CCommonBackButton* back = pageButtons_.Back();
+  const int code = pages_ > 1 && control ? control->Calcu(input_)
+                   : back                ? back->Calcu(input_)
+                                         : -1;
   const int button = CheckButtonResult(code);
   if (button == 0) return ExitToMode(nextMode_);
   if (button > 0) SetPage(button - 1);
@@ -370,10 +372,10 @@ int CCommonPrintResult::Print() {
   if (pagePrint_) pagePrint_->Print(page_ + 1, pages_);
   if (announcing) {
     if (okButton_) okButton_->Print();
-  } else if (pages_ > 1 && updownBack_) {
-    updownBack_->Print();
-  } else if (backButton_) {
-    backButton_->Print();
+  } else if (pages_ > 1 && pageButtons_.Control()) {
+    pageButtons_.Control()->Print();
+  } else if (pageButtons_.Back()) {
+    pageButtons_.Back()->Print();
   }
   return -1;
 }

@@ -21,7 +21,7 @@ CCommonSelectCG::CCommonSelectCG(const ModeLinks<Roles>& game) : CCommonGeneral(
   LoadBackScriptSetup();
   LoadBackButtonSetup();
   LoadUpDownButtonSetup();
-  CreateUpdownBack();
+  pageButtons_.MakeControl();
   LoadBgmSetup();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
@@ -97,11 +97,11 @@ int CCommonSelectCG::Init() {
   for (int i = 0; i < count; ++i) seen += seen_[static_cast<size_t>(i)] = cgList_->IsCGSeen(chara_, i) ? 1 : 0;
   seenPercent_ = GalleryPercent(seen, count);
   BuildPage();
-  ReloadUpDownButtonPicture();
-  ReloadBackButtonPicture();
+  pageButtons_.ReloadUpDownPicture();
+  pageButtons_.ReloadBackPicture();
   pages_->Pick().Enter();
-  if (updownBack_) updownBack_->Init();
-  SetBackButtonPos();
+  if (pageButtons_.Control()) pageButtons_.Control()->Init();
+  pageButtons_.SetBackPos();
   return -1;
 }
 
@@ -147,7 +147,7 @@ int CCommonSelectCG::Print() {
   const int full = CScreenBuffer::CheckFullRedraw();
   background_.Print(*this);
   if (backScriptFlag_) PrintStatic();
-  if (updownBack_) updownBack_->Print();
+  if (pageButtons_.Control()) pageButtons_.Control()->Print();
   CPicture* page = backScriptFlag_ ? nullptr : background_.Picture();
   for (int k = 0; k < grid_->GetCells(); ++k)
     if (grid_->GetState(k) == CGalleryGrid::CellState::kSeen) pages_->Pick().PrintSeenCell(*grid_, k, full, page);

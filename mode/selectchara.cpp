@@ -237,8 +237,8 @@ int CGalleryCharaPage::GetHeart(int i) const {
 
 int CGalleryCharaPage::Init() {
   if (game_) game_.screen->ResetFrameTime();
-  if (backButton_) backButton_->Init();
-  SetBackButtonPos();
+  if (pageButtons_.Back()) pageButtons_.Back()->Init();
+  pageButtons_.SetBackPos();
   background_.Load(*this);
   if (charaName_) {
     if (!chara_) chara_ = std::make_unique<CPicture>();
@@ -278,7 +278,7 @@ int CGalleryCharaPage::Init() {
     }
   }
   PrintTotal();
-  ReloadBackButtonPicture();
+  pageButtons_.ReloadBackPicture();
   if (!backScriptFlag_ && background_.Picture()) background_.Picture()->GetScreen();
   if (!kind_.scenePage && game_) game_.messageWindow->EndSkipFilm();
   return -1;
@@ -376,8 +376,8 @@ int CGalleryCharaPage::Calcu() {
     if (game_) game_.modeFlow->NotifyMode(kind_.gallery, kind_.mode);
     return ExitToMode(kind_.gallery);
   }
-  if (backButton_) {
-    const int32_t code = backButton_->Calcu(input_);
+  if (pageButtons_.Back()) {
+    const int32_t code = pageButtons_.Back()->Calcu(input_);
     const int result = CheckButtonResult(code);
     if (kind_.anyBackResultLeaves ? result >= 0 : result == 0) return ExitToMode(modenumber::kOmake);
     if (GetButtonCodeKind(code) == buttoncode::kPressed) {
@@ -402,7 +402,7 @@ int CGalleryCharaPage::Print() {
   const int full = CScreenBuffer::CheckFullRedraw();
   background_.Print(*this);
   if (backScriptFlag_) PrintTotal();
-  if (backButton_) backButton_->Print();
+  if (pageButtons_.Back()) pageButtons_.Back()->Print();
   const bool moved = hover_ != prevHover_;
   for (int i = 0; i < charas_; ++i) {
     if (!enabled_[static_cast<size_t>(i)]) continue;

@@ -172,9 +172,9 @@ bool CCommonSelectHeroin::CanTurn() const {
 }
 
 void CCommonSelectHeroin::ResetButtons() {
-  if (upDownButtons_) {
-    upDownButtons_->SetPage(kTurnPage);
-    upDownButtons_->Init();
+  if (pageButtons_.UpDown()) {
+    pageButtons_.UpDown()->SetPage(kTurnPage);
+    pageButtons_.UpDown()->Init();
   }
   if (okButton_) okButton_->Init();
   if (nextButton_) nextButton_->Init();
@@ -193,11 +193,11 @@ int CCommonSelectHeroin::Init() {
     const int v = game_.variables->GetVar(heroinVars_[p]);
     if (v > 0) entries_.push_back({p, v - 1});
   }
-  if (upDownButtons_) {
-    ReloadUpDownButtonPicture();
-    SetUpDownButtonPos();
-    upDownButtons_->SetPageMax(kTurnPages);
-    upDownButtons_->SetPage(kTurnPage);
+  if (pageButtons_.UpDown()) {
+    pageButtons_.ReloadUpDownPicture();
+    pageButtons_.SetUpDownPos();
+    pageButtons_.UpDown()->SetPageMax(kTurnPages);
+    pageButtons_.UpDown()->SetPage(kTurnPage);
   }
   const int n = GetEntryCount();
   step_ = n > 0 ? 360 / n : 360;
@@ -238,9 +238,9 @@ void CCommonSelectHeroin::StartTurn(int direction) {
   if (!CanTurn() || direction_ != 0 || direction == 0) return;
   direction_ = direction > 0 ? 1 : -1;
   turnCounter_ = 0;
-  if (upDownButtons_) {
-    upDownButtons_->SetPage(kTurnPage);
-    upDownButtons_->Init();
+  if (pageButtons_.UpDown()) {
+    pageButtons_.UpDown()->SetPage(kTurnPage);
+    pageButtons_.UpDown()->Init();
   }
 }
 
@@ -276,8 +276,8 @@ int CCommonSelectHeroin::Calcu() {
   }
   if (kind == buttoncode::kPressed || kind == buttoncode::kBusy) return -1;
   // The turn buttons.
-  if (CanTurn() && upDownButtons_) {
-    const int page = CheckButtonResult(upDownButtons_->Calcu(input_));
+  if (CanTurn() && pageButtons_.UpDown()) {
+    const int page = CheckButtonResult(pageButtons_.UpDown()->Calcu(input_));
     if (page == kTurnUp || page == kTurnDown) {
       StartTurn(page == kTurnUp ? 1 : -1);
       return -1;
@@ -322,7 +322,7 @@ int CCommonSelectHeroin::Print() {
       picture->TransLucentBlt3(p.x, p.y, 0, 0, picture->GetWidth(), picture->GetHeight(), p.opacity);
   }
   if (plate_ && plate_->IsLoaded()) plate_->Put(plateX_, plateY_, 1);
-  if (CanTurn() && upDownButtons_) upDownButtons_->Print();
+  if (CanTurn() && pageButtons_.UpDown()) pageButtons_.UpDown()->Print();
   if (GetEntryCount() > 0 && direction_ == 0 && okButton_) okButton_->Print();
   if (nextOffered_ && direction_ == 0) nextButton_->Print();
   if (game_) game_.floating->RequestFloatingButtons();

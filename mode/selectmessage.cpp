@@ -487,7 +487,7 @@ int CCommonSelectMessage::Calcu() {
 int CCommonSelectMessage::StepScrollButtons(int keyMoved) {
   onScrollButton_ = 0;
   if (!useScrollFlag_ || IsSpecial() || pageCount_ <= 0 || storyWindow_.IsHidden() || keyMoved) return 0;
-  CUpDownButton* buttons = GetUpDownButtons();
+  CUpDownButton* buttons = PageButtons().UpDown();
   if (!buttons) return 0;
   const int32_t code = buttons->Calcu(input_);
   const int page = CheckButtonResult2(code);
@@ -504,14 +504,14 @@ int CCommonSelectMessage::StepScrollButtons(int keyMoved) {
 // The pair takes the page and the page count, starts over and reloads its
 // pictures.
 void CCommonSelectMessage::InitScrollButtons() {
-  CUpDownButton* buttons = GetUpDownButtons();
+  CUpDownButton* buttons = PageButtons().UpDown();
   if (!useScrollFlag_ || !buttons) return;
   buttons->SetPageMax(pageCount_);
   buttons->SetPage(page_);
   buttons->Init();
-  ReloadUpDownButtonPicture();
+  pageButtons_.ReloadUpDownPicture();
 }
 
 void CCommonSelectMessage::PrintScrollButtons() {
-  if (CUpDownButton* buttons = GetUpDownButtons()) buttons->Print();
+  if (CUpDownButton* buttons = PageButtons().UpDown()) buttons->Print();
 }

@@ -68,7 +68,7 @@ CCommonSelectScene::CCommonSelectScene(const ModeLinks<Roles>& game) : CCommonGe
   LoadBackScriptSetup();
   LoadBackButtonSetup();
   LoadUpDownButtonSetup();
-  CreateUpdownBack();
+  pageButtons_.MakeControl();
   LoadBgmSetup();
   LoadFadeSetup();
   LoadEnterExitVoiceSetup();
@@ -114,12 +114,12 @@ int CCommonSelectScene::Init() {
   for (int s = 0; s < kMaxScenes; ++s) seen_[s] = s < sceneCount_ && sceneList_->IsSceneSeen(chara_, s) ? 1 : 0;
   seenPercent_ = sceneList_ ? sceneList_->GetSeenPercent(chara_) : 0;
   BuildPage();
-  ReloadUpDownButtonPicture();
-  ReloadBackButtonPicture();
+  pageButtons_.ReloadUpDownPicture();
+  pageButtons_.ReloadBackPicture();
   pendingVoice_ = -1;
   voiceCountdown_ = 0;
-  SetBackButtonPos();
-  if (updownBack_) updownBack_->Init();
+  pageButtons_.SetBackPos();
+  if (pageButtons_.Control()) pageButtons_.Control()->Init();
   hoverScene_ = -1;
   pages_->Pick().Enter();
   return -1;
@@ -220,7 +220,7 @@ int CCommonSelectScene::Print() {
   const int full = CScreenBuffer::CheckFullRedraw();
   background_.Print(*this);
   if (backScriptFlag_) PrintStatic();
-  if (updownBack_) updownBack_->Print();
+  if (pageButtons_.Control()) pageButtons_.Control()->Print();
   for (int k = 0; k < grid_->GetCells(); ++k) {
     const CGalleryGrid::CellState state = grid_->GetState(k);
     if (state == CGalleryGrid::CellState::kEmpty) continue;

@@ -126,9 +126,9 @@ int CCommonSelectZukan::Init() {
   seatRows_ = seat_ ? seat_->GetHeight() / sizeY_ : 0;
   for (size_t w = 0; w < appearVars_.size(); ++w)
     appearValues_[w] = appearVars_[w] >= 0 && game_ ? game_.variables->GetVar(appearVars_[w]) : 0;
-  ReloadBackButtonPicture();
-  SetBackButtonPos();
-  if (backButton_) backButton_->Init();
+  pageButtons_.ReloadBackPicture();
+  pageButtons_.SetBackPos();
+  if (pageButtons_.Back()) pageButtons_.Back()->Init();
   if (cursor_) cursor_->Init();
   hovered_ = prevHovered_ = -1;
   return -1;
@@ -164,7 +164,7 @@ int CCommonSelectZukan::Calcu() {
     if (mouse_ && (mouse_->GetClick(0) || mouse_->GetClick(1) || mouse_->GetClick(2))) ReturnToGrid();
     return -1;
   }
-  if (backButton_ && CheckButtonResult2(backButton_->Calcu(input_)) >= 0) {
+  if (pageButtons_.Back() && CheckButtonResult2(pageButtons_.Back()->Calcu(input_)) >= 0) {
     if (game_) game_.modeFlow->SetReturnFlag();
     return ExitToMode(parameter_);
   }
@@ -174,7 +174,7 @@ int CCommonSelectZukan::Calcu() {
   if (hovered_ >= 0 && prevHovered_ < 0 && cursor_) cursor_->Init();
   prevHovered_ = hovered_;
   if (hovered_ >= 0 && GetClick(0)) {
-    if (backButton_) backButton_->Init();
+    if (pageButtons_.Back()) pageButtons_.Back()->Init();
     chosen_ = hovered_;
     if (game_) {
       if (returnVar_ >= 0) game_.variables->SetVar(returnVar_, chosen_ + 1);
@@ -210,6 +210,6 @@ int CCommonSelectZukan::Print() {
                    HoldCoordinate(static_cast<int>(std::min<int64_t>(y, kMaxCoordinate))));
     cursor_->Calcu(1);
   }
-  if (backButton_) backButton_->Print();
+  if (pageButtons_.Back()) pageButtons_.Back()->Print();
   return -1;
 }

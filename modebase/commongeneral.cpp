@@ -7,7 +7,6 @@
 #include "modebase/modelayers.h"
 #include "modebase/modeminigame.h"
 #include "modebase/modemusic.h"
-#include "modebase/modepagebuttons.h"
 #include "modebase/modevoicecues.h"
 #include "modebase/quickbuttons.h"
 
@@ -43,12 +42,10 @@ CCommonGeneral::CCommonGeneral(const ModeBaseRoles& game)
 }
 
 // The widgets go first, in this order, each after its own release: the
-// animation layers, the date printer, the up/down-back link, the own
-// up/down pair, the own back button.
-CCommonGeneral::~CCommonGeneral() {
-  layers_.reset();
-  pageButtons_.reset();
-}
+// animation layers, the date printer, then the page buttons (the
+// up/down-back link, the own up/down pair, the own back button), the last
+// member.
+CCommonGeneral::~CCommonGeneral() { layers_.reset(); }
 
 int CCommonGeneral::IsBackScriptEnded() const { return backScript_ ? backScript_->IsEnded() : 0; }
 

@@ -5,14 +5,17 @@
 // own settings list (CModeSettings, its base). Each concern is a helper: the
 // fades (CModeFade, every mode's), and the ones a mode owns only when its
 // settings ask for them: voices (CModeVoiceCues), music (CModeMusic), back
-// script (CModeBackScript), back and page buttons (CModePageButtons),
-// key movement (ModeKeyMove), quick-button table (CQuickButtonTable),
-// layers (CModeLayers) and the floating mini-game buttons
-// (CModeMiniGameButtons). The loaders that make them are in
-// commongeneral_setup.cpp, the fade steps in commongeneral_fade.cpp. A mode
-// that draws a background owns its CModeBackground (modebackground.h), and
-// one that draws with the screen or the work picture takes it from its own
-// screen role: the base holds neither picture.
+// script (CModeBackScript), key movement (ModeKeyMove), quick-button table
+// (CQuickButtonTable), layers (CModeLayers) and the floating mini-game
+// buttons (CModeMiniGameButtons). The back button, the page pair and their
+// control are the page buttons (CModePageButtons), which every mode has: the
+// base's loaders make the widgets, and a mode places, reloads and uses them
+// through the page buttons themselves (`pageButtons_.Back()`). The loaders
+// are in commongeneral_setup.cpp, the fade steps in commongeneral_fade.cpp.
+// A mode that draws a background owns its CModeBackground
+// (modebackground.h), and one that draws with the screen or the work
+// picture takes it from its own screen role: the base holds neither
+// picture.
 //
 // A subclass supplies Calcu, Print and Init, overrides the hooks it needs,
 // and in its constructor calls SetModeNumber and then the loaders it uses,
@@ -38,21 +41,18 @@
 
 #include "modebase/modefade.h"
 #include "modebase/modelinks.h"
+#include "modebase/modepagebuttons.h"
 #include "modebase/modesettings.h"
 
-class CCommonBackButton;
-class CCommonUpdownBack;
 class CInputStatus;
 class CModeBackScript;
 class CModeLayers;
 class CModeMiniGameButtons;
 class CModeMusic;
-class CModePageButtons;
 class CModeVoiceCues;
 class CMouseStatus;
 class CPicture;
 class CQuickButtonTable;
-class CUpDownButton;
 struct ModeKeyMove;
 struct ModeRoles;
 
@@ -133,12 +133,12 @@ class CCommonGeneral : public CModeSettings {
   // returns the target when the fade has run), else the target at once.
   // -1 as target ends the mode with no next mode.
   virtual int ExitToMode(int mode);
+  // The page buttons' loaders: each reads its keys and makes the own widget
+  // for type 0 (CModePageButtons::LoadBack, LoadUpDown).
   virtual void LoadBackButtonSetup();
   virtual void LoadUpDownButtonSetup();
-  virtual void CreateUpdownBack();
   // Fills the fade target with the colour of the exit in use.
   virtual void FillExitScreen();
-  virtual void SetBackButtonPos();
   // The button's own sound for a result code of kind 0xF8, 0xFA, 0xFB or
   // 0xFC, and the sound carried by a code of kind 0xFD.
   virtual void PlayButtonSound(const ButtonSounds& button, int code);
@@ -222,9 +222,6 @@ class CCommonGeneral : public CModeSettings {
   void LoadQuickButtonSetup();
   void LoadAnimeLayerSetup();
   void LoadGameDateLayerSetup();
-  void SetUpDownButtonPos();
-  void ReloadBackButtonPicture();
-  void ReloadUpDownButtonPicture();
   // "miniGameFlag": when set, the mode owns the floating mini-game buttons
   // (CModeMiniGameButtons). The flag.
   int LoadMiniGameSetup();
@@ -242,9 +239,9 @@ class CCommonGeneral : public CModeSettings {
   int GetMustAllPrintFlag() const { return mustAllPrintFlag_; }
   int GetBackScriptFlag() const { return backScriptFlag_; }
   int IsBackScriptEnded() const;
-  CCommonBackButton* GetBackButton() const { return backButton_; }
-  CUpDownButton* GetUpDownButtons() const { return upDownButtons_; }
-  CCommonUpdownBack* GetUpdownBack() const { return updownBack_; }
+  // The back button, the page pair and their control (each null until its
+  // loader made it), for the helpers a mode hands itself to.
+  CModePageButtons& PageButtons() { return pageButtons_; }
   // The date and animation layers; null when the settings turn none on.
   const CModeLayers* GetLayers() const { return layers_.get(); }
 
@@ -261,21 +258,20 @@ class CCommonGeneral : public CModeSettings {
   std::unique_ptr<CModeVoiceCues> voices_;
   std::unique_ptr<CModeMusic> music_;
   std::unique_ptr<CModeBackScript> backScript_;
-  std::unique_ptr<CModePageButtons> pageButtons_;
   std::unique_ptr<ModeKeyMove> keyMove_;
   std::unique_ptr<CQuickButtonTable> quickButtons_;
   std::unique_ptr<CModeLayers> layers_;
   std::unique_ptr<CModeMiniGameButtons> miniGame_;
 
-  // The back button, the up/down pair and the control over both in use
-  // (the page buttons' own, null when the mode has none).
-  CCommonBackButton* backButton_ = nullptr;
-  CUpDownButton* upDownButtons_ = nullptr;
-  CCommonUpdownBack* updownBack_ = nullptr;
-
   int backScriptFlag_ = 0;
   int mustAllPrintFlag_ = 0;
   int exitRequested_ = 0;
+
+  // The back button, the up/down pair and the control over both: made by
+  // the loaders above (for the own-button type), placed, reloaded and used
+  // by the mode. Declared last, so that its widgets go before the other
+  // helpers, after the layers.
+  CModePageButtons pageButtons_;
 
  private:
   bool toldNeededKeys_ = false;  // TellNeededKeys has run in this run

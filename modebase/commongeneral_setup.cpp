@@ -16,7 +16,6 @@
 #include "modebase/modeminigame.h"
 #include "modebase/modemusic.h"
 #include "modebase/modenumbers.h"
-#include "modebase/modepagebuttons.h"
 #include "modebase/modevoicecues.h"
 #include "modebase/neededkeys.h"
 #include "modebase/quickbuttons.h"
@@ -25,7 +24,6 @@
 #include "platform/system.h"
 #include "platform/types.h"
 #include "setup/namelist.h"
-#include "widget/backbutton.h"
 
 namespace {
 
@@ -124,38 +122,13 @@ void CCommonGeneral::LoadKeyMoveSetup(int tateYoko, int upDown, int leftRight) {
 }
 
 // The back button and the up/down pair (CModePageButtons): each loader
-// reads its keys and makes the own widget for type 0; the mode's in-use
-// pointers follow.
+// reads its keys and makes the own widget for type 0.
 void CCommonGeneral::LoadBackButtonSetup() {
-  Made(pageButtons_).LoadBack(*this, game_.variables, ScreenPictureOf(game_.screen), backScriptFlag_);
-  backButton_ = pageButtons_->Back();
+  pageButtons_.LoadBack(*this, game_.variables, ScreenPictureOf(game_.screen), backScriptFlag_);
 }
 
 void CCommonGeneral::LoadUpDownButtonSetup() {
-  Made(pageButtons_).LoadUpDown(*this, game_.variables, ScreenPictureOf(game_.screen), backScriptFlag_);
-  upDownButtons_ = pageButtons_->UpDown();
-}
-
-// The one control over the back button and the pair (either may be
-// missing); made once.
-void CCommonGeneral::CreateUpdownBack() {
-  if (!updownBack_) updownBack_ = Made(pageButtons_).MakeControl();
-}
-
-void CCommonGeneral::SetBackButtonPos() {
-  if (pageButtons_) pageButtons_->SetBackPos();
-}
-
-void CCommonGeneral::SetUpDownButtonPos() {
-  if (pageButtons_) pageButtons_->SetUpDownPos();
-}
-
-void CCommonGeneral::ReloadBackButtonPicture() {
-  if (pageButtons_) pageButtons_->ReloadBackPicture();
-}
-
-void CCommonGeneral::ReloadUpDownButtonPicture() {
-  if (pageButtons_) pageButtons_->ReloadUpDownPicture();
+  pageButtons_.LoadUpDown(*this, game_.variables, ScreenPictureOf(game_.screen), backScriptFlag_);
 }
 
 int CCommonGeneral::LoadMiniGameSetup() {

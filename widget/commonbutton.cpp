@@ -8,17 +8,12 @@
 #include "graphics/screenbuffer.h"
 #include "widget/buttoncode.h"
 #include "widget/commonbuttonsetup.h"
+#include "widget/drawplace.h"
 
 namespace {
 
-int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
 // Counters run for years of frames; they stop at the top instead of wrapping.
 int Increment(int counter) { return counter == INT_MAX ? counter : counter + 1; }
-
-void MarkDirty(int64_t x, int64_t y, int64_t w, int64_t h) {
-  CScreenBuffer::AddDirtyRect(Saturate(x), Saturate(y), Saturate(w), Saturate(h));
-}
 
 }  // namespace
 
@@ -166,7 +161,10 @@ int CCommonButton::CheckHitPoint(int x, int y) const {
   if (rx < 0 || ry < 0 || rx >= settings_.checkSizeX || ry >= settings_.checkSizeY) return 0;
   if (settings_.printMode == 0) return 1;
   if (!picture_) return 0;
-  return picture_->HitCheck(Saturate(settings_.checkPicX + rx), Saturate(settings_.checkPicY + ry), 0, 0) ? 1 : 0;
+  return picture_->HitCheck(drawplace::Saturate(settings_.checkPicX + rx),
+                            drawplace::Saturate(settings_.checkPicY + ry), 0, 0)
+             ? 1
+             : 0;
 }
 
 void CCommonButton::SetSize(int w, int h) {
@@ -176,7 +174,8 @@ void CCommonButton::SetSize(int w, int h) {
   settings_.checkSizeY = h;
   for (int s = 0; s < kStates; ++s) {
     const int64_t step = settings_.tateYoko ? int64_t{h} * s : int64_t{w} * s;
-    settings_.picSrc[s] = settings_.tateYoko ? platform::Point{0, Saturate(step)} : platform::Point{Saturate(step), 0};
+    const int held = drawplace::Saturate(step);
+    settings_.picSrc[s] = settings_.tateYoko ? platform::Point{0, held} : platform::Point{held, 0};
   }
 }
 
@@ -217,8 +216,8 @@ void CCommonButton::CalcuAnime() {
 
 void CCommonButton::AddAnime(int step) {
   const int s = state_;
-  animeCounter_[s] =
-      Saturate(anime::Add(animeCounter_[s], step, settings_.animePattern[s], settings_.animeSpeed[s], settings_.animeType[s]));
+  animeCounter_[s] = drawplace::Saturate(anime::Add(animeCounter_[s], step, settings_.animePattern[s],
+                                                    settings_.animeSpeed[s], settings_.animeType[s]));
 }
 
 platform::Point CCommonButton::GetFrameSource(int state, int frame) const {
@@ -242,8 +241,8 @@ platform::Point CCommonButton::GetFrameSource(int state, int frame) const {
     cross = base + side * (1 + column);
     pos = along * (past % lines);
   }
-  return across ? platform::Point{Saturate(pos), Saturate(cross)}
-                : platform::Point{Saturate(cross), Saturate(pos)};
+  return across ? platform::Point{drawplace::Saturate(pos), drawplace::Saturate(cross)}
+                : platform::Point{drawplace::Saturate(cross), drawplace::Saturate(pos)};
 }
 
 void CCommonButton::Print(int) {
@@ -251,7 +250,7 @@ void CCommonButton::Print(int) {
   CalcuAnime();
   const platform::Point current = GetFrameSource(state_, frame_.current);
   const platform::Point next = GetFrameSource(state_, frame_.next);
-  MarkDirty(printX_, printY_, sizeX_, sizeY_);
+  drawplace::MarkDirty(printX_, printY_, sizeX_, sizeY_);
   if (backPicture_) backPicture_->Blt(printX_, printY_, printX_, printY_, sizeX_, sizeY_, 0);
   // Print mode 2 cross-fades; modes 0 and 1 show the current frame.
   anime::DrawFrame(picture_, printX_, printY_, current, next, sizeX_, sizeY_, frame_.percent,
@@ -286,84 +285,4 @@ platform::Point CCommonButton::StartAppear() {
   animeCounter_[state_] = 0;
   CalcuAnime();
   return GetFrameSource(state_, frame_.current);
-}
-
-void CCommonButton::AppearBlt(int64_t x, int64_t y, int64_t srcX, int64_t srcY, int64_t w,
-                              int64_t h) {
-  if (w <= 0 || h <= 0) return;
-  MarkDirty(x, y, w, h);
-  picture_->Blt(Saturate(x), Saturate(y), Saturate(srcX), Saturate(srcY), Saturate(w),
-                Saturate(h), 1);
-}
-
-void CCommonButton::PrintZoom(int percentX, int percentY, int dx, int dy, int percent) {
-  if (!picture_) return;
-  const platform::Point src = StartAppear();
-  const int64_t hw = sizeX_ / 2, hh = sizeY_ / 2;
-  const int64_t zw = int64_t{percentX} * hw / 100, zh = int64_t{percentY} * hh / 100;
-  const int64_t x = int64_t{printX_} + hw - zw + dx, y = int64_t{printY_} + hh - zh + dy;
-  if (zw <= 0 || zh <= 0) return;
-  MarkDirty(x, y, 2 * zw, 2 * zh);
-  picture_->StretchBlt(Saturate(x), Saturate(y), Saturate(2 * zw), Saturate(2 * zh), src.x, src.y,
-                       sizeX_, sizeY_, percent, 1);
-}
-
-void CCommonButton::PrintShift(int dx, int dy, int percent) {
-  if (!picture_) return;
-  const platform::Point src = StartAppear();
-  const int x = Saturate(int64_t{printX_} + dx), y = Saturate(int64_t{printY_} + dy);
-  MarkDirty(x, y, sizeX_, sizeY_);
-  if (percent == 100)
-    picture_->Blt(x, y, src.x, src.y, sizeX_, sizeY_, 1);
-  else
-    picture_->TransLucentBlt3(x, y, src.x, src.y, sizeX_, sizeY_, percent);
-}
-
-namespace {
-// The part of a size cut away at percent p (0..100): (100 - p) x size / 100.
-int64_t Cut(int percent, int size, int divisor) {
-  return (100 - int64_t{std::clamp(percent, 0, 100)}) * size / divisor;
-}
-}  // namespace
-
-void CCommonButton::PrintSlideFromRight(int percent) {
-  if (!picture_) return;
-  const platform::Point src = StartAppear();
-  const int64_t cut = Cut(percent, sizeX_, 100);
-  AppearBlt(int64_t{printX_} + cut, printY_, src.x, src.y, sizeX_ - cut, sizeY_);
-}
-
-void CCommonButton::PrintSlideFromLeft(int percent) {
-  if (!picture_) return;
-  const platform::Point src = StartAppear();
-  const int64_t cut = Cut(percent, sizeX_, 100);
-  AppearBlt(printX_, printY_, src.x + cut, src.y, sizeX_ - cut, sizeY_);
-}
-
-void CCommonButton::PrintSlideFromTop(int percent) {
-  if (!picture_) return;
-  const platform::Point src = StartAppear();
-  const int64_t cut = Cut(percent, sizeY_, 100);
-  AppearBlt(printX_, printY_, src.x, src.y + cut, sizeX_, sizeY_ - cut);
-}
-
-void CCommonButton::PrintSlideFromBottom(int percent) {
-  if (!picture_) return;
-  const platform::Point src = StartAppear();
-  const int64_t cut = Cut(percent, sizeY_, 100);
-  AppearBlt(printX_, int64_t{printY_} + cut, src.x, src.y, sizeX_, sizeY_ - cut);
-}
-
-void CCommonButton::PrintOpenFromCentreY(int percent) {
-  if (!picture_) return;
-  const platform::Point src = StartAppear();
-  const int64_t a = Cut(percent, sizeY_, 200);
-  AppearBlt(printX_, int64_t{printY_} + a, src.x, src.y + a, sizeX_, sizeY_ - 2 * a);
-}
-
-void CCommonButton::PrintOpenFromCentreX(int percent) {
-  if (!picture_) return;
-  const platform::Point src = StartAppear();
-  const int64_t a = Cut(percent, sizeX_, 200);
-  AppearBlt(int64_t{printX_} + a, printY_, src.x + a, src.y, sizeX_ - 2 * a, sizeY_);
 }

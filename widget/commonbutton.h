@@ -5,6 +5,8 @@
 // triggers; and a click time during which the click animation plays before
 // the click counts. Calcu answers each frame with one ButtonCode
 // (widget/buttoncode.h); the owner plays the sounds and acts on decisions.
+// The appearing draws a menu panel shows a button with are beside it
+// (widget/buttonappear.h), over its public operations.
 #pragma once
 
 #include <cstdint>
@@ -102,16 +104,10 @@ class CCommonButton {
   // Where frame `frame` of look `state` lies in the picture.
   platform::Point GetFrameSource(int state, int frame) const;
 
-  // Appearing draws of frame 0 of the current look, transparent; each
-  // restarts the look's animation and marks what it draws.
-  void PrintZoom(int percentX, int percentY, int dx, int dy, int percent);
-  void PrintShift(int dx, int dy, int percent);
-  void PrintSlideFromRight(int percent);
-  void PrintSlideFromLeft(int percent);
-  void PrintSlideFromTop(int percent);
-  void PrintSlideFromBottom(int percent);
-  void PrintOpenFromCentreY(int percent);
-  void PrintOpenFromCentreX(int percent);
+  // Restarts the current look's animation and answers where its frame 0
+  // lies in the picture: the start of an appearing draw
+  // (widget/buttonappear.h).
+  platform::Point StartAppear();
 
   // --- Settings ---
   void SetExist(int flag) { exist_ = flag; }
@@ -195,10 +191,6 @@ class CCommonButton {
   // A sound code of `kind` with the button's volume type.
   int32_t SoundCode(int32_t kind, int sound) const;
   int32_t CalcuHover(bool hit);
-  // Frame 0 of the current look, its animation restarted.
-  platform::Point StartAppear();
-  // A transparent draw of part of frame 0, marked dirty.
-  void AppearBlt(int64_t x, int64_t y, int64_t srcX, int64_t srcY, int64_t w, int64_t h);
 
   int exist_ = 1;
   int enable_ = 1;

@@ -1,22 +1,17 @@
 #include "widget/menupanel.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/types.h"
 #include "setup/setuplist.h"
+#include "widget/buttonappear.h"
 #include "widget/buttoncode.h"
 #include "widget/commonbutton.h"
 #include "widget/commonbuttonsetup.h"
+#include "widget/drawplace.h"
 #include "widget/members.h"
-
-namespace {
-
-int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-}  // namespace
 
 // --- CMenuButtonSetup ---
 
@@ -279,7 +274,7 @@ void CMenuButtonPanel::PrintAnime(int time, int timeMax, int type, int dx, int d
   int percent = 100;
   if (type & 1) percent = static_cast<int>(std::clamp<int64_t>(int64_t{time} * 100 / t, 0, 100));
   const int64_t left = t - time;
-  const int ox = Saturate(left * dx / t), oy = Saturate(left * dy / t);
+  const int ox = drawplace::Saturate(left * dx / t), oy = drawplace::Saturate(left * dy / t);
   const int kind = type / 2;
   if (kind >= 6 && kind <= 11) {
     PrintWipeAnime(time, timeMax, kind - 6);
@@ -300,7 +295,7 @@ void CMenuButtonPanel::PrintAnime(int time, int timeMax, int type, int dx, int d
     if (!button || !button->GetExist()) continue;
     switch (kind) {
       case 0:
-        button->PrintShift(ox, oy, percent);
+        buttonappear::PrintShift(*button, ox, oy, percent);
         break;
       case 1:
       case 2: {
@@ -309,17 +304,18 @@ void CMenuButtonPanel::PrintAnime(int time, int timeMax, int type, int dx, int d
         if (kind == 2) a += static_cast<double>(time) / t * kTurn;
         const double x = ox * std::cos(a) - oy * std::sin(a) + 0.5;
         const double y = ox * std::sin(a) + oy * std::cos(a) + 0.5;
-        button->PrintShift(Saturate(static_cast<int64_t>(x)), Saturate(static_cast<int64_t>(y)), percent);
+        buttonappear::PrintShift(*button, drawplace::Saturate(static_cast<int64_t>(x)),
+                                 drawplace::Saturate(static_cast<int64_t>(y)), percent);
         break;
       }
       case 3:
-        button->PrintZoom(z, z, 0, 0, percent);
+        buttonappear::PrintZoom(*button, z, z, 0, 0, percent);
         break;
       case 4:
-        button->PrintZoom(100, z, 0, 0, percent);
+        buttonappear::PrintZoom(*button, 100, z, 0, 0, percent);
         break;
       default:
-        button->PrintZoom(z, 100, 0, 0, percent);
+        buttonappear::PrintZoom(*button, z, 100, 0, 0, percent);
         break;
     }
   }
@@ -338,12 +334,12 @@ void CMenuButtonPanel::PrintWipeAnime(int time, int timeMax, int wipe) {
     if (e < start) continue;
     const int p = static_cast<int>(std::min<int64_t>((e - start) * 100 / span, 100));
     switch (wipe) {
-      case 0: button->PrintSlideFromTop(p); break;
-      case 1: button->PrintSlideFromBottom(p); break;
-      case 2: button->PrintSlideFromLeft(p); break;
-      case 3: button->PrintSlideFromRight(p); break;
-      case 4: button->PrintOpenFromCentreY(p); break;
-      default: button->PrintOpenFromCentreX(p); break;
+      case 0: buttonappear::PrintSlideFromTop(*button, p); break;
+      case 1: buttonappear::PrintSlideFromBottom(*button, p); break;
+      case 2: buttonappear::PrintSlideFromLeft(*button, p); break;
+      case 3: buttonappear::PrintSlideFromRight(*button, p); break;
+      case 4: buttonappear::PrintOpenFromCentreY(*button, p); break;
+      default: buttonappear::PrintOpenFromCentreX(*button, p); break;
     }
   }
 }

@@ -1,18 +1,12 @@
 #include "widget/slider.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "input/inputstatus.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "platform/types.h"
-
-namespace {
-
-int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-}  // namespace
+#include "widget/drawplace.h"
 
 CCommonSlider::CCommonSlider(CPicture* bar, int max, int x, int y, int width, int height, int srcX,
                              int srcY, int transFlag, CPicture* back, int spare)
@@ -89,8 +83,8 @@ void CCommonSlider::KnobRect(int v, int64_t* rect) const {
 }
 
 void CCommonSlider::Restore(const int64_t* rect) const {
-  const int x = Saturate(rect[0]), y = Saturate(rect[1]);
-  const int w = Saturate(rect[2]), h = Saturate(rect[3]);
+  const int x = drawplace::Saturate(rect[0]), y = drawplace::Saturate(rect[1]);
+  const int w = drawplace::Saturate(rect[2]), h = drawplace::Saturate(rect[3]);
   back_->Blt(x, y, x, y, w, h, 0);
   CScreenBuffer::AddDirtyRect(x, y, w, h);
 }
@@ -111,7 +105,7 @@ void CCommonSlider::Print(int force, int mode) {
       Restore(rect);
     }
   }
-  const int filled = Saturate(int64_t{width_} * value_ / max_);
+  const int filled = drawplace::Saturate(int64_t{width_} * value_ / max_);
   if (bar_ && filled > 0) {
     if (mode == 1) {
       if (transFlag_)
@@ -124,6 +118,6 @@ void CCommonSlider::Print(int force, int mode) {
   }
   if (knobFlag_ && knob_) {
     KnobRect(value_, rect);
-    knob_->Blt(Saturate(rect[0]), Saturate(rect[1]), 0, 0, knobWidth_, knobHeight_, 1);
+    knob_->Blt(drawplace::Saturate(rect[0]), drawplace::Saturate(rect[1]), 0, 0, knobWidth_, knobHeight_, 1);
   }
 }

@@ -114,7 +114,7 @@ void Run(CGame& game, Reader& in) {
       case 10: fuzzsupport::Check(game.Frames().CalcuWaitCount(in.Int()) >= -1, "wait count"); break;
       case 11:
         game.Screen().SetLayerDisableMask(in.Int());
-        game.Screen().SwitchEffectLayer(in.Int(), in.Byte());
+        game.Screen().Effects().SwitchEffectLayer(in.Int(), in.Byte());
         break;
       case 12:
         game.Lists().GetMovieListName(in.Int());

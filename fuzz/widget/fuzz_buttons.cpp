@@ -16,6 +16,7 @@
 #include "graphics/screenbuffer.h"
 #include "platform/files.h"
 #include "setup/namelist.h"
+#include "widget/buttonappear.h"
 #include "widget/buttoncode.h"
 #include "widget/buttongroup.h"
 #include "widget/commonbutton.h"
@@ -88,14 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 5: {
         if (CCommonButton* b = group.GetButton(in.Byte() % 12)) {
           const int p = in.Signed() * 2;
-          b->PrintZoom(p, p + 10, in.Signed(), in.Signed(), p);
-          b->PrintShift(in.Signed(), in.Signed(), p);
-          b->PrintSlideFromRight(p);
-          b->PrintSlideFromLeft(p);
-          b->PrintSlideFromTop(p);
-          b->PrintSlideFromBottom(p);
-          b->PrintOpenFromCentreX(p);
-          b->PrintOpenFromCentreY(p);
+          buttonappear::PrintZoom(*b, p, p + 10, in.Signed(), in.Signed(), p);
+          buttonappear::PrintShift(*b, in.Signed(), in.Signed(), p);
+          buttonappear::PrintSlideFromRight(*b, p);
+          buttonappear::PrintSlideFromLeft(*b, p);
+          buttonappear::PrintSlideFromTop(*b, p);
+          buttonappear::PrintSlideFromBottom(*b, p);
+          buttonappear::PrintOpenFromCentreX(*b, p);
+          buttonappear::PrintOpenFromCentreY(*b, p);
         }
         break;
       }

@@ -73,7 +73,7 @@ class TestMode : public CCommonGeneral {
     fake_->Note("Leave");
     return -1;
   }
-  CCommonBackButton* BackButton() const { return backButton_; }
+  CCommonBackButton* BackButton() const { return pageButtons_.Back(); }
   int HitTestItem(int, int) override { return hitItem; }
   void MoveMouseToItem(int item) override { fake_->Note("MoveMouseToItem " + std::to_string(item)); }
   int KeyMoveItem(int combined, int leftRight, int upDown) override {
@@ -103,7 +103,6 @@ class TestMode : public CCommonGeneral {
     if (voices_) out += " voices";
     if (backScript_) out += " backScript";
     if (layers_) out += " layers";
-    if (pageButtons_) out += " pageButtons";
     if (music_) out += " music";
     if (quickButtons_) out += " quickButtons";
     return out;
@@ -779,7 +778,7 @@ TEST_F(CommonGeneralTest, BackButtonOverTheModesOrTheGamesList) {
   WriteList("own", {{"backPrintX", "30"}, {"backPrintY", "40"}, {"backSizeX", "24"}});
   TestMode own(game_.get(), 12, "own");
   own.LoadBackButtonSetup();
-  own.SetBackButtonPos();
+  own.PageButtons().SetBackPos();
   ASSERT_NE(own.BackButton(), nullptr);
   EXPECT_EQ(own.BackButton()->IsCancelButton(), 1);
   EXPECT_EQ(own.BackButton()->GetPicture(), CPicturePool::GetPicture(0));
@@ -792,7 +791,7 @@ TEST_F(CommonGeneralTest, BackButtonOverTheModesOrTheGamesList) {
   WriteList("common", {{"useCommonBackSetup", "1"}, {"backPrintY", "70"}});
   TestMode common(game_.get(), 13, "common");
   common.LoadBackButtonSetup();
-  common.SetBackButtonPos();
+  common.PageButtons().SetBackPos();
   ASSERT_NE(common.BackButton(), nullptr);
   EXPECT_EQ(common.BackButton()->GetSizeX(), 48);
   EXPECT_EQ(common.BackButton()->GetPrintX(), 5);
@@ -817,9 +816,9 @@ TEST_F(CommonGeneralTest, UpDownPairAndCombinedControl) {
   TestMode own(game_.get(), 5, "own");
   own.LoadBackButtonSetup();
   own.LoadUpDownButtonSetup();
-  own.CreateUpdownBack();
-  own.SetUpDownButtonPos();
-  CUpDownButton* pair = own.GetUpDownButtons();
+  own.PageButtons().MakeControl();
+  own.PageButtons().SetUpDownPos();
+  CUpDownButton* pair = own.PageButtons().UpDown();
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->GetPicture(0), CPicturePool::GetPicture(1));
   EXPECT_EQ(pair->GetPicture(1), CPicturePool::GetPicture(2));
@@ -830,10 +829,10 @@ TEST_F(CommonGeneralTest, UpDownPairAndCombinedControl) {
   // Without file-name keys the buttons reload "UpFileName" and "DownFileName".
   testsupport::WriteDwq(*dir_, "sys/ta_upButton", 8, 4, 0x123456);
   testsupport::WriteDwq(*dir_, "sys/ta_downButton", 6, 4, 0x654321);
-  own.ReloadUpDownButtonPicture();
+  own.PageButtons().ReloadUpDownPicture();
   EXPECT_EQ(CPicturePool::GetPicture(1)->GetWidth(), 8);
   EXPECT_EQ(CPicturePool::GetPicture(2)->GetWidth(), 6);
-  CCommonUpdownBack* control = own.GetUpdownBack();
+  CCommonUpdownBack* control = own.PageButtons().Control();
   ASSERT_NE(control, nullptr);
   control->SetPageMax(3);
   control->Init();
@@ -848,24 +847,24 @@ TEST_F(CommonGeneralTest, UpDownPairAndCombinedControl) {
   TestMode common(game_.get(), 6, "common");
   common.LoadBackScriptSetup();
   common.LoadUpDownButtonSetup();
-  common.SetUpDownButtonPos();
-  ASSERT_NE(common.GetUpDownButtons(), nullptr);
-  EXPECT_EQ(common.GetUpDownButtons()->GetButton(0)->GetPrintXY(), (platform::Point{5, 70}));
-  EXPECT_EQ(common.GetUpDownButtons()->GetButton(0)->State().backPicture, nullptr)
+  common.PageButtons().SetUpDownPos();
+  ASSERT_NE(common.PageButtons().UpDown(), nullptr);
+  EXPECT_EQ(common.PageButtons().UpDown()->GetButton(0)->GetPrintXY(), (platform::Point{5, 70}));
+  EXPECT_EQ(common.PageButtons().UpDown()->GetButton(0)->State().backPicture, nullptr)
       << "a back script draws behind";
-  EXPECT_STREQ(common.GetUpDownButtons()->GetFilename(0), "ta_commonUp");
+  EXPECT_STREQ(common.PageButtons().UpDown()->GetFilename(0), "ta_commonUp");
 
   for (const char* type : {"1", "2"}) {
     WriteList("other", {{"updownButtonType", type}, {"backButtonType", type}});
     TestMode other(game_.get(), 14, "other");
     other.LoadBackButtonSetup();
     other.LoadUpDownButtonSetup();
-    other.CreateUpdownBack();
-    other.SetUpDownButtonPos();
-    other.ReloadUpDownButtonPicture();
-    EXPECT_EQ(other.GetUpDownButtons(), nullptr) << type;
-    ASSERT_NE(other.GetUpdownBack(), nullptr);
-    EXPECT_EQ(other.GetUpdownBack()->Calcu(game_->Input().GetInputStatus()), buttoncode::kNothing);
+    other.PageButtons().MakeControl();
+    other.PageButtons().SetUpDownPos();
+    other.PageButtons().ReloadUpDownPicture();
+    EXPECT_EQ(other.PageButtons().UpDown(), nullptr) << type;
+    ASSERT_NE(other.PageButtons().Control(), nullptr);
+    EXPECT_EQ(other.PageButtons().Control()->Calcu(game_->Input().GetInputStatus()), buttoncode::kNothing);
   }
 }
 

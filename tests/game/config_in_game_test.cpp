@@ -28,7 +28,8 @@ class ConfigGame : public config_test::ConfigGameOf<startup_test::StartupGame> {
           p.screen = std::make_unique<testsupport::GamePicturesScreen>(p, *this);
         }) {}
   void LoadChannel(int ch, const std::string& name) {
-    std::snprintf(Screen().GetEffectPictureName(ch), CScreenPart::kEffectNameSize, "%s", name.c_str());
+    std::snprintf(Screen().Effects().GetEffectPictureName(ch), CScreenEffects::kEffectNameSize, "%s",
+                  name.c_str());
     Screen().GetEffectPicture(ch)->LoadDWQ(name.c_str());
   }
   void SetVolumeChannelWord(int word) { Vars().GetSettings().movieVolumeNotUse = word; }

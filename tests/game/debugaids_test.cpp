@@ -554,7 +554,7 @@ class TeardownGame : public DebugGame {
     s.screenPicture = p.screen->GetScreenPicture() != nullptr;
     s.floatingLayers = p.floating->GetFloatingLayerTable() != nullptr;
     s.input = p.input->GetMouseStatus() && p.input->GetKeyStatus();
-    s.effects = p.screen->GetEffect() != nullptr;
+    s.effects = p.screen->Effects().GetEffect() != nullptr;
     s.lists = p.lists->GetFunctionList() != nullptr;
     s.settings = p.list != nullptr;
     s.events = Handshake().GetEvent(CThreadHandshake::kGameEvent) &&

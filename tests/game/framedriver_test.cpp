@@ -610,13 +610,13 @@ TEST_F(FrameDriverTest, TheWindowsMessagesAndKeys) {
       {"F5 resets the effects; F4 leaves them", {},
        [](TraceGame& g) {
          g.Modes().SetCurrentMode(10);
-         g.Screen().GetEffect()->GetChannel(3)->Active() = 1;
+         g.Screen().Effects().GetEffect()->GetChannel(3)->Active() = 1;
        },
        {Key(VK_F4)},
        [](TraceGame& g) {
-         EXPECT_EQ(g.Screen().GetEffect()->GetChannel(3)->Active(), 1);
+         EXPECT_EQ(g.Screen().Effects().GetEffect()->GetChannel(3)->Active(), 1);
          g.WindowProc(g.Screen().GetWindowHandle(), WM_KEYDOWN, VK_F5, 0);
-         EXPECT_EQ(g.Screen().GetEffect()->GetChannel(3)->Active(), 0);
+         EXPECT_EQ(g.Screen().Effects().GetEffect()->GetChannel(3)->Active(), 0);
        }},
       {"F4 outside the text mode", {}, mode(12), {Key(VK_F4)}, skip(0, 0, 0, {})},
       {"F4 with the message-mode flag", {},

@@ -63,7 +63,7 @@ class FrameServicesTest : public GameTest {
   // Effect channel 0 shows a red picture of the screen's size; the
   // channel's manager.
   CEffectManager* ShowRedOnChannel0() {
-    CEffectManager* manager = game_->Screen().GetEffect()->GetManager();
+    CEffectManager* manager = game_->Screen().Effects().GetEffect()->GetManager();
     FillScreen(0xFF0000u);
     EXPECT_EQ(manager->GetPicture(0)->GetScreen(), 1);
     manager->SetPicture(0, 0);
@@ -187,17 +187,17 @@ TEST_F(FrameServicesTest, WaitCountsComeFromTheFrameSkipController) {
 
 TEST_F(FrameServicesTest, TheLayerMaskIsKept) {
   game_->Screen().SetLayerDisableMask(0x8005);
-  EXPECT_EQ(game_->Screen().GetLayerDisableMask(), 0x8005);
-  game_->Screen().SwitchEffectLayer(15, 1);
-  game_->Screen().SwitchEffectLayer(1, 0);
-  EXPECT_EQ(game_->Screen().GetLayerDisableMask(), 0x0007);
+  EXPECT_EQ(game_->Screen().Effects().GetLayerDisableMask(), 0x8005);
+  game_->Screen().Effects().SwitchEffectLayer(15, 1);
+  game_->Screen().Effects().SwitchEffectLayer(1, 0);
+  EXPECT_EQ(game_->Screen().Effects().GetLayerDisableMask(), 0x0007);
   game_->Screen().SetLayerDisableMask(0);
-  EXPECT_EQ(game_->Screen().GetLayerDisableMask(), 0);
+  EXPECT_EQ(game_->Screen().Effects().GetLayerDisableMask(), 0);
   game_->Screen().CalcuEffect();  // nothing to step without the effect holder
 }
 
 TEST_F(FrameServicesTest, AHiddenLayerIsNotDrawn) {
-  ASSERT_NE(game_->Screen().GetEffect(), nullptr);
+  ASSERT_NE(game_->Screen().Effects().GetEffect(), nullptr);
   const uint32_t* screen = CScreenBuffer::GetBuffer();
   ASSERT_NE(screen, nullptr);
   CEffectManager* manager = ShowRedOnChannel0();
@@ -213,7 +213,7 @@ TEST_F(FrameServicesTest, AHiddenLayerIsNotDrawn) {
     EXPECT_EQ(screen[0], c.seen) << c.mask;
   }
   // "layer" and the layer-off variables take the same way.
-  game_->Screen().SwitchEffectLayer(0, 0);
+  game_->Screen().Effects().SwitchEffectLayer(0, 0);
   FillScreen(0x123456u);
   manager->Print(0, 1);
   EXPECT_EQ(screen[0], 0x123456u);
@@ -222,11 +222,11 @@ TEST_F(FrameServicesTest, AHiddenLayerIsNotDrawn) {
 // The frame hands the back-script mode to the screen before the modes draw:
 // while it is on, the effects show a hidden layer too.
 TEST_F(FrameServicesTest, WhileTheBackScriptModeIsOnAHiddenLayerIsDrawn) {
-  ASSERT_NE(game_->Screen().GetEffect(), nullptr);
+  ASSERT_NE(game_->Screen().Effects().GetEffect(), nullptr);
   const uint32_t* screen = CScreenBuffer::GetBuffer();
   ASSERT_NE(screen, nullptr);
   ShowRedOnChannel0();
-  game_->Screen().SwitchEffectLayer(0, 0);
+  game_->Screen().Effects().SwitchEffectLayer(0, 0);
 
   struct Case {
     int backScriptMode;

@@ -323,21 +323,21 @@ TEST_F(GameCallsTest, LayerSwitchesItsBitAndIgnoresLayersOutsideTheTable) {
   auto game = Make({});
   const int off[2] = {3, 0};
   game->SystemFunction(2, 2, off);
-  EXPECT_EQ(game->Screen().GetLayerDisableMask(), 1 << 3);
+  EXPECT_EQ(game->Screen().Effects().GetLayerDisableMask(), 1 << 3);
   const int on[1] = {3};  // one argument: on
   game->SystemFunction(2, 1, on);
-  EXPECT_EQ(game->Screen().GetLayerDisableMask(), 0);
+  EXPECT_EQ(game->Screen().Effects().GetLayerDisableMask(), 0);
   game->SystemFunction(2, 0, nullptr);  // no argument: nothing
   for (int layer : {-1, 16, 1 << 30}) {
     const int args[2] = {layer, 0};
     game->SystemFunction(2, 2, args);
-    EXPECT_EQ(game->Screen().GetLayerDisableMask(), 0) << layer;
+    EXPECT_EQ(game->Screen().Effects().GetLayerDisableMask(), 0) << layer;
   }
   // A layer-off variable switches its layer the same way.
   game->SetVar(304, 1);
-  EXPECT_EQ(game->Screen().GetLayerDisableMask(), 1 << 2);
+  EXPECT_EQ(game->Screen().Effects().GetLayerDisableMask(), 1 << 2);
   game->SetVar(304, 0);
-  EXPECT_EQ(game->Screen().GetLayerDisableMask(), 0);
+  EXPECT_EQ(game->Screen().Effects().GetLayerDisableMask(), 0);
 }
 
 TEST_F(GameCallsTest, ResultsAreSetOnceAndReadAgainstAThreshold) {

@@ -328,7 +328,7 @@ TEST_F(GameTest, NamesOfVariablesAndFunctionsAreResolved) {
   // The script function in the "layer" row switches an effect layer off.
   const int layerArgs[2] = {3, 0};
   EXPECT_EQ(game.SystemFunction(2, 2, layerArgs), 0);
-  EXPECT_EQ(game.Screen().GetLayerDisableMask(), 1 << 3);
+  EXPECT_EQ(game.Screen().Effects().GetLayerDisableMask(), 1 << 3);
   game.Screen().SetLayerDisableMask(0);
 
   // "adjustdate" writes the date back and answers its value; any other
@@ -563,7 +563,7 @@ TEST_F(GameTest, InitMakesTheEffectsTheGlyphRendererAndTheChannelPictures) {
                      {"startMessageFlag", "0"}});
   InitGame game(window_);
   game.Init();
-  CAllEffect* effects = game.Screen().GetEffect();
+  CAllEffect* effects = game.Screen().Effects().GetEffect();
   ASSERT_NE(effects, nullptr);
   ASSERT_NE(effects->GetManager(), nullptr);
   EXPECT_NE(game.Text().GetFont(), nullptr);
@@ -580,7 +580,7 @@ TEST_F(GameTest, InitMakesTheEffectsTheGlyphRendererAndTheChannelPictures) {
   record->Active() = 1;
   record->EffectNumber() = 999;
   game.Modes().RestartFromLoad();
-  EXPECT_EQ(game.Screen().GetEffect()->GetChannel(3)->Active(), 0);
+  EXPECT_EQ(game.Screen().Effects().GetEffect()->GetChannel(3)->Active(), 0);
 }
 
 TEST_F(GameTest, TheTextInputBoxTakesTheWindowsCharacters) {

@@ -92,7 +92,7 @@ class ServicesGame : public CGame {
     return i >= 0 && Buffer(i)->GetBuffer() ? Buffer(i)->GetBuffer()->GetVolume() : 1;
   }
   CMixer* Mixer() const { return Sound().GetMixer(); }
-  CAllEffect* Effect() const { return Screen().GetEffect(); }
+  CAllEffect* Effect() const { return Screen().Effects().GetEffect(); }
   CVoicePlayer* Voices() const { return Sound().GetVoicePlayer(); }
   int WheelCountdown() const { return Input().GetWheelPause(); }
   void SetLevels(int level, std::vector<int> modes, std::vector<int> words) {
@@ -470,12 +470,12 @@ TEST_F(GameServicesTest, OnlyTheRangeThatEndsWithTheTopChannelFinishesEffects) {
   ASSERT_NE(channel, nullptr);
   channel->Active() = 1;
   channel->DrawEnd()[0] = 77;
-  game_->Screen().PrintEffect(0, 14);
+  game_->Screen().Effects().PrintEffect(0, 14);
   EXPECT_EQ(channel->DrawStart()[0], 0);
-  game_->Screen().PrintEffect(15, 15);
+  game_->Screen().Effects().PrintEffect(15, 15);
   EXPECT_EQ(channel->DrawStart()[0], 77);
   channel->DrawEnd()[0] = 78;
-  game_->Screen().EndEffectMove();
+  game_->Screen().Effects().EndEffectMove();
   EXPECT_EQ(channel->DrawStart()[0], 78);
 }
 
@@ -517,8 +517,8 @@ TEST_F(GameServicesTest, LatenessAllowanceAndTheVoiceCountdown) {
 // The frame hands the voice count-down to the effects as their speed.
 TEST_F(GameServicesTest, TheFrameGivesTheEffectsTheVoiceCountdown) {
   Open();
-  ASSERT_NE(game_->Screen().GetEffect(), nullptr);
-  const CEffectManager* manager = game_->Screen().GetEffect()->GetManager();
+  ASSERT_NE(game_->Screen().Effects().GetEffect(), nullptr);
+  const CEffectManager* manager = game_->Screen().Effects().GetEffect()->GetManager();
   game_->Frames().StartVoiceCountdown(100);
   std::vector<int> speeds;
   for (int elapsed : {40, 40, 40}) {

@@ -96,10 +96,10 @@ class SlotGame : public CGame {
   CGameVariables* Variables() const { return Vars().GetVariables(); }
   void SetLevel(int level) { Scripts().SetScriptLevel(level); }
   int ScriptLevel() const { return Scripts().GetScriptLevel(); }
-  CAllEffect* Effects() const { return Screen().GetEffect(); }
+  CAllEffect* Effects() const { return Screen().Effects().GetEffect(); }
   void SetPictureName(int ch, const std::string& name) {
-    char* kept = Screen().GetEffectPictureName(ch);
-    std::memset(kept, 0, CScreenPart::kEffectNameSize);
+    char* kept = Screen().Effects().GetEffectPictureName(ch);
+    std::memset(kept, 0, CScreenEffects::kEffectNameSize);
     std::memcpy(kept, name.data(), std::min<size_t>(name.size(), 255));
   }
   // The print-message mode's return mode, as PrepareSystemMode sets it.
@@ -391,7 +391,7 @@ TEST_F(SaveSlotTest, SavePeekLoadRoundTrip) {
   EXPECT_EQ(std::string(game.Vars().GetFamilyName()), Sjis("山田"));
   EXPECT_EQ(std::string(GetTextState().givenName), Sjis("花子"));
   EXPECT_EQ(game.Modes().Companions().GetKeyFlagTable()->Find(3, 7), 0);
-  EXPECT_EQ(game.Screen().GetLayerDisableMask(), 0x8001);
+  EXPECT_EQ(game.Screen().Effects().GetLayerDisableMask(), 0x8001);
   EXPECT_EQ(game.GetFrameTime(), 40);
   EXPECT_EQ(game.Sound().GetBgmNumber(), 1);
   EXPECT_EQ(game.Saves().GetLoadedVersion(), game.Saves().GetVersion());

@@ -170,15 +170,15 @@ class ScriptGame : public CGame {
   }
   int FastForward(int i) const { return Scripts().GetFastForward(i); }
   void SetFastForward(int i, int v) { Scripts().SetFastForward(i, v); }
-  int WipeType() const { return Screen().State().wipeType; }
-  int WipeLength() const { return Screen().State().wipeLength; }
+  int WipeType() const { return Screen().Effects().GetWipeType(); }
+  int WipeLength() const { return Screen().Effects().GetWipeLength(); }
   int CostumeMaskValue() const { return Scripts().Pictures().costumeMask; }
   int VariantVar(int ch) const { return Scripts().Pictures().variantVars[ch]; }
   int VoiceFade() const { return Sound().GetScriptSounds().voiceFadeTime; }
   int SeFade() const { return Sound().GetScriptSounds().seFadeTime; }
   int ReadSkip() const { return MessageWindow().Words().readSkip; }
   const char* Noticed() const { return Sound().GetScriptSounds().noticedVoice; }
-  const char* ChannelName(int ch) const { return Screen().GetEffectPictureName(ch); }
+  const char* ChannelName(int ch) const { return Screen().Effects().GetEffectPictureName(ch); }
   const char* VoiceName(int ch) const { return Sound().GetScriptSounds().voiceNames[ch]; }
   void SetHold(int ch, int flags) { Scripts().Pictures().holdFlags[ch] = flags; }
   void SetCostume(int var, std::vector<std::string> suffixes) {
@@ -190,7 +190,7 @@ class ScriptGame : public CGame {
   }
   void SetCostumeMask(int mask) { Scripts().Pictures().costumeMask = mask; }
   void SetBackScriptRunning(int v) { Scripts().SetBackScriptRunning(v); }
-  CAllEffect* Effect() const { return Screen().GetEffect(); }
+  CAllEffect* Effect() const { return Screen().Effects().GetEffect(); }
   CSePlayer* Se() const { return Sound().GetSePlayer(); }
   CVoicePlayer* Voices() const { return Sound().GetVoicePlayer(); }
 

@@ -372,8 +372,8 @@ TEST_F(ScriptTest, TheBackScriptRunsItsTransitionsOverTheirLength) {
   EXPECT_EQ(runner->GetMode(), CBackScriptRunner::kTransition);
   EXPECT_EQ(runner->GetKind(), 7);
   EXPECT_EQ(runner->GetStep(), 1);
-  EXPECT_EQ(g.Screen().State().wipeType, 7);
-  EXPECT_EQ(g.Screen().State().wipeLength, 3);
+  EXPECT_EQ(g.Screen().Effects().GetWipeType(), 7);
+  EXPECT_EQ(g.Screen().Effects().GetWipeLength(), 3);
   EXPECT_TRUE(g.log.empty());
   g.Scripts().CalcuBackScript(0);
   g.Scripts().CalcuBackScript(0);

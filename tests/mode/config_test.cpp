@@ -246,12 +246,12 @@ TEST_F(ConfigTest, BackLeavesForTheOpenerAndAnUndecidedPressFreesTheControls) {
   EXPECT_EQ(Mode()->GetPressState(), -2);
   // The press ends without a decision (the control went away): the other
   // controls take the mouse again in the next frame.
-  Mode()->GetBackButton()->SetExist(0);
+  Mode()->PageButtons().Back()->SetExist(0);
   game_->RunFrame();
   EXPECT_EQ(Mode()->GetPressState(), -1);
   EXPECT_TRUE(game_->ModeRequests().empty());
-  Mode()->GetBackButton()->SetExist(1);
-  Mode()->GetBackButton()->Init();
+  Mode()->PageButtons().Back()->SetExist(1);
+  Mode()->PageButtons().Back()->Init();
   ClickAndRun(710, 560, 25);
   EXPECT_EQ(game_->ModeRequests(), (std::vector<int>{4}));
 }

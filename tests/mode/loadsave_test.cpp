@@ -104,7 +104,7 @@ TEST_F(LoadSaveTest, DefaultPageIsTwelveSlotsInAGridOfTenPagesWithArrows) {
   ASSERT_EQ(s.GetSlotCount(), 12);
   EXPECT_EQ(s.GetPageCount(), 10);
   EXPECT_EQ(s.GetPageMode(), 1);
-  ASSERT_NE(s.GetUpdownBack(), nullptr);
+  ASSERT_NE(s.PageButtons().Control(), nullptr);
   const std::vector<platform::Point> corners = {{85, 113}, {251, 113}, {85, 237}, {583, 361}};
   const int index[] = {0, 1, 4, 11};
   for (int k = 0; k < 4; ++k) {
@@ -254,7 +254,7 @@ TEST_F(LoadSaveTest, PageModesMakeTheirControls) {
     TestScreen& s = Make("save", 1, c.keys);
     Enter();
     EXPECT_EQ(s.GetPageMode(), c.mode);
-    EXPECT_EQ(s.GetUpdownBack() != nullptr, c.arrows) << c.mode;
+    EXPECT_EQ(s.PageButtons().Control() != nullptr, c.arrows) << c.mode;
     ASSERT_EQ(s.GetTabs() != nullptr, c.tabs) << c.mode;
     if (c.tabs) {
       EXPECT_EQ(s.GetTabs()->GetCount(), 4);
@@ -263,8 +263,8 @@ TEST_F(LoadSaveTest, PageModesMakeTheirControls) {
     }
     if (c.arrows) {
       s.SetPage(4);
-      EXPECT_EQ(s.GetUpDownButtons()->GetPage(), 4);
-      EXPECT_EQ(s.GetUpDownButtons()->GetPageMax(), 10);
+      EXPECT_EQ(s.PageButtons().UpDown()->GetPage(), 4);
+      EXPECT_EQ(s.PageButtons().UpDown()->GetPageMax(), 10);
     }
     Frames(2);
   }
@@ -298,7 +298,7 @@ TEST_F(LoadSaveTest, AClickedPageControlKeepsTheHighlightExceptPageModeTwosBack)
     }
     TestScreen& s = Make("save", 1, keys);
     Enter();
-    const CCommonButton* control = c.tab ? s.GetTabs()->GetItem(1)->GetStateButton(0) : s.GetBackButton();
+    const CCommonButton* control = c.tab ? s.GetTabs()->GetItem(1)->GetStateButton(0) : s.PageButtons().Back();
     ASSERT_NE(control, nullptr);
     host_->InjectMouseMove(control->GetPrintX() + 30, control->GetPrintY() + 15);
     Frame();

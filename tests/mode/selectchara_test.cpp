@@ -149,7 +149,7 @@ TEST_F(SelectCharaTest, BackLeavesForTheExtrasOnAnyResultInTheCGPageAndOnResultZ
                       {"backPrintY", "500"}};
   testsupport::WriteDwq(*dir_, "sys/ta_backButton", 400, 30, 0x00FF00);
   const auto press = [&](CCommonGeneral* page, int number) {
-    page->GetBackButton()->SetButtonNumber(number);
+    page->PageButtons().Back()->SetButtonNumber(number);
     MoveTo(650, 515);
     Game().RunFrame();
     Click(650, 515);

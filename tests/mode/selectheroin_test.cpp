@@ -186,7 +186,7 @@ TEST_F(SelectHeroinTest, ATurnMovesTheFrontAndKeepsItInTheSharedWord) {
   EXPECT_EQ(mode_->GetDirection(), 0);
   EXPECT_EQ(mode_->GetFront(), 3);
   EXPECT_EQ(Game().GetMusicRoomValue(), 3);
-  EXPECT_EQ(mode_->GetUpDownButtons()->GetPage(), 2);
+  EXPECT_EQ(mode_->PageButtons().UpDown()->GetPage(), 2);
   // OK returns the front heroine's position + 1.
   Frame();
   EXPECT_EQ(ClickAndWait(620, 510), -1);

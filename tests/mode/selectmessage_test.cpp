@@ -293,7 +293,7 @@ TEST_F(SelectMessageTest, ThePagePairTurnsThePageOfALongList) {
         {"downPrintY", "10"}});
   Fill({}, {"1", "2", "3", "4", "5", "6"});
   Enter();
-  CUpDownButton* pair = mode_->GetUpDownButtons();
+  CUpDownButton* pair = mode_->PageButtons().UpDown();
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->GetPageMax(), 3);
   EXPECT_EQ(pair->GetPage(), 0);

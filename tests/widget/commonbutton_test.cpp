@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "widget/buttonappear.h"
 #include "widget/buttoncode.h"
 #include "widget_fixture.h"
 
@@ -370,14 +371,14 @@ TEST_F(ButtonDrawTest, AppearingDrawsAtZeroAndHundred) {
   };
   const std::vector<int> none{0, 0, 0, 0}, whole{10, 8, 18, 14};
   const Case cases[] = {
-      {"zoom", [](CCommonButton& b, int p) { b.PrintZoom(p, p, 0, 0, 100); }, none, whole, {12, 10, 16, 12}},
-      {"shift", [](CCommonButton& b, int p) { b.PrintShift(p / 10, 0, 100); }, whole, {20, 8, 28, 14}, {15, 8, 23, 14}},
-      {"from right", [](CCommonButton& b, int p) { b.PrintSlideFromRight(p); }, none, whole, {14, 8, 18, 14}},
-      {"from left", [](CCommonButton& b, int p) { b.PrintSlideFromLeft(p); }, none, whole, {10, 8, 14, 14}},
-      {"from top", [](CCommonButton& b, int p) { b.PrintSlideFromTop(p); }, none, whole, {10, 8, 18, 11}},
-      {"from bottom", [](CCommonButton& b, int p) { b.PrintSlideFromBottom(p); }, none, whole, {10, 11, 18, 14}},
-      {"open y", [](CCommonButton& b, int p) { b.PrintOpenFromCentreY(p); }, none, whole, {10, 9, 18, 13}},
-      {"open x", [](CCommonButton& b, int p) { b.PrintOpenFromCentreX(p); }, none, whole, {12, 8, 16, 14}},
+      {"zoom", [](CCommonButton& b, int p) { buttonappear::PrintZoom(b, p, p, 0, 0, 100); }, none, whole, {12, 10, 16, 12}},
+      {"shift", [](CCommonButton& b, int p) { buttonappear::PrintShift(b, p / 10, 0, 100); }, whole, {20, 8, 28, 14}, {15, 8, 23, 14}},
+      {"from right", [](CCommonButton& b, int p) { buttonappear::PrintSlideFromRight(b, p); }, none, whole, {14, 8, 18, 14}},
+      {"from left", [](CCommonButton& b, int p) { buttonappear::PrintSlideFromLeft(b, p); }, none, whole, {10, 8, 14, 14}},
+      {"from top", [](CCommonButton& b, int p) { buttonappear::PrintSlideFromTop(b, p); }, none, whole, {10, 8, 18, 11}},
+      {"from bottom", [](CCommonButton& b, int p) { buttonappear::PrintSlideFromBottom(b, p); }, none, whole, {10, 11, 18, 14}},
+      {"open y", [](CCommonButton& b, int p) { buttonappear::PrintOpenFromCentreY(b, p); }, none, whole, {10, 9, 18, 13}},
+      {"open x", [](CCommonButton& b, int p) { buttonappear::PrintOpenFromCentreX(b, p); }, none, whole, {12, 8, 16, 14}},
   };
   for (const Case& c : cases) {
     auto b = Make({{"bAnimePattern1", "2"}});
@@ -399,14 +400,14 @@ TEST_F(ButtonDrawTest, AppearingDrawsAtZeroAndHundred) {
   auto b = Make();
   b->SetPicture(keyed_);
   Clear(kBack);
-  b->PrintSlideFromLeft(50);
+  buttonappear::PrintSlideFromLeft(*b, 50);
   EXPECT_EQ(At(10, 9), Colour(4, 1));
   Clear(kBack);
-  b->PrintSlideFromTop(50);
+  buttonappear::PrintSlideFromTop(*b, 50);
   EXPECT_EQ(At(11, 8), Colour(1, 3));
   Clear(kBack);
   b->SetPicture(masked_);
-  b->PrintShift(0, 0, 0);
+  buttonappear::PrintShift(*b, 0, 0, 0);
   EXPECT_EQ(DrawnRect(kBack), none) << "a shift at 0 percent blends nothing in";
 }
 
