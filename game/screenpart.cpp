@@ -36,6 +36,8 @@
 
 namespace {
 
+namespace screenkeys {
+
 using Key = IntKey<CScreenPart::Settings>;
 using S = CScreenPart::Settings;
 
@@ -49,6 +51,7 @@ const Key kScreenKeys[] = {
     {"adjustFullScreenLost", &S::adjustFullScreenLost},
     {"bossComingType", &S::bossComingType},
 };
+}  // namespace screenkeys
 
 // The pixel buffer serves the save-slot file as its chunk work buffer too.
 constexpr int64_t kMinPixelBuffer = 800 * 600;
@@ -70,7 +73,7 @@ CScreenPart::~CScreenPart() = default;
 void CScreenPart::ReadSettings() {
   const CSetupList* list = links_.list;
   Settings& s = settings_;
-  ReadIntKeys(list, &s, kScreenKeys);
+  ReadIntKeys(list, &s, screenkeys::kScreenKeys);
   if (s.bossComingType > 0) {
     ReadInt(list, &s.bossComingColor[0], "bossComingColorR");
     ReadInt(list, &s.bossComingColor[1], "bossComingColorG");

@@ -12,6 +12,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace commonbutton_test {
 namespace {
 
 using Action = std::function<void()>;
@@ -422,4 +423,5 @@ TEST_F(ButtonTest, AcceleratorIndexOutsideTheButton) {
 }
 
 }  // namespace
+}  // namespace commonbutton_test
 }  // namespace widget_test
