@@ -173,11 +173,12 @@ void CEffectTarget1::Print(EffectChannel* record, int) {
       {left, 0, thick, H}, {right, 0, thick, H}, {0, top, W, thick}, {0, bottom, W, thick}};
   for (const auto& box : boxes) {
     if (r.Param(kFillMode) == kSolid) {
-      CAllGeo::BoxFill(box[0], box[1], box[2], box[3], platform::ClampByte(r.Param(kRed)), platform::ClampByte(r.Param(kGreen)),
-                       platform::ClampByte(r.Param(kBlue)));
+      CAllGeo::BoxFill(box[0], box[1], box[2], box[3], platform::ClampByte(r.Param(kRed)),
+                       platform::ClampByte(r.Param(kGreen)), platform::ClampByte(r.Param(kBlue)));
     } else if (r.Param(kFillMode) == kTranslucent) {
       CAllGeo::TransBoxFill(box[0], box[1], box[2], box[3], platform::ClampByte(r.Param(kRed)),
-                            platform::ClampByte(r.Param(kGreen)), platform::ClampByte(r.Param(kBlue)), r.Param(kTranslucency));
+                            platform::ClampByte(r.Param(kGreen)), platform::ClampByte(r.Param(kBlue)),
+                            r.Param(kTranslucency));
     } else {
       const auto add = [](int v) { return std::clamp(v, -255, 255); };
       CAllGeo::AddBoxFill(box[0], box[1], box[2], box[3], add(r.Param(kRed)), add(r.Param(kGreen)),

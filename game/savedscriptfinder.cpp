@@ -61,7 +61,8 @@ bool CSavedScriptFinder::FindByFingerprint(const uint8_t* status, size_t size, i
   const CNameList* projects = links_.lists.GetProjectList();
   const CScript* own = links_.held[level];
   if (!projects || !own || saved.fingerprint == 0) return false;
-  const int line = level == 0 ? gs::Get(status, gs::kLevelZeroScript) - 1 : gs::Get(status, gs::kScriptNumberWords[level]);
+  const int line =
+      level == 0 ? gs::Get(status, gs::kLevelZeroScript) - 1 : gs::Get(status, gs::kScriptNumberWords[level]);
   for (int i = -1; i < projects->GetCount(); ++i) {
     const int entry = i < 0 ? line : i;
     if (i == line) continue;

@@ -247,8 +247,8 @@ CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const picturekeys::Pi
     totalY_ = font.printY;
     totalFontName_ = name;
     totalFont_ = std::make_unique<CPicture>();
-    totalPrinter_ =
-        std::make_unique<CNumberPrint>(totalFont_.get(), font.sizeX, font.sizeY, numberfont::kPercentKeta, totalNextX_, 0, 1, 0);
+    totalPrinter_ = std::make_unique<CNumberPrint>(totalFont_.get(), font.sizeX, font.sizeY, numberfont::kPercentKeta,
+                                                   totalNextX_, 0, 1, 0);
   }
   flag = 0;
   mode.GetSetupInt(&flag, add.when.key);

@@ -245,8 +245,8 @@ int CGalleryCharaPage::Init() {
   // The fonts come from the system pictures when the page is first shown.
   const auto printer = [&](std::unique_ptr<CNumberPrint>& p, const Font& font, int nextX) {
     if (p || !font.name || !game_) return;
-    p = std::make_unique<CNumberPrint>(game_.screen->LoadSystemPicture(font.name, 0), font.sizeX, font.sizeY, numberfont::kPercentKeta,
-                                       nextX, 0, 1, 0);
+    p = std::make_unique<CNumberPrint>(game_.screen->LoadSystemPicture(font.name, 0), font.sizeX, font.sizeY,
+                                       numberfont::kPercentKeta, nextX, 0, 1, 0);
   };
   printer(totalPrinter_, totalFont_, totalNextX_);
   printer(percentPrinter_, percentFont_, percentNextX_);

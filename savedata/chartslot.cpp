@@ -219,7 +219,8 @@ int CChartSlots::SaveSlot(int n) {
 const char* CChartSlots::CheckSlotFile(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>* status) const {
   if (bytes.size() < kRecordSize) return "the file is shorter than its game status";
   const uint8_t* p = bytes.data();
-  if (platform::GetLE32Signed(p) != static_cast<int32_t>(kRecordSize) || platform::GetLE32Signed(p + 4) != kRecordType ||
+  if (platform::GetLE32Signed(p) != static_cast<int32_t>(kRecordSize) ||
+      platform::GetLE32Signed(p + 4) != kRecordType ||
       std::memcmp(p + savechunk::kNameOffset, "GAMESTATUS", 11) != 0)
     return "the game status header is not ours";
   size_t at = kRecordSize;

@@ -222,7 +222,8 @@ void CSlotDisplay::PrintGameDate(int x, int y) {
   const SlotLayoutValues& v = layout_;
   if (!v.gameYearPrintFlag && !v.gameDatePrintFlag && !v.gameWeekPrintFlag) return;
   auto var = [&](int n) {
-    return n >= 0 && n < CVariableServices::kVarCount ? platform::GetLE32Signed(file_.GetPeekedGameVar() + 32 + 4 * n) : 0;
+    const uint8_t* vars = file_.GetPeekedGameVar() + 32;
+    return n >= 0 && n < CVariableServices::kVarCount ? platform::GetLE32Signed(vars + 4 * n) : 0;
   };
   const int year = var(yearVar_), date = var(dateVar_);
   const int month = date / 100, day = date % 100;
@@ -235,7 +236,8 @@ void CSlotDisplay::PrintGameDate(int x, int y) {
     if (m) {
       m->Print(x + v.gameMonthPrintX, y + v.gameMonthPrintY, month);
       if (v.gameDateSlashPrintFlag)
-        m->PrintChar(x + v.gameMonthPrintX + 2 * v.gameTimeFontNextX, y + v.gameMonthPrintY, numberfont::kSlash);
+        m->PrintChar(x + v.gameMonthPrintX + 2 * v.gameTimeFontNextX, y + v.gameMonthPrintY,
+                     numberfont::kSlash);
     }
     if (d) d->Print(x + v.gameDayPrintX, y + v.gameDayPrintY, day);
   }

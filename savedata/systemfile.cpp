@@ -330,14 +330,14 @@ void CCommonSystemFile::SetBit(int block, int rows, int bitsPerRow, int row, int
   const int64_t bit = static_cast<int64_t>(row) * bitsPerRow + index;
   if (bit >= static_cast<int64_t>(kBlocks[block].size - kHeaderSize) * 8) return;
   unsigned char* word = Body(block) + (bit / 32) * 4;
-  platform::SetLE32Signed(word, static_cast<int32_t>(static_cast<uint32_t>(platform::GetLE32Signed(word)) | (1u << (bit % 32))));
+  platform::SetLE32(word, platform::GetLE32(word) | (1u << (bit % 32)));
 }
 
 int CCommonSystemFile::GetBit(int block, int rows, int bitsPerRow, int row, int index) const {
   if (row < 0 || row >= rows || index < 0 || index >= bitsPerRow) return 0;
   const int64_t bit = static_cast<int64_t>(row) * bitsPerRow + index;
   if (bit >= static_cast<int64_t>(kBlocks[block].size - kHeaderSize) * 8) return 0;
-  const uint32_t word = static_cast<uint32_t>(platform::GetLE32Signed(Body(block) + (bit / 32) * 4));
+  const uint32_t word = platform::GetLE32(Body(block) + (bit / 32) * 4);
   return (word >> (bit % 32)) & 1u ? 1 : 0;
 }
 

@@ -12,11 +12,13 @@
 
 namespace {
 
+int Saturate(int64_t v) { return platform::ClampInt(v); }
+
 // Counters run for years of frames; they stop at the top instead of wrapping.
 int Increment(int counter) { return counter == INT_MAX ? counter : counter + 1; }
 
 void MarkDirty(int64_t x, int64_t y, int64_t w, int64_t h) {
-  CScreenBuffer::AddDirtyRect(platform::ClampInt(x), platform::ClampInt(y), platform::ClampInt(w), platform::ClampInt(h));
+  CScreenBuffer::AddDirtyRect(Saturate(x), Saturate(y), Saturate(w), Saturate(h));
 }
 
 }  // namespace
@@ -165,7 +167,7 @@ int CCommonButton::CheckHitPoint(int x, int y) const {
   if (rx < 0 || ry < 0 || rx >= settings_.checkSizeX || ry >= settings_.checkSizeY) return 0;
   if (settings_.printMode == 0) return 1;
   if (!picture_) return 0;
-  return picture_->HitCheck(platform::ClampInt(settings_.checkPicX + rx), platform::ClampInt(settings_.checkPicY + ry), 0, 0) ? 1 : 0;
+  return picture_->HitCheck(Saturate(settings_.checkPicX + rx), Saturate(settings_.checkPicY + ry), 0, 0) ? 1 : 0;
 }
 
 void CCommonButton::SetSize(int w, int h) {
@@ -175,7 +177,7 @@ void CCommonButton::SetSize(int w, int h) {
   settings_.checkSizeY = h;
   for (int s = 0; s < kStates; ++s) {
     const int64_t step = settings_.tateYoko ? int64_t{h} * s : int64_t{w} * s;
-    settings_.picSrc[s] = settings_.tateYoko ? platform::Point{0, platform::ClampInt(step)} : platform::Point{platform::ClampInt(step), 0};
+    settings_.picSrc[s] = settings_.tateYoko ? platform::Point{0, Saturate(step)} : platform::Point{Saturate(step), 0};
   }
 }
 
@@ -217,7 +219,7 @@ void CCommonButton::CalcuAnime() {
 void CCommonButton::AddAnime(int step) {
   const int s = state_;
   animeCounter_[s] =
-      platform::ClampInt(anime::Add(animeCounter_[s], step, settings_.animePattern[s], settings_.animeSpeed[s], settings_.animeType[s]));
+      Saturate(anime::Add(animeCounter_[s], step, settings_.animePattern[s], settings_.animeSpeed[s], settings_.animeType[s]));
 }
 
 platform::Point CCommonButton::GetFrameSource(int state, int frame) const {
@@ -241,8 +243,8 @@ platform::Point CCommonButton::GetFrameSource(int state, int frame) const {
     cross = base + side * (1 + column);
     pos = along * (past % lines);
   }
-  return across ? platform::Point{platform::ClampInt(pos), platform::ClampInt(cross)}
-                : platform::Point{platform::ClampInt(cross), platform::ClampInt(pos)};
+  return across ? platform::Point{Saturate(pos), Saturate(cross)}
+                : platform::Point{Saturate(cross), Saturate(pos)};
 }
 
 void CCommonButton::Print(int) {
@@ -291,8 +293,8 @@ void CCommonButton::AppearBlt(int64_t x, int64_t y, int64_t srcX, int64_t srcY, 
                               int64_t h) {
   if (w <= 0 || h <= 0) return;
   MarkDirty(x, y, w, h);
-  picture_->Blt(platform::ClampInt(x), platform::ClampInt(y), platform::ClampInt(srcX), platform::ClampInt(srcY), platform::ClampInt(w),
-                platform::ClampInt(h), 1);
+  picture_->Blt(Saturate(x), Saturate(y), Saturate(srcX), Saturate(srcY), Saturate(w),
+                Saturate(h), 1);
 }
 
 void CCommonButton::PrintZoom(int percentX, int percentY, int dx, int dy, int percent) {
@@ -303,14 +305,14 @@ void CCommonButton::PrintZoom(int percentX, int percentY, int dx, int dy, int pe
   const int64_t x = int64_t{printX_} + hw - zw + dx, y = int64_t{printY_} + hh - zh + dy;
   if (zw <= 0 || zh <= 0) return;
   MarkDirty(x, y, 2 * zw, 2 * zh);
-  picture_->StretchBlt(platform::ClampInt(x), platform::ClampInt(y), platform::ClampInt(2 * zw), platform::ClampInt(2 * zh), src.x, src.y,
+  picture_->StretchBlt(Saturate(x), Saturate(y), Saturate(2 * zw), Saturate(2 * zh), src.x, src.y,
                        sizeX_, sizeY_, percent, 1);
 }
 
 void CCommonButton::PrintShift(int dx, int dy, int percent) {
   if (!picture_) return;
   const platform::Point src = StartAppear();
-  const int x = platform::ClampInt(int64_t{printX_} + dx), y = platform::ClampInt(int64_t{printY_} + dy);
+  const int x = Saturate(int64_t{printX_} + dx), y = Saturate(int64_t{printY_} + dy);
   MarkDirty(x, y, sizeX_, sizeY_);
   if (percent == 100)
     picture_->Blt(x, y, src.x, src.y, sizeX_, sizeY_, 1);
