@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "effect/effectchannel.h"
 #include "setup/random.h"
 
 int ScaledValue(int v, int k, int divisor) {
@@ -80,4 +81,8 @@ int CalcuCurve(int counter, int length, int from, int to, int ramp, int code, in
     t = (1.0 - std::cos(t * 3.14159)) * 0.5;
   if (jitter) t = t * ((crt::rand() % 10000) * 0.0001);
   return ClampToInt(from + (static_cast<double>(to) - from) * t + 0.5);
+}
+
+int ChannelCurve(const EffectChannel& record, int from, int to, int ramp, int code) {
+  return CalcuCurve(record.Counter(), record.Duration(), from, to, ramp, code);
 }

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
+
+struct EffectChannel;
 
 // Jitter draws from crt::rand. The last argument is not used (callers pass 0).
 int CalcuCurve(int counter, int length, int from, int to, int ramp, int code, int ignored = 0);
@@ -26,3 +29,12 @@ inline int ClampToInt(double v) {
 // A script value times k (and divided by `divisor`, truncated), formed in
 // 64 bits and held to the int range: what effects pass to CalcuCurve.
 int ScaledValue(int v, int k, int divisor = 1);
+
+// CalcuCurve at the record's own counter and duration.
+int ChannelCurve(const EffectChannel& record, int from, int to, int ramp, int code);
+
+// v reduced into 0..n - 1 (n > 0): where a scroll that wraps stands.
+inline int64_t WrapInto(int64_t v, int64_t n) { return (v % n + n) % n; }
+
+// 2 pi as the particle effects take it.
+constexpr double kTwoPi = 6.28318;

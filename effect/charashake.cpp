@@ -141,7 +141,7 @@ void CEffectCharaBokashi::MoveColumns(const ColumnSums& sums, int count, const u
 namespace {
 
 // The four sums of the window over slots i .. i + bx - 1.
-struct Window {
+struct SumWindow {
   uint32_t b = 0, g = 0, r = 0, m = 0;
   void Add(const CEffectCharaBokashi::ColumnSums& s, int k) {
     b += s.b[k], g += s.g[k], r += s.r[k], m += s.m[k];
@@ -213,7 +213,7 @@ __attribute__((target("avx2"))) int BlurPixelsWide(const uint32_t* b, const uint
 
 void CEffectCharaBokashi::BlurRowPlain(const ColumnSums& sums, int n, int bx, uint32_t f,
                                        uint32_t* out) {
-  Window run;
+  SumWindow run;
   for (int k = 0; k < bx; ++k) run.Add(sums, k);
   for (int i = 0; i < n; ++i) {
     if (run.m != 0) out[i] = BlurPixel(run.b, run.g, run.r, run.m, f, out[i]);

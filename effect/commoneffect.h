@@ -10,6 +10,7 @@
 
 #include "effect/effectchannel.h"
 #include "graphics/pictureloader.h"
+#include "platform/clamp.h"
 
 class CEffectManager;
 class CPicture;
@@ -82,9 +83,7 @@ class CCommonEffect {
 
   // A sum or product of script values, formed in 64 bits, back in the int
   // range.
-  static int Clamp32(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-  }
+  static int Clamp32(int64_t v) { return platform::ClampInt(v); }
   // Fills the screen with a colour each of whose values is taken as its
   // low byte (so -1 is 255).
   static void FillScreenBytes(int r, int g, int b);

@@ -16,12 +16,6 @@ using namespace effectstart;
 
 namespace {
 
-
-// v reduced into 0..n-1 (n > 0).
-int64_t Wrap(int64_t v, int64_t n) {
-  if (v <= 0) v = n - ((-v) % n);
-  return v % n;
-}
 // v's remainder by n keeping its sign (n > 0).
 int64_t SignedRemainder(int64_t v, int64_t n) { return v < 0 ? -((-v) % n) : v % n; }
 
@@ -31,13 +25,9 @@ void FourTiles(CPicture* picture, int ox, int oy, int w, int h) {
     for (int j = -1; j <= 0; ++j) picture->Blt(ox + w * j, oy + h * i, 0, 0, w, h, 0);
 }
 
-int Curve(const EffectChannel& r, int from, int to, int ramp, int code) {
-  return CalcuCurve(r.Counter(), r.Duration(), from, to, ramp, code);
-}
-
 // A colour component of a curve, held to a byte.
 int ByteCurve(const EffectChannel& r, int from, int to, int ramp, int code) {
-  return std::clamp(Curve(r, from, to, ramp, code), 0, 255);
+  return std::clamp(ChannelCurve(r, from, to, ramp, code), 0, 255);
 }
 
 }  // namespace
@@ -75,8 +65,8 @@ void CEffectScroll::Print(EffectChannel* record, int) {
   CPicture* picture = RecordPicture(*record);
   if (!picture || w <= 0 || h <= 0) return;
   const int64_t n = record->Duration() > 0 ? record->Counter() : 1;
-  FourTiles(picture, static_cast<int>(Wrap(n * record->Param(kStepX), w)),
-            static_cast<int>(Wrap(n * record->Param(kStepY), h)), w, h);
+  FourTiles(picture, static_cast<int>(WrapInto(n * record->Param(kStepX), w)),
+            static_cast<int>(WrapInto(n * record->Param(kStepY), h)), w, h);
 }
 
 // --- #94 ---
@@ -161,7 +151,7 @@ void CEffectFusuma::Print(EffectChannel* record, int) {
     if (!p || !p->GetBuffer() || p->GetWidth() < W || p->GetHeight() < H) return;
   // The clamp at the start holds the width for starts, this for saves.
   const int door = std::clamp(record->Param(kDoorWidth), 0, W / 2);
-  const int f = Curve(*record, 0, door, record->Param(kRamp), record->Param(kCurve));
+  const int f = ChannelCurve(*record, 0, door, record->Param(kRamp), record->Param(kCurve));
   if (f == 0) {
     own->Blt(0, 0, 0, 0, W, H, 0);
     return;
@@ -204,9 +194,9 @@ void CEffectCurtain::Print(EffectChannel* record, int) {
   // Bars are held to the screen: the top one to 0..H, the bottom one to
   // what the top leaves.
   const int top =
-      std::clamp(Curve(r, 0, r.Param(kTopHeight), r.Param(kSizeRamp), r.Param(kSizeCurve)), 0, H);
+      std::clamp(ChannelCurve(r, 0, r.Param(kTopHeight), r.Param(kSizeRamp), r.Param(kSizeCurve)), 0, H);
   const int bottom =
-      std::clamp(Curve(r, 0, bottomTarget, r.Param(kSizeRamp), r.Param(kSizeCurve)), 0, H - top);
+      std::clamp(ChannelCurve(r, 0, bottomTarget, r.Param(kSizeRamp), r.Param(kSizeCurve)), 0, H - top);
   static constexpr int kStarts[3] = {kStartRed, kStartGreen, kStartBlue};
   static constexpr int kEnds[3] = {kEndRed, kEndGreen, kEndBlue};
   int colour[3];
@@ -244,7 +234,7 @@ constexpr StartTable CEffectBGZoomIn::kTable{kNumber, 9, -1, kAfter, kDefaults, 
 CEffectBGZoomIn::CEffectBGZoomIn(CEffectManager* manager) : CTableStartEffect(manager, kTable) {}
 
 bool CEffectBGZoomIn::Window(const EffectChannel& r, int W, int H, ZoomWindow* out) {
-  const int64_t p = Curve(r, ScaledValue(r.Param(kStartZoom), 100),
+  const int64_t p = ChannelCurve(r, ScaledValue(r.Param(kStartZoom), 100),
                           ScaledValue(r.Param(kEndZoom), 100), r.Param(kRamp), r.Param(kCurve));
   const int64_t x = r.Param(kTargetX), y = r.Param(kTargetY), w = r.Param(kTargetWidth),
                 h = r.Param(kTargetHeight);
@@ -290,7 +280,7 @@ using Clip = CEffectClipZoomIn;
 
 // The clip values of a frame, moved from their start to their end.
 ClipState MovingClip(const EffectChannel& r) {
-  const int64_t q = Curve(r, 0, 10000, r.Param(Clip::kClipRamp), r.Param(Clip::kClipCurve));
+  const int64_t q = ChannelCurve(r, 0, 10000, r.Param(Clip::kClipRamp), r.Param(Clip::kClipCurve));
   auto move = [&](int end, int start) {
     return int64_t{r.Param(start)} + (int64_t{r.Param(end)} - r.Param(start)) * q / 10000;
   };
@@ -377,7 +367,7 @@ void CEffectClipZoomIn::Print(EffectChannel* record, int) {
     for (int c = 0; c < 3; ++c)
       rgb[c] = ByteCurve(r, r.Param(kStarts[c]), r.Param(kEnds[c]), r.Param(kColourRamp),
                          r.Param(kColourCurve));
-    percent = Curve(r, r.Param(kStartPercent), r.Param(kEndPercent), r.Param(kPercentRamp),
+    percent = ChannelCurve(r, r.Param(kStartPercent), r.Param(kEndPercent), r.Param(kPercentRamp),
                     r.Param(kPercentCurve));
   }
   // The span list, cleared, then filled by the shape.

@@ -8,6 +8,7 @@
 #include "graphics/bltrows.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "platform/clamp.h"
 #include "platform/system.h"
 
 CPicture* CEffectManager::savedScreen_ = nullptr;
@@ -18,10 +19,6 @@ namespace {
 bool IsStaticEffect(int n) { return n == 0 || n == 54 || n == 66; }
 
 bool SameRect(const int32_t* a, const int32_t* b) { return std::equal(a, a + 4, b); }
-
-int ClampToInt32(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // v / d rounded half away from zero, in integers.
 int64_t RoundedQuotient(int64_t v, int64_t d) {
@@ -217,7 +214,7 @@ void CEffectManager::InterpolateDraw(EffectChannel* record) {
     return;
   }
   for (int i = 0; i < 2; ++i)
-    draw[i] = ClampToInt32(start[i] + RoundedQuotient(c * (int64_t{end[i]} - start[i]), d));
+    draw[i] = platform::ClampInt(start[i] + RoundedQuotient(c * (int64_t{end[i]} - start[i]), d));
   draw[2] = start[2];
   draw[3] = start[3];
 }

@@ -15,8 +15,6 @@ using namespace effectstart;
 
 namespace {
 
-constexpr double kTwoPi = 6.28318;
-
 int64_t R() { return crt::rand(); }
 
 // A double truncated after adding 0.5, held to the int range.

@@ -39,7 +39,7 @@ enum class Ink {
   kOpacity255,  // a = (m * A) >> 8 over 255 - a (the stretch below it)
 };
 
-struct Source {
+struct TurnSource {
   const uint32_t* pixels = nullptr;
   const uint8_t* mask = nullptr;
   int w = 0, h = 0;
@@ -90,7 +90,7 @@ void InsideBoth(const Walk& walk, int64_t rowX, int64_t rowY, int64_t limitX, in
 // picture and show ghost copies. Inside the 32-bit range they are the same.
 // Each row visits only the columns whose source lies inside the picture.
 template <typename Op>
-void RunWalk(const Walk& walk, const Source& source, Op op) {
+void RunWalk(const Walk& walk, const TurnSource& source, Op op) {
   const int64_t pitch = CScreenBuffer::GetWidth();
   uint32_t* row = CScreenBuffer::GetBuffer() + walk.y0 * pitch + walk.x0;
   const int64_t w = source.w, limitX = w << 16, limitY = int64_t{source.h} << 16;
@@ -107,7 +107,7 @@ void RunWalk(const Walk& walk, const Source& source, Op op) {
 // The masked inks a row at a time: the samples and mask values of a piece
 // of the row gathered, then mixed in one packed-word loop.
 template <Ink ink, typename Tint>
-void DrawMasked(const Walk& walk, const Source& source, int A, const Tint tint) {
+void DrawMasked(const Walk& walk, const TurnSource& source, int A, const Tint tint) {
   const int64_t pitch = CScreenBuffer::GetWidth();
   uint32_t* row = CScreenBuffer::GetBuffer() + walk.y0 * pitch + walk.x0;
   const int64_t w = source.w, limitX = w << 16, limitY = int64_t{source.h} << 16;
@@ -150,7 +150,7 @@ void DrawMasked(const Walk& walk, const Source& source, int A, const Tint tint) 
 }
 
 template <typename Tint>
-void Draw(const Walk& walk, const Source& src, Ink ink, int A, const Tint tint) {
+void Draw(const Walk& walk, const TurnSource& src, Ink ink, int A, const Tint tint) {
   // Weights within a byte's products: every frame the effects make.
   if (g_rows && (ink == Ink::kMask256 || ink == Ink::kMask255 || ink == Ink::kOpacity255) &&
       A >= 0 && A <= 256 && src.mask) {
@@ -203,7 +203,7 @@ void Draw(const Walk& walk, const Source& src, Ink ink, int A, const Tint tint) 
 
 // The picture both effects draw, or false when there is none to draw: no
 // picture number, no pixels, 8-bit indices, or an empty size.
-bool TakeSource(CEffectManager* manager, const EffectChannel& record, int channel, Source* out,
+bool TakeSource(CEffectManager* manager, const EffectChannel& record, int channel, TurnSource* out,
                 const CPicture** picture) {
   const CPicture* p = manager->GetPicture(channel);
   if (!CCommonEffect::HasPictureNumber(record) || p->GetWidth() < 1 || p->GetHeight() < 1 || !p->GetBuffer() || p->Get256Flag() ||
@@ -226,7 +226,7 @@ Ink InkOf(int mode, const CPicture& picture) {
 
 // The walk drawn with the effect's signed tint (its nine values from
 // `tintFirst`) when that is on.
-void DrawTinted(const Walk& walk, const Source& src, Ink ink, int A, const EffectChannel& record,
+void DrawTinted(const Walk& walk, const TurnSource& src, Ink ink, int A, const EffectChannel& record,
                 int tintFirst) {
   if (record.Param(tintFirst) == 0) {
     Draw(walk, src, ink, A, NoTint{});
@@ -297,7 +297,7 @@ void CEffectTurn::Print(EffectChannel* record, int channel) {
                                     ScaledValue(p(kEndZoom), 10), p(kZoomRamp), p(kZoomCurve)) /
                              10,
                          1);
-  Source src;
+  TurnSource src;
   const CPicture* picture = nullptr;
   if (!TakeSource(manager_, *record, channel, &src, &picture)) return;
   const double cx = src.w / 2 + static_cast<double>(p(kCentreX));
@@ -373,7 +373,7 @@ void CEffectStretchBlt::Print(EffectChannel* record, int channel) {
     return std::max(v / 10000.0, 0.001);
   };
   const double sx = scale(kStartScaleX, kEndScaleX), sy = scale(kStartScaleY, kEndScaleY);
-  Source src;
+  TurnSource src;
   const CPicture* picture = nullptr;
   if (!TakeSource(manager_, *record, channel, &src, &picture)) return;
   const double W = CScreenBuffer::GetWidth(), H = CScreenBuffer::GetHeight();

@@ -13,22 +13,20 @@
 #include "graphics/blendrows.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "platform/clamp.h"
 
 using namespace effectstart;
 
 namespace {
 
-
-int ClampInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 // A picture a wipe reads, with the picture pixel under screen pixel (0, 0).
-struct Source {
+struct WipeSource {
   CPicture* picture = nullptr;
   int offset[2] = {0, 0};
 };
 
 // The saved screen at (0, 0); false while there is none.
-bool SavedScreen(CEffectManager* manager, Source* out) {
+bool SavedScreen(CEffectManager* manager, WipeSource* out) {
   if (!manager->GetScreenPicture()) return false;
   out->picture = CEffectManager::GetSavedScreen();
   return true;
@@ -36,19 +34,19 @@ bool SavedScreen(CEffectManager* manager, Source* out) {
 
 // A picture from the manager and the negated draw position of `position`;
 // false for a channel number outside 0..15 (-1 is "no picture").
-bool ChannelSource(CEffectManager* manager, int pictureChannel, int position, Source* out) {
+bool ChannelSource(CEffectManager* manager, int pictureChannel, int position, WipeSource* out) {
   if (pictureChannel < 0 || pictureChannel >= CEffectManager::kChannels) return false;
   out->picture = manager->GetPicture(pictureChannel);
   int x = 0, y = 0;
   manager->GetDrawPos(position, &x, &y);
-  out->offset[0] = ClampInt(-int64_t{x});
-  out->offset[1] = ClampInt(-int64_t{y});
+  out->offset[0] = platform::ClampInt(-int64_t{x});
+  out->offset[1] = platform::ClampInt(-int64_t{y});
   return true;
 }
 
 // True when a source has pixels and covers the screen; the mask wipe also
 // needs 32-bit pixels (a wipe kind decides that for itself).
-bool CoversScreen(const Source& s, bool need32) {
+bool CoversScreen(const WipeSource& s, bool need32) {
   const CPicture* p = s.picture;
   return p && p->GetBuffer() && !(need32 && p->Get256Flag()) &&
          p->GetWidth() >= CScreenBuffer::GetWidth() && p->GetHeight() >= CScreenBuffer::GetHeight();
@@ -101,7 +99,7 @@ int CEffectSimpleWipe::SetParam(EffectChannel* record, int count, const int* val
 void CEffectSimpleWipe::Print(EffectChannel* record, int channel) {
   if (!table_) return;
   auto p = [&](int i) { return record->Param(i); };
-  Source from, to;
+  WipeSource from, to;
   if (p(kSavedOld)
           ? !SavedScreen(manager_, &from)
           : record->PictureNumber() < 0 || record->PictureNumber() >= CEffectManager::kChannels ||
@@ -112,8 +110,8 @@ void CEffectSimpleWipe::Print(EffectChannel* record, int channel) {
     return;
   if (!CoversScreen(from, false) || !CoversScreen(to, false)) return;
   const int progress =
-      CalcuCurve(record->Counter(), record->Duration(), ClampInt(int64_t{p(kStartPercent)} * 100),
-                 ClampInt(int64_t{p(kEndPercent)} * 100), p(kRamp), p(kCurve));
+      CalcuCurve(record->Counter(), record->Duration(), platform::ClampInt(int64_t{p(kStartPercent)} * 100),
+                 platform::ClampInt(int64_t{p(kEndPercent)} * 100), p(kRamp), p(kCurve));
   table_->Print(p(kWipeNumber), from.picture, to.picture, progress, kMaxProgress, from.offset,
                 to.offset);
 }
@@ -160,7 +158,7 @@ void CEffectMaskWipe::Print(EffectChannel* record, int channel) {
   const int64_t range = 256 * s + 256;
   const int o =
       static_cast<int>(std::clamp<int64_t>(int64_t{percent} * range / 100, 0, range) - 256 * s);
-  Source from, to, mask;
+  WipeSource from, to, mask;
   if (p(kSavedOld) ? !SavedScreen(manager_, &from)
                    : !ChannelSource(manager_, channel, channel, &from))
     return;
@@ -173,9 +171,9 @@ void CEffectMaskWipe::Print(EffectChannel* record, int channel) {
   if (!screen || w <= 0 || h <= 0) return;
   const uint32_t* rows[3];
   int pitch[3];
-  Source* sources[3] = {&from, &to, &mask};
+  WipeSource* sources[3] = {&from, &to, &mask};
   for (int i = 0; i < 3; ++i) {
-    const Source& src = *sources[i];
+    const WipeSource& src = *sources[i];
     if (!CoversScreen(src, true)) return;
     const int pw = src.picture->GetWidth(), ph = src.picture->GetHeight();
     const int x = std::clamp(src.offset[0], 0, pw - w), y = std::clamp(src.offset[1], 0, ph - h);

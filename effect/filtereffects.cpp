@@ -11,6 +11,7 @@
 #include "graphics/picture.h"
 #include "graphics/rowops.h"
 #include "graphics/screenbuffer.h"
+#include "platform/clamp.h"
 #include "setup/random.h"
 
 #if defined(__SSE2__)
@@ -21,18 +22,8 @@ using namespace effectstart;
 
 namespace {
 
-
-// The progress curve on the record's counter and duration.
-int Curve(const EffectChannel& record, int from, int to, int ramp, int code) {
-  return CalcuCurve(record.Counter(), record.Duration(), from, to, ramp, code);
-}
-
 // A product of script values, held in the int range.
-int Times(int64_t v, int64_t m) {
-  return static_cast<int>(std::clamp<int64_t>(v * m, INT32_MIN, INT32_MAX));
-}
-
-int Narrow(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int Times(int64_t v, int64_t m) { return platform::ClampInt(v * m); }
 
 // The screen buffer, or false when there is none to draw on.
 struct Screen {
@@ -85,8 +76,8 @@ void CEffectLight::Print(EffectChannel* record, int) {
   if (!TakeScreen(&s)) return;
   const EffectChannel& r = *record;
   const int ramp = r.Param(kRamp), code = r.Param(kCurve);
-  AddOffsets(s.pixels, s.Size(), Curve(r, 0, r.Param(kRed), ramp, code),
-             Curve(r, 0, r.Param(kGreen), ramp, code), Curve(r, 0, r.Param(kBlue), ramp, code));
+  AddOffsets(s.pixels, s.Size(), ChannelCurve(r, 0, r.Param(kRed), ramp, code),
+             ChannelCurve(r, 0, r.Param(kGreen), ramp, code), ChannelCurve(r, 0, r.Param(kBlue), ramp, code));
 }
 
 // --- #23 raster ---
@@ -111,7 +102,7 @@ void CEffectRaster::Print(EffectChannel* record, int) {
   if (!TakeScreen(&s)) return;
   const EffectChannel& r = *record;
   const int p1 = r.Param(kStartAmplitude), p2 = r.Param(kEndAmplitude);
-  const int amp = Curve(r, Times(p1, 100), Times(p2, 100), r.Param(kRamp), r.Param(kCurve));
+  const int amp = ChannelCurve(r, Times(p1, 100), Times(p2, 100), r.Param(kRamp), r.Param(kCurve));
   if (amp < 100) return;
   if (manager_->GetWorkBufferSize() < s.h * 4) return;
   int64_t t = r.Counter(), sign = 1;
@@ -246,8 +237,8 @@ void CEffectSuna::Print(EffectChannel* record, int) {
   if (p[kLevelSwitch] != 0) {
     const int length = std::max(p[kDuration], 1);
     level = CalcuCurve(std::clamp(r.Counter(), 0, length), length,
-                       Narrow(int64_t{p[kStartLevel]} * 256 / 100),
-                       Narrow(int64_t{p[kEndLevel]} * 256 / 100), p[kRamp], p[kCurve]);
+                       platform::ClampInt(int64_t{p[kStartLevel]} * 256 / 100),
+                       platform::ClampInt(int64_t{p[kEndLevel]} * 256 / 100), p[kRamp], p[kCurve]);
   }
   level = std::clamp(level, 0, 256);
   if (level == 0) return;
@@ -329,9 +320,9 @@ void CEffectNega::Print(EffectChannel* record, int) {
   Screen s;
   if (!TakeScreen(&s)) return;
   const EffectChannel& r = *record;
-  const int from = Narrow(int64_t{r.Param(kStartStrength)} * -508 / 100 + 254);
-  const int to = Narrow(int64_t{r.Param(kEndStrength)} * -508 / 100 + 254);
-  const int f = std::clamp(Curve(r, from, to, r.Param(kRamp), r.Param(kCurve)), -254, 254);
+  const int from = platform::ClampInt(int64_t{r.Param(kStartStrength)} * -508 / 100 + 254);
+  const int to = platform::ClampInt(int64_t{r.Param(kEndStrength)} * -508 / 100 + 254);
+  const int f = std::clamp(ChannelCurve(r, from, to, r.Param(kRamp), r.Param(kCurve)), -254, 254);
   filterrows::Nega(s.pixels, s.Size(), f);
 }
 
@@ -391,7 +382,7 @@ void CEffectReleaf::Print(EffectChannel* record, int) {
   if (!TakeScreen(&s)) return;
   const EffectChannel& r = *record;
   const int level =
-      std::clamp(Curve(r, Times(r.Param(kStartStrength), 256), Times(r.Param(kEndStrength), 256),
+      std::clamp(ChannelCurve(r, Times(r.Param(kStartStrength), 256), Times(r.Param(kEndStrength), 256),
                        r.Param(kRamp), r.Param(kCurve)) /
                      100,
                  0, 256);
@@ -510,8 +501,8 @@ void CEffectGradation::Print(EffectChannel* record, int) {
   static constexpr int kEndBottom[3] = {kEndBottomRed, kEndBottomGreen, kEndBottomBlue};
   int top[3], bottom[3];
   for (int c = 0; c < 3; ++c) {
-    top[c] = Curve(r, r.Param(kStartTop[c]), r.Param(kEndTop[c]), ramp, code);
-    bottom[c] = Curve(r, r.Param(kStartBottom[c]), r.Param(kEndBottom[c]), ramp, code);
+    top[c] = ChannelCurve(r, r.Param(kStartTop[c]), r.Param(kEndTop[c]), ramp, code);
+    bottom[c] = ChannelCurve(r, r.Param(kStartBottom[c]), r.Param(kEndBottom[c]), ramp, code);
   }
   // One entry of three offsets (red, green, blue) per row of the band.
   int16_t* rows = reinterpret_cast<int16_t*>(manager_->GetWorkBuffer());
@@ -572,15 +563,15 @@ void CEffectBura::Print(EffectChannel* record, int) {
   // The start centre is not limited when given; the quadrants need it
   // inside the screen.
   const auto move = [&](int start, int end) {
-    return Narrow(r.Param(start) + m * (int64_t{r.Param(end)} - r.Param(start)) / length);
+    return platform::ClampInt(r.Param(start) + m * (int64_t{r.Param(end)} - r.Param(start)) / length);
   };
   cx_ = CentreLimit(move(kStartX, kEndX), s.w);
   cy_ = CentreLimit(move(kStartY, kEndY), s.h);
-  double z = Curve(r, Times(r.Param(kStartZoom), 100), Times(r.Param(kEndZoom), 100),
+  double z = ChannelCurve(r, Times(r.Param(kStartZoom), 100), Times(r.Param(kEndZoom), 100),
                    r.Param(kZoomRamp), r.Param(kZoomCurve)) /
              100.0;
   if (z < 100) z = 100;
-  const int a = Curve(r, r.Param(kStartOpacity), r.Param(kEndOpacity), r.Param(kOpacityRamp),
+  const int a = ChannelCurve(r, r.Param(kStartOpacity), r.Param(kEndOpacity), r.Param(kOpacityRamp),
                       r.Param(kOpacityCurve));
   const double cx = cx_, cy = cy_, w = s.w, h = s.h;
   const double left = cx - cx * 100 / z, right = cx + (w - cx) * 100 / z;
@@ -667,7 +658,7 @@ void CEffectSlash::Draw(EffectChannel* record, int channel, bool plain) {
   Screen s;
   if (!TakeScreen(&s)) return;
   const EffectChannel& r = *record;
-  const int64_t g = std::clamp(Curve(r, 0, 100, r.Param(kRamp), r.Param(kCurve)), 0, 100);
+  const int64_t g = std::clamp(ChannelCurve(r, 0, 100, r.Param(kRamp), r.Param(kCurve)), 0, 100);
   if (!RecordPicture(r)) return;
   CPicture* picture = manager_->GetPicture(channel);
   if (!picture || picture->Get256Flag() || !picture->GetPixelBuffer()) return;
@@ -835,7 +826,7 @@ namespace {
 int LayerLevel(const EffectChannel& r) {
   using S = CStrengthFilterEffect;
   return std::clamp(
-      Curve(r, Times(r.Param(S::kStartStrength), 256), Times(r.Param(S::kEndStrength), 256),
+      ChannelCurve(r, Times(r.Param(S::kStartStrength), 256), Times(r.Param(S::kEndStrength), 256),
             r.Param(S::kRamp), r.Param(S::kCurve)) /
           100,
       0, 256);
@@ -850,11 +841,11 @@ constexpr ParamDefault CEffectLayerSepia::kTintDefaults[] = {
 };
 
 namespace {
-constexpr auto kSepiaRows =
+constexpr auto kLayerSepiaRows =
     Rows(CStrengthFilterEffect::kDefaults, CEffectLayerSepia::kTintDefaults);
 }  // namespace
 
-constexpr StartTable CEffectLayerSepia::kTable{kNumber, 8, -1, kAfter, kSepiaRows};
+constexpr StartTable CEffectLayerSepia::kTable{kNumber, 8, -1, kAfter, kLayerSepiaRows};
 
 CEffectLayerSepia::CEffectLayerSepia(CEffectManager* manager)
     : CStrengthFilterEffect(manager, kTable) {}

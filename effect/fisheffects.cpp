@@ -9,6 +9,7 @@
 #include "effect/packedpixel.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "platform/clamp.h"
 #include "platform/system.h"
 #include "setup/random.h"
 #include "setup/systempictures.h"
@@ -17,11 +18,8 @@ using namespace effectstart;
 
 namespace {
 
-
 // One draw of the random generator modulo n (n > 0).
 int64_t RandomMod(int64_t n) { return crt::rand() % n; }
-
-int Byte(int v) { return std::clamp(v, 0, 255); }
 
 }  // namespace
 
@@ -279,9 +277,9 @@ void CEffectSpeedLine::Print(EffectChannel* record, int) {
   uint32_t* screen = CScreenBuffer::GetBuffer();
   if (!screen || W <= 0 || H <= 0) return;
   const EffectChannel& r = *record;
-  const uint32_t colour = static_cast<uint32_t>(Byte(r.Param(kRed))) << 16 |
-                          static_cast<uint32_t>(Byte(r.Param(kGreen))) << 8 |
-                          static_cast<uint32_t>(Byte(r.Param(kBlue)));
+  const uint32_t colour = static_cast<uint32_t>(platform::ClampByte(r.Param(kRed))) << 16 |
+                          static_cast<uint32_t>(platform::ClampByte(r.Param(kGreen))) << 8 |
+                          static_cast<uint32_t>(platform::ClampByte(r.Param(kBlue)));
   const int64_t left = std::max<int64_t>(r.Param(kAreaX), 0);
   const int64_t right = std::min<int64_t>(int64_t{r.Param(kAreaX)} + r.Param(kAreaWidth), W);
   const Line* lines = Lines();

@@ -14,17 +14,16 @@
 #include "graphics/lanes.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "platform/clamp.h"
 #include "setup/random.h"
 
 using namespace effectstart;
 
 namespace {
 
-
-int Byte(int v) { return std::clamp(v, 0, 255); }
 uint32_t ColourWord(int r, int g, int b) {
-  return static_cast<uint32_t>(Byte(r)) << 16 | static_cast<uint32_t>(Byte(g)) << 8 |
-         static_cast<uint32_t>(Byte(b));
+  return static_cast<uint32_t>(platform::ClampByte(r)) << 16 | static_cast<uint32_t>(platform::ClampByte(g)) << 8 |
+         static_cast<uint32_t>(platform::ClampByte(b));
 }
 
 // a x p / 10000 for the bars, held to the int range.
@@ -109,8 +108,8 @@ int CEffectCircle::Finish(EffectChannel* record, int channel) {
   const int end = record->Param(kEndRadius);
   if (end <= 1) {
     // The bytes the iris drew.
-    const int r = Byte(record->Param(kRed)), g = Byte(record->Param(kGreen)),
-              b = Byte(record->Param(kBlue));
+    const int r = platform::ClampByte(record->Param(kRed)), g = platform::ClampByte(record->Param(kGreen)),
+              b = platform::ClampByte(record->Param(kBlue));
     record->EffectNumber() = CEffectFill::kNumber;
     record->Param(CEffectFill::kRed) = r;
     record->Param(CEffectFill::kGreen) = g;
@@ -174,11 +173,12 @@ void CEffectTarget1::Print(EffectChannel* record, int) {
       {left, 0, thick, H}, {right, 0, thick, H}, {0, top, W, thick}, {0, bottom, W, thick}};
   for (const auto& box : boxes) {
     if (r.Param(kFillMode) == kSolid) {
-      CAllGeo::BoxFill(box[0], box[1], box[2], box[3], Byte(r.Param(kRed)), Byte(r.Param(kGreen)),
-                       Byte(r.Param(kBlue)));
+      CAllGeo::BoxFill(box[0], box[1], box[2], box[3], platform::ClampByte(r.Param(kRed)),
+                       platform::ClampByte(r.Param(kGreen)), platform::ClampByte(r.Param(kBlue)));
     } else if (r.Param(kFillMode) == kTranslucent) {
-      CAllGeo::TransBoxFill(box[0], box[1], box[2], box[3], Byte(r.Param(kRed)),
-                            Byte(r.Param(kGreen)), Byte(r.Param(kBlue)), r.Param(kTranslucency));
+      CAllGeo::TransBoxFill(box[0], box[1], box[2], box[3], platform::ClampByte(r.Param(kRed)),
+                            platform::ClampByte(r.Param(kGreen)), platform::ClampByte(r.Param(kBlue)),
+                            r.Param(kTranslucency));
     } else {
       const auto add = [](int v) { return std::clamp(v, -255, 255); };
       CAllGeo::AddBoxFill(box[0], box[1], box[2], box[3], add(r.Param(kRed)), add(r.Param(kGreen)),

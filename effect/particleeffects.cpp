@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "effect/calcucurve.h"
 #include "graphics/allgeo.h"
 #include "graphics/picture.h"
 #include "graphics/pictureloader.h"
@@ -15,7 +16,6 @@
 using namespace effectstart;
 
 namespace {
-
 
 // a x b, or a + b, held to the 64-bit range (script values make any
 // slant and speed).
@@ -44,7 +44,6 @@ int AtDepth(int64_t value, int scale) { return static_cast<int>(value * 64 / sca
 // The step of a sway table entry, rounded as the tables always were.
 int SwayStep(double v) { return static_cast<int>(v); }
 
-constexpr double kTwoPi = 6.28318;
 
 constexpr int kSnowScale[6] = {64, 48, 32, 24, 16, 8};
 constexpr int kSnowSize[6] = {64, 48, 32, 24, 16, 8};

@@ -86,10 +86,6 @@ using namespace effectstart;
 
 namespace {
 
-
-// v wrapped into [0, m) (m > 0).
-int64_t Wrap(int64_t v, int64_t m) { return (v % m + m) % m; }
-
 // A picture with 32-bit pixels to read from.
 bool HasPixels(const CPicture* picture) {
   return picture && picture->GetPixelBuffer() && !picture->Get256Flag() &&
@@ -144,8 +140,8 @@ void CEffectCloud::Print(EffectChannel* record, int) {
   const int sw = CScreenBuffer::GetWidth(), sh = CScreenBuffer::GetHeight();
   const EffectChannel& r = *record;
   if (r.Counter() > 0) {
-    scrollX_ = Wrap(scrollX_ + r.Param(kScrollX), int64_t{w} * 100);
-    scrollY_ = Wrap(scrollY_ + r.Param(kScrollY), int64_t{h} * 100);
+    scrollX_ = WrapInto(scrollX_ + r.Param(kScrollX), int64_t{w} * 100);
+    scrollY_ = WrapInto(scrollY_ + r.Param(kScrollY), int64_t{h} * 100);
     record->Counter() = 0;
   }
   // Values from a save are held as a start holds them.
@@ -170,7 +166,7 @@ void CEffectCloud::Print(EffectChannel* record, int) {
     const int64_t step = static_cast<int64_t>(std::fmod(whole, w)) << 16 | fraction;
     int64_t position = ((scrollX_ / 100 + sw / 2) << 16) + (scrollX_ % 100) * 65536 / 100 -
                        int64_t{sw / 2} * step;
-    position = Wrap(position, wrap);
+    position = WrapInto(position, wrap);
     int add[3] = {0, 0, 0}, sub[3] = {0, 0, 0};
     if (r.Param(kHorizonTint) != 0 && i >= firstTinted) {
       const int64_t lines = std::max(n - firstTinted, 1), k = std::min<int64_t>(i - firstTinted, lines);

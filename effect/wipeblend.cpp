@@ -9,6 +9,7 @@
 #endif
 
 #include "effect/allwipe.h"
+#include "effect/wipecommon.h"
 #include "graphics/blendrows.h"
 #include "graphics/picture.h"
 #include "platform/system.h"
@@ -98,9 +99,6 @@ void MultiRow(uint32_t* dst, const uint32_t* base, const uint32_t* other, int n,
 
 namespace {
 
-// A step of `range` scaled by p / m (m >= 1), in 64 bits.
-int64_t Scaled(int64_t range, int p, int m) { return range * p / m; }
-
 }  // namespace
 
 void CBlendStripWipe::BlendLines(RowKernel row, int64_t weight) {
@@ -116,7 +114,7 @@ void CEffectSimpleWipeOverrap::Print(CPicture* oldPicture, CPicture* newPicture,
   if (!SetPicture(oldPicture ? oldPicture : newPicture, newPicture, progress, max, oldOffset,
                   newOffset))
     return;
-  const int percent = static_cast<int>(Scaled(100, progress_, max_));
+  const int percent = static_cast<int>(ScaledRange(100, progress_, max_));
   if (oldPicture) {
     const int oldPos[2] = {old_.x, old_.y};
     const int newPos[2] = {new_.x, new_.y};
@@ -134,11 +132,11 @@ void CEffectSimpleWipeAdd::Print(CPicture* oldPicture, CPicture* newPicture, int
   const int h = std::max(max_ / 2, 1);
   int64_t a;
   if (progress_ < h) {
-    a = Scaled(256, progress_, h);
+    a = ScaledRange(256, progress_, h);
   } else {
     // The new picture becomes the base and the old one fades out of it.
     SwapPicture();
-    a = Scaled(256, max_ - progress_, std::max(max_ - h, 1));
+    a = ScaledRange(256, max_ - progress_, std::max(max_ - h, 1));
   }
   BlendLines(wipeblend::AddRow, a);
 }
@@ -153,10 +151,10 @@ void CEffectSimpleWipeMulti::Print(CPicture* oldPicture, CPicture* newPicture, i
   // With a maximum of 1 the midpoint is the last step; the last step shows
   // the new picture.
   if (progress_ <= h && progress_ < max_) {
-    c = Scaled(256, progress_, h);
+    c = ScaledRange(256, progress_, h);
   } else {
     SwapPicture();
-    c = Scaled(256, max_ - progress_, h);
+    c = ScaledRange(256, max_ - progress_, h);
   }
   BlendLines(wipeblend::MultiRow, c);
 }
@@ -167,7 +165,7 @@ void CEffectSimpleWipeCurtain::Print(CPicture* oldPicture, CPicture* newPicture,
                                      int max, const int* oldOffset, const int* newOffset) {
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
   const int m = screenW_ / 32;
-  const int o = static_cast<int>(Scaled(m + 16, progress_, max_));
+  const int o = static_cast<int>(ScaledRange(m + 16, progress_, max_));
   const int u = std::min(std::max(o - 15, 0), m);
   const int v = std::max(m - o, 0);
   int c = m - u - v;
@@ -206,7 +204,7 @@ void CEffectSimpleWipeCurtain2::Print(CPicture* oldPicture, CPicture* newPicture
                                       int max, const int* oldOffset, const int* newOffset) {
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
   const int n = (screenH_ + 31) / 32;
-  const int o = static_cast<int>(Scaled(n + 16, progress_, max_));
+  const int o = static_cast<int>(ScaledRange(n + 16, progress_, max_));
   const int u = std::min(std::max(o - 15, 0), n);
   const int v = std::max(n - o, 0);
   const int c = std::max(n - u - v, 0);
@@ -230,7 +228,7 @@ void CEffectSimpleWipeZebra::Print(CPicture* oldPicture, CPicture* newPicture, i
                                    int max, const int* oldOffset, const int* newOffset) {
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
   const int pairs = screenH_ / 2;
-  const int t = static_cast<int>(Scaled(pairs, progress_, max_));
+  const int t = static_cast<int>(ScaledRange(pairs, progress_, max_));
   for (int k = 0; k < pairs; ++k) {
     CopyLine(k >= pairs - t ? new_ : old_, 2 * k);
     CopyLine(k < t ? new_ : old_, 2 * k + 1);
@@ -262,7 +260,7 @@ int SlideEdge(int64_t r, int y, int w) {
 void CEffectSimpleWipeSlide1::Print(CPicture* oldPicture, CPicture* newPicture, int progress,
                                     int max, const int* oldOffset, const int* newOffset) {
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
-  const int64_t r = Scaled(int64_t{screenW_} + screenH_, max_ - progress_, max_);
+  const int64_t r = ScaledRange(int64_t{screenW_} + screenH_, max_ - progress_, max_);
   for (int y = 0; y < screenH_; ++y) {
     const int k = SlideEdge(r, y, screenW_);
     CopyRun(old_, 0, y, k);
@@ -273,7 +271,7 @@ void CEffectSimpleWipeSlide1::Print(CPicture* oldPicture, CPicture* newPicture, 
 void CEffectSimpleWipeSlide2::Print(CPicture* oldPicture, CPicture* newPicture, int progress,
                                     int max, const int* oldOffset, const int* newOffset) {
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
-  const int64_t r = Scaled(int64_t{screenW_} + screenH_, max_ - progress_, max_);
+  const int64_t r = ScaledRange(int64_t{screenW_} + screenH_, max_ - progress_, max_);
   for (int y = 0; y < screenH_; ++y) {
     const int k = SlideEdge(r, y, screenW_);
     std::memcpy(ScreenRow(y), OldRow(y) + (screenW_ - k), static_cast<size_t>(k) * 4);

@@ -12,6 +12,9 @@
 class CAllWipe;
 class CPicture;
 
+// range * p / m: the part of a range a wipe has reached at progress p of m.
+inline int64_t ScaledRange(int64_t range, int64_t p, int64_t m) { return range * p / m; }
+
 // What a wipe number gives its kind besides the kind itself (see
 // wipelist.cpp): a reverse flag, a soft edge with its blend width, and two
 // kind-specific values (direction, mode, strips, ...).

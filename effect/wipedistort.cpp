@@ -6,12 +6,10 @@
 
 #include "effect/allwipe.h"
 #include "effect/calcucurve.h"
+#include "effect/wipecommon.h"
 #include "setup/random.h"
 
 namespace {
-
-// A step of `range` scaled by p / m (m >= 1), in 64 bits.
-int64_t Scaled(int64_t range, int64_t p, int64_t m) { return range * p / m; }
 
 void CopyPixels(uint32_t* dst, const uint32_t* src, int64_t n) {
   if (n > 0) std::memcpy(dst, src, static_cast<size_t>(n) * 4);
@@ -54,7 +52,7 @@ void CEffectSimpleWipeSudare::AssignRows(int mode, int progress, int max,
       lines[static_cast<size_t>(line)] = static_cast<int32_t>(row);
   };
   if (mode == 0) {
-    const int64_t e = h - Scaled(travel, progress, max);
+    const int64_t e = h - ScaledRange(travel, progress, max);
     inPlace(0, e);
     Spread([&](int64_t k, int64_t t) {
       if (e + k >= h || e + t >= h) return false;
@@ -62,7 +60,7 @@ void CEffectSimpleWipeSudare::AssignRows(int mode, int progress, int max,
       return true;
     });
   } else if (mode == 1) {
-    const int64_t e = Scaled(travel, progress, max);
+    const int64_t e = ScaledRange(travel, progress, max);
     inPlace(e, h);
     Spread([&](int64_t k, int64_t t) {
       if (e - k < 0 || e - t < 0) return false;
@@ -71,7 +69,7 @@ void CEffectSimpleWipeSudare::AssignRows(int mode, int progress, int max,
     });
   } else if (mode == 2) {
     const int64_t half = h / 2;
-    const int64_t b = Scaled(travel / 2, progress, max);
+    const int64_t b = ScaledRange(travel / 2, progress, max);
     inPlace(b, half);
     Spread([&](int64_t k, int64_t t) {
       if (b - k < 0 || b - t < 0) return false;
@@ -111,7 +109,7 @@ void CEffectSimpleWipeNurikae::Print(CPicture* oldPicture, CPicture* newPicture,
                                      int max, const int* oldOffset, const int* newOffset) {
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
   const int w = screenW_;
-  const int64_t o = Scaled(2 * int64_t{w}, progress_, max_);
+  const int64_t o = ScaledRange(2 * int64_t{w}, progress_, max_);
   for (int y = 0; y < screenH_; ++y) {
     uint32_t* dst = ScreenRow(y);
     if (o < w) {
@@ -202,7 +200,7 @@ void CEffectSimpleWipeWarp1::Print(CPicture* oldPicture, CPicture* newPicture, i
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
   const int64_t cx = screenW_ / 2, cy = screenH_ / 2;
   const int64_t r0 = static_cast<int64_t>(std::sqrt(static_cast<double>(cx * cx + cy * cy)) + 1);
-  const int64_t r = Scaled(r0, progress_, max_);
+  const int64_t r = ScaledRange(r0, progress_, max_);
   for (int y = 0; y < screenH_; ++y) {
     const int64_t q = r * r - (y - cy) * (y - cy);
     const int64_t half =
@@ -221,7 +219,7 @@ void CEffectSimpleWipeMekuri::Print(CPicture* oldPicture, CPicture* newPicture, 
                                     int max, const int* oldOffset, const int* newOffset) {
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
   const int h = screenH_;
-  const int k = static_cast<int>(Scaled(h, progress_, max_));
+  const int k = static_cast<int>(ScaledRange(h, progress_, max_));
   const int n = std::min(std::max(k - 1, 0), h - k);
   for (int y = 0; y < k; ++y) CopyLine(new_, y);
   for (int j = 0; j < n; ++j) CopyPixels(ScreenRow(k + j), NewRow(k - 1 - j), screenW_);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "effect/allwipe.h"
+#include "effect/wipecommon.h"
 #include "effect/wipeshape.h"
 #include "graphics/picture.h"
 
@@ -13,9 +14,6 @@ int ToInt(int64_t v) {
   return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(),
                                               std::numeric_limits<int>::max()));
 }
-
-// A step of `range` scaled by p / m (m >= 1), in 64 bits.
-int64_t Scaled(int64_t range, int64_t p, int64_t m) { return range * p / m; }
 
 }  // namespace
 
@@ -45,7 +43,7 @@ void CEffectSimpleWipeMove::Print(CPicture* oldPicture, CPicture* newPicture, in
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
   PlayReversed();
   const int64_t w = screenW_, h = screenH_, o = max_ - progress_;
-  const int64_t t = Scaled(h, o, max_), v = Scaled(w, o, max_);
+  const int64_t t = ScaledRange(h, o, max_), v = ScaledRange(w, o, max_);
   // The old picture stays in place; only its uncovered part is drawn.
   switch (direction_) {
     case 0:
@@ -83,12 +81,12 @@ void CEffectSimpleWipeDoor::Print(CPicture* oldPicture, CPicture* newPicture, in
   PlayReversed();
   const int64_t w = screenW_, h = screenH_, open = max_ - progress_;
   if (mode_ == 1) {
-    const int64_t c = Scaled(w / 2, open, max_);
+    const int64_t c = ScaledRange(w / 2, open, max_);
     Blt(old_, w / 2 - c, 0, w / 2 - c, 0, 2 * c, h);
     Blt(new_, -c, 0, 0, 0, w / 2, h);
     Blt(new_, w / 2 + c, 0, w / 2, 0, w - w / 2, h);
   } else if (mode_ == 0) {
-    const int64_t f = Scaled(h / 2, open, max_);
+    const int64_t f = ScaledRange(h / 2, open, max_);
     Blt(old_, 0, h / 2 - f, 0, h / 2 - f, w, 2 * f);
     Blt(new_, 0, -f, 0, 0, w, h / 2);
     Blt(new_, 0, h / 2 + f, 0, h / 2, w, h - h / 2);
@@ -109,7 +107,7 @@ void CEffectSimpleWipeTokoroten::Print(CPicture* oldPicture, CPicture* newPictur
   if (!SetPicture(oldPicture, newPicture, progress, max, oldOffset, newOffset)) return;
   const int64_t w = screenW_, h = screenH_;
   const int64_t ex = kDirections[direction_][0], ey = kDirections[direction_][1];
-  const int64_t m = Scaled(w * ex, progress_, max_), n = Scaled(h * ey, progress_, max_);
+  const int64_t m = ScaledRange(w * ex, progress_, max_), n = ScaledRange(h * ey, progress_, max_);
   Blt(old_, m, n, 0, 0, w, h);
   Blt(new_, m - w * ex, n - h * ey, 0, 0, w, h);
 }
@@ -224,7 +222,7 @@ void CEffectSimpleWipeCenter::Print(CPicture* oldPicture, CPicture* newPicture, 
     Blt(new_, 0, 0, 0, 0, w, h);
     return;
   }
-  const int64_t bh = Scaled(h, p, max_), bw = Scaled(w, p, max_) / 2;
+  const int64_t bh = ScaledRange(h, p, max_), bw = ScaledRange(w, p, max_) / 2;
   const int64_t left = std::max<int64_t>(w / 2 - bw, 0), right = std::min<int64_t>(w / 2 + bw, w);
   const int64_t top = std::max<int64_t>(h / 2 - bh / 2, 0);
   const int64_t bottom = std::min<int64_t>(h / 2 + bh / 2, h);
@@ -240,7 +238,7 @@ void CEffectSimpleWipeCenter::Print(CPicture* oldPicture, CPicture* newPicture, 
   if (right > left && bottom > top)
     new_.picture->StretchBlt(ToInt(left), ToInt(top), ToInt(right - left), ToInt(bottom - top),
                              new_.x, new_.y, screenW_, screenH_,
-                             mode_ == 1 ? ToInt(Scaled(100, p, max_)) : 100, mode_ == 1 ? 1 : 0);
+                             mode_ == 1 ? ToInt(ScaledRange(100, p, max_)) : 100, mode_ == 1 ? 1 : 0);
 }
 
 // --- #80-#83 zoom ---
@@ -260,10 +258,10 @@ void CEffectSimpleWipeZoom::Print(CPicture* oldPicture, CPicture* newPicture, in
     SwapPicture();
     p = std::min<int64_t>(max_ - p, half);
   }
-  const int64_t left = std::max<int64_t>(Scaled(w / 2 - w / z / 2, p, half), 0);
-  const int64_t top = std::max<int64_t>(Scaled(h / 2 - h / z / 2, p, half), 0);
-  const int64_t right = std::min<int64_t>(w + Scaled(w / 2 + w / z / 2 - w, p, half), w);
-  const int64_t bottom = std::min<int64_t>(h + Scaled(h / 2 + h / z / 2 - h, p, half), h);
+  const int64_t left = std::max<int64_t>(ScaledRange(w / 2 - w / z / 2, p, half), 0);
+  const int64_t top = std::max<int64_t>(ScaledRange(h / 2 - h / z / 2, p, half), 0);
+  const int64_t right = std::min<int64_t>(w + ScaledRange(w / 2 + w / z / 2 - w, p, half), w);
+  const int64_t bottom = std::min<int64_t>(h + ScaledRange(h / 2 + h / z / 2 - h, p, half), h);
   if (right <= left || bottom <= top) return;
   // Nearest neighbour in 16.16: the source moves on by the carry of
   // fraction + step after each pixel and each line.

@@ -37,6 +37,8 @@ constexpr int kLagY = 300, kBackScriptY = 320, kMusicY = 0;
 // the game object.
 int processDebugFlag = 0;
 
+namespace debugkeys {
+
 using Key = IntKey<CDebugPart::Settings>;
 using S = CDebugPart::Settings;
 
@@ -49,6 +51,7 @@ const Key kDebugKeys[] = {
     {"fpsPrintFlag", &S::fpsPrintFlag},
     {"vistaDebug", &S::vistaDebug},
 };
+}  // namespace debugkeys
 
 // Appends to the window-message log; a log that cannot be opened is
 // skipped.
@@ -83,7 +86,7 @@ CDebugPart::CDebugPart(const Links& links) : links_(links) {}
 CDebugPart::~CDebugPart() = default;
 
 void CDebugPart::ReadSettings() {
-  ReadIntKeys(links_.list, &settings_, kDebugKeys);
+  ReadIntKeys(links_.list, &settings_, debugkeys::kDebugKeys);
   ReadString(links_.list, &settings_.startMessage, "startMessage");
   if (settings_.errorLogFlag) datedlog::StartDatedLog();
   if (settings_.startupLoadErrorPrintFlag) SetLoadDwqErrorFlag(1);

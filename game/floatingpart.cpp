@@ -47,6 +47,8 @@ constexpr int kKeyL = 76, kKeyS = 83, kKeyC = 67, kKeyM = 77, kKeyO = 79;
 constexpr int kButtonKinds[7] = {0, 0, 0, modenumber::kSave, modenumber::kLoad, modenumber::kConfig,
                                  modenumber::kBackLog};
 
+namespace floatingkeys {
+
 using Key = IntKey<CFloatingPart::Settings>;
 using S = CFloatingPart::Settings;
 
@@ -94,6 +96,7 @@ const Key kShortCutKeys[] = {
     {"shortCutLoadSound", &S::shortCutLoadSound},
     {"shortCutConfigSound", &S::shortCutConfigSound},
 };
+}  // namespace floatingkeys
 
 // A key code: a number as it reads, else the byte value of the first
 // character ("S" gives 83).
@@ -120,20 +123,20 @@ CFloatingPart::~CFloatingPart() = default;
 void CFloatingPart::ReadSettings() {
   const CSetupList* list = links_.list;
   Settings& s = settings_;
-  ReadIntKeys(list, &s, kQuickKeys);
+  ReadIntKeys(list, &s, floatingkeys::kQuickKeys);
   const char* key = nullptr;
   if (s.quickSaveEnable || s.quickLoadEnable) {
     if (ReadString(list, &key, "quickSaveKey")) s.quickSaveKey = KeyCode(key);
     if (s.quickSaveEnable) ReadInt(list, &s.quickSaveCommentFlag, "quickSaveCommentFlag");
     if (ReadString(list, &key, "quickLoadKey")) s.quickLoadKey = KeyCode(key);
   }
-  ReadIntKeys(list, &s, kQuickSoundKeys);
-  ReadIntKeys(list, &s, kLayerKeys);
+  ReadIntKeys(list, &s, floatingkeys::kQuickSoundKeys);
+  ReadIntKeys(list, &s, floatingkeys::kLayerKeys);
   if (s.quickSaveEnable) ReadInt(list, &s.quickSaveButtonCreateFlag, "quickSaveButtonCreateFlag");
   if (s.quickLoadEnable) ReadInt(list, &s.quickLoadButtonCreateFlag, "quickLoadButtonCreateFlag");
-  ReadIntKeys(list, &s, kButtonKeys);
-  for (const Key& k : kShortCutKeys) s.*k.field = s.shortCutSystemMenuSound;
-  ReadIntKeys(list, &s, kShortCutKeys);
+  ReadIntKeys(list, &s, floatingkeys::kButtonKeys);
+  for (const auto& k : floatingkeys::kShortCutKeys) s.*k.field = s.shortCutSystemMenuSound;
+  ReadIntKeys(list, &s, floatingkeys::kShortCutKeys);
 }
 
 void CFloatingPart::Init(CPicture* capture) {

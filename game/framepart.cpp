@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace framekeys {
+
 using Key = IntKey<CFramePart::Settings>;
 using S = CFramePart::Settings;
 
@@ -20,6 +22,7 @@ const Key kFrameKeys[] = {
     {"maxSkipFrame", &S::maxSkipFrame},
     {"skipAdjustFrame", &S::skipAdjustFrame},
 };
+}  // namespace framekeys
 
 }  // namespace
 
@@ -28,7 +31,7 @@ CFramePart::CFramePart(const Links& links) : links_(links) {}
 CFramePart::~CFramePart() = default;
 
 void CFramePart::ReadSettings() {
-  ReadIntKeys(links_.list, &settings_, kFrameKeys);
+  ReadIntKeys(links_.list, &settings_, framekeys::kFrameKeys);
   // A frame of 0 ms or less would never wait, one over a second looks hung.
   if (settings_.frameTime < 1 || settings_.frameTime > kLongestFrameTime) {
     TellGameValue("frameTime", settings_.frameTime,

@@ -3,13 +3,9 @@
 #include <climits>
 #include <cstdint>
 
-namespace {
+#include "platform/clamp.h"
 
-int Saturate(int64_t v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+namespace {
 
 }  // namespace
 
@@ -17,7 +13,7 @@ CFrameSkip::CFrameSkip() { Reset(); }
 
 void CFrameSkip::Advance(int elapsed) {
   touched_ = 0;
-  lag_ = Saturate(static_cast<int64_t>(lag_) + elapsed);
+  lag_ = platform::ClampInt(static_cast<int64_t>(lag_) + elapsed);
   if (lag_ < period_) {
     skip_ = 0;
     return;
@@ -30,7 +26,7 @@ void CFrameSkip::Advance(int elapsed) {
 
 void CFrameSkip::Consume(int frames) {
   const int64_t lag = static_cast<int64_t>(lag_) - static_cast<int64_t>(frames) * period_;
-  lag_ = Saturate(lag < -static_cast<int64_t>(period_) ? -static_cast<int64_t>(period_) : lag);
+  lag_ = platform::ClampInt(lag < -static_cast<int64_t>(period_) ? -static_cast<int64_t>(period_) : lag);
   touched_ = 1;
 }
 

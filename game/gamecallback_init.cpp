@@ -25,6 +25,8 @@
 
 namespace {
 
+namespace callbackkeys {
+
 using Key = IntKey<CGameCallBack::Settings>;
 using S = CGameCallBack::Settings;
 
@@ -36,6 +38,7 @@ const Key kGameKeys[] = {
     {"F4OK", &S::F4OK},
     {"F5Ok", &S::F5Ok},
 };
+}  // namespace callbackkeys
 
 }  // namespace
 
@@ -59,7 +62,7 @@ void CGameCallBack::ReadSettings() {
   const CSetupList* list = p.list;
   settings_ = Settings();
   p.debug->ReadSettings();
-  ReadIntKeys(list, &settings_, kGameKeys);
+  ReadIntKeys(list, &settings_, callbackkeys::kGameKeys);
   ReadString(list, &settings_.companyName, "companyName");
   ReadString(list, &settings_.gameName, "gameName");
   p.screen->ReadSettings();

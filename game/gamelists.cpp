@@ -25,17 +25,6 @@ std::unique_ptr<CNameList> LoadDataList(const char* path) {
 
 }  // namespace
 
-std::string NumberedKey(const char* format, int a, int b) {
-  char key[96];
-  std::snprintf(key, sizeof key, format, a, b);
-  return key;
-}
-
-void TellGameValue(const std::string& key, int value, const std::string& instead) {
-  platform::ErrorOutput(
-      (CNameList::InitFileShown("game") + ": \"" + key + "\" is " + std::to_string(value) + ", " + instead).c_str());
-}
-
 CGameLists::CGameLists(const Links& links) : links_(links) {}
 
 CGameLists::~CGameLists() = default;

@@ -8,6 +8,8 @@
 
 namespace {
 
+namespace inputkeys {
+
 using Key = IntKey<CInputPart::Settings>;
 using S = CInputPart::Settings;
 
@@ -16,16 +18,17 @@ const Key kInputKeys[] = {
     {"backLogDisableCheckTime", &S::backLogDisableCheckTime},
     {"backLogDisableCheckFlag", &S::backLogDisableCheckFlag},
 };
+}  // namespace inputkeys
 
 // Key codes of the game that also accept a second key.
-int KeyAlias(int code) {
+int GameKeyAlias(int code) {
   switch (code) {
-    case 26: return VK_NEXT;
-    case 27: return VK_PRIOR;
-    case 28: return VK_LEFT;
-    case 29: return VK_RIGHT;
-    case 30: return VK_UP;
-    case 31: return VK_DOWN;
+    case gamekey::kPageDown: return VK_NEXT;
+    case gamekey::kPageUp: return VK_PRIOR;
+    case gamekey::kLeft: return VK_LEFT;
+    case gamekey::kRight: return VK_RIGHT;
+    case gamekey::kUp: return VK_UP;
+    case gamekey::kDown: return VK_DOWN;
     default: return -1;
   }
 }
@@ -43,7 +46,7 @@ CInputPart::~CInputPart() {
   keyStatus_.reset();
 }
 
-void CInputPart::ReadSettings() { ReadIntKeys(links_.list, &settings_, kInputKeys); }
+void CInputPart::ReadSettings() { ReadIntKeys(links_.list, &settings_, inputkeys::kInputKeys); }
 
 void CInputPart::Init() {
   mouseStatus_ = std::make_unique<CMouseStatus>();
@@ -63,7 +66,7 @@ void CInputPart::Clear() {
 int CInputPart::CheckKeyTrig(int code) {
   if (!keyStatus_) return 0;
   if (keyStatus_->CheckKey(code, 1)) return 1;
-  const int alias = KeyAlias(code);
+  const int alias = GameKeyAlias(code);
   return alias >= 0 && keyStatus_->CheckKey(alias, 1) ? 1 : 0;
 }
 

@@ -24,6 +24,8 @@ namespace {
 // SYSTEM DATA word of the configuration's message-window design.
 constexpr int kWindowNumberOffset = 1920;
 
+namespace windowkeys {
+
 using Key = IntKey<CMessageWindowPart::Settings>;
 using S = CMessageWindowPart::Settings;
 
@@ -35,6 +37,7 @@ const Key kWindowKeys[] = {
     {"autoMessageCheckKillShift", &S::autoMessageCheckKillShift},
     {"cannotSkipCheckKillShift", &S::cannotSkipCheckKillShift},
 };
+}  // namespace windowkeys
 
 }  // namespace
 
@@ -42,7 +45,7 @@ CMessageWindowPart::CMessageWindowPart(const Links& links) : links_(links) {}
 
 CMessageWindowPart::~CMessageWindowPart() = default;
 
-void CMessageWindowPart::ReadSettings() { ReadIntKeys(links_.list, &settings_, kWindowKeys); }
+void CMessageWindowPart::ReadSettings() { ReadIntKeys(links_.list, &settings_, windowkeys::kWindowKeys); }
 
 void CMessageWindowPart::InitFaceControl(CNameList* faceList) {
   if (faceControl_ || !settings_.facePrintMode) return;

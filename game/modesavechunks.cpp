@@ -8,19 +8,16 @@
 #include "game/keyflagtable.h"
 #include "game/messagewindowpart.h"
 #include "game/modeflowpart.h"
-#include "game/savepart.h"
 #include "modebase/commongeneral.h"
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
 #include "platform/bytes.h"
 #include "savedata/gamestatus.h"
+#include "savedata/messagechunk.h"
 #include "savedata/savechunk.h"
 
 namespace {
 
-// The MESSAGE chunk: 64 entries of 256 bytes behind the header.
-constexpr int kMessageEntries = 64;
-constexpr size_t kMessageEntrySize = 256;
 // The print-message mode's cut-in words behind the CUTIN chunk's header,
 // and its cut-in number at byte 1052.
 constexpr size_t kCutinNumberAt = 1052;
@@ -70,7 +67,7 @@ void CModeSaveChunks::GetStatus(const uint8_t* status) {
 void CModeSaveChunks::PutMessageChunk(uint8_t* chunk, size_t size) const {
   constexpr size_t kHeader = savechunk::kHeaderSize;
   if (!chunk || size <= kHeader) return;
-  const size_t body = std::min(size - kHeader, kMessageEntries * kMessageEntrySize);
+  const size_t body = std::min(size - kHeader, messagechunk::kBodySize);
   std::memset(chunk + kHeader, 0, body);
   std::vector<const char*> texts;
   if (modes_.GetReturnMode() == modenumber::kSelectMessage) {
@@ -79,7 +76,7 @@ void CModeSaveChunks::PutMessageChunk(uint8_t* chunk, size_t size) const {
   } else if (const CStoryMessageMode* printMessage = modes_.GetPrintMessage()) {
     for (int i = 0; i < printMessage->GetLineCount(); ++i) texts.push_back(printMessage->GetMessageLine(i));
   }
-  CSavePart::FillMessageEntries(chunk, size, texts);
+  messagechunk::FillEntries(chunk, size, texts);
 }
 
 // The 64 entries go back into the print-message mode's lines (the mode
@@ -88,10 +85,10 @@ void CModeSaveChunks::GetMessageChunk(const uint8_t* chunk, size_t size) {
   constexpr size_t kHeader = savechunk::kHeaderSize;
   if (!chunk || size <= kHeader) return;
   if (CStoryMessageMode* printMessage = modes_.GetPrintMessage())
-    for (int i = 0; i < kMessageEntries; ++i) {
-      const size_t at = kHeader + static_cast<size_t>(i) * kMessageEntrySize;
-      if (at + kMessageEntrySize > size) break;
-      printMessage->SetMessageLine(i, reinterpret_cast<const char*>(chunk + at), kMessageEntrySize);
+    for (int i = 0; i < messagechunk::kEntries; ++i) {
+      const size_t at = messagechunk::EntryAt(size, i);
+      if (at == 0) break;
+      printMessage->SetMessageLine(i, reinterpret_cast<const char*>(chunk + at), messagechunk::kEntrySize);
     }
   if (CStoryChoiceMode* choice = modes_.GetSelectMessage()) choice->RestoreSelectTexts(chunk + kHeader, size - kHeader);
 }

@@ -14,8 +14,6 @@ namespace {
 
 namespace gs = gamestatus;
 
-int32_t Word(const uint8_t* status, int word) { return gs::Get(status, word); }
-
 // The entry of `projects` for the script the engine loads as `path`
 // ("spt\scene.spt"), or -1 when the list does not name it.
 int ProjectEntry(const CNameList* projects, const std::string& path) {
@@ -46,14 +44,14 @@ CSavedScriptFinder::Level CSavedScriptFinder::SavedAt(const uint8_t* status, siz
     return {name, entry >= 0 ? entry : 0, nullptr};
   };
   if (level == 0) {
-    const int32_t word = Word(status, gs::kLevelZeroScript);
+    const int32_t word = gs::Get(status, gs::kLevelZeroScript);
     if (word < 0) return {};
     if (word == 0) return {CScriptFile::FilePath(script::kControlScript), -1, nullptr};
     if (!name.empty()) return byName();
     return {links_.lists.ScriptPath(word - 1), word - 1, nullptr};
   }
   if (!name.empty()) return byName();
-  const int number = Word(status, gs::kScriptNumberWords[level]);
+  const int number = gs::Get(status, gs::kScriptNumberWords[level]);
   return {links_.lists.ScriptPath(number), number, nullptr};
 }
 
@@ -63,7 +61,8 @@ bool CSavedScriptFinder::FindByFingerprint(const uint8_t* status, size_t size, i
   const CNameList* projects = links_.lists.GetProjectList();
   const CScript* own = links_.held[level];
   if (!projects || !own || saved.fingerprint == 0) return false;
-  const int line = level == 0 ? Word(status, gs::kLevelZeroScript) - 1 : Word(status, gs::kScriptNumberWords[level]);
+  const int line =
+      level == 0 ? gs::Get(status, gs::kLevelZeroScript) - 1 : gs::Get(status, gs::kScriptNumberWords[level]);
   for (int i = -1; i < projects->GetCount(); ++i) {
     const int entry = i < 0 ? line : i;
     if (i == line) continue;
@@ -95,7 +94,7 @@ const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, in
   Level level = SavedAt(status, size, k);
   const slotscripts::SavedLevel saved = SavedFields(status, size, k);
   const bool hasName = !saved.path.empty();
-  const bool resume = Word(status, gs::kResumeTables) > 0;
+  const bool resume = gs::Get(status, gs::kResumeTables) > 0;
   if (level.path.empty())
     return hasName && slotscripts::ScriptName(saved.path).empty() ? "a saved script name is not the name of a script file"
                                                                   : "a saved script number is not in the project list";
@@ -160,15 +159,15 @@ const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, in
 const char* CSavedScriptFinder::CheckPlaces(const Settled& settled) {
   using Table = CScriptFile::ResumeTable;
   const uint8_t* status = settled.status.data();
-  const int level = Word(status, gs::kScriptLevel);
-  const int mode = Word(status, gs::kReturnMode);
-  const bool resume = Word(status, gs::kResumeTables) > 0;
+  const int level = gs::Get(status, gs::kScriptLevel);
+  const int mode = gs::Get(status, gs::kReturnMode);
+  const bool resume = gs::Get(status, gs::kResumeTables) > 0;
   const bool jumpsToSystemCall = mode != modenumber::kTitle && mode != modenumber::kPrintMessage &&
                                  mode != modenumber::kSelectMessage;
   for (int k = 0; k < gs::kScriptLevels; ++k) {
-    const int depth = Word(status, gs::kCallDepths + gs::kLevelStride * k);
+    const int depth = gs::Get(status, gs::kCallDepths + gs::kLevelStride * k);
     if (depth < 0 || depth >= CScript::kMaxCallDepth) return "a saved call depth is impossible";
-    const int pc = Word(status, gs::kProgramCounters + k);
+    const int pc = gs::Get(status, gs::kProgramCounters + k);
     if (pc < 0) return "a saved script position lies outside the script";
     const CScript* held = k <= level ? settled.levels[k].script : nullptr;
     if (held && pc > held->File().GetWordCount()) {
@@ -180,11 +179,11 @@ const char* CSavedScriptFinder::CheckPlaces(const Settled& settled) {
     const CScript* script = settled.levels[k].script;
     if (!script) continue;
     const int at = gs::kCallDepths + gs::kLevelStride * k;
-    const int depth = Word(status, at);
+    const int depth = gs::Get(status, at);
     const std::string name = script->File().GetLoadedName();
     if (!resume) {
       for (int i = 0; i < depth; ++i) {
-        const int position = Word(status, at + 1 + i);
+        const int position = gs::Get(status, at + 1 + i);
         if (position < 0 || position > script->File().GetWordCount()) {
           refusal_ = "a saved return position lies outside " + name;
           return refusal_.c_str();
@@ -194,31 +193,31 @@ const char* CSavedScriptFinder::CheckPlaces(const Settled& settled) {
     }
     const char* broken = nullptr;
     for (int i = 0; i < depth && !broken; ++i)
-      if (!script->File().HasResumeEntry(Table::kCallSites, Word(status, at + 1 + i)))
+      if (!script->File().HasResumeEntry(Table::kCallSites, gs::Get(status, at + 1 + i)))
         broken = "a saved call site is not in the call-site table of ";
     if (!broken && k < level &&
-        !script->File().HasResumeEntry(Table::kStopEntries, Word(status, at + 1 + CScript::kStopEntrySlot)))
+        !script->File().HasResumeEntry(Table::kStopEntries, gs::Get(status, at + 1 + CScript::kStopEntrySlot)))
       broken = "the saved stop entry is not in the stop-entry table of ";
     if (!broken && k == level && jumpsToSystemCall &&
-        !script->File().HasResumeEntry(Table::kSystemCallEntries, Word(status, at + 1 + CScript::kSystemCallEntrySlot)))
+        !script->File().HasResumeEntry(Table::kSystemCallEntries, gs::Get(status, at + 1 + CScript::kSystemCallEntrySlot)))
       broken = "the saved system-call entry is not in the system-call table of ";
     if (broken) {
       refusal_ = broken + name;
       return refusal_.c_str();
     }
   }
-  const int music = Word(status, gs::kMusic);
+  const int music = gs::Get(status, gs::kMusic);
   if (music != -1 && (music < 0 || music >= links_.lists.GetBgmCount()))
     return "the saved music is not in the music list";
-  if (Word(status, gs::kFrameTime) > 1000) return "the saved frame time is impossible";
+  if (gs::Get(status, gs::kFrameTime) > 1000) return "the saved frame time is impossible";
   return nullptr;
 }
 
 const char* CSavedScriptFinder::Settle(const uint8_t* status, size_t size, Settled* out) {
   if (!status || size < CCommonDataFile::kGameStatusSize) return "the game status chunk is short";
-  const int level = Word(status, gs::kScriptLevel);
+  const int level = gs::Get(status, gs::kScriptLevel);
   if (level < 0 || level >= gs::kScriptLevels) return "the script level is impossible";
-  const int mode = Word(status, gs::kReturnMode);
+  const int mode = gs::Get(status, gs::kReturnMode);
   if (mode < 0 || mode >= modenumber::kModeCount) return "the saved mode is impossible";
   out->status.assign(status, status + size);
   for (int k = 0; k <= level; ++k)

@@ -37,11 +37,6 @@ namespace {
 constexpr size_t kHeader = savechunk::kHeaderSize;
 // Size of the title's own extension save chunks.
 constexpr int kMaxExtSaveDataSize = 1 << 24;
-// The MESSAGE chunk: 64 entries of 256 bytes.
-constexpr int kMessageEntries = 64;
-constexpr size_t kMessageEntrySize = 256;
-constexpr size_t kMessageTextMax = 254;
-
 // "initに自動セーブデータが設定されていません:モード %d(%s)" and
 // "...:サブモード %d" (CP932).
 constexpr char kNoAutoSaveMode[] =
@@ -50,6 +45,8 @@ constexpr char kNoAutoSaveMode[] =
 constexpr char kNoAutoSaveSub[] =
     "init\x82\xC9\x8E\xA9\x93\xAE\x83Z\x81[\x83u\x83\x66\x81[\x83^\x82\xAA\x90\xDD\x92\xE8"
     "\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1:\x83T\x83u\x83\x82\x81[\x83h %d";
+
+namespace savekeys {
 
 using Key = IntKey<CSavePart::Settings>;
 using S = CSavePart::Settings;
@@ -66,8 +63,7 @@ const Key kSaveKeys[] = {
     {"resultFlag", &S::resultFlag},
     {"autoResultNotice", &S::autoResultNotice},
 };
-
-int32_t Word(const uint8_t* chunk, int word) { return gamestatus::Get(chunk, word); }
+}  // namespace savekeys
 
 }  // namespace
 
@@ -82,7 +78,7 @@ void CSavePart::ReadSettings() {
   ReadInt(list, &s.loadClassDisable, "loadClassDisable");
   s.dataFileDontCreate = s.saveClassDisable && s.loadClassDisable ? 1 : 0;
   ReadInt(list, &s.dataFileDontCreate, "dataFileDontCreate");
-  ReadIntKeys(list, &s, kSaveKeys);
+  ReadIntKeys(list, &s, savekeys::kSaveKeys);
   ReadString(list, &s.saveHeaderName, "saveHeaderName");
   ReadInt(list, &s.extSaveDataNumber, "extSaveDataNumber");
   // Each chunk has its numbered size key, and the game reads at most
@@ -252,7 +248,8 @@ void CSavePart::PutCutin(uint8_t* chunk, size_t size) { links_.owners.PutPartChu
 void CSavePart::PutMessage(uint8_t* chunk, size_t size) { links_.owners.PutPartChunk(savechunk::kMessage, chunk, size); }
 
 void CSavePart::GetInfo(const uint8_t* chunk, size_t size) {
-  if (chunk && size >= kHeader + 8) loadedVersion_ = Word(chunk, 9);
+  if (chunk && size >= savechunk::info::kVersion + 4)
+    loadedVersion_ = platform::GetLE32Signed(chunk + savechunk::info::kVersion);
 }
 
 void CSavePart::GetGameVar(const uint8_t* chunk, size_t size) {
@@ -272,23 +269,6 @@ void CSavePart::GetCutin(const uint8_t* chunk, size_t size) {
 }
 void CSavePart::GetMessage(const uint8_t* chunk, size_t size) {
   links_.owners.GetPartChunk(savechunk::kMessage, chunk, size);
-}
-
-// --- The MESSAGE chunk ---
-
-void CSavePart::FillMessageEntries(uint8_t* chunk, size_t size, const std::vector<const char*>& texts) {
-  if (!chunk || size <= kHeader) return;
-  const int count = std::min<int>(static_cast<int>(texts.size()), kMessageEntries);
-  for (int i = 0; i < count; ++i) {
-    const size_t at = kHeader + i * kMessageEntrySize;
-    if (at + kMessageEntrySize > size) return;
-    uint8_t* entry = chunk + at;
-    const char* text = texts[i] ? texts[i] : "";
-    const size_t n = std::min(std::strlen(text), kMessageTextMax);
-    std::memcpy(entry, text, n);
-    entry[n] = 0;
-    entry[n + 1] = 0;
-  }
 }
 
 // --- Thumbnail ---

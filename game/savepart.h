@@ -130,9 +130,6 @@ class CSavePart : public CSaveServices {
   virtual void GetEffectFileName(const uint8_t* chunk, size_t size);
   virtual void GetMessage(const uint8_t* chunk, size_t size);
   virtual void GetCutin(const uint8_t* chunk, size_t size);
-  // Up to 64 entries of 256 bytes behind the chunk header: each text cut to
-  // 254 bytes and closed by two NULs; entries past the texts untouched.
-  static void FillMessageEntries(uint8_t* chunk, size_t size, const std::vector<const char*>& texts);
 
   // --- Version, thumbnail, comments ---
   // (high << 16) | (middle << 8) | low, stored and returned.

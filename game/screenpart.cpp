@@ -29,6 +29,8 @@
 
 namespace {
 
+namespace screenkeys {
+
 using Key = IntKey<CScreenPart::Settings>;
 using S = CScreenPart::Settings;
 
@@ -42,6 +44,7 @@ const Key kScreenKeys[] = {
     {"adjustFullScreenLost", &S::adjustFullScreenLost},
     {"bossComingType", &S::bossComingType},
 };
+}  // namespace screenkeys
 
 // The pixel buffer serves the save-slot file as its chunk work buffer too.
 constexpr int64_t kMinPixelBuffer = 800 * 600;
@@ -63,7 +66,7 @@ CScreenPart::~CScreenPart() = default;
 void CScreenPart::ReadSettings() {
   const CSetupList* list = links_.list;
   Settings& s = settings_;
-  ReadIntKeys(list, &s, kScreenKeys);
+  ReadIntKeys(list, &s, screenkeys::kScreenKeys);
   if (s.bossComingType > 0) {
     ReadInt(list, &s.bossComingColor[0], "bossComingColorR");
     ReadInt(list, &s.bossComingColor[1], "bossComingColorG");

@@ -37,6 +37,8 @@ constexpr char kTooDeep[] = "\x82\xB1\x82\xEA\x88\xC8\x8F\xE3\x81" "A\x89\xBA\x8
 constexpr char kBadScene[] =
     "\x83V\x81[\x83\x93\x94\xD4\x8D\x86\x82\xAA\x95\xCF\x82\xA9\x81" "A\x82\xE0\x82\xB5\x82\xAD\x82\xCD\x81" "A\x83R\x83\x93\x83p\x83" "C\x83\x8B\x82\xB5\x82\xBDplotwick\x82\xAA\x8C\xC3\x82\xA2\x82\xDD\x82\xBD\x82\xA2\x82\xC5\x82\xB7\x82\xC9\x82\xE1";
 
+namespace scriptkeys {
+
 using Key = IntKey<CScriptPart::Settings>;
 using S = CScriptPart::Settings;
 
@@ -54,6 +56,7 @@ const Key kScriptKeys[] = {
     {"mustSetMessageFlag", &S::mustSetMessageFlag},
     {"offLayerDontSetCG", &S::offLayerDontSetCG},
 };
+}  // namespace scriptkeys
 
 // `exitscript` reached at level 0: a line on stderr naming the script and
 // the word, once a place in a run (the script stays on it frame after frame).
@@ -87,12 +90,12 @@ void CScriptPart::SetBackScriptMode(int mode) { backScriptMode_ = mode; }
 void CScriptPart::ReadSettings(int frameMaxSkip) {
   Settings& s = settings_;
   s.maxSkipFrameBackScript = frameMaxSkip;
-  ReadIntKeys(links_.list, &s, kScriptKeys);
+  ReadIntKeys(links_.list, &s, scriptkeys::kScriptKeys);
   // A script's buffer grows to its file when it loads: a size outside the
   // buffer's range keeps the level's own and is named.
   const Settings defaults;
   for (int level = 0; level < kLevels; ++level) {
-    const Key& size = kScriptKeys[1 + level];  // the four sizes follow "noScriptFlag"
+    const auto& size = scriptkeys::kScriptKeys[1 + level];  // the four sizes follow "noScriptFlag"
     int& words = s.*size.field;
     if (words >= 1 && words <= kMaxScriptWords) continue;
     TellGameValue(size.key, words,

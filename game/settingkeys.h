@@ -33,10 +33,9 @@ inline int ReadString(const CSetupList* list, const char** out, const char* key)
   return list ? list->GetSetupString(out, key) : 0;
 }
 
-// A key with its numbers put in ("autoExtDataMode%d", "fukuro%d_%d").
-std::string NumberedKey(const char* format, int a, int b = 0);
-
 // Names a value of the list "game" that the game cannot take as it is, on
 // stderr: `init/game.xtx: "<key>" is <value>, <instead>`, where `instead`
 // says what the game does in its place.
-void TellGameValue(const std::string& key, int value, const std::string& instead);
+inline void TellGameValue(const std::string& key, int value, const std::string& instead) {
+  TellListValue("game", key, value, instead);
+}

@@ -36,6 +36,8 @@ constexpr int kCharaVolumeFirst = 500;
 constexpr int kCharaVolumeCount = 72;
 constexpr int kNoDelta = -9999;
 
+namespace soundkeys {
+
 using Key = IntKey<CSoundPart::Settings>;
 using S = CSoundPart::Settings;
 
@@ -60,6 +62,7 @@ const Key kSoundKeys[] = {
     {"sound3DFlag", &S::sound3DFlag},
     {"allMusicSetFlag", &S::allMusicSetFlag},
 };
+}  // namespace soundkeys
 
 int Level(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, 100)); }
 
@@ -90,7 +93,7 @@ CSoundPart::CSoundPart(const Links& links) : links_(links) { std::fill(std::begi
 CSoundPart::~CSoundPart() = default;
 
 void CSoundPart::ReadSettings() {
-  ReadIntKeys(links_.list, &settings_, kSoundKeys);
+  ReadIntKeys(links_.list, &settings_, soundkeys::kSoundKeys);
   // Without the system-sound list nothing is preloaded unless the list
   // says so.
   if (links_.lists->GetSettings().noSystemSeFlag) settings_.systemSoundLoadNumber = 0;

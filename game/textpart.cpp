@@ -15,6 +15,8 @@ namespace {
 constexpr int kFontKindOffset = 148;
 constexpr int kChosenFaceOffset = 156;
 
+namespace textkeys {
+
 using Key = IntKey<CTextPart::Settings>;
 using S = CTextPart::Settings;
 
@@ -22,6 +24,7 @@ const Key kTextKeys[] = {
     {"imeAutoOpenFlag", &S::imeAutoOpenFlag},
     {"imeAutoCloseFlag", &S::imeAutoCloseFlag, true},
 };
+}  // namespace textkeys
 
 }  // namespace
 
@@ -34,7 +37,7 @@ CTextPart::~CTextPart() {
   font_.reset();
 }
 
-void CTextPart::ReadSettings() { ReadIntKeys(links_.list, &settings_, kTextKeys); }
+void CTextPart::ReadSettings() { ReadIntKeys(links_.list, &settings_, textkeys::kTextKeys); }
 
 void CTextPart::Init() {
   if (font_) return;

@@ -52,6 +52,8 @@ constexpr int kRenameTagLength = 62;
 
 constexpr const char* kErrorName = CVariableServices::kNoDefaultName;
 
+namespace variablekeys {
+
 using Key = IntKey<CVariablePart::Settings>;
 using S = CVariablePart::Settings;
 
@@ -74,6 +76,7 @@ const Key kNameKeys[] = {
     {"dashUseFlag", &S::dashUseFlag},
     {"expModeCheckByVarNumber", &S::expModeCheckByVarNumber},
 };
+}  // namespace variablekeys
 
 // A data list loaded plainly: a missing file shows the list reader's box
 // and leaves the list empty.
@@ -95,16 +98,16 @@ CVariablePart::~CVariablePart() = default;
 void CVariablePart::ReadSettings() {
   const CSetupList* list = links_.list;
   Settings& s = settings_;
-  ReadIntKeys(list, &s, kChannelKeys);
+  ReadIntKeys(list, &s, variablekeys::kChannelKeys);
   ReadInt(list, &s.varInitFlag, "varInitFlag");
   ReadInt(list, &s.useSaijistu, "useSaijistu");
   ReadString(list, &s.renameLayerVar, "renameLayerVar");
-  ReadIntKeys(list, &s, kFlagKeys);
+  ReadIntKeys(list, &s, variablekeys::kFlagKeys);
   ReadString(list, &s.specialNumberForSaveVarName, "specialNumberForSaveVarName");
   ReadString(list, &s.optionOffVarName, "optionOffVarName");
   ReadString(list, &s.seiInitData, "seiInitData");
   ReadString(list, &s.meiInitData, "meiInitData");
-  ReadIntKeys(list, &s, kNameKeys);
+  ReadIntKeys(list, &s, variablekeys::kNameKeys);
 }
 
 void CVariablePart::MakeVariables() {

@@ -9,6 +9,7 @@
 #include "message/rendersettings.h"
 #include "message/syspicture.h"
 #include "message/textstate.h"
+#include "platform/clamp.h"
 #include "platform/system.h"
 #include "setup/namelist.h"
 #include "setup/systempictures.h"
@@ -28,8 +29,6 @@ int TokenInt(const CNameList& list, int token, int fallback) {
   const char* text = list.GetName(token);
   return text ? setup::ParseDecimal(text) : fallback;
 }
-
-int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -143,22 +142,22 @@ int CCutinChara::GetSizeChange(int row) const { return At(row).sizeChange; }
 
 platform::Point CCutinChara::GetWindowPos(int row) const {
   const Row& r = At(row);
-  return {Clamp32(static_cast<int64_t>(r.textX) - r.marginX),
-          Clamp32(static_cast<int64_t>(r.textY) - r.marginY)};
+  return {platform::ClampInt(static_cast<int64_t>(r.textX) - r.marginX),
+          platform::ClampInt(static_cast<int64_t>(r.textY) - r.marginY)};
 }
 
 platform::Point CCutinChara::GetWindowSize(int row, int fontSize, int lines, int longest) const {
   // Each term is held to 32 bits before they are added, so no sum overflows.
   const Row& r = At(row);
-  const int64_t cell = Clamp32(static_cast<int64_t>(fontSize) + r.sizeChange + 1);
-  const int64_t steps = Clamp32(static_cast<int64_t>(lines) - 1);
+  const int64_t cell = platform::ClampInt(static_cast<int64_t>(fontSize) + r.sizeChange + 1);
+  const int64_t steps = platform::ClampInt(static_cast<int64_t>(lines) - 1);
   const int64_t width = r.kind > 1 ? r.kind
-                                   : static_cast<int64_t>(Clamp32(longest * cell)) +
-                                         Clamp32(2 * static_cast<int64_t>(r.marginX)) +
-                                         Clamp32(steps * r.stepX);
-  const int64_t height = static_cast<int64_t>(Clamp32(steps * r.stepY)) + cell +
-                         Clamp32(2 * static_cast<int64_t>(r.marginY));
-  return {Clamp32(width), Clamp32(height)};
+                                   : static_cast<int64_t>(platform::ClampInt(longest * cell)) +
+                                         platform::ClampInt(2 * static_cast<int64_t>(r.marginX)) +
+                                         platform::ClampInt(steps * r.stepX);
+  const int64_t height = static_cast<int64_t>(platform::ClampInt(steps * r.stepY)) + cell +
+                         platform::ClampInt(2 * static_cast<int64_t>(r.marginY));
+  return {platform::ClampInt(width), platform::ClampInt(height)};
 }
 
 int CCutinChara::FindFirst(const char* name) {

@@ -93,6 +93,5 @@ Layout SevenColumns(int cw, int ch);
 inline bool Inside(int x, int y, int px, int py, int w, int h) {
   return x - px >= 0 && x - px < w && y - py >= 0 && y - py < h;
 }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace cardgame

@@ -5,6 +5,7 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "minigame/allminigame.h"
+#include "platform/clamp.h"
 
 using namespace cardgame;
 
@@ -151,13 +152,13 @@ void CMiniGameGolf::DrawFrame(bool full) const {
       int cell = moving_ - 2;
       Position(moving_, &x, &y);
       int c = anim_.counter, len = anim_.length;
-      int a = Clamp((len - c) * 50 / len + 50, 1, 99);
+      int a = platform::ClampInt((len - c) * 50 / len + 50, 1, 99);
       sheet_.Draw(board_.column[cell / kPlaces][cell % kPlaces], x + (fx - x) * c / len, y + (fy - y) * c / len, a);
       break;
     }
     case kDraw: {
       int len = anim_.length;
-      int c = Clamp(anim_.counter, 0, len);
+      int c = platform::ClampInt(anim_.counter, 0, len);
       sheet_.Draw(board_.stock.empty() ? kEmpty : kBack, sx, sy);
       sheet_.Draw(FoundationCard(), fx, fy);
       sheet_.Draw(drawn_, sx + (fx - sx) * c / len, sy + (fy - sy) * c / len, std::min(c * 70 / len + 30, 100));

@@ -5,6 +5,7 @@
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
 #include "minigame/allminigame.h"
+#include "platform/clamp.h"
 
 using namespace cardgame;
 
@@ -175,14 +176,14 @@ void CMiniGamePyramid::DrawWaste(int percent) const {
   bool idle = state_ == kIdle && percent == 100;
   sheet_.Draw(shown, x, y, percent, idle && hover_ == kWaste, idle && selected_ == kWaste ? kSelect - kHover : 0);
   if (top) {
-    int a = Clamp((anim_.length - anim_.counter) * 100 / anim_.length, 1, 99);
+    int a = platform::ClampInt((anim_.length - anim_.counter) * 100 / anim_.length, 1, 99);
     sheet_.Draw(board_.waste.back(), x, y, a);
   }
 }
 
 void CMiniGamePyramid::DrawCells(int percent) const {
   int x = 0, y = 0;
-  int a = Clamp((anim_.length - anim_.counter) * 100 / anim_.length, 1, 99);
+  int a = platform::ClampInt((anim_.length - anim_.counter) * 100 / anim_.length, 1, 99);
   for (int i = 0; i < kCells; ++i) {
     if (board_.cell[i] < 0) continue;
     Position(2 + i, &x, &y);
@@ -228,7 +229,7 @@ void CMiniGamePyramid::DrawFrame(bool full) const {
     }
     case kDraw: {
       int len = anim_.length;
-      int c = Clamp(anim_.counter, 0, len);
+      int c = platform::ClampInt(anim_.counter, 0, len);
       DrawStock(100);
       DrawWaste(100);
       sheet_.Draw(drawn_, sx + (wx - sx) * c / len, sy + (wy - sy) * c / len, std::min(c * 70 / len + 30, 100));

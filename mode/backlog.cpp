@@ -323,7 +323,8 @@ int CCommonBackLog::Calcu() {
     int newer;
     int lines;
   };
-  static constexpr KeyStep kKeys[] = {{29, 1, 5}, {28, 0, 5}, {26, 1, 10}, {27, 0, 10}};
+  static constexpr KeyStep kKeys[] = {
+      {gamekey::kRight, 1, 5}, {gamekey::kLeft, 0, 5}, {gamekey::kPageDown, 1, 10}, {gamekey::kPageUp, 0, 10}};
   for (const KeyStep& k : kKeys) {
     if (!game_ || !game_.input->CheckKeyTrig(k.code)) continue;
     if (k.newer && !CanGoNewer()) return LeaveLog();

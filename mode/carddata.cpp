@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/picture.h"
+#include "mode/modekeys.h"
 #include "modebase/picturekeys.h"
 #include "setup/setuplist.h"
 
@@ -27,8 +28,6 @@ StyleTable& Table() {
 bool ValidStatus(int status) { return status >= 0 && status < kCardStatusCount; }
 
 bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }
-
-std::string Numbered(const char* key, int n) { return key + std::to_string(n); }
 
 const char* CardKeyString(CNameList* list, const char* key, const char* def) {
   CSetupList setup;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "modebase/picturekeys.h"
+#include "platform/clamp.h"
 #include "services/modeflowservices.h"
 #include "services/variableservices.h"
 #include "graphics/allgeo.h"
@@ -52,8 +53,6 @@ constexpr int kSeats = 4;
 
 uint32_t CardBit(int card) { return uint32_t{1} << card; }
 
-int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-
 }  // namespace
 
 CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
@@ -98,7 +97,7 @@ CCommonCardSystem::CCommonCardSystem(const ModeLinks<Roles>& game) : CCommonGene
   for (int n = 1; n <= cardNumber_; ++n) {
     Card& card = cards_[n - 1];
     GetSetupIntDefault(&card.printX, Numbered("cardPrintX", n).c_str(),
-                       Saturate(static_cast<long long>(cardSizeX_) * (n - 1)));
+                       platform::ClampInt(static_cast<long long>(cardSizeX_) * (n - 1)));
     GetSetupIntDefault(&card.printY, Numbered("cardPrintY", n).c_str(), 0);
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "message/textprint.h"
+#include "platform/clamp.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "savedata/chartfile.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr int kMessageFrames = 70;
 
 std::string ChartName(int c) { return "chart\\chart" + std::to_string(c + 1) + ".xtx"; }
-
-int Clamp(int64_t v) { return static_cast<int>(std::max<int64_t>(std::min<int64_t>(v, INT32_MAX), INT32_MIN)); }
 
 }  // namespace
 
@@ -63,8 +62,8 @@ void CChartEditor::Drag(platform::Point m, bool held) {
     drag_.node = -1;
   } else if (CChartFile* chart = model_.GetChart(model_.ChartOf(drag_.node))) {
     // Unclamped: an author may move a node anywhere, within an int.
-    const int x = Clamp(int64_t{drag_.startX} + m.x - drag_.mouseX);
-    const int y = Clamp(int64_t{drag_.startY} + m.y - drag_.mouseY);
+    const int x = platform::ClampInt(int64_t{drag_.startX} + m.x - drag_.mouseX);
+    const int y = platform::ClampInt(int64_t{drag_.startY} + m.y - drag_.mouseY);
     chart->SetNodePos(drag_.node, x, y);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/clamp.h"
 #include "services/floatingservices.h"
 #include "services/modeflowservices.h"
 #include "services/saveservices.h"
@@ -21,10 +22,6 @@
 #include "mode/charttabs.h"
 #include "savedata/chartfile.h"
 #include "widget/floatinglayer.h"
-
-namespace {
-int AtLeast1(int v) { return v < 1 ? 1 : v; }
-}  // namespace
 
 CCommonChartMenu::CCommonChartMenu(const ModeLinks<Roles>& game)
     : CCommonGeneral(game), set_(std::make_unique<Settings>()), game_(game.roles) {
@@ -138,7 +135,7 @@ void CCommonChartMenu::ChangeChart(int c) {
   LoadMiniMapSettings(c);
   LoadChartPictures();
   const CChartFile* chart = model_->GetChart(c);
-  scroll_->SetChartHeight(AtLeast1(
+  scroll_->SetChartHeight(platform::AtLeast1(
       floating::Offset(chart ? chart->GetChartHeight() : CChartFile::kMinHeight, set_->bottomSpace)));
   nodes_->SetHoveredNode(-1);
   scroll_->SetState(CChartScroll::kIdle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/clamp.h"
 #include "services/floatingservices.h"
 #include "services/inputservices.h"
 #include "services/messagewindowservices.h"
@@ -203,11 +204,6 @@ bool Clicked(CInputServices* input, int button) {
   return mouse && mouse->GetClick(button);
 }
 
-int Clamp(int64_t v, int64_t lo, int64_t hi) {
-  // The upper bound first, as the scroll's rule: crossed bounds give lo.
-  return static_cast<int>(std::max(std::min(v, hi), lo));
-}
-
 bool IsPressedKind(int code) {
   const int kind = GetButtonCodeKind(code);
   return kind == buttoncode::kPressed || kind == buttoncode::kBusy;
@@ -270,9 +266,9 @@ int CCommonChartMenu::StepRightDrag() {
   }
   const platform::Point m = MousePos(game_.input);
   const int64_t halfX = set_->slotSizeX / 2, halfY = set_->slotSizeY / 2;
-  const int x = Clamp(int64_t{rightDrag_.startX} + m.x - rightDrag_.mouseX, halfX,
+  const int x = platform::ClampInt(int64_t{rightDrag_.startX} + m.x - rightDrag_.mouseX, halfX,
                       int64_t{set_->slotAreaSizeX} - halfX);
-  const int y = Clamp(int64_t{rightDrag_.startY} + m.y - rightDrag_.mouseY, halfY,
+  const int y = platform::ClampInt(int64_t{rightDrag_.startY} + m.y - rightDrag_.mouseY, halfY,
                       int64_t{scroll_->GetChartHeight()} - halfY);
   if (CChartFile* chart = model_->GetChart(model_->ChartOf(rightDrag_.node)))
     chart->SetNodePos(rightDrag_.node, x, y);

@@ -10,6 +10,7 @@
 #include "mode/chartnodes.h"
 #include "mode/chartpanels.h"
 #include "mode/chartscroll.h"
+#include "setup/setuplist.h"
 #include "setup/wrap.h"
 
 namespace {
@@ -141,12 +142,6 @@ constexpr StringKey<Settings::Panels> kPanelStringKeys[] = {
     {picturekeys::kChartCapture.key, &Settings::Panels::fileCapture},
 };
 
-std::string Numbered(const char* key, int n) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, key, n);
-  return buffer;
-}
-
 }  // namespace
 
 void CCommonChartMenu::LoadSettings() {
@@ -182,9 +177,9 @@ void CCommonChartMenu::LoadSettings() {
   GetSetupIntDefault(&p.fontNextX, "chartFontNextX", p.fontSizeX);
   GetSetupIntDefault(&p.descNextY, "descNextY", setup::WrapAdd(p.descFontSize, 8));
   for (int i = 0; i < Settings::Nodes::kLineColors; ++i) {
-    GetSetupInt(&n.lineColor[i][0], Numbered("lineColorR%d", i + 1).c_str());
-    GetSetupInt(&n.lineColor[i][1], Numbered("lineColorG%d", i + 1).c_str());
-    GetSetupInt(&n.lineColor[i][2], Numbered("lineColorB%d", i + 1).c_str());
+    GetSetupInt(&n.lineColor[i][0], NumberedKey("lineColorR%d", i + 1).c_str());
+    GetSetupInt(&n.lineColor[i][1], NumberedKey("lineColorG%d", i + 1).c_str());
+    GetSetupInt(&n.lineColor[i][2], NumberedKey("lineColorB%d", i + 1).c_str());
   }
   for (auto& colour : n.lineColor)
     for (int& v : colour) v = std::clamp(v, 0, 255);
@@ -247,7 +242,7 @@ void CCommonChartMenu::LoadMiniMapSettings(int c) {
   } keys[] = {{"miniMapBasePrintX%d", &s.mini.baseX}, {"miniMapBasePrintY%d", &s.mini.baseY},
               {"miniMapPrintX%d", &s.mini.printX},    {"miniMapPrintY%d", &s.mini.printY},
               {"miniMapSizeX%d", &s.mini.sizeX},      {"miniMapSizeY%d", &s.mini.sizeY}};
-  for (const auto& k : keys) GetSetupInt(k.field, Numbered(k.key, c + 1).c_str());
+  for (const auto& k : keys) GetSetupInt(k.field, NumberedKey(k.key, c + 1).c_str());
   GetSetupString(&s.mini.fileBase, (picturekeys::kChartMiniBase.key + std::to_string(c + 1)).c_str());
   s.mini.sizeY = std::max(s.mini.sizeY, 1);
 }
@@ -255,19 +250,19 @@ void CCommonChartMenu::LoadMiniMapSettings(int c) {
 int CCommonChartMenu::BackPictureCount(int c, int64_t* backHeight) const {
   const int height = std::max(game_ ? game_.screen->GetScreenHeight() : 600, 1);
   int count = 0;
-  if (GetSetupInt(&count, Numbered("backPicNumber%d", c + 1).c_str())) {
+  if (GetSetupInt(&count, NumberedKey("backPicNumber%d", c + 1).c_str())) {
     count = std::clamp(count, 1, kMaxBackPictures);
     *backHeight = int64_t{count} * height;
     return count;
   }
   int sizeY = set_->backPicSizeY;
-  GetSetupInt(&sizeY, Numbered("backPicSizeY%d", c + 1).c_str());
+  GetSetupInt(&sizeY, NumberedKey("backPicSizeY%d", c + 1).c_str());
   *backHeight = sizeY;
   return static_cast<int>(std::clamp<int64_t>((int64_t{sizeY} + height - 1) / height, 1, kMaxBackPictures));
 }
 
 int CCommonChartMenu::ScrollSpeedX(int c) const {
   int speed = -1;
-  GetSetupInt(&speed, Numbered("scrollSpeedX%d", c + 1).c_str());
+  GetSetupInt(&speed, NumberedKey("scrollSpeedX%d", c + 1).c_str());
   return speed;
 }

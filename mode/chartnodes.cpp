@@ -12,6 +12,7 @@
 #include "mode/chartmenusettings.h"
 #include "mode/chartmodel.h"
 #include "mode/chartscroll.h"
+#include "platform/clamp.h"
 #include "savedata/chartfile.h"
 #include "services/screenservices.h"
 #include "widget/floatinglayer.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kLineMargin = 2;
 constexpr int kMaxZoom = ChartMenuSettings::kMaxZoomPercent;
-
-int AtLeast1(int v) { return v < 1 ? 1 : v; }
 
 // The opaque or translucent, plain or zoomed cell of a picture, centred on
 // (cx, cy) when zoomed.
@@ -46,8 +45,8 @@ CChartNodes::CChartNodes(const ChartMenuSettings& set, const CChartModel& model,
   CPicture first;
   const std::string name = set_.nodes.tagSlot + std::string("1_1");
   if (chartdraw::LoadNamed(&first, name.c_str())) {
-    atlasCols_ = AtLeast1(first.GetWidth() / set_.slotSizeX);
-    atlasRows_ = AtLeast1(first.GetHeight() / set_.slotSizeY);
+    atlasCols_ = platform::AtLeast1(first.GetWidth() / set_.slotSizeX);
+    atlasRows_ = platform::AtLeast1(first.GetHeight() / set_.slotSizeY);
   }
   cursor_ = chartdraw::LoadPicture(set_.nodes.fileCursor);
   notLook_ = chartdraw::LoadPicture(set_.nodes.fileNotLook);
@@ -84,7 +83,7 @@ void CChartNodes::Advance() {
 }
 
 int CChartNodes::GetPulseZoom() const {
-  const int count = AtLeast1(set_.nodes.buttonMultiCount);
+  const int count = platform::AtLeast1(set_.nodes.buttonMultiCount);
   return 100 + (set_.nodes.buttonMulti - 100) * chartdraw::Fold(pulseCounter_, count) /
                    chartdraw::HalfPeriod(count);
 }

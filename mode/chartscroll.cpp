@@ -7,20 +7,10 @@
 #include "mode/chartdraw.h"
 #include "mode/chartmenusettings.h"
 #include "mode/chartmodel.h"
+#include "platform/clamp.h"
 #include "savedata/chartfile.h"
 #include "services/screenservices.h"
 #include "widget/floatinglayer.h"
-
-namespace {
-
-int64_t AtLeast1(int64_t v) { return v < 1 ? 1 : v; }
-
-int Clamp(int64_t v, int64_t lo, int64_t hi) {
-  // The upper bound first, as the scroll's rule: crossed bounds give lo.
-  return static_cast<int>(std::max(std::min(v, hi), lo));
-}
-
-}  // namespace
 
 CChartScroll::CChartScroll(const ChartMenuSettings& set, CScreenServices* screen)
     : set_(set), screen_(screen) {}
@@ -58,14 +48,14 @@ void CChartScroll::ClampScroll() {
 
 void CChartScroll::UpdateMiniWindow() {
   const int64_t height = ScreenHeight();
-  const int64_t chart = AtLeast1(chartHeight_);
+  const int64_t chart = platform::AtLeast1(chartHeight_);
   windowHeight_ = static_cast<int>(int64_t{set_.mini.sizeY} * height / chart);
   windowY_ = static_cast<int>(int64_t{set_.mini.sizeY} * scrollY_ / chart);
 }
 
 void CChartScroll::MoveMiniWindow(int y) {
   const int64_t sizeY = std::max(set_.mini.sizeY, 1);
-  windowY_ = Clamp(y, 0, sizeY - windowHeight_);
+  windowY_ = platform::ClampInt(y, 0, sizeY - windowHeight_);
   scrollY_ = static_cast<int>(int64_t{windowY_} * chartHeight_ / sizeY);
   ClampScroll();
 }
@@ -77,7 +67,7 @@ void CChartScroll::StartDragScroll(int mouseY) {
 }
 
 void CChartScroll::DragWindow(int mouseY) {
-  MoveMiniWindow(Clamp(int64_t{pressWindowY_} + mouseY - pressY_, INT32_MIN, INT32_MAX));
+  MoveMiniWindow(platform::ClampInt(int64_t{pressWindowY_} + mouseY - pressY_, INT32_MIN, INT32_MAX));
 }
 
 void CChartScroll::DragScroll(int mouseY) {
@@ -85,7 +75,7 @@ void CChartScroll::DragScroll(int mouseY) {
   const int64_t s = set_.captureReverse ? -1 : 1;
   const int64_t height = std::max(ScreenHeight(), 1);
   const int64_t step = set_.mainCaptureOk == 3 ? d * (chartHeight_ - height) / height : d;
-  SetScrollY(Clamp(int64_t{pressScrollY_} - step * s, INT32_MIN, INT32_MAX));
+  SetScrollY(platform::ClampInt(int64_t{pressScrollY_} - step * s, INT32_MIN, INT32_MAX));
 }
 
 bool CChartScroll::ClickMiniMap(platform::Point p) {
@@ -104,7 +94,7 @@ bool CChartScroll::ClickMiniMap(platform::Point p) {
 }
 
 void CChartScroll::Wheel(int wheel) {
-  SetScrollY(Clamp(int64_t{scrollY_} - int64_t{wheel} * set_.scrollSpeed, INT32_MIN, INT32_MAX));
+  SetScrollY(platform::ClampInt(int64_t{scrollY_} - int64_t{wheel} * set_.scrollSpeed, INT32_MIN, INT32_MAX));
 }
 
 void CChartScroll::Print(const CChartModel& model) {
@@ -128,7 +118,7 @@ void CChartScroll::Print(const CChartModel& model) {
       }
       const platform::Point p = chart->GetNodePos(n);
       const int x = static_cast<int>(int64_t{p.x} * m.sizeX / set_.slotAreaSizeX) - dw / 2;
-      const int y = static_cast<int>(int64_t{p.y} * m.sizeY / AtLeast1(chartHeight_)) - dh / 2;
+      const int y = static_cast<int>(int64_t{p.y} * m.sizeY / platform::AtLeast1(chartHeight_)) - dh / 2;
       button_->Blt(floating::Offset(ox, x), floating::Offset(oy, y), state * dw, 0, dw, dh, 1);
     }
   }

@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "savedata/datafilesetup.h"
 #include "savedata/savedatafile.h"
+#include "savedata/slotdisplay.h"
 #include "setup/random.h"
 #include "setup/setuplist.h"
 #include "setup/text.h"
@@ -33,8 +34,6 @@ namespace {
 constexpr int kWarningButtonPicture = 3;
 constexpr int kCommentButtonPicture = 5;
 constexpr int kTextBoxStyle = 2;
-constexpr int kSlashGlyph = 11;
-constexpr int kColonGlyph = 10;
 }  // namespace
 
 // --- Voices ---
@@ -330,7 +329,7 @@ void CCommonSave::SetControlsBack() {
     if (pageButtons_.Back()) pageButtons_.Back()->Init();
     if (tabs_) tabs_->SetSelect(page_);
   }
-  for (int i = 0; i < GetSlotCount(); ++i) GetSlot(i)->ResetAnime();
+  for (int i = 0; i < GetSlotCount(); ++i) GetSlotDisplay(i)->ResetAnime();
   CScreenBuffer::SetFullRedraw(0);
 }
 
@@ -443,25 +442,25 @@ void CCommonSave::PrintDialogExtra() {
     const platform::LocalTime t = platform::GetLocalTime();
     const int x = x2 + ex_.dateX, y = y2 + ex_.dateY, n = ex_.dateNextX;
     date4_->Print(x, y, t.year);
-    date2_->PrintChar(x + n * 4, y, kSlashGlyph);
+    date2_->PrintChar(x + n * 4, y, numberfont::kSlash);
     date2_->Print(x + n * 5, y, t.month);
-    date2_->PrintChar(x + n * 7, y, kSlashGlyph);
+    date2_->PrintChar(x + n * 7, y, numberfont::kSlash);
     date2_->Print(x + n * 8, y, t.day);
     date2_->Print(x + n * 11, y, t.hour);
-    date2_->PrintChar(x + n * 13, y, kColonGlyph);
+    date2_->PrintChar(x + n * 13, y, numberfont::kColon);
     date2_->Print(x + n * 14, y, t.minute);
   }
   // The in-game year and date.
   if (ex_.year && year4_ && game_) {
     const int x = x2 + ex_.yearX, y = y2 + ex_.yearY;
     year4_->Print(x, y, ex_.yearVar >= 0 ? game_.variables->GetVar(ex_.yearVar) : 0);
-    if (ex_.gameDate) year4_->PrintChar(x + ex_.yearNextX * 4, y, kSlashGlyph);
+    if (ex_.gameDate) year4_->PrintChar(x + ex_.yearNextX * 4, y, numberfont::kSlash);
   }
   if (ex_.gameDate && month_ && game_) {
     const int d = ex_.dateVar >= 0 ? game_.variables->GetVar(ex_.dateVar) : 0;
     const int x = x2 + ex_.gameDateX, y = y2 + ex_.gameDateY, n = ex_.gameDateNextX;
     month_->Print(x, y, d / 100);
-    month_->PrintChar(x + n * 2, y, kSlashGlyph);
+    month_->PrintChar(x + n * 2, y, numberfont::kSlash);
     day_->Print(x + n * 3, y, d % 100);
   }
   const int special = game_ ? game_.variables->GetModeVariable() : 0;

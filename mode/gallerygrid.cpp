@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr int kSlashGlyph = 11;
 constexpr int kCountKeta = 2;
-constexpr int kPercentGlyph = 12;
-constexpr int kPercentKeta = 3;
 
 // A number font's keys: "<prefix>FontSizeX/Y", "<prefix>FontNextX" (the
 // width unless given) and the place "<prefix>PrintX/Y".
@@ -205,7 +202,7 @@ void CGalleryGrid::PrintCell(int k) const {
   if (!differencePrintByGetFlag_ && cell.seen <= 0) return;
   const int b = x + differencePrintX_, n = differenceNextX_, cy = y + differencePrintY_;
   differencePrinter_->Print(b, cy, cell.seen);
-  differencePrinter_->PrintChar(b + 2 * n, cy, kSlashGlyph);
+  differencePrinter_->PrintChar(b + 2 * n, cy, numberfont::kSlash);
   differencePrinter_->Print(cell.total < 10 ? b + 2 * n : b + 3 * n, cy, cell.total);
 }
 
@@ -250,8 +247,8 @@ CGalleryHeader::CGalleryHeader(const CCommonGeneral& mode, const picturekeys::Pi
     totalY_ = font.printY;
     totalFontName_ = name;
     totalFont_ = std::make_unique<CPicture>();
-    totalPrinter_ =
-        std::make_unique<CNumberPrint>(totalFont_.get(), font.sizeX, font.sizeY, kPercentKeta, totalNextX_, 0, 1, 0);
+    totalPrinter_ = std::make_unique<CNumberPrint>(totalFont_.get(), font.sizeX, font.sizeY, numberfont::kPercentKeta,
+                                                   totalNextX_, 0, 1, 0);
   }
   flag = 0;
   mode.GetSetupInt(&flag, add.when.key);
@@ -279,7 +276,7 @@ void CGalleryHeader::LoadPictures() {
 void CGalleryHeader::Print(int chara, int percent) const {
   if (totalPrinter_) {
     totalPrinter_->Print(totalX_, totalY_, percent);
-    totalPrinter_->PrintChar(totalX_ + 3 * totalNextX_, totalY_, kPercentGlyph);
+    totalPrinter_->PrintChar(totalX_ + 3 * totalNextX_, totalY_, numberfont::kPercent);
   }
   if (!addPicture_) return;
   const int sx = chara % addSrcNumX_ * addSizeX_, sy = chara / addSrcNumX_ * addSizeY_;

@@ -121,7 +121,7 @@ int CentreOffset(int width, int nameMax, int fontSize, int codeByte) {
 
 namespace {
 
-constexpr const char* kButtonNames[CCommonListenBGM::kButtons] = {"rew", "play", "ff", "pause", "stop"};
+constexpr const char* kPlayerButtonNames[CCommonListenBGM::kButtons] = {"rew", "play", "ff", "pause", "stop"};
 
 }  // namespace
 
@@ -141,7 +141,7 @@ CCommonListenBGM::CCommonListenBGM(const ModeLinks<Roles>& game) : CCommonGenera
 
   CPicture* back = backScriptFlag_ ? nullptr : background_.Picture();
   for (int i = 0; i < kButtons; ++i) {
-    buttons_[i] = std::make_unique<CCommonCheckButton>(GetSetupList(), back, kButtonNames[i]);
+    buttons_[i] = std::make_unique<CCommonCheckButton>(GetSetupList(), back, kPlayerButtonNames[i]);
     for (int s = 0; s < 2; ++s) buttons_[i]->SetPicture(CPicturePool::GetPicture(kFirstPoolPicture + 2 * i + s), s);
   }
   if (game_ && game_.text->GetFont()) text_ = std::make_unique<CTextPrint>(game_.text->GetFont());

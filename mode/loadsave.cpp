@@ -18,6 +18,7 @@
 #include "platform/types.h"
 #include "savedata/datafilesetup.h"
 #include "savedata/savedatafile.h"
+#include "savedata/slotdisplay.h"
 #include "setup/text.h"
 #include "widget/animepart.h"
 #include "widget/backbutton.h"
@@ -117,8 +118,8 @@ CCommonLoadSave::CCommonLoadSave(const ModeLinks<Roles>& game, int saveScreen)
       std::snprintf(key, sizeof key, "dataPrintY%d", i + 1);
       GetSetupInt(&y, key);
     }
-    slots_.push_back(std::make_unique<CCommonDataFile>(
-        CCommonDataFile::Roles(game_.saves, game_.screen, game_.text, game_.variables), x, y, back));
+    slots_.push_back(std::make_unique<CSlotDisplay>(
+        CSlotDisplay::Roles(game_.saves, game_.screen, game_.text, game_.variables), x, y, back));
   }
 }
 
@@ -145,11 +146,15 @@ int CCommonLoadSave::CalcuCommentDialog() { return -1; }
 void CCommonLoadSave::PrintDialogExtra() {}
 
 void CCommonLoadSave::SetExtSizeAll(int index, int size) {
-  for (auto& slot : slots_) slot->SetExtSize(index, size);
+  for (auto& slot : slots_) slot->File().SetExtSize(index, size);
+}
+
+CSlotDisplay* CCommonLoadSave::GetSlotDisplay(int i) const {
+  return i >= 0 && i < GetSlotCount() ? slots_[i].get() : nullptr;
 }
 
 CCommonDataFile* CCommonLoadSave::GetSlot(int i) const {
-  return i >= 0 && i < GetSlotCount() ? slots_[i].get() : nullptr;
+  return i >= 0 && i < GetSlotCount() ? &slots_[i]->File() : nullptr;
 }
 
 void CCommonLoadSave::SetPage(int n) {
@@ -181,7 +186,7 @@ int CCommonLoadSave::Init() {
   const CCommonDataFile::FolderListing listing = CCommonDataFile::ListSaveFolder();
   for (int i = 0; i < GetSlotCount(); ++i) {
     slots_[i]->SetQuickEnable(quickLoadEnable_, quickSaveEnable_);
-    slots_[i]->Peek(GetAbsoluteSlot(i), listing);
+    slots_[i]->File().Peek(GetAbsoluteSlot(i), listing);
     slots_[i]->ResetAnime();
   }
   // The back button and the page switcher.
@@ -296,8 +301,8 @@ int CCommonLoadSave::Calcu() {
   int hovered = -1, selectable = -1;
   bool quickBlocked = false;
   for (int i = 0; i < GetSlotCount(); ++i) {
-    CCommonDataFile* slot = slots_[i].get();
-    if (!slot->HitTest(p.x, p.y)) continue;
+    if (!slots_[i]->HitTest(p.x, p.y)) continue;
+    CCommonDataFile* slot = GetSlot(i);
     const int absolute = GetAbsoluteSlot(i);
     if (saveScreen_) {
       quickBlocked = quickSaveEnable_ && absolute == quickSaveSlot_ && !quickSaveSelectOk_;
@@ -314,8 +319,8 @@ int CCommonLoadSave::Calcu() {
   previous_ = current_;
   current_ = selectable;
   if (previous_ != current_) {
-    if (CCommonDataFile* slot = GetSlot(previous_)) slot->ResetAnime();
-    if (CCommonDataFile* slot = GetSlot(current_)) slot->ResetAnime();
+    if (CSlotDisplay* slot = GetSlotDisplay(previous_)) slot->ResetAnime();
+    if (CSlotDisplay* slot = GetSlotDisplay(current_)) slot->ResetAnime();
   }
   // A click on a slot acts on it.
   if (!GetClick(0)) return -1;
@@ -366,13 +371,13 @@ int CCommonLoadSave::Print() {
   // The slots, unless a dialog is open over a screen that stays.
   if (!open || script || whole) {
     for (int i = 0; i < GetSlotCount(); ++i) {
-      CCommonDataFile* slot = slots_[i].get();
+      CSlotDisplay* slot = slots_[i].get();
       const int absolute = GetAbsoluteSlot(i);
       const bool chosen = waiting_ && i == chosen_;
       int state = 0;
       if (i == current_ || chosen)
-        state = !saveScreen_ ? 2 : slot->HoldsFile() ? 3 : 1;
-      if (!saveScreen_ && !slot->HasData()) state = 0;
+        state = !saveScreen_ ? 2 : slot->File().HoldsFile() ? 3 : 1;
+      if (!saveScreen_ && !slot->File().HasData()) state = 0;
       const int blink = chosen && !open ? blinkCounter_ + 1 : 0;
       const int lastSaved = lastSave_ && absolute == last ? 1 : 0;
       if (whole || script || i == current_ || i == previous_ || chosen || lastSaved)

@@ -25,6 +25,7 @@ class CCommonRadioButtonGroup;
 class CDataFileSetup;
 class CPagePrint;
 class CPicture;
+class CSlotDisplay;
 
 class CCommonLoadSave : public CCommonGeneral {
  public:
@@ -64,7 +65,8 @@ class CCommonLoadSave : public CCommonGeneral {
   int GetPageCount() const { return pages_; }
   int GetPageMode() const { return pageMode_; }
   int GetSlotCount() const { return static_cast<int>(slots_.size()); }
-  // Slot display i of the page, null outside.
+  // Slot display i of the page and its file, null outside.
+  CSlotDisplay* GetSlotDisplay(int i) const;
   CCommonDataFile* GetSlot(int i) const;
   int GetAbsoluteSlot(int i) const { return page_ * GetSlotCount() + i; }
   int GetCurrentSlot() const { return current_; }
@@ -121,7 +123,7 @@ class CCommonLoadSave : public CCommonGeneral {
 
   std::unique_ptr<CPagePrint> pagePrint_;
   std::unique_ptr<CCommonRadioButtonGroup> tabs_;
-  std::vector<std::unique_ptr<CCommonDataFile>> slots_;
+  std::vector<std::unique_ptr<CSlotDisplay>> slots_;
 
   int current_ = -1, previous_ = -1;
   int chosen_ = -1;

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/clamp.h"
+
 namespace {
 
 // Far more cells than 64 lines of 256 cells, small enough to add safely.
 constexpr int kMostCells = 1 << 20;
-
-// Count-downs and sums of milliseconds held to 32 bits.
-int Saturate(int64_t v) { return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
 
 }  // namespace
 
@@ -30,8 +29,8 @@ void CMessagePace::Type(int frameTime, int speed) {
 void CMessagePace::StartPage(bool voiced, int64_t voiceTime, int lastWait, int autoLastWait, int noVoiceWait) {
   checkElapsed_ = 0;
   if (voiced) {
-    autoCountdown_ = Saturate(voiceTime + lastWait);
-    checkVoiceCountdown_ = Saturate(voiceTime + autoLastWait);
+    autoCountdown_ = platform::ClampInt(voiceTime + lastWait);
+    checkVoiceCountdown_ = platform::ClampInt(voiceTime + autoLastWait);
   } else {
     autoCountdown_ = noVoiceWait;
     checkVoiceCountdown_ = 1;
@@ -41,7 +40,7 @@ void CMessagePace::StartPage(bool voiced, int64_t voiceTime, int lastWait, int a
 
 int CMessagePace::StepAuto(bool voiced, bool on, bool typing, int frameTime) {
   if (voiced || (on && !typing)) {
-    autoCountdown_ = Saturate(static_cast<int64_t>(autoCountdown_) - std::max(frameTime, 0));
+    autoCountdown_ = platform::ClampInt(static_cast<int64_t>(autoCountdown_) - std::max(frameTime, 0));
     return on && autoCountdown_ <= 0 ? 1 : 0;
   }
   autoCountdown_ = noVoiceWait_;
@@ -49,7 +48,7 @@ int CMessagePace::StepAuto(bool voiced, bool on, bool typing, int frameTime) {
 }
 
 void CMessagePace::StepCheckVoice(int frameTime) {
-  checkVoiceCountdown_ = Saturate(static_cast<int64_t>(checkVoiceCountdown_) - frameTime);
+  checkVoiceCountdown_ = platform::ClampInt(static_cast<int64_t>(checkVoiceCountdown_) - frameTime);
 }
 
 int CMessagePace::CheckDue(int lastWait, int waitVoice) const {
@@ -57,5 +56,5 @@ int CMessagePace::CheckDue(int lastWait, int waitVoice) const {
 }
 
 void CMessagePace::StepCheck(int frameTime) {
-  checkElapsed_ = Saturate(static_cast<int64_t>(checkElapsed_) + frameTime);
+  checkElapsed_ = platform::ClampInt(static_cast<int64_t>(checkElapsed_) + frameTime);
 }

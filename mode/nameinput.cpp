@@ -23,7 +23,7 @@ constexpr const char* kPrefixes[2] = {"sei", "mei"};
 // Each field's dialog picture key ("<prefix>DialogFileName").
 constexpr const char* kDialogKeys[2] = {picturekeys::kNameFamilyDialog.key, picturekeys::kNameGivenDialog.key};
 
-std::string Key(const char* prefix, const char* suffix) { return std::string(prefix) + suffix; }
+std::string FieldKey(const char* prefix, const char* suffix) { return std::string(prefix) + suffix; }
 
 }  // namespace
 
@@ -100,22 +100,22 @@ void CCommonNameInput::Release() {
 void CCommonNameInput::ReadField(int i, const char* prefix, const Field& defaults) {
   Field& f = fields_[i];
   f = defaults;
-  GetSetupInt(&f.entered, Key(prefix, "Flag").c_str());
-  GetSetupInt(&f.fix, Key(prefix, "FixFlag").c_str());
-  GetSetupString(&f.fixData, Key(prefix, "FixData").c_str());
-  GetSetupInt(&f.dontPrint, Key(prefix, "DontPrint").c_str());
-  GetSetupInt(&f.printX, Key(prefix, "PrintX").c_str());
-  GetSetupInt(&f.printY, Key(prefix, "PrintY").c_str());
-  GetSetupInt(&f.maxChars, Key(prefix, "Max").c_str());
-  GetSetupInt(&f.align, Key(prefix, "AlignMode").c_str());
+  GetSetupInt(&f.entered, FieldKey(prefix, "Flag").c_str());
+  GetSetupInt(&f.fix, FieldKey(prefix, "FixFlag").c_str());
+  GetSetupString(&f.fixData, FieldKey(prefix, "FixData").c_str());
+  GetSetupInt(&f.dontPrint, FieldKey(prefix, "DontPrint").c_str());
+  GetSetupInt(&f.printX, FieldKey(prefix, "PrintX").c_str());
+  GetSetupInt(&f.printY, FieldKey(prefix, "PrintY").c_str());
+  GetSetupInt(&f.maxChars, FieldKey(prefix, "Max").c_str());
+  GetSetupInt(&f.align, FieldKey(prefix, "AlignMode").c_str());
   const char* rgb[3] = {"R", "G", "B"};
   for (int c = 0; c < 3; ++c) {
-    GetSetupInt(&f.color[c], Key(prefix, ("Color" + std::string(rgb[c])).c_str()).c_str());
-    GetSetupInt(&f.fixColor[c], Key(prefix, ("FixColor" + std::string(rgb[c])).c_str()).c_str());
+    GetSetupInt(&f.color[c], FieldKey(prefix, ("Color" + std::string(rgb[c])).c_str()).c_str());
+    GetSetupInt(&f.fixColor[c], FieldKey(prefix, ("FixColor" + std::string(rgb[c])).c_str()).c_str());
   }
   GetSetupString(&f.dialog, kDialogKeys[i]);
-  GetSetupInt(&f.fontSize, Key(prefix, "FontSize").c_str());
-  GetSetupInt(&f.spacing, Key(prefix, "FontSukima").c_str());
+  GetSetupInt(&f.fontSize, FieldKey(prefix, "FontSize").c_str());
+  GetSetupInt(&f.spacing, FieldKey(prefix, "FontSukima").c_str());
 }
 
 CTextInputBox* CCommonNameInput::Box() const { return game_ ? game_.text->GetTextInputBox() : nullptr; }

@@ -15,11 +15,12 @@
 #include "input/inputstatus.h"
 #include "graphics/screenbuffer.h"
 #include "mode/printmessage.h"
+#include "platform/types.h"
 #include "widget/buttoncode.h"
 
 namespace {
 
-constexpr int kKeyReturn = 13, kKeySpace = 32, kKeyA = 65;
+constexpr int kKeyA = 65;
 constexpr int kOptionAuto = 6, kOptionSpeed = 105;
 
 }  // namespace
@@ -45,7 +46,7 @@ int CCommonPrintMessage::FloatingAllowed() {
 }
 
 int CCommonPrintMessage::AdvanceInput() {
-  if (GetClick(0) || game_.input->CheckKeyTrig(kKeyReturn)) return 1;
+  if (GetClick(0) || game_.input->CheckKeyTrig(VK_RETURN)) return 1;
   return s_.wheelDownIsClick && mouse_ && mouse_->GetWheel() < 0 ? 1 : 0;
 }
 
@@ -143,13 +144,13 @@ int CCommonPrintMessage::CalcuText(int button) {
     AutoStep();
   } else if (storyWindow_.IsHidden()) {
     // Any click or Space shows the window again; the page stays.
-    if (GetClick(0) || GetClick(1) || game_.input->CheckKeyTrig(kKeySpace) ||
+    if (GetClick(0) || GetClick(1) || game_.input->CheckKeyTrig(VK_SPACE) ||
         storyWindow_.OffButtonClicked(mouse_)) {
       game_.variables->SetSystemSetting(kOptionAuto, 0);
       SetWindowPrint(1);
       CScreenBuffer::SetFullRedraw(0);
     }
-  } else if ((storyWindow_.OffButtonClicked(mouse_) || game_.input->CheckKeyTrig(kKeySpace)) &&
+  } else if ((storyWindow_.OffButtonClicked(mouse_) || game_.input->CheckKeyTrig(VK_SPACE)) &&
              storyWindow_.GetWords().messageSkipFlag == 0 && FloatingAllowed()) {
     // Space or the window button hides the window.
     SetWindowPrint(0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "mode/modekeys.h"
 #include "services/saveservices.h"
 #include "services/screenservices.h"
 #include "graphics/screenbuffer.h"
@@ -16,8 +17,6 @@
 #include "setup/wrap.h"
 
 namespace {
-
-std::string Numbered(const char* key, int n) { return key + std::to_string(n); }
 
 // A divisor from the settings: 0 or below counts as 1.
 int Divisor(int v) { return v > 0 ? v : 1; }

@@ -17,6 +17,7 @@
 #include "platform/types.h"
 #include "savedata/inttablefile.h"
 #include "setup/namelist.h"
+#include "setup/systempictures.h"
 #include "setup/text.h"
 #include "widget/backbutton.h"
 #include "widget/commonbutton.h"
@@ -71,8 +72,6 @@ namespace {
 constexpr int kRecord = 8;
 // Rows of the result table hold result r at row r + 1.
 constexpr int kTableRows = CSaveServices::kResultRows;
-
-std::string SysName(const std::string& name) { return "sys\\" + name; }
 
 }  // namespace
 
@@ -219,7 +218,8 @@ int CCommonPrintResult::AnnounceNext() {
     // The result's number, two digits at least.
     const int n = r + 1;
     if (workPicture_)
-      workPicture_->LoadDWQ(SysName(picturekeys::SuffixedName(dialogTag_, picturekeys::kResultDialog.suffix, n)).c_str());
+      workPicture_->LoadDWQ(
+          picturekeys::SysPath(picturekeys::SuffixedName(dialogTag_, picturekeys::kResultDialog.suffix, n)).c_str());
     SetPage(printresult::CellOf(r, numberX_, numberY_).page);
     announced_ = r;
     return r;
@@ -233,7 +233,8 @@ int CCommonPrintResult::Init() {
   announced_ = -1;
   for (int k = 0; k < pages_; ++k)
     if (CPicture* plate = Plate(k))
-      plate->LoadDWQ(SysName(picturekeys::SuffixedName(plateTag_, picturekeys::kResultPlate.suffix, k + 1)).c_str());
+      plate->LoadDWQ(
+          picturekeys::SysPath(picturekeys::SuffixedName(plateTag_, picturekeys::kResultPlate.suffix, k + 1)).c_str());
   if (pages_ > 1 && pageButtons_.UpDown()) {
     pageButtons_.SetUpDownPos();
     if (pageButtons_.Control()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "mode/modekeys.h"
 #include "modebase/picturekeys.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int kPercentGlyph = 12;
-constexpr int kPercentKeta = 3;
 constexpr int kHeartCells[] = {2, 0, 1, 3};  // by heart state
 
 // The default names are loaded as "sys\\<name>" or taken from the system
@@ -50,8 +49,6 @@ constexpr CharaPageKind kScenePage = {CCommonSelectSceneChara::kModeNumber,
                                       false,
                                       false,
                                       true};
-
-std::string Numbered(const char* key, int n) { return key + std::to_string(n); }
 
 }  // namespace
 
@@ -248,8 +245,8 @@ int CGalleryCharaPage::Init() {
   // The fonts come from the system pictures when the page is first shown.
   const auto printer = [&](std::unique_ptr<CNumberPrint>& p, const Font& font, int nextX) {
     if (p || !font.name || !game_) return;
-    p = std::make_unique<CNumberPrint>(game_.screen->LoadSystemPicture(font.name, 0), font.sizeX, font.sizeY, kPercentKeta,
-                                       nextX, 0, 1, 0);
+    p = std::make_unique<CNumberPrint>(game_.screen->LoadSystemPicture(font.name, 0), font.sizeX, font.sizeY,
+                                       numberfont::kPercentKeta, nextX, 0, 1, 0);
   };
   printer(totalPrinter_, totalFont_, totalNextX_);
   printer(percentPrinter_, percentFont_, percentNextX_);
@@ -287,14 +284,14 @@ int CGalleryCharaPage::Init() {
 void CGalleryCharaPage::PrintTotal() const {
   if (!totalPrinter_) return;
   totalPrinter_->Print(totalX_, totalY_, totalPercent_);
-  if (totalPercentGlyph_) totalPrinter_->PrintChar(totalX_ + 3 * totalNextX_, totalY_, kPercentGlyph);
+  if (totalPercentGlyph_) totalPrinter_->PrintChar(totalX_ + 3 * totalNextX_, totalY_, numberfont::kPercent);
 }
 
 void CGalleryCharaPage::PrintPercent(int i) const {
   if (!percentPrinter_) return;
   const int x = x_[static_cast<size_t>(i)] + percentX_, y = y_[static_cast<size_t>(i)] + percentY_;
   percentPrinter_->Print(x, y, SeenPercent(i));
-  if (percentGlyph_) percentPrinter_->PrintChar(x + 3 * percentNextX_, y, kPercentGlyph);
+  if (percentGlyph_) percentPrinter_->PrintChar(x + 3 * percentNextX_, y, numberfont::kPercent);
 }
 
 void CGalleryCharaPage::PrintHeart(int i) const {

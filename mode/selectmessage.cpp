@@ -31,8 +31,6 @@
 
 namespace {
 
-// The game's key codes: 28..31 also answer the arrow keys.
-constexpr int kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
 constexpr int kClickDelay = 3;
 
 int IsHoverCode(int code) {
@@ -360,10 +358,10 @@ int CCommonSelectMessage::StepKeys() {
     if (keyCursor_ > last) keyCursor_ = last;
     MoveMouseToItem(keyCursor_);
   };
-  if (keyMove_->upDown && game_.input->CheckKeyTrig(kKeyUp)) step(-1);
-  if (keyMove_->leftRight && game_.input->CheckKeyTrig(kKeyLeft)) step(-1);
-  if (keyMove_->upDown && game_.input->CheckKeyTrig(kKeyDown)) step(1);
-  if (keyMove_->leftRight && game_.input->CheckKeyTrig(kKeyRight)) step(1);
+  if (keyMove_->upDown && game_.input->CheckKeyTrig(gamekey::kUp)) step(-1);
+  if (keyMove_->leftRight && game_.input->CheckKeyTrig(gamekey::kLeft)) step(-1);
+  if (keyMove_->upDown && game_.input->CheckKeyTrig(gamekey::kDown)) step(1);
+  if (keyMove_->leftRight && game_.input->CheckKeyTrig(gamekey::kRight)) step(1);
   if (moved) CScreenBuffer::SetFullRedraw(0);
   return moved;
 }

@@ -23,6 +23,7 @@
 #include "mode/modekeys.h"
 #include "platform/backend.h"
 #include "platform/types.h"
+#include "setup/systempictures.h"
 #include "widget/anime.h"
 #include "widget/buttoncode.h"
 #include "widget/buttongroup.h"
@@ -53,12 +54,9 @@ AnimeFrame AnimeFrameAt(int counter, int patterns, int speed, int type) {
 
 namespace {
 
-constexpr int kKeyDecide = 13, kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
 // Effect channels 3..15 hold the first button pictures.
 constexpr int kFirstButtonChannel = 3, kButtonChannels = 13;
 // "場所選択番号"
-
-std::string SysName(const char* name) { return std::string("sys\\") + (name ? name : ""); }
 
 // A per-place variable key (1-based): its variable, -1 when missing.
 int ReadVar(const CCommonGeneral& mode, CVariableServices* variables, const char* key, int n) {
@@ -196,7 +194,7 @@ int CCommonSelectPlace::Init() {
   // The characters are the mode's own to draw, under a back script too.
   if (charaFlag_ && allCharaFlag_) {
     if (!allChara_) allChara_ = std::make_unique<CPicture>();
-    allChara_->LoadDWQ(SysName(allCharaName_).c_str());
+    allChara_->LoadDWQ(picturekeys::SysPath(allCharaName_).c_str());
   }
   if (game_) game_.floating->HideFloatingButtons();
 
@@ -216,7 +214,7 @@ int CCommonSelectPlace::Init() {
     if (charaFlag_ && !allCharaFlag_ && p.chara > 0) {
       p.picture = std::make_unique<CPicture>();
       const std::string name = picturekeys::SuffixedName(charaBase_, picturekeys::kPlaceCharaBase.suffix, p.chara);
-      p.picture->LoadDWQ(SysName(name.c_str()).c_str());
+      p.picture->LoadDWQ(picturekeys::SysPath(name).c_str());
     }
     // Character-only places need a character where a variable names one.
     p.enabled = shown && selectable && !(charaFlag_ && charaOnlyFlag_ && p.charaVar >= 0 && p.chara < 1);
@@ -224,7 +222,8 @@ int CCommonSelectPlace::Init() {
   for (int i = 0; i < buttons_->GetCount(); ++i) {
     // A button that names no picture asks for none.
     const char* file = buttons_->GetFilename(i);
-    if (CPicture* picture = buttons_->GetPicture(i); picture && file && *file) picture->LoadDWQ(SysName(file).c_str());
+    if (CPicture* picture = buttons_->GetPicture(i); picture && file && *file)
+      picture->LoadDWQ(picturekeys::SysPath(file).c_str());
     const int exists = IsShown(i);
     buttons_->SetExist(i, exists);
     if (exists) buttons_->SetEnable(i, places_[i].enabled);
@@ -349,19 +348,19 @@ int CCommonSelectPlace::Calcu() {
   // Key movement.
   if (keyMove_->enable && GetPlaceNumber() > 0) {
     const int under = PlaceAt(mouse.x, mouse.y, keyMove_->cannotSelectOk);
-    if (under >= 0 && game_.input->CheckKeyTrig(kKeyDecide) && places_[under].enabled) {
+    if (under >= 0 && game_.input->CheckKeyTrig(VK_RETURN) && places_[under].enabled) {
       if (CCommonButton* b = buttons_->GetButton(under)) b->StartClick();
     } else if (under >= 0) {
       keyCursor_ = under;
     }
     int step = 0;
     if (keyMove_->upDown) {
-      if (game_.input->CheckKeyTrig(kKeyUp)) step = -1;
-      if (game_.input->CheckKeyTrig(kKeyDown)) step = 1;
+      if (game_.input->CheckKeyTrig(gamekey::kUp)) step = -1;
+      if (game_.input->CheckKeyTrig(gamekey::kDown)) step = 1;
     }
     if (keyMove_->leftRight) {
-      if (game_.input->CheckKeyTrig(kKeyLeft)) step = -1;
-      if (game_.input->CheckKeyTrig(kKeyRight)) step = 1;
+      if (game_.input->CheckKeyTrig(gamekey::kLeft)) step = -1;
+      if (game_.input->CheckKeyTrig(gamekey::kRight)) step = 1;
     }
     if (step) StepKeyCursor(step);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modebase/picturekeys.h"
+#include "script/gamevars.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-// Game variables the gallery clears on entry: 100..199 and 300..999.
-constexpr int kClearedVars[][2] = {{100, 199}, {300, 999}};
 constexpr int kTextSize = 16;
 
 // "データ警告"
@@ -102,8 +101,9 @@ int CCommonSelectScene::Init() {
     game_.screen->SetLayerDisableMask(0);
     game_.sound->StopAllSound();
     game_.saves->ClearGameState();
-    for (const auto& range : kClearedVars)
-      for (int v = range[0]; v <= range[1]; ++v) game_.variables->SetVar(v, 0);
+    // The gallery clears the game variables on entry.
+    for (int v = 0; v < CGameVariables::kVarCount; ++v)
+      if (CGameVariables::IsGameVar(v)) game_.variables->SetVar(v, 0);
     game_.screen->ResetFrameTime();
   }
   replay_ = 0;

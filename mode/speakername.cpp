@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPlainColour = 0xFFFFFF;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void CSpeakerName::Release() { colours_.reset(); }
 int CSpeakerName::Find(const char* name) const { return colours_ ? colours_->Find(name) : -1; }
 
 uint32_t CSpeakerName::Colour(const char* name) const {
-  return colours_ ? colours_->GetColorByName(name) : kWhite;
+  return colours_ ? colours_->GetColorByName(name) : kPlainColour;
 }
 
 void CSpeakerName::ApplyType(const printmessage::Settings& s, int t) {

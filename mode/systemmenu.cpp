@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "setup/namelist.h"
 #include "setup/random.h"
+#include "setup/systempictures.h"
 #include "widget/buttoncode.h"
 #include "widget/buttongroup.h"
 #include "widget/commonbutton.h"
@@ -80,8 +81,6 @@ using systemmenu::kScale;
 constexpr int kDefaultKeys[kBuiltIn] = {'S', 'L', 'C', 32, 16, 38, 'A', 0, 0};
 constexpr const char* kDialogNames[] = {"dialogOk", "dialogCancel"};
 constexpr int kQuickLoadCommand = 5;
-
-std::string SysName(const char* name) { return "sys\\" + std::string(name); }
 
 }  // namespace
 
@@ -264,11 +263,11 @@ int CCommonSystemMenu::Init() {
   // Type 1's picture goes under the base whether or not a script's screen
   // was filtered above.
   if (backScreenType_ == 1 && background_.Picture()) {
-    background_.Picture()->LoadDWQ(SysName(backScreenName_).c_str());
+    background_.Picture()->LoadDWQ(picturekeys::SysPath(backScreenName_).c_str());
     background_.Picture()->Put(0, 0, 0);
   }
   if (CPicture* base = workPicture_) {
-    if (base->LoadDWQ(SysName(baseName_).c_str())) base->Put(baseX_, baseY_, 1);
+    if (base->LoadDWQ(picturekeys::SysPath(baseName_).c_str())) base->Put(baseX_, baseY_, 1);
   }
   if (background_.Picture()) background_.Picture()->GetScreen();
 
@@ -283,13 +282,13 @@ void CCommonSystemMenu::LoadOptionPictures() {
   if (dialog_)
     for (int i = 0; i < 2; ++i)
       if (CPicture* p = dialog_->GetPicture(i); p && dialog_->GetFilename(i))
-        p->LoadDWQ(SysName(dialog_->GetFilename(i)).c_str());
+        p->LoadDWQ(picturekeys::SysPath(dialog_->GetFilename(i)).c_str());
   if (!panel_) return;
   for (int c = 0; c < panel_->GetColumns(); ++c) {
     const char* name = panel_->GetFilename(c, 0);
     if (sceneMode_ && c == kCancelOption && sceneBackName_) name = sceneBackName_;
     if (sceneMode_ && c == kExitOption && sceneEndName_) name = sceneEndName_;
-    if (CPicture* p = panel_->GetPicture(c, 0); p && name) p->LoadDWQ(SysName(name).c_str());
+    if (CPicture* p = panel_->GetPicture(c, 0); p && name) p->LoadDWQ(picturekeys::SysPath(name).c_str());
   }
 }
 
@@ -335,7 +334,7 @@ int CCommonSystemMenu::OpenDialog() {
   if (game_) game_.floating->RestoreFloatingLayers();
   if (mustAllPrintFlag_ && !backScriptFlag_ && background_.Picture()) background_.Picture()->Put(0, 0, 0);
   if (workPicture_) {
-    workPicture_->LoadDWQ(SysName(dialogName_).c_str());
+    workPicture_->LoadDWQ(picturekeys::SysPath(dialogName_).c_str());
     if (!mustAllPrintFlag_) workPicture_->Put(dialogX_, dialogY_, 1);
   }
   if (background_.Picture() && !backScriptFlag_) background_.Picture()->GetScreen();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "script/gamevars.h"
 #include "services/backscriptservices.h"
 #include "services/messagewindowservices.h"
 #include "services/modeflowservices.h"
@@ -19,9 +20,6 @@
 #include "widget/menupanel.h"
 
 namespace {
-
-// The game variables a title entry clears.
-constexpr int kClearedVars[][2] = {{100, 199}, {300, 999}};
 
 }  // namespace
 
@@ -109,8 +107,9 @@ int CCommonTitle::Init() {
     game_.modeFlow->AddPlayCount();
     game_.sound->StopAllSound();
     game_.saves->ClearGameState();
-    for (const auto& range : kClearedVars)
-      for (int n = range[0]; n <= range[1]; ++n) game_.variables->SetVar(n, 0);
+    // A title entry clears the game variables.
+    for (int n = 0; n < CGameVariables::kVarCount; ++n)
+      if (CGameVariables::IsGameVar(n)) game_.variables->SetVar(n, 0);
   }
   if (!menu_) return 0;
   int shown = 0;

@@ -17,6 +17,7 @@ inline int32_t GetLE32Signed(const uint8_t* p) { return static_cast<int32_t>(Get
 inline void SetLE32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
+inline void SetLE32Signed(uint8_t* p, int32_t v) { SetLE32(p, static_cast<uint32_t>(v)); }
 
 inline void PutLE16(std::vector<uint8_t>* out, uint16_t v) {
   out->push_back(static_cast<uint8_t>(v));

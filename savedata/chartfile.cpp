@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/clamp.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "setup/namelist.h"
@@ -20,12 +21,6 @@ std::string ChartPath(int chart, const char* extension) {
 }
 
 bool StartsLink(char c) { return (c >= '0' && c <= '9') || c == '-'; }
-
-int ClampToInt(int64_t v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -200,7 +195,7 @@ int CChartFile::GetMaxNodeNumber() const {
   for (const auto& [number, index] : index_) {
     if (number > highest) highest = number;
   }
-  return ClampToInt(highest);
+  return platform::ClampInt(highest);
 }
 
 int CChartFile::GetExtraValue(int i) const {

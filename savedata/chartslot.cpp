@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "savedata/keptaside.h"
+#include "savedata/savechunk.h"
 #include "savedata/savedatafile.h"
 #include "savedata/savefolder.h"
 #include "savedata/slotscripts.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr size_t kRecordSize = CCommonDataFile::kGameStatusSize;
-constexpr size_t kNameOffset = 16;
 constexpr int32_t kOpenRun = -1;
 
 size_t RoundUp(size_t n, size_t m) { return (n + m - 1) / m * m; }
@@ -30,7 +30,6 @@ void AppendWord(std::vector<uint8_t>* out, int32_t v) {
   platform::SetLE32(out->data() + at, static_cast<uint32_t>(v));
 }
 
-int32_t WordAt(const uint8_t* p) { return platform::GetLE32Signed(p); }
 
 // The length word of a block about to be filled; the caller sets it after.
 size_t BeginBlock(std::vector<uint8_t>* out) {
@@ -89,7 +88,7 @@ void CChartSlots::LoadExtData(const uint8_t* buffer, size_t size) {
     std::fill(open_.begin(), open_.end(), -1);
     return;
   }
-  for (size_t i = 0; i < open_.size(); ++i) open_[i] = WordAt(buffer + 4 * i);
+  for (size_t i = 0; i < open_.size(); ++i) open_[i] = platform::GetLE32Signed(buffer + 4 * i);
   std::memcpy(flags_.data(), buffer + 4 * open_.size(), flags_.size());
 }
 
@@ -141,12 +140,12 @@ void CChartSlots::DecodeWords(const uint8_t* body, size_t size, int32_t run, int
                               size_t n) {
   size_t at = 0, put = 0;
   while (at + 4 <= size && put < n) {
-    const int32_t v = WordAt(body + at);
+    const int32_t v = platform::GetLE32Signed(body + at);
     at += 4;
     int64_t count = 1;
     if (v == run) {
       if (at + 4 > size) break;
-      count = WordAt(body + at);
+      count = platform::GetLE32Signed(body + at);
       at += 4;
     }
     for (; count > 0 && put < n; --count) out[put++] = v;
@@ -220,13 +219,14 @@ int CChartSlots::SaveSlot(int n) {
 const char* CChartSlots::CheckSlotFile(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>* status) const {
   if (bytes.size() < kRecordSize) return "the file is shorter than its game status";
   const uint8_t* p = bytes.data();
-  if (WordAt(p) != static_cast<int32_t>(kRecordSize) || WordAt(p + 4) != kRecordType ||
-      std::memcmp(p + kNameOffset, "GAMESTATUS", 11) != 0)
+  if (platform::GetLE32Signed(p) != static_cast<int32_t>(kRecordSize) ||
+      platform::GetLE32Signed(p + 4) != kRecordType ||
+      std::memcmp(p + savechunk::kNameOffset, "GAMESTATUS", 11) != 0)
     return "the game status header is not ours";
   size_t at = kRecordSize;
   for (int block = 0; block < 3; ++block) {
     if (bytes.size() - at < 4) return "a block length is missing";
-    const int32_t length = WordAt(p + at);
+    const int32_t length = platform::GetLE32Signed(p + at);
     at += 4;
     if (length < 0 || static_cast<size_t>(length) > bytes.size() - at)
       return "a block overshoots the file";
@@ -318,7 +318,7 @@ int CChartSlots::LoadSlot(int n) {
   }
   size_t at = kRecordSize;
   auto block = [&](const uint8_t** body) {
-    const size_t length = static_cast<size_t>(WordAt(p + at));
+    const size_t length = static_cast<size_t>(platform::GetLE32Signed(p + at));
     *body = p + at + 4;
     at += 4 + length;
     return length;

@@ -11,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/types.h"
-#include "graphics/picture.h"
 #include "modebase/modenumbers.h"
 #include "savedata/savechunk.h"
 #include "savedata/savefolder.h"
@@ -24,24 +23,19 @@ namespace {
 // The reason ReadSlot gives for a slot without a file.
 constexpr char kNoFile[] = "no file";
 
-constexpr size_t kNameOffset = 16;
-constexpr size_t kNameRoom = 15;
 // Every slot holds the chunks from the header through MESSAGE.
 constexpr int kFixedChunks = savechunk::kOmakeClass;
 
 // セーブデータ:%s\data%d.savがsaveできませんでした
-const char kCannotSaveMessage[] =
+const char kCannotSaveSlotMessage[] =
     "\x83\x5a\x81\x5b\x83\x75\x83\x66\x81\x5b\x83\x5e:%s\\data%d.sav\x82\xaa"
     "save\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd";
-
-int32_t WordAt(const uint8_t* p) { return static_cast<int32_t>(platform::GetLE32(p)); }
-void PutWordAt(uint8_t* p, int32_t v) { platform::SetLE32(p, static_cast<uint32_t>(v)); }
 
 // The name as a chunk stores it: at most 15 bytes of whole characters.
 std::string ChunkName(const char* name) {
   if (!name) return {};
-  char cut[kNameRoom + 1];
-  setup::CopyCp932Cut(cut, name, static_cast<int>(kNameRoom));
+  char cut[savechunk::kNameRoom + 1];
+  setup::CopyCp932Cut(cut, name, static_cast<int>(savechunk::kNameRoom));
   return cut;
 }
 
@@ -50,10 +44,10 @@ uint8_t* AddChunk(std::vector<uint8_t>* file, size_t size, int type, const char*
   const size_t at = file->size();
   file->resize(at + size, 0);
   uint8_t* chunk = file->data() + at;
-  PutWordAt(chunk, static_cast<int32_t>(size));
-  PutWordAt(chunk + 4, type);
+  platform::SetLE32Signed(chunk, static_cast<int32_t>(size));
+  platform::SetLE32Signed(chunk + 4, type);
   const std::string cut = ChunkName(name);
-  std::memcpy(chunk + kNameOffset, cut.data(), cut.size());
+  std::memcpy(chunk + savechunk::kNameOffset, cut.data(), cut.size());
   return chunk;
 }
 
@@ -74,8 +68,8 @@ class ChunkReader {
       *reason = std::string("the file ends before the ") + what + " chunk";
       return false;
     }
-    const int32_t size = WordAt(header);
-    const int32_t found = WordAt(header + 4);
+    const int32_t size = platform::GetLE32Signed(header);
+    const int32_t found = platform::GetLE32Signed(header + 4);
     const int64_t left = file_.Remaining() + CCommonDataFile::kHeaderSize;
     if (size < CCommonDataFile::kHeaderSize || size > left) {
       *reason = std::string("the ") + what + " chunk has a size of " + std::to_string(size) +
@@ -116,7 +110,7 @@ class ChunkReader {
 
 }  // namespace
 
-CCommonDataFile::CCommonDataFile(const Roles& game) : saves_(game.saves), screen_(game.screen), text_(game.text) {
+CCommonDataFile::CCommonDataFile(const Roles& game) : saves_(game.saves) {
   if (!saves_) return;
   const int count = std::clamp(saves_->GetExtSaveDataCount(), 0, kMaxExtCount);
   for (int i = 0; i < count; ++i)
@@ -133,8 +127,7 @@ CCommonDataFile::CCommonDataFile(const Roles& game) : saves_(game.saves), screen
 CCommonDataFile::~CCommonDataFile() { Release(); }
 
 void CCommonDataFile::Release() {
-  thumbnailPicture_.reset();
-  thumbnailStale_ = true;
+  ++thumbnailSerial_;
   thumbnail_.clear();
   thumbnail_.shrink_to_fit();
   extSizes_.clear();
@@ -160,14 +153,14 @@ void CCommonDataFile::StampGameStatus(uint8_t* status, int size) {
   const platform::LocalTime now = platform::GetLocalTime();
   const int when[8] = {now.year, now.month,  now.day,    now.weekday,
                        now.hour, now.minute, now.second, now.millisecond};
-  for (int i = 0; i < 8; ++i) PutWordAt(status + kSaveTimeOffset + 4 * i, when[i]);
-  PutWordAt(status + kCounterOffset,
-            static_cast<int32_t>(static_cast<uint32_t>(WordAt(status + kCounterOffset)) + 1));
+  for (int i = 0; i < 8; ++i) platform::SetLE32Signed(status + 4 * (gamestatus::kSaveTime + i), when[i]);
+  platform::SetLE32Signed(status + kCounterOffset,
+            static_cast<int32_t>(static_cast<uint32_t>(platform::GetLE32Signed(status + kCounterOffset)) + 1));
   // The header again: the game writes only behind it, but keep it sure.
   std::memset(status, 0, kHeaderSize);
-  PutWordAt(status, size);
-  PutWordAt(status + 4, savechunk::kGameStatus);
-  std::memcpy(status + kNameOffset, "GAMESTATUS", 10);
+  platform::SetLE32Signed(status, size);
+  platform::SetLE32Signed(status + 4, savechunk::kGameStatus);
+  std::memcpy(status + savechunk::kNameOffset, "GAMESTATUS", 10);
 }
 
 int CCommonDataFile::Save(int slot) {
@@ -177,11 +170,11 @@ int CCommonDataFile::Save(int slot) {
   AddChunk(&file, kHeaderSize, savechunk::kHeader, saves_->GetSaveHeaderName());
 
   uint8_t* info = AddChunk(&file, kInfoSize, savechunk::kInfo, "INFO");
-  PutWordAt(info + 32, kFixedChunks + omakeClass_ + cutin_ + ext);
-  PutWordAt(info + 36, version_);
-  PutWordAt(info + 40, ext);
-  PutWordAt(info + 44, omakeClass_);
-  PutWordAt(info + 48, cutin_);
+  platform::SetLE32Signed(info + savechunk::info::kChunkCount, kFixedChunks + omakeClass_ + cutin_ + ext);
+  platform::SetLE32Signed(info + savechunk::info::kVersion, version_);
+  platform::SetLE32Signed(info + savechunk::info::kExtCount, ext);
+  platform::SetLE32Signed(info + savechunk::info::kOmakeClass, omakeClass_);
+  platform::SetLE32Signed(info + savechunk::info::kCutin, cutin_);
 
   // Each chunk is filled where it lies; the vector does not grow while a
   // Put runs, so the pointers handed out stay valid.
@@ -200,8 +193,8 @@ int CCommonDataFile::Save(int slot) {
 
   const size_t miniCGSize = kMiniCGBody + static_cast<size_t>(miniCGWidth_) * miniCGHeight_ * 4;
   uint8_t* miniCG = AddChunk(&file, miniCGSize, savechunk::kMiniCG, "MINICG");
-  PutWordAt(miniCG + 32, miniCGWidth_);
-  PutWordAt(miniCG + 36, miniCGHeight_);
+  platform::SetLE32Signed(miniCG + savechunk::minicg::kWidth, miniCGWidth_);
+  platform::SetLE32Signed(miniCG + savechunk::minicg::kHeight, miniCGHeight_);
   saves_->PutSaveData(savechunk::kMiniCG, miniCG, miniCGSize);
 
   const struct {
@@ -238,9 +231,9 @@ int CCommonDataFile::Save(int slot) {
     const std::string where = failed == path ? HostPath(path)
                                              : HostPath(failed) + ", the record beside " + HostPath(path);
     platform::ErrorOutput(("save " + SlotShown(slot) + " not written (" + where + "): " + error).c_str());
-    std::string text(std::strlen(GetSaveFolder()) + sizeof kCannotSaveMessage + 16, '\0');
+    std::string text(std::strlen(GetSaveFolder()) + sizeof kCannotSaveSlotMessage + 16, '\0');
     text.resize(static_cast<size_t>(std::max(
-        0, std::snprintf(text.data(), text.size(), kCannotSaveMessage, GetSaveFolder(), slot))));
+        0, std::snprintf(text.data(), text.size(), kCannotSaveSlotMessage, GetSaveFolder(), slot))));
     platform::MessageBox(nullptr, text.c_str(), "Error", MB_OK);
     return -1;
   }
@@ -309,18 +302,18 @@ bool CCommonDataFile::ReadChunks(FILE* f, Slot* out, std::string* reason) const 
 
   if (!walk.Next(savechunk::kHeader, kHeaderSize, "header", &out->header, reason)) return false;
   const std::string expected = ChunkName(saves_ ? saves_->GetSaveHeaderName() : nullptr);
-  char stored[kNameRoom + 2] = {};
-  std::memcpy(stored, out->bytes.data() + out->header.offset + kNameOffset, kNameRoom + 1);
+  char stored[savechunk::kNameRoom + 2] = {};
+  std::memcpy(stored, out->bytes.data() + out->header.offset + savechunk::kNameOffset, savechunk::kNameRoom + 1);
   if (expected != stored) {
     *reason = "the header name is not this game's";
     return false;
   }
   if (!walk.Next(savechunk::kInfo, kInfoSize, "INFO", &out->info, reason)) return false;
   const uint8_t* info = out->bytes.data() + out->info.offset;
-  const int chunks = WordAt(info + 32);
-  const int ext = WordAt(info + 40);
-  const int omake = WordAt(info + 44);
-  const int cutin = WordAt(info + 48);
+  const int chunks = platform::GetLE32Signed(info + savechunk::info::kChunkCount);
+  const int ext = platform::GetLE32Signed(info + savechunk::info::kExtCount);
+  const int omake = platform::GetLE32Signed(info + savechunk::info::kOmakeClass);
+  const int cutin = platform::GetLE32Signed(info + savechunk::info::kCutin);
   if (ext < 0 || ext > kMaxExtCount || (omake != 0 && omake != 1) || (cutin != 0 && cutin != 1) ||
       chunks != kFixedChunks + omake + cutin + ext) {
     *reason = "the INFO counts do not agree";
@@ -341,8 +334,8 @@ bool CCommonDataFile::ReadChunks(FILE* f, Slot* out, std::string* reason) const 
                  "MINICG", &out->miniCG, reason))
     return false;
   const uint8_t* miniCG = out->bytes.data() + out->miniCG.offset;
-  out->width = WordAt(miniCG + 32);
-  out->height = WordAt(miniCG + 36);
+  out->width = platform::GetLE32Signed(miniCG + savechunk::minicg::kWidth);
+  out->height = platform::GetLE32Signed(miniCG + savechunk::minicg::kHeight);
   if (out->width < 0 || out->width > kMaxMiniCGSide || out->height < 0 ||
       out->height > kMaxMiniCGSide ||
       out->miniCG.size != kMiniCGBody + static_cast<size_t>(out->width) * out->height * 4) {
@@ -382,7 +375,7 @@ void CCommonDataFile::Refuse(int slot, const std::string& reason) {
 }
 
 void CCommonDataFile::TakeThumbnail(const Slot& file) {
-  thumbnailStale_ = true;
+  ++thumbnailSerial_;
   thumbnailWidth_ = file.width;
   thumbnailHeight_ = file.height;
   thumbnail_.resize(static_cast<size_t>(file.width) * file.height);
@@ -415,7 +408,7 @@ void CCommonDataFile::PeekEmpty(int slot, const std::string& reason) {
   std::memset(gameVar_, 0, sizeof gameVar_);
   thumbnail_.clear();
   thumbnailWidth_ = thumbnailHeight_ = 0;
-  thumbnailStale_ = true;
+  ++thumbnailSerial_;
 }
 
 int CCommonDataFile::Peek(int slot) {
@@ -466,12 +459,12 @@ int CCommonDataFile::Load(int slot) {
   for (size_t i = 0; i < file.ext.size(); ++i)
     saves_->GetExtSaveData(base + file.ext[i].offset + kHeaderSize,
                           file.ext[i].size - kHeaderSize, static_cast<int>(i));
-  return WordAt(file.gameStatus.data() + kSavedModeOffset);
+  return platform::GetLE32Signed(file.gameStatus.data() + kSavedModeOffset);
 }
 
 int CCommonDataFile::HasData() { return hasData_; }
 
-int CCommonDataFile::GetSavedMode() { return WordAt(status_ + kSavedModeOffset); }
+int CCommonDataFile::GetSavedMode() { return platform::GetLE32Signed(status_ + kSavedModeOffset); }
 
 const char* CCommonDataFile::GetStatusText(int type) {
   const int line = type >= 1 && type <= 3 ? type : 0;
@@ -480,7 +473,7 @@ const char* CCommonDataFile::GetStatusText(int type) {
   return statusText_;
 }
 
-int CCommonDataFile::GetFileVersion() const { return WordAt(info_ + 36); }
+int CCommonDataFile::GetFileVersion() const { return platform::GetLE32Signed(info_ + savechunk::info::kVersion); }
 
 int CCommonDataFile::CompareVersions(int file, int program, int savedMode, int scripts) {
   if (file > program) return -1;
@@ -495,7 +488,7 @@ int CCommonDataFile::CheckVersion() {
   // A slot without data cannot be loaded by any program.
   if (!hasData_) return 2;
   return CompareVersions(GetFileVersion(), version_, GetSavedMode(),
-                         WordAt(status_ + kScriptCountOffset));
+                         platform::GetLE32Signed(status_ + kScriptCountOffset));
 }
 
 int CCommonDataFile::IsLoadable() {

@@ -25,34 +25,27 @@
 // hold; a slot that fails any check peeks as having no data but as
 // damaged (the reason on stderr), does not load, and the running game is
 // left untouched.
+//
+// The load and save screens draw a slot through CSlotDisplay
+// (savedata/slotdisplay.h), which owns one of these.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "savedata/datafilesetup.h"
 #include "savedata/gamestatus.h"
+#include "savedata/messagechunk.h"
 #include "savedata/savechunk.h"
 #include "services/roleset.h"
 
 class CSaveServices;
-class CScreenServices;
-class CTextServices;
-class CPicture;
 
 // A slot as the player counts it, from 1 as the screens number the slots:
 // "slot 10" for the file "data9.sav".
 std::string SlotShown(int slot);
-
-// The frame of a slot cursor animation: the cell shown, the cell faded
-// into and the weight of the first in percent.
-struct SlotCursorFrame {
-  int pattern = 0, next = 0, blend = 100;
-};
 
 class CCommonDataFile {
  public:
@@ -65,7 +58,7 @@ class CCommonDataFile {
   static constexpr int kGameVarSize = 4128;
   static constexpr int kEffectSize = 16416;
   static constexpr int kEffectFileNameSize = 4128;
-  static constexpr int kMessageSize = 16416;
+  static constexpr int kMessageSize = static_cast<int>(messagechunk::kSize);
   static constexpr int kOmakeClassSize = 12832;
   static constexpr int kCutinSize = 1056;
   static constexpr int kMiniCGBody = 48;
@@ -80,16 +73,12 @@ class CCommonDataFile {
   static constexpr int kStatusTextOffset = gamestatus::kCommentOffset;
   static constexpr int kStatusTextSize = gamestatus::kCommentSize;
 
-  // The roles the slot calls.
-  using Roles = RoleSet<role::Saves, role::Screen, role::Text, role::Variables>;
+  // The role the slot calls: the game's save chunks.
+  using Roles = RoleSet<role::Saves>;
 
   // Takes from the game the EXT count and sizes, the version, the
   // OMAKECLASS and CUTIN switches and the thumbnail size.
   explicit CCommonDataFile(const Roles& game);
-  // A slot display of the load and save screens at (x, y): also copies the
-  // game's save-slot layout (its defaults when the game has none) and
-  // borrows the screen's back picture (may be null).
-  CCommonDataFile(const Roles& game, int x, int y, CPicture* backPicture);
   virtual ~CCommonDataFile();
   CCommonDataFile(const CCommonDataFile&) = delete;
   CCommonDataFile& operator=(const CCommonDataFile&) = delete;
@@ -105,7 +94,7 @@ class CCommonDataFile {
   virtual int Save(int slot);
   // The saved mode, or -1 (missing or refused file; nothing restored).
   virtual int Load(int slot);
-  // 1 when the slot holds a sound file, else 0; remembers the slot.
+  // 1 when the slot holds a usable save file, else 0; remembers the slot.
   virtual int Peek(int slot);
   // The save folder's file names, read once for a screen that peeks at
   // many slots. An empty listing (the folder missing or unreadable) settles
@@ -117,15 +106,9 @@ class CCommonDataFile {
   int Peek(int slot, const FolderListing& listing);
   virtual int HasData();
   // 1 when the last Peek found a file in the slot that cannot be used
-  // (damaged, unreadable or another game's): the slot is not empty, and
-  // shows the layout's bad mark, or kDamagedText where the layout has no
-  // bad-mark picture.
+  // (damaged, unreadable or another game's): the slot is not empty
+  // (CSlotDisplay marks it so).
   int IsDamaged() const { return damaged_; }
-  // データが壊れています ("the data is damaged"), CP932; a one-byte game
-  // ("codeByte,1"), which reads text byte by byte, draws kDamagedTextOneByte.
-  static constexpr char kDamagedText[] =
-      "\x83\x66\x81\x5b\x83\x5e\x82\xaa\x89\xf3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7";
-  static constexpr char kDamagedTextOneByte[] = "The data is damaged";
   // 1 when the last Peek found a file in the slot, usable or not.
   int HoldsFile() { return HasData() || damaged_ ? 1 : 0; }
   virtual int GetSavedMode();
@@ -137,45 +120,16 @@ class CCommonDataFile {
   virtual int IsLoadable();
   virtual void SetExtSize(int i, int size);
 
-  // --- The slot display (savedatafile_print.cpp) ---
-  // Draws the slot and adds its area to the update rectangles. cursorState
-  // 0 none, 1 save cursor, 2 load cursor, 3 overwrite cursor; mode the
-  // blink value (0 none); slotLabel the number of the "number" printer
-  // (drawn when >= 0); loadOrSave non-zero on the save screen; lastSaved > 0
-  // draws the last-saved animation.
-  virtual void Print(int cursorState, int mode, int slotLabel, int loadOrSave, int lastSaved);
-  // 1 when (x, y) lies in the slot's area.
-  virtual int HitTest(int x, int y);
-  // The six cursor counters back to 0.
-  virtual void ResetAnime();
-  // Cursor animation i (0..2 save, load, overwrite; 3..5 the same while
-  // blinking): one step, and its frame.
-  void AdvanceAnime(int i);
-  SlotCursorFrame CalcuAnimeFrame(int i) const;
-  int64_t GetAnimeCounter(int i) const { return i >= 0 && i < kAnimeCount ? anime_[i] : 0; }
-  // The game's quick-load and quick-save switches, handed in by the screen.
-  void SetQuickEnable(int load, int save) {
-    quickLoadEnable_ = load;
-    quickSaveEnable_ = save;
-  }
-  int GetPrintX() const { return x_; }
-  int GetPrintY() const { return y_; }
-  const SlotLayoutValues& GetLayout() const { return layout_; }
-
-  // The cursor rules: with n patterns and speed s (at least 1) a pass is n
-  // steps, 2n - 2 for the back-and-forth types; the once types stop at its
-  // end, the others wrap; nothing moves with n <= 1.
-  static int64_t StepCursor(const SlotCursorAnime& anime, int64_t counter);
-  static SlotCursorFrame CursorFrame(const SlotCursorAnime& anime, int64_t counter);
-
   // What the last Peek read.
   int GetPeekedSlot() const { return slot_; }
   const uint8_t* GetPeekedStatus() const { return status_; }
   const uint8_t* GetPeekedInfo() const { return info_; }
   const uint8_t* GetPeekedGameVar() const { return gameVar_; }
   int GetFileVersion() const;
-  // The slot's thumbnail (0x00RRGGBB, rows top-down) and its size.
+  // The slot's thumbnail (0x00RRGGBB, rows top-down) and its size; the
+  // serial changes whenever the thumbnail does.
   const std::vector<uint32_t>& GetThumbnail() const { return thumbnail_; }
+  uint32_t GetThumbnailSerial() const { return thumbnailSerial_; }
   int GetThumbnailWidth() const { return thumbnailWidth_; }
   int GetThumbnailHeight() const { return thumbnailHeight_; }
   // Why the last Peek or Load refused the slot (empty when it did not).
@@ -220,11 +174,8 @@ class CCommonDataFile {
   // The checked file's thumbnail into this object's.
   void TakeThumbnail(const Slot& file);
 
-  // The save chunks, the screen the slot is drawn on and its text printer
-  // (null: none).
+  // The save chunks (null: no game).
   CSaveServices* saves_;
-  CScreenServices* screen_;
-  CTextServices* text_;
   uint8_t status_[kGameStatusSize] = {};
   uint8_t info_[kInfoSize] = {};
   uint8_t gameVar_[kGameVarSize] = {};
@@ -235,34 +186,9 @@ class CCommonDataFile {
   int miniCGWidth_ = 0, miniCGHeight_ = 0;
   std::vector<uint32_t> thumbnail_;
   int thumbnailWidth_ = 0, thumbnailHeight_ = 0;
+  uint32_t thumbnailSerial_ = 0;
   int hasData_ = 0;
   int damaged_ = 0;
   std::string refusal_;
   char statusText_[kStatusTextSize] = {};
-
-  // The display.
-  static constexpr int kAnimeCount = 6;
-  static constexpr int kCommentOffset = gamestatus::kStatusExtraOffset;
-  static constexpr int kCommentSize = gamestatus::kStatusExtraRoom + 2;
-  static constexpr int kSpecialNumberOffset = 4 * gamestatus::kSpecialNumber;
-  static constexpr int kSaveTimeOffset = 4 * gamestatus::kSaveTime;
-  const SlotCursorAnime& CursorAnime(int i) const;
-  void PrintThumbnail(int x, int y);
-  void PrintSaveTime(int x, int y);
-  void PrintGameDate(int x, int y);
-  void PrintExtraPicture(int x, int y, int special);
-  void PrintTexts(int x, int y);
-  void PrintMark(int x, int y);
-  void PrintDamagedLine(int x, int y);
-  void PrintCursor(int x, int y, int cursorState, int mode);
-  int x_ = 0, y_ = 0;
-  CPicture* back_ = nullptr;
-  const CDataFileSetup* setup_ = nullptr;
-  SlotLayoutValues layout_;
-  int64_t anime_[kAnimeCount] = {};
-  int quickLoadEnable_ = 0, quickSaveEnable_ = 0;
-  int yearVar_ = -1, dateVar_ = -1;
-  // The peeked thumbnail as a picture, made again after each Peek.
-  std::unique_ptr<CPicture> thumbnailPicture_;
-  bool thumbnailStale_ = true;
 };

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/bytereader.h"
+#include "platform/bytes.h"
+#include "platform/clamp.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/types.h"
@@ -26,21 +28,6 @@ struct Counts {
 Counts& Settings() {
   static Counts counts;
   return counts;
-}
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
-int32_t Load32(const unsigned char* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-void Store32(unsigned char* p, int32_t value) {
-  const uint32_t v = static_cast<uint32_t>(value);
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-  p[2] = static_cast<unsigned char>(v >> 16);
-  p[3] = static_cast<unsigned char>(v >> 24);
 }
 
 // ＭＳ ゴシック
@@ -129,10 +116,10 @@ void CCommonSystemFile::Init() {
 void CCommonSystemFile::WriteHeaders() {
   for (int k = 0; k < kBlockCount; ++k) {
     unsigned char* h = image_ + kBlocks[k].offset;
-    Store32(h, kBlocks[k].size);
-    Store32(h + 4, kBlocks[k].id);
-    Store32(h + 8, 0);
-    Store32(h + 12, 0);
+    platform::SetLE32Signed(h, kBlocks[k].size);
+    platform::SetLE32Signed(h + 4, kBlocks[k].id);
+    platform::SetLE32Signed(h + 8, 0);
+    platform::SetLE32Signed(h + 12, 0);
     std::memset(h + 16, ' ', 15);
     std::memcpy(h + 16, kBlocks[k].tag, std::strlen(kBlocks[k].tag));
     h[31] = 0;
@@ -306,14 +293,14 @@ int32_t CCommonSystemFile::GetBlockWord(int block, int offset) const {
   if (block < 0 || block >= kBlockCount || offset < 0 || offset % 4 != 0 ||
       offset > kBlocks[block].size - 4)
     return 0;
-  return Load32(image_ + kBlocks[block].offset + offset);
+  return platform::GetLE32Signed(image_ + kBlocks[block].offset + offset);
 }
 
 void CCommonSystemFile::SetBlockWord(int block, int offset, int32_t value) {
   if (block < 0 || block >= kBlockCount || offset < 0 || offset % 4 != 0 ||
       offset > kBlocks[block].size - 4)
     return;
-  Store32(image_ + kBlocks[block].offset + offset, value);
+  platform::SetLE32Signed(image_ + kBlocks[block].offset + offset, value);
 }
 
 void CCommonSystemFile::SetText(int offset, int size, const char* text) {
@@ -341,14 +328,14 @@ void CCommonSystemFile::SetBit(int block, int rows, int bitsPerRow, int row, int
   const int64_t bit = static_cast<int64_t>(row) * bitsPerRow + index;
   if (bit >= static_cast<int64_t>(kBlocks[block].size - kHeaderSize) * 8) return;
   unsigned char* word = Body(block) + (bit / 32) * 4;
-  Store32(word, static_cast<int32_t>(static_cast<uint32_t>(Load32(word)) | (1u << (bit % 32))));
+  platform::SetLE32(word, platform::GetLE32(word) | (1u << (bit % 32)));
 }
 
 int CCommonSystemFile::GetBit(int block, int rows, int bitsPerRow, int row, int index) const {
   if (row < 0 || row >= rows || index < 0 || index >= bitsPerRow) return 0;
   const int64_t bit = static_cast<int64_t>(row) * bitsPerRow + index;
   if (bit >= static_cast<int64_t>(kBlocks[block].size - kHeaderSize) * 8) return 0;
-  const uint32_t word = static_cast<uint32_t>(Load32(Body(block) + (bit / 32) * 4));
+  const uint32_t word = platform::GetLE32(Body(block) + (bit / 32) * 4);
   return (word >> (bit % 32)) & 1u ? 1 : 0;
 }
 
@@ -376,24 +363,24 @@ int CCommonSystemFile::GetMovieFlag(int row, int index) {
 void CCommonSystemFile::SetVoiceFlag(int n) {
   if (n < 0 || n > 255) return;
   unsigned char* word = Body(kVoiceFlag) + n * 4;
-  Store32(word, static_cast<int32_t>(static_cast<uint32_t>(Load32(word)) | 1u));
+  platform::SetLE32Signed(word, static_cast<int32_t>(static_cast<uint32_t>(platform::GetLE32Signed(word)) | 1u));
 }
 
 int CCommonSystemFile::GetVoiceFlag(int n) {
   if (n < 0 || n > 255) return 0;
-  return Load32(Body(kVoiceFlag) + n * 4) != 0 ? 1 : 0;
+  return platform::GetLE32Signed(Body(kVoiceFlag) + n * 4) != 0 ? 1 : 0;
 }
 
 void CCommonSystemFile::AddMusicCount(int n) {
   if (n < 0 || n > 255) return;
   unsigned char* word = Body(kMusicFlag) + n * 4;
-  const int32_t count = Load32(word);
-  if (count < 9999) Store32(word, count + 1);
+  const int32_t count = platform::GetLE32Signed(word);
+  if (count < 9999) platform::SetLE32Signed(word, count + 1);
 }
 
 int CCommonSystemFile::GetMusicFlag(int n) {
   if (n < 0 || n > 255) return 0;
-  return Load32(Body(kMusicFlag) + n * 4) > 0 ? 1 : 0;
+  return platform::GetLE32Signed(Body(kMusicFlag) + n * 4) > 0 ? 1 : 0;
 }
 
 void CCommonSystemFile::SetFiveBitValue(int n, int value) {
@@ -449,20 +436,20 @@ void CCommonSystemFile::ClearMovieFlags() { ClearBody(kMovieFlag); }
 void CCommonSystemFile::ClearMusicFlags() { ClearBody(kMusicFlag); }
 
 int ScriptFlagRows(int scripts) {
-  const int s = Clamp(scripts, 2, 256);
+  const int s = platform::ClampInt(scripts, 2, 256);
   return s >= 129 ? 256 : s >= 65 ? 128 : s >= 33 ? 64 : s >= 17 ? 32 : s >= 9 ? 16 : s >= 5 ? 8 : s >= 3 ? 4 : s;
 }
 
-void SetScriptCount(int n) { Settings().scripts = Clamp(n, 2, 256); }
+void SetScriptCount(int n) { Settings().scripts = platform::ClampInt(n, 2, 256); }
 int GetScriptCount() { return Settings().scripts; }
 void SetCGCharaCount(int n) {
-  Settings().cgCharas = Clamp(n, 1, 256);
+  Settings().cgCharas = platform::ClampInt(n, 1, 256);
   SetMovieFlagRows(n);
 }
 int GetCGCharaCount() { return Settings().cgCharas; }
-void SetMovieFlagRows(int n) { Settings().movieRows = Clamp(n, 1, 256); }
+void SetMovieFlagRows(int n) { Settings().movieRows = platform::ClampInt(n, 1, 256); }
 int GetMovieFlagRows() { return Settings().movieRows; }
-void SetCGListCount(int n) { Settings().cgLists = Clamp(n, 0, 256); }
+void SetCGListCount(int n) { Settings().cgLists = platform::ClampInt(n, 0, 256); }
 int GetCGListCount() { return Settings().cgLists; }
 
 void SetDefaultFamilyName(const char* text) {

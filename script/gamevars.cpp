@@ -151,8 +151,6 @@ int CGameVariables::GetLayerOfVar(int var) const {
 }
 
 void CGameVariables::StartNewGame(const CNameList* initData) {
-  for (int i = 100; i < kVarCount; ++i) {
-    if (i >= 200 && i < 300) continue;
-    values_[i] = initData ? ParseInt(initData->GetName(i)) : 0;
-  }
+  for (int i = 0; i < kVarCount; ++i)
+    if (IsGameVar(i)) values_[i] = initData ? ParseInt(initData->GetName(i)) : 0;
 }

@@ -63,6 +63,10 @@ class CGameVariables {
   // save find them as the last game left them).
   static constexpr int kKeptVarFirst = 200, kKeptVarCount = 100;
   static constexpr bool IsKeptVar(int i) { return i >= kKeptVarFirst && i < kKeptVarFirst + kKeptVarCount; }
+  // The variables of one game, which a new game starts afresh: 100..199 and
+  // 300..999 (0..99 and the kept ones keep their values).
+  static constexpr int kGameVarFirst = 100;
+  static constexpr bool IsGameVar(int i) { return i >= kGameVarFirst && i < kVarCount && !IsKeptVar(i); }
 
   explicit CGameVariables(CGameVarHost* host = nullptr);
 
@@ -91,9 +95,9 @@ class CGameVariables {
   int GetLayerOffMask() const { return layerOffMask_; }
   void SetLayerOffMask(int mask) { layerOffMask_ = mask & 0xFFFF; }
 
-  // A new game: 100..199 and 300..999 become 0, or token i of `initData`
-  // for variable i when the game initialises its variables from a list.
-  // 0..99 and 200..299 keep their values.
+  // A new game: the game variables (IsGameVar) become 0, or token i of
+  // `initData` for variable i when the game initialises its variables from
+  // a list; the others keep their values.
   void StartNewGame(const CNameList* initData);
 
   // All 1000 values, for saving and restoring.

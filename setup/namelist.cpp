@@ -254,6 +254,11 @@ int CNameList::Load(const char* path, bool invertBytes, bool quiet) {
   return LoadTokens(path, invertBytes, quiet, nullptr);
 }
 
+int CNameList::LoadPairs(const char* path, bool invertBytes, bool quiet) {
+  std::vector<int> lines;
+  return LoadTokens(path, invertBytes, quiet, &lines);
+}
+
 int CNameList::LoadTokens(const char* path, bool invertBytes, bool quiet, std::vector<int>* lines) {
   if (!path) return 0;
   DropKeyIndex();

@@ -86,6 +86,10 @@ class CNameList {
   // key ("key,") gives that key an empty value, so the next line's key
   // stays a key.
   int LoadInit(const char* name);
+  // A list of pairs by its path, read as LoadInit reads a settings list
+  // (a "key," at a line's end gives the key an empty value), for a reader
+  // of a settings list kept elsewhere (a source text of one).
+  int LoadPairs(const char* path, bool invertBytes, bool quiet);
   // The file LoadInit reads for `name`, as messages name it:
   // "init2/NAME.fxf" when that is the one, else "init/NAME.xtx".
   static std::string InitFileShown(const char* name);

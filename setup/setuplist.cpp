@@ -1,6 +1,7 @@
 #include "setup/setuplist.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -103,11 +104,21 @@ int KeepKeyedCount(const char* list, const char* key, int count, const char* ent
   const int kept = count < 0 ? 0 : count > kMaxKeyedEntries ? kMaxKeyedEntries : count;
   if (kept != count) {
     const std::string most = std::to_string(kMaxKeyedEntries);
-    platform::ErrorOutput((CNameList::InitFileShown(list) + ": \"" + key + "\" is " + std::to_string(count) + ", " +
-                           (kept == 0 ? std::string("below 0; no ") + entries + " are read"
-                                      : "more than the " + most + " " + entries + " " + keeper + " keeps; the first " +
-                                            most + " are read"))
-                              .c_str());
+    TellListValue(list, key, count,
+                  kept == 0 ? std::string("below 0; no ") + entries + " are read"
+                            : "more than the " + most + " " + entries + " " + keeper + " keeps; the first " + most +
+                                  " are read");
   }
   return kept;
+}
+
+void TellListValue(const char* list, const std::string& key, int value, const std::string& instead) {
+  platform::ErrorOutput(
+      (CNameList::InitFileShown(list) + ": \"" + key + "\" is " + std::to_string(value) + ", " + instead).c_str());
+}
+
+std::string NumberedKey(const char* format, int a, int b) {
+  char key[128];
+  std::snprintf(key, sizeof key, format, a, b);
+  return key;
 }

@@ -3,6 +3,8 @@
 // getter that finds nothing leaves the caller's default in *out.
 #pragma once
 
+#include <string>
+
 class CNameList;
 
 // The most entries numbered keys give one table ("autoExtDataMode1" to
@@ -16,6 +18,14 @@ constexpr int kMaxKeyedEntries = 256;
 // read instead (`entries` names what is counted, `keeper` who keeps them:
 // "the first 256 tags the game keeps").
 int KeepKeyedCount(const char* list, const char* key, int count, const char* entries, const char* keeper);
+
+// Names a value of the settings list `list` that its reader cannot take as
+// it is, on stderr: `init/LIST.xtx: "<key>" is <value>, <instead>`, where
+// `instead` says what is done in its place.
+void TellListValue(const char* list, const std::string& key, int value, const std::string& instead);
+
+// A key with its numbers put in ("autoExtDataMode%d", "fukuro%d_%d").
+std::string NumberedKey(const char* format, int a, int b = 0);
 
 class CSetupList {
  public:

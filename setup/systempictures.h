@@ -91,6 +91,11 @@ inline std::string SuffixedName(const char* value, Suffix suffix, int n) {
   return name;
 }
 
+// The path a system picture is loaded by: "sys\\<name>" (a null name is
+// empty).
+inline std::string SysPath(const std::string& name) { return "sys\\" + name; }
+inline std::string SysPath(const char* name) { return SysPath(std::string(name ? name : "")); }
+
 // A name with a level after it ("ta_cardseat1" level 2: "ta_cardseat1_2").
 inline std::string LevelName(std::string name, long long level) {
   name += '_';

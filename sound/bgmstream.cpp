@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/clamp.h"
 #include "platform/system.h"
 #include "platform/types.h"
 #include "sound/musicfile.h"
@@ -21,8 +22,6 @@ bool HasAck(int command) {
   return command >= CBgmStream::kPlay && command != CBgmStream::kQuit &&
          command != CBgmStream::kNothing;
 }
-
-int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // A cleared block, for buffers a reader may meet before anything is written
 // into them (the snapshot).
@@ -238,7 +237,7 @@ int CBgmStream::GetWaveSamples2(int* dst, int spare, int count) {
 void CBgmStream::SetBufferVolume(int level) {
   if (!buffer_) return;
   const int64_t v = level == 0 ? -10000 : static_cast<int64_t>(level) * 20 - 2000;
-  buffer_->SetVolume(static_cast<int>(Clamp64(v, -10000, 0)));
+  buffer_->SetVolume(static_cast<int>(platform::Clamp64(v, -10000, 0)));
 }
 
 // --- Worker thread ---
@@ -401,7 +400,7 @@ void CBgmStream::OnFadeOut() {
   if (fadeInActive_) {
     // Start where the fade-in got to: scaled for the fade-out time that
     // will run, not the one before.
-    int64_t c = Clamp64(static_cast<int64_t>(fadeInTime_) - fadeInCounter_, 0,
+    int64_t c = platform::Clamp64(static_cast<int64_t>(fadeInTime_) - fadeInCounter_, 0,
                         fadeInTime_ > 0 ? fadeInTime_ : 0);
     if (fadeInTime_ > 0) c = c * pendingFadeOutTime_ / fadeInTime_;
     fadeOutCounter_ = static_cast<int>(c);
@@ -575,7 +574,7 @@ void CBgmStream::TakeSnapshot() {
 }
 
 void CBgmStream::SetLevel(int64_t hundredths) {
-  buffer_->SetVolume(static_cast<int>(Clamp64(hundredths, -10000, 0)));
+  buffer_->SetVolume(static_cast<int>(platform::Clamp64(hundredths, -10000, 0)));
 }
 
 void CBgmStream::ApplyVolume() {
@@ -588,7 +587,7 @@ void CBgmStream::ApplyVolume() {
 namespace {
 int64_t FadeTicks(int time, int counter, int64_t t) {
   if (time <= 0) return t;
-  return Clamp64(counter, 0, t);
+  return platform::Clamp64(counter, 0, t);
 }
 }  // namespace
 
@@ -611,7 +610,7 @@ void CBgmStream::ApplyVolumeFade() {
   const int64_t c = FadeTicks(volumeFadeTime_, volumeFadeCounter_, t);
   const int64_t v = static_cast<int64_t>(volumeFadeStart_) * 100 +
                     (static_cast<int64_t>(volumeFadeTarget_) - volumeFadeStart_) * 100 * c / t;
-  SetLevel(Clamp64(v, 0, 10000) - 10000);
+  SetLevel(platform::Clamp64(v, 0, 10000) - 10000);
 }
 
 void CBgmStream::StartVolumeFade() {

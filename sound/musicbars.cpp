@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "graphics/allgeo.h"
+#include "platform/clamp.h"
 #include "setup/namelist.h"
 
 namespace {
@@ -20,14 +21,8 @@ void ReadSetting(const CNameList* list, const char* key, int* out) {
   const char* value = list->GetName(slot + 1);
   if (!value) return;
   const long v = std::strtol(value, nullptr, 10);
-  *out = static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+  *out = platform::ClampInt(v);
 }
-
-int32_t Saturate(int64_t v) {
-  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-}
-
-int ClampLevel(int v) { return v < 0 ? 0 : v > 100 ? 100 : v; }
 
 float CosFloat(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
 float SinFloat(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
@@ -100,23 +95,23 @@ void CSpectrumPrint::Print(const int* levels) {
       peak_[i] = level_[i];
       hold_[i] = holdTime_;
     } else {
-      peak_[i] = Saturate(static_cast<int64_t>(peak_[i]) - fall_[i]);
-      fall_[i] = Saturate(static_cast<int64_t>(fall_[i]) + gravity_);
+      peak_[i] = platform::ClampInt(static_cast<int64_t>(peak_[i]) - fall_[i]);
+      fall_[i] = platform::ClampInt(static_cast<int64_t>(fall_[i]) + gravity_);
     }
   }
   for (uint32_t i = 0; type_ >= 1 && i < barCount_; ++i) {
     const int64_t x = x_ + static_cast<int64_t>(i) * step_;
     if (x < INT_MIN || x > INT_MAX) break;
-    const int h = static_cast<int>(static_cast<int64_t>(ClampLevel(level_[i])) * height_ / 100);
-    CAllGeo::TransBoxFill(static_cast<int>(x), Saturate(static_cast<int64_t>(baseY_) - h), width_, h,
+    const int h = static_cast<int>(static_cast<int64_t>(platform::ClampInt(level_[i], 0, 100)) * height_ / 100);
+    CAllGeo::TransBoxFill(static_cast<int>(x), platform::ClampInt(static_cast<int64_t>(baseY_) - h), width_, h,
                           r_, g_, b_, percent_);
   }
   for (uint32_t i = 0; type_ >= 2 && i < barCount_; ++i) {
     const int64_t x = x_ + static_cast<int64_t>(i) * step_;
     if (x < INT_MIN || x > INT_MAX) break;
     const int64_t top = static_cast<int64_t>(baseY_) -
-                        static_cast<int64_t>(ClampLevel(peak_[i])) * height_ / 100 - markHeight_;
-    CAllGeo::TransBoxFill(static_cast<int>(x), Saturate(top), width_, markHeight_, markR_, markG_,
+                        static_cast<int64_t>(platform::ClampInt(peak_[i], 0, 100)) * height_ / 100 - markHeight_;
+    CAllGeo::TransBoxFill(static_cast<int>(x), platform::ClampInt(top), width_, markHeight_, markR_, markG_,
                           markB_, markPercent_);
   }
 }

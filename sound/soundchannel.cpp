@@ -1,17 +1,16 @@
 #include "sound/soundchannel.h"
 
+#include "platform/clamp.h"
 #include "sound/directsound.h"
 #include "sound/soundbuffer.h"
 
 namespace {
 
-int Clamp(long long v, int lo, int hi) { return static_cast<int>(v < lo ? lo : v > hi ? hi : v); }
-
 // Tenths of a second to milliseconds. A time that is not positive means no
 // fade: the change happens at once instead of never.
 int FadeMs(int tenths) {
   if (tenths <= 0) return 0;
-  return Clamp(static_cast<long long>(tenths) * 100, 0, 0x7FFFFFFF);
+  return platform::ClampInt(static_cast<long long>(tenths) * 100, 0, 0x7FFFFFFF);
 }
 
 // Position and velocity words are signed bytes in an int's clothing.
@@ -117,7 +116,7 @@ void CSoundChannelPlayer::Stop(int channel, int wait, int fadeOutTime) {
     // Fade out from the level the running fade has reached.
     const long long reached =
         oldStart + static_cast<long long>(oldTarget - oldStart) * oldCounter / oldTime;
-    fadeStart_[channel] = Clamp(reached, 0, 100);
+    fadeStart_[channel] = platform::ClampInt(reached, 0, 100);
   }
   records_[channel].words[SoundChannelRecord::kPlaying] = 0;
 }
@@ -149,7 +148,7 @@ void CSoundChannelPlayer::Calcu(int elapsed) {
     fadeCounter_[i] = static_cast<int>(counter);
     const long long level =
         counter * (static_cast<long long>(fadeTarget_[i]) - fadeStart_[i]) / time + fadeStart_[i];
-    const int clamped = Clamp(level, 0, 100);
+    const int clamped = platform::ClampInt(level, 0, 100);
     CSoundBuffer* b = GetBuffer(i);
     if (b) b->SetVolume(clamped);
     if (clamped == 0 && fadeTarget_[i] < 1) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "graphics/picture.h"
+#include "platform/clamp.h"
 #include "platform/types.h"
 #include "widget/commonbutton.h"
 #include "widget/drawplace.h"
@@ -13,14 +14,14 @@ namespace buttonappear {
 namespace {
 
 using drawplace::MarkDirty;
-using drawplace::Saturate;
+using platform::ClampInt;
 
 // A transparent draw of part of frame 0, marked dirty.
 void AppearBlt(CPicture* picture, int64_t x, int64_t y, int64_t srcX, int64_t srcY, int64_t w,
                int64_t h) {
   if (w <= 0 || h <= 0) return;
   MarkDirty(x, y, w, h);
-  picture->Blt(Saturate(x), Saturate(y), Saturate(srcX), Saturate(srcY), Saturate(w), Saturate(h), 1);
+  picture->Blt(ClampInt(x), ClampInt(y), ClampInt(srcX), ClampInt(srcY), ClampInt(w), ClampInt(h), 1);
 }
 
 // The part of a size cut away at percent p (0..100): (100 - p) x size / 100.
@@ -59,14 +60,14 @@ void PrintZoom(CCommonButton& button, int percentX, int percentY, int dx, int dy
   const int64_t x = f.x + hw - zw + dx, y = f.y + hh - zh + dy;
   if (zw <= 0 || zh <= 0) return;
   MarkDirty(x, y, 2 * zw, 2 * zh);
-  f.picture->StretchBlt(Saturate(x), Saturate(y), Saturate(2 * zw), Saturate(2 * zh), f.src.x, f.src.y, f.w,
+  f.picture->StretchBlt(ClampInt(x), ClampInt(y), ClampInt(2 * zw), ClampInt(2 * zh), f.src.x, f.src.y, f.w,
                         f.h, percent, 1);
 }
 
 void PrintShift(CCommonButton& button, int dx, int dy, int percent) {
   Frame0 f;
   if (!Start(button, &f)) return;
-  const int x = Saturate(f.x + dx), y = Saturate(f.y + dy);
+  const int x = ClampInt(f.x + dx), y = ClampInt(f.y + dy);
   MarkDirty(x, y, f.w, f.h);
   if (percent == 100)
     f.picture->Blt(x, y, f.src.x, f.src.y, f.w, f.h, 1);

@@ -6,6 +6,7 @@
 #include "input/inputstatus.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "platform/clamp.h"
 #include "widget/buttoncode.h"
 #include "widget/commonbuttonsetup.h"
 #include "widget/drawplace.h"
@@ -161,8 +162,8 @@ int CCommonButton::CheckHitPoint(int x, int y) const {
   if (rx < 0 || ry < 0 || rx >= settings_.checkSizeX || ry >= settings_.checkSizeY) return 0;
   if (settings_.printMode == 0) return 1;
   if (!picture_) return 0;
-  return picture_->HitCheck(drawplace::Saturate(settings_.checkPicX + rx),
-                            drawplace::Saturate(settings_.checkPicY + ry), 0, 0)
+  return picture_->HitCheck(platform::ClampInt(settings_.checkPicX + rx),
+                            platform::ClampInt(settings_.checkPicY + ry), 0, 0)
              ? 1
              : 0;
 }
@@ -174,7 +175,7 @@ void CCommonButton::SetSize(int w, int h) {
   settings_.checkSizeY = h;
   for (int s = 0; s < kStates; ++s) {
     const int64_t step = settings_.tateYoko ? int64_t{h} * s : int64_t{w} * s;
-    const int held = drawplace::Saturate(step);
+    const int held = platform::ClampInt(step);
     settings_.picSrc[s] = settings_.tateYoko ? platform::Point{0, held} : platform::Point{held, 0};
   }
 }
@@ -216,7 +217,7 @@ void CCommonButton::CalcuAnime() {
 
 void CCommonButton::AddAnime(int step) {
   const int s = state_;
-  animeCounter_[s] = drawplace::Saturate(anime::Add(animeCounter_[s], step, settings_.animePattern[s],
+  animeCounter_[s] = platform::ClampInt(anime::Add(animeCounter_[s], step, settings_.animePattern[s],
                                                     settings_.animeSpeed[s], settings_.animeType[s]));
 }
 
@@ -241,8 +242,8 @@ platform::Point CCommonButton::GetFrameSource(int state, int frame) const {
     cross = base + side * (1 + column);
     pos = along * (past % lines);
   }
-  return across ? platform::Point{drawplace::Saturate(pos), drawplace::Saturate(cross)}
-                : platform::Point{drawplace::Saturate(cross), drawplace::Saturate(pos)};
+  return across ? platform::Point{platform::ClampInt(pos), platform::ClampInt(cross)}
+                : platform::Point{platform::ClampInt(cross), platform::ClampInt(pos)};
 }
 
 void CCommonButton::Print(int) {

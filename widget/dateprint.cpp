@@ -14,15 +14,12 @@
 
 namespace {
 
-// A separator value v > 0 is glyph v + 9 of the font.
-constexpr int kSymbolBase = 9;
-
 CNumberPrint* NewPrinter(CPicture* font, int w, int h, int keta, int nextX, int upZero) {
   return new (std::nothrow) CNumberPrint(font, w, h, keta, nextX, upZero, 1, 0);
 }
 
 void PrintSeparator(CNumberPrint* printer, int x, int y, int value) {
-  if (printer && value) printer->PrintChar(x, y, PlaceAt(value, 1, kSymbolBase), 0);
+  if (printer && value) printer->PrintChar(x, y, PlaceAt(value, 1, numberfont::kSymbolBase), 0);
 }
 
 }  // namespace

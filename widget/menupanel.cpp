@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/clamp.h"
 #include "platform/types.h"
 #include "setup/setuplist.h"
 #include "widget/buttonappear.h"
@@ -274,7 +275,7 @@ void CMenuButtonPanel::PrintAnime(int time, int timeMax, int type, int dx, int d
   int percent = 100;
   if (type & 1) percent = static_cast<int>(std::clamp<int64_t>(int64_t{time} * 100 / t, 0, 100));
   const int64_t left = t - time;
-  const int ox = drawplace::Saturate(left * dx / t), oy = drawplace::Saturate(left * dy / t);
+  const int ox = platform::ClampInt(left * dx / t), oy = platform::ClampInt(left * dy / t);
   const int kind = type / 2;
   if (kind >= 6 && kind <= 11) {
     PrintWipeAnime(time, timeMax, kind - 6);
@@ -304,8 +305,8 @@ void CMenuButtonPanel::PrintAnime(int time, int timeMax, int type, int dx, int d
         if (kind == 2) a += static_cast<double>(time) / t * kTurn;
         const double x = ox * std::cos(a) - oy * std::sin(a) + 0.5;
         const double y = ox * std::sin(a) + oy * std::cos(a) + 0.5;
-        buttonappear::PrintShift(*button, drawplace::Saturate(static_cast<int64_t>(x)),
-                                 drawplace::Saturate(static_cast<int64_t>(y)), percent);
+        buttonappear::PrintShift(*button, platform::ClampInt(static_cast<int64_t>(x)),
+                                 platform::ClampInt(static_cast<int64_t>(y)), percent);
         break;
       }
       case 3:

@@ -1,11 +1,23 @@
 // CNumberPrint: a non-negative integer drawn with a picture font in a fixed
 // number of digit places, right- or left-aligned, with or without leading
 // zeros. Glyph g of row r is the cell at (g * font width, r * font height):
-// 0-9 are the digits, 11 the slash, further glyphs the font's symbols.
+// 0-9 are the digits, then the font's symbols (numberfont).
 #pragma once
 
 class CNameList;
 class CPicture;
+
+// The symbols of a number font behind its digits, as every printer of a
+// time, a date, a page or a percentage draws them.
+namespace numberfont {
+constexpr int kColon = 10;
+constexpr int kSlash = 11;
+constexpr int kPercent = 12;
+// A separator or suffix a list gives as a value v > 0 is glyph v + kSymbolBase.
+constexpr int kSymbolBase = 9;
+// The digit places of a percentage (100).
+constexpr int kPercentKeta = 3;
+}  // namespace numberfont
 
 // A new picture loaded from "sys\\<name>" (a failed load is reported by the
 // loader and leaves the picture empty); null only when memory runs out.

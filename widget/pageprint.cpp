@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kSlashGlyph = 11;
-
 int Key(const CNameList* list, const char* name, int fallback) {
   return ReadListInt(list, "", name, fallback);
 }
@@ -67,5 +65,5 @@ void CPagePrint::Print(int page, int pageCount) {
   maxPrinter_->Print(maxX_, maxY_, pageCount, keta_, 0);
   if (!slashPrintFlag_) return;
   Restore(slashX_, slashY_, fontWidth_, fontHeight_);
-  pagePrinter_->PrintChar(slashX_, slashY_, kSlashGlyph, 0);
+  pagePrinter_->PrintChar(slashX_, slashY_, numberfont::kSlash, 0);
 }

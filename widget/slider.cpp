@@ -5,6 +5,7 @@
 #include "input/inputstatus.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "platform/clamp.h"
 #include "platform/types.h"
 #include "widget/drawplace.h"
 
@@ -83,8 +84,8 @@ void CCommonSlider::KnobRect(int v, int64_t* rect) const {
 }
 
 void CCommonSlider::Restore(const int64_t* rect) const {
-  const int x = drawplace::Saturate(rect[0]), y = drawplace::Saturate(rect[1]);
-  const int w = drawplace::Saturate(rect[2]), h = drawplace::Saturate(rect[3]);
+  const int x = platform::ClampInt(rect[0]), y = platform::ClampInt(rect[1]);
+  const int w = platform::ClampInt(rect[2]), h = platform::ClampInt(rect[3]);
   back_->Blt(x, y, x, y, w, h, 0);
   CScreenBuffer::AddDirtyRect(x, y, w, h);
 }
@@ -105,7 +106,7 @@ void CCommonSlider::Print(int force, int mode) {
       Restore(rect);
     }
   }
-  const int filled = drawplace::Saturate(int64_t{width_} * value_ / max_);
+  const int filled = platform::ClampInt(int64_t{width_} * value_ / max_);
   if (bar_ && filled > 0) {
     if (mode == 1) {
       if (transFlag_)
@@ -118,6 +119,6 @@ void CCommonSlider::Print(int force, int mode) {
   }
   if (knobFlag_ && knob_) {
     KnobRect(value_, rect);
-    knob_->Blt(drawplace::Saturate(rect[0]), drawplace::Saturate(rect[1]), 0, 0, knobWidth_, knobHeight_, 1);
+    knob_->Blt(platform::ClampInt(rect[0]), platform::ClampInt(rect[1]), 0, 0, knobWidth_, knobHeight_, 1);
   }
 }

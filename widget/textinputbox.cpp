@@ -9,6 +9,7 @@
 
 #include "graphics/allgeo.h"
 #include "platform/backend.h"
+#include "platform/clamp.h"
 #include "platform/codec.h"
 #include "setup/text.h"
 #include "widget/listkeys.h"
@@ -48,13 +49,6 @@ const WideTable& Wide() {
 }
 
 bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-// Positions are computed wide and held to int, so odd settings never wrap.
-int ClampToInt(int64_t v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -134,7 +128,7 @@ void CTextInputBox::SetBlink(int onFrames, int offFrames, int style) {
   ForStyles(style, [&](Style& s) {
     s.blinkOn = onFrames;
     s.blinkOff = offFrames;
-    s.blinkPeriod = ClampToInt(int64_t{onFrames} + offFrames);
+    s.blinkPeriod = platform::ClampInt(int64_t{onFrames} + offFrames);
   });
 }
 
@@ -197,7 +191,7 @@ void CTextInputBox::LoadStyle(const char* prefix, int style) {
   s.cursorOffset.y = key("CursorPrintY", s.cursorOffset.y);
   s.blinkOn = key("CursorOnTime", s.blinkOn);
   s.blinkOff = key("CursorOffTime", s.blinkOff);
-  s.blinkPeriod = ClampToInt(int64_t{s.blinkOn} + s.blinkOff);
+  s.blinkPeriod = platform::ClampInt(int64_t{s.blinkOn} + s.blinkOff);
   s.fontSize = key("FontSize", s.fontSize);
   s.spacing = key("SukimaSize", s.spacing);
 }
@@ -301,7 +295,7 @@ void CTextInputBox::SetText(const char* text, int refresh) {
 // --- Positions and drawing ---
 
 int CTextInputBox::Pitch() const {
-  return ClampToInt(int64_t{Current().fontSize} + Current().spacing);
+  return platform::ClampInt(int64_t{Current().fontSize} + Current().spacing);
 }
 
 platform::Point CTextInputBox::GetAlignedPrintXY(int x, int y, const char* text, int fieldChars,
@@ -314,7 +308,7 @@ platform::Point CTextInputBox::GetAlignedPrintXY(int x, int y, const char* text,
   } else if (alignMode == 2) {
     dx = pitch * (fieldChars - chars);
   }
-  return {ClampToInt(x + dx), y};
+  return {platform::ClampInt(x + dx), y};
 }
 
 platform::Point CTextInputBox::GetCursorXY() const {
@@ -322,7 +316,7 @@ platform::Point CTextInputBox::GetCursorXY() const {
   const platform::Point at =
       GetAlignedPrintXY(s.printPos.x, s.printPos.y, GetText(), s.maxBytes / 2, s.alignMode);
   const int64_t x = int64_t{at.x} + int64_t{Length() / 2} * Pitch() + s.cursorOffset.x;
-  return {ClampToInt(x), ClampToInt(int64_t{at.y} + s.cursorOffset.y)};
+  return {platform::ClampInt(x), platform::ClampInt(int64_t{at.y} + s.cursorOffset.y)};
 }
 
 void CTextInputBox::FollowCursor() {

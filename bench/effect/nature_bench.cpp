@@ -31,6 +31,7 @@
 #include "platform/memory_reserve.h"
 #include "tools/common/hostfile.h"
 
+namespace nature_bench {
 namespace {
 
 
@@ -350,3 +351,4 @@ BENCHMARK(ShatterDensestFramesReservedHalfOpacity)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace nature_bench

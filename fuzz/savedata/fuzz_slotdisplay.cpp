@@ -14,7 +14,7 @@
 #include "dwqwriter.h"
 #include "fuzz/savedata/saveslot_game.h"
 #include "savedata/datafilesetup.h"
-#include "savedata/savedatafile.h"
+#include "savedata/slotdisplay.h"
 #include "setup/namelist.h"
 
 namespace {
@@ -97,10 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) return 0;
   }
-  CCommonDataFile slot(g_game->Roles(), 250, 150, nullptr);
+  CSlotDisplay slot(g_game->Roles(), 250, 150, nullptr);
   slot.SetQuickEnable(1, 1);
-  const int peeked = slot.Peek(1);
-  fuzzsupport::Check(peeked == slot.HasData(), "Peek and HasData agree");
+  const int peeked = slot.File().Peek(1);
+  fuzzsupport::Check(peeked == slot.File().HasData(), "Peek and HasData agree");
   for (int state = 0; state <= 3; ++state)
     for (int blink = 0; blink <= 2; ++blink) slot.Print(state, blink, 1, state & 1, 1);
   fuzzsupport::Check(slot.HitTest(250, 150) == 1 && slot.HitTest(390, 150) == 0,

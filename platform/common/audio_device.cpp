@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/backend.h"
+#include "platform/clamp.h"
 #include "platform/sync.h"
 
 namespace platform {
@@ -33,10 +34,6 @@ struct BufferState {
 };
 
 namespace {
-
-int ClampInt(long long v, int lo, int hi) {
-  return static_cast<int>(v < lo ? lo : v > hi ? hi : v);
-}
 
 // The sample of one channel of one frame, scaled to 16 bits.
 float SampleAt(const BufferState& b, uint32_t frame, int channel) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/clamp.h"
 #include "platform/codec.h"
 
 namespace platform::sdl {
@@ -23,7 +24,7 @@ int64_t CeilDiv(int64_t a, int64_t b) {
 
 // Coordinates travel as signed 16-bit halves of lParam; far-off positions
 // are pinned rather than wrapped round to the other side.
-int Clamp16(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -32768, 32767)); }
+int Clamp16(int64_t v) { return ClampInt(v, -32768, 32767); }
 
 // Keys with a code of their own besides the letter, digit, function and
 // keypad digit ranges. Where several keys give one code, the first one is

@@ -160,6 +160,11 @@ refused_pack "a picture pack the game would not read" \
 printf 'dwqPackLevel,0\n' >"$src/init/game.txt"
 refused_pack "a picture pack at level 0" \
   "$src/zor-build.txt:1: the game reads pack bg0 only with dwqPackLevel 1 or more, and init/game.txt sets dwqPackLevel to 0; add the line \"dwqPackLevel,1\" to init/game.txt"
+# The list read as the game reads it: "key," gives its key an empty value,
+# so the next line's key stays a key, and the first pair of a key counts.
+printf 'title,\ndwqPackLevel,0\ndwqPackLevel,1\n' >"$src/init/game.txt"
+refused_pack "the first of two levels, after a key without a value" \
+  "$src/zor-build.txt:1: the game reads pack bg0 only with dwqPackLevel 1 or more, and init/game.txt sets dwqPackLevel to 0; add the line \"dwqPackLevel,1\" to init/game.txt"
 printf 'dwqPackLevel,1\n' >"$src/init/game.txt"
 # A member the pack tool refuses is named by the author's file, not by the
 # build's staging folder.

@@ -9,7 +9,8 @@
 #   naming the script; loaded, the box names the slot as the player counts
 #   it, its file and the script;
 # - spt/project reordered: zor-build names the read marks the new list
-#   gives to another script.
+#   gives to another script; a list with an empty entry is counted as the
+#   game counts it.
 set -euo pipefail
 bin=$1 work=$2 minimal=$3 screendiff=$4
 rm -rf "$work" && mkdir -p "$work"
@@ -89,4 +90,12 @@ build reordered
 check "zor-build names the read marks the new list gives to another script" grep -qxF \
   "zor-build: $game/sav/sysfile.sav holds read marks of scene on line 2 of spt/project, which this build gives to ask: the game shows them on the pages of ask (skipping read pages then passes pages never read); keep scene on line 2 of spt/project while players keep their read marks" \
   "$work/reordered.err"
+
+# An empty entry between two commas is a line of spt/project to the game:
+# five lines, so the room of each script's marks changes.
+printf 'sys,,ask\nscene\nletter\n' >"$src/spt/project.txt"
+"$bin/zor-build" "$src" "$game" >"$work/empty-entry.out" 2>"$work/empty-entry.err" || true
+check "zor-build counts the lines of spt/project as the game does" grep -qF \
+  "zor-build: $game/sav/sysfile.sav holds read marks kept by the 4 lines of spt/project, which this build makes 5: that changes the room of each script's marks" \
+  "$work/empty-entry.err"
 exit $failed

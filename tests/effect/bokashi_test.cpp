@@ -10,6 +10,7 @@
 #include "effect_fixture.h"
 
 namespace effect_test {
+namespace bokashi_test {
 namespace {
 
 constexpr uint32_t kBack = 0x204060;
@@ -320,4 +321,5 @@ TEST_F(BokashiTest, MistDrawsInOrder) {
 }
 
 }  // namespace
+}  // namespace bokashi_test
 }  // namespace effect_test

@@ -20,11 +20,6 @@
 namespace effect_test {
 namespace {
 
-uint32_t Red(int, int) { return 0xFF0000; }
-uint8_t Opaque(int, int) { return 255; }
-// Each pixel names its own coordinates.
-uint32_t Coordinates(int x, int y) { return static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y); }
-
 // --- The common form of SetParam ---
 
 TEST_F(EffectTest, CountZeroGivesEveryDefault) {

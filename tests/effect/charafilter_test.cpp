@@ -11,6 +11,7 @@
 #include "graphics/screenbuffer.h"
 
 namespace effect_test {
+namespace charafilter_test {
 namespace {
 
 constexpr uint32_t kColour = 0xC86432;  // 200, 100, 50
@@ -323,4 +324,5 @@ TEST_F(CharaFilterTest, FinishBearsRepeatedCallsAndTheEndStateStays) {
 }
 
 }  // namespace
+}  // namespace charafilter_test
 }  // namespace effect_test

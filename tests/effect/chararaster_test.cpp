@@ -9,6 +9,7 @@
 #include "effect_fixture.h"
 
 namespace effect_test {
+namespace chararaster_test {
 namespace {
 
 constexpr uint32_t kClear = 0x123456;
@@ -275,4 +276,5 @@ TEST_F(CharaRasterTest, CamouflageShowsTheSceneShiftedThroughTheShape) {
 }
 
 }  // namespace
+}  // namespace chararaster_test
 }  // namespace effect_test

@@ -12,6 +12,7 @@
 #include "effect_fixture.h"
 
 namespace effect_test {
+namespace charatrans_test {
 namespace {
 
 constexpr uint32_t kColour = 0xC86432;  // 200, 100, 50
@@ -499,4 +500,5 @@ TEST_F(ChangeTest, AValueNamingNoChannelDrawsNothingAndHandsNothingOver) {
 }
 
 }  // namespace
+}  // namespace charatrans_test
 }  // namespace effect_test

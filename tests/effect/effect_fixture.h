@@ -23,6 +23,12 @@
 
 namespace effect_test {
 
+// Picture fillers the tests share: a mask opaque everywhere, a red picture,
+// and pixels that name their own coordinates (x << 8 | y).
+inline uint8_t Opaque(int, int) { return 255; }
+inline uint32_t Red(int, int) { return 0xFF0000; }
+inline uint32_t Coordinates(int x, int y) { return static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y); }
+
 // A pixel of busy noise at (x, y): every byte changes from one pixel to the
 // next, so a row loop that takes a wrong pixel or byte shows.
 inline uint32_t NoisePixel(int x, int y) {

@@ -20,8 +20,6 @@
 namespace effect_test {
 namespace {
 
-uint32_t Red(int, int) { return 0xFF0000; }
-
 // --- The record ---
 
 TEST(EffectChannelRecord, FieldsSitAtTheirByteOffsets) {

@@ -13,6 +13,7 @@
 #include "setup/random.h"
 
 namespace effect_test {
+namespace fadeeffects_test {
 namespace {
 
 // Each pixel names its own coordinates (screens up to 4096 x 4096).
@@ -364,4 +365,5 @@ TEST_F(FadeEffectTest, OldFilmFromASaveKeepsToTenLines) {
 }
 
 }  // namespace
+}  // namespace fadeeffects_test
 }  // namespace effect_test

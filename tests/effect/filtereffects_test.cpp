@@ -11,6 +11,7 @@
 #include "effect_fixture.h"
 
 namespace effect_test {
+namespace filtereffects_test {
 namespace {
 
 // Every byte of every pixel differs from its neighbours'.
@@ -569,4 +570,5 @@ TEST_F(FilterTest, OddScreensAreFilteredToTheLastPixel) {
 }
 
 }  // namespace
+}  // namespace filtereffects_test
 }  // namespace effect_test

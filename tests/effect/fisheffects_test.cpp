@@ -12,7 +12,6 @@
 namespace effect_test {
 namespace {
 
-uint8_t Opaque(int, int) { return 255; }
 // Cell (x / 8, y / 8) of a sheet of 8 x 8 cells: its own colour.
 uint32_t Cell(int x, int y) {
   return 0x100000u * static_cast<uint32_t>(x / 8 + 1) | static_cast<uint32_t>(y / 8 + 1);

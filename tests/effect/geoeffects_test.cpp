@@ -11,6 +11,7 @@
 #include "graphics/allgeo.h"
 
 namespace effect_test {
+namespace geoeffects_test {
 namespace {
 
 constexpr uint32_t kBackground = 0x102030;
@@ -195,4 +196,5 @@ TEST_F(GeoEffectTest, WholeScreenColourCopiesMissingComponentsAndRunsLong) {
 }
 
 }  // namespace
+}  // namespace geoeffects_test
 }  // namespace effect_test

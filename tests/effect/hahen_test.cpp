@@ -16,6 +16,7 @@
 #include "tools/common/hostfile.h"
 
 namespace effect_test {
+namespace hahen_test {
 namespace {
 
 uint32_t Coordinates(int x, int y) { return 0x010000u * static_cast<uint32_t>(x + 1) | static_cast<uint32_t>(y + 1); }
@@ -828,4 +829,5 @@ TEST_F(ShatterEffectTest, PiecesAgainstTheConventionStayInTheirCorners) {
 }
 
 }  // namespace
+}  // namespace hahen_test
 }  // namespace effect_test

@@ -14,6 +14,7 @@
 #include "effect_fixture.h"
 
 namespace effect_test {
+namespace hamon_test {
 namespace {
 
 constexpr uint32_t kGrey = 0x555555;
@@ -320,4 +321,5 @@ TEST_F(HamonTest, ScreensBelow32PixelsDrawNothing) {
 }
 
 }  // namespace
+}  // namespace hamon_test
 }  // namespace effect_test

@@ -9,12 +9,10 @@
 #include "effect_fixture.h"
 
 namespace effect_test {
+namespace layerscroll_test {
 namespace {
 
 // Each pixel names its own coordinates.
-uint32_t Coordinates(int x, int y) {
-  return static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y);
-}
 uint32_t Other(int x, int y) { return 0x800000 | Coordinates(x, y); }
 constexpr uint32_t kClear = 0x123456;
 // A white line blended at 100 % over dark pixels.
@@ -423,4 +421,5 @@ TEST_F(LayerScrollTest, FinishBearsRepeatedCalls) {
 }
 
 }  // namespace
+}  // namespace layerscroll_test
 }  // namespace effect_test

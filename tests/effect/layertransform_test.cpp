@@ -8,12 +8,11 @@
 #include "effect_fixture.h"
 
 namespace effect_test {
+namespace layertransform_test {
 namespace {
 
 // Each pixel names its own coordinates; no pixel is the clear colour.
-uint32_t Coordinates(int x, int y) { return static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y); }
 constexpr uint32_t kClear = 0xABCDEF;
-uint8_t Opaque(int, int) { return 255; }
 
 // Pixels that differ from the clear colour.
 int Changed() {
@@ -259,4 +258,5 @@ TEST_F(PersTest, RowsWithoutAPositiveStepAreNotDrawn) {
 }
 
 }  // namespace
+}  // namespace layertransform_test
 }  // namespace effect_test

@@ -11,6 +11,7 @@
 #include "setup/random.h"
 
 namespace effect_test {
+namespace moveeffects_test {
 namespace {
 
 constexpr uint32_t kBackground = 0x102030;
@@ -242,4 +243,5 @@ TEST_F(MoveEffectTest, ExtremeValuesStayInRange) {
 }
 
 }  // namespace
+}  // namespace moveeffects_test
 }  // namespace effect_test

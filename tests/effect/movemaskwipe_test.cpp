@@ -10,6 +10,7 @@
 #include "graphics/screenbuffer.h"
 
 namespace effect_test {
+namespace movemaskwipe_test {
 namespace {
 
 constexpr uint32_t kClear = 0xABCDEF;
@@ -215,4 +216,5 @@ TEST_F(MoveMaskWipeTest, ProgressPercentsAreScaledIn64Bits) {
 }
 
 }  // namespace
+}  // namespace movemaskwipe_test
 }  // namespace effect_test

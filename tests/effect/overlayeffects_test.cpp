@@ -16,7 +16,6 @@ namespace {
 
 uint32_t Black(int, int) { return 0; }
 uint32_t Grey(int, int) { return 0x102030; }
-uint8_t Opaque(int, int) { return 255; }
 
 class OverlayTest : public ScreenEffectTest {};
 

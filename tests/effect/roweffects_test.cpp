@@ -11,8 +11,6 @@ namespace effect_test {
 namespace {
 
 uint32_t RowColour(int, int y) { return 0x010203u * static_cast<uint32_t>(y + 1); }
-uint32_t Red(int, int) { return 0xFF0000u; }
-uint8_t Opaque(int, int) { return 255; }
 
 class RowTest : public EffectTest {
  protected:

@@ -10,6 +10,7 @@
 #include "effect_fixture.h"
 
 namespace effect_test {
+namespace sceneeffects_test {
 namespace {
 
 // Every column and row its own colour.
@@ -349,4 +350,5 @@ TEST_F(SceneTest, SwayMovesTheScreenInModeOne) {
 }
 
 }  // namespace
+}  // namespace sceneeffects_test
 }  // namespace effect_test

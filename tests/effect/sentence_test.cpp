@@ -12,6 +12,7 @@
 #include "support/dwq_picture.h"
 
 namespace effect_test {
+namespace sentence_test {
 namespace {
 
 constexpr uint32_t kBack = 0x000000;
@@ -19,7 +20,6 @@ constexpr uint32_t kBack = 0x000000;
 uint32_t CellColour(int x, int y) {
   return 0x101010u * static_cast<uint32_t>(1 + x / 4 + 3 * (y / 4));
 }
-uint8_t Opaque(int, int) { return 255; }
 
 class SentenceTest : public EffectTest {
  protected:
@@ -361,4 +361,5 @@ TEST_F(SentenceTest, ARollOnTheTopChannelKeepsItsOwnPicture) {
 }
 
 }  // namespace
+}  // namespace sentence_test
 }  // namespace effect_test

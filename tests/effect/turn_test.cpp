@@ -12,11 +12,10 @@
 #include "setup/random.h"
 
 namespace effect_test {
+namespace turn_test {
 namespace {
 
-uint32_t Coordinates(int x, int y) { return static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y); }
 constexpr uint32_t kClear = 0xABCDEF;
-uint8_t Opaque(int, int) { return 255; }
 
 std::vector<uint32_t> Screen() {
   const uint32_t* p = CScreenBuffer::GetBuffer();
@@ -374,4 +373,5 @@ TEST(SignedTint, PartsAreHeldAndDrawnRedGreenBlue) {
 }
 
 }  // namespace
+}  // namespace turn_test
 }  // namespace effect_test

@@ -11,6 +11,7 @@
 #include "wipe_fixture.h"
 
 namespace effect_test {
+namespace wipeeffect_test {
 namespace {
 
 constexpr uint32_t kGrey = 0x555555;
@@ -284,4 +285,5 @@ TEST_F(WipeTest, ViewerDrawsOneStepAndASheetOfEveryNumber) {
 }
 
 }  // namespace
+}  // namespace wipeeffect_test
 }  // namespace effect_test

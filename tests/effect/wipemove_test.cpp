@@ -14,6 +14,7 @@
 #include "wipe_world.h"
 
 namespace effect_test {
+namespace wipemove_test {
 namespace {
 
 using Pixel = std::function<uint32_t(int, int)>;
@@ -180,4 +181,5 @@ TEST_F(WipeTest, SimpleWipeRunsTheCircle) {
 }
 
 }  // namespace
+}  // namespace wipemove_test
 }  // namespace effect_test

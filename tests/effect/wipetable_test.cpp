@@ -14,6 +14,7 @@
 #include "wipe_fixture.h"
 
 namespace effect_test {
+namespace wipetable_test {
 namespace {
 
 // A shape kind whose span list is the test's: `line` repeated on every
@@ -354,4 +355,5 @@ TEST_F(WipeTest, RandomTableIsMadeOnceFromTheGenerator) {
 }
 
 }  // namespace
+}  // namespace wipetable_test
 }  // namespace effect_test

@@ -29,6 +29,7 @@
 #include "graphics/screenbuffer.h"
 #include "mode/gallerygrid.h"
 #include "platform/backend.h"
+#include "savedata/messagechunk.h"
 #include "savedata/systemfile.h"
 #include "sound/bgmplayer.h"
 #include "sound/bgmstream.h"
@@ -536,7 +537,7 @@ TEST_F(GameServicesTest, MessageEntriesAreCutAndCounted) {
   const std::string longLine(300, 'x');
   std::vector<const char*> texts(70, "line");
   texts[1] = longLine.c_str();
-  CSavePart::FillMessageEntries(chunk.data(), kSize, texts);
+  messagechunk::FillEntries(chunk.data(), kSize, texts);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&chunk[32])), "line");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&chunk[32 + 256])), std::string(254, 'x'));
   EXPECT_EQ(chunk[32 + 256 + 255], 0);
@@ -546,7 +547,7 @@ TEST_F(GameServicesTest, MessageEntriesAreCutAndCounted) {
 
   // A short chunk takes the entries that fit.
   std::vector<uint8_t> shortChunk(32 + 256 + 10, 0xEE);
-  CSavePart::FillMessageEntries(shortChunk.data(), shortChunk.size(), texts);
+  messagechunk::FillEntries(shortChunk.data(), shortChunk.size(), texts);
   EXPECT_EQ(shortChunk[32 + 256], 0xEE);
 
   // Without the modes it copies from, the entries stay zero.

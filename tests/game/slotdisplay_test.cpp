@@ -20,6 +20,7 @@
 #include "savedata/datafilesetup.h"
 #include "savedata/savedatafile.h"
 #include "savedata/savefolder.h"
+#include "savedata/slotdisplay.h"
 #include "support/dwq_picture.h"
 #include "support/fake_game.h"
 
@@ -151,8 +152,8 @@ TEST_F(SlotDisplayTest, AnEmptySlotDrawsOnlyItsBaseAndCursor) {
   testsupport::WriteDwq(*dir_, "sys/ta_sl_font", 120, 10, 0xFFFFFF);
   Make({{"basePrintFlag", "1"}, {"filenameSaveBase", "base_s"}});
   Fill(0);
-  CCommonDataFile slot(game_->Roles(), 100, 50, nullptr);
-  EXPECT_EQ(slot.Peek(7), 0);
+  CSlotDisplay slot(game_->Roles(), 100, 50, nullptr);
+  EXPECT_EQ(slot.File().Peek(7), 0);
   slot.Print(0, 0, 7, 1, 1);
   for (int y = 50; y < 150; y += 7)
     for (int x = 100; x < 232; x += 9) ASSERT_EQ(At(x, y), 0x204060u) << x << "," << y;
@@ -180,9 +181,9 @@ TEST_F(SlotDisplayTest, TheQuickSlotShowsTheQuickBaseWhileQuickSaveIsOn) {
   };
   for (const Case& c : cases) {
     Fill(0);
-    CCommonDataFile slot(game_->Roles(), 0, 0, nullptr);
+    CSlotDisplay slot(game_->Roles(), 0, 0, nullptr);
     slot.SetQuickEnable(c.quickOn, c.quickOn);
-    slot.Peek(c.slot);
+    slot.File().Peek(c.slot);
     slot.Print(0, 0, c.slot, c.save, 0);
     EXPECT_EQ(At(10, 10), c.colour) << c.slot << " " << c.quickOn << " " << c.save;
   }
@@ -213,8 +214,8 @@ TEST_F(SlotDisplayTest, SlotsOfOtherVersionsShowTheirMarks) {
     Patch(3, kStatus + 80, 4);  // saved on the title, not in a message
     game_->Saves().SetVersion(2, 2, 0);
     Fill(0x101010);
-    CCommonDataFile slot(game_->Roles(), 0, 300, nullptr);
-    ASSERT_EQ(slot.Peek(3), 1);
+    CSlotDisplay slot(game_->Roles(), 0, 300, nullptr);
+    ASSERT_EQ(slot.File().Peek(3), 1);
     slot.Print(0, 0, 3, 0, 0);
     // Every mark stands at X 20: old and bad follow the error position.
     EXPECT_EQ(At(22, 302), c.mark) << c.high << "." << c.middle;
@@ -247,10 +248,10 @@ TEST_F(SlotDisplayTest, ADamagedSlotShowsTheBadMark) {
       dir_->Write("sav/data3.sav", c.bytes);
     host_->ClearErrorLines();
     Fill(0x101010);
-    CCommonDataFile slot(game_->Roles(), 0, 300, nullptr);
-    EXPECT_EQ(slot.Peek(3), 0);
-    EXPECT_EQ(slot.HasData(), 0);
-    EXPECT_EQ(slot.IsDamaged(), c.damaged);
+    CSlotDisplay slot(game_->Roles(), 0, 300, nullptr);
+    EXPECT_EQ(slot.File().Peek(3), 0);
+    EXPECT_EQ(slot.File().HasData(), 0);
+    EXPECT_EQ(slot.File().IsDamaged(), c.damaged);
     slot.Print(0, 0, 3, 1, 0);
     EXPECT_EQ(At(22, 302), c.mark);
     const auto lines = host_->ErrorLines();
@@ -275,8 +276,8 @@ TEST_F(SlotDisplayTest, TheSaveTimeFieldsStandAtTheirSteps) {
   const int when[] = {2024, 5, 7, 2, 9, 3};  // year, month, day, weekday, hour, minute
   for (int i = 0; i < 6; ++i) Patch(1, kStatus + 32 + 4 * i, when[i]);
   Fill(0xABCDEF);
-  CCommonDataFile slot(game_->Roles(), 100, 100, nullptr);
-  ASSERT_EQ(slot.Peek(1), 1);
+  CSlotDisplay slot(game_->Roles(), 100, 100, nullptr);
+  ASSERT_EQ(slot.File().Peek(1), 1);
   slot.Print(0, 0, 1, 1, 0);
   // Steps of 11 pixels: 2024/05/07 .. 09:03.
   const int glyphs[16] = {2, 0, 2, 4, 11, 0, 5, 11, 0, 7, -1, 0, 9, 10, 0, 3};
@@ -290,14 +291,43 @@ TEST_F(SlotDisplayTest, TheThumbnailAreaShowsNoMoreThanThePeekedPicture) {
   Make({{"saveTimePrintFlag", "0"}, {"picSizeX", "200"}, {"picSizeY", "50"}, {"picPrintX", "3"}});
   Save(5);  // the game's 132 x 100 thumbnail of a black screen
   Fill(0x777777);
-  CCommonDataFile slot(game_->Roles(), 10, 10, nullptr);
-  ASSERT_EQ(slot.Peek(5), 1);
-  ASSERT_EQ(slot.GetThumbnailWidth(), 132);
+  CSlotDisplay slot(game_->Roles(), 10, 10, nullptr);
+  ASSERT_EQ(slot.File().Peek(5), 1);
+  ASSERT_EQ(slot.File().GetThumbnailWidth(), 132);
   slot.Print(0, 0, 5, 0, 0);
   EXPECT_EQ(At(13, 10), 0u);
   EXPECT_EQ(At(13 + 131, 10 + 49), 0u);
   EXPECT_EQ(At(13 + 132, 10), 0x777777u);  // past the picture's width
   EXPECT_EQ(At(13, 10 + 50), 0x777777u);   // past the area's height
+}
+
+// The display keeps its thumbnail picture between frames and makes it
+// again when its file peeks at another slot.
+TEST_F(SlotDisplayTest, APeekAtAnotherSlotDrawsThatSlotsThumbnail) {
+  Make({{"saveTimePrintFlag", "0"}});
+  const uint32_t colours[] = {0, 0xFF0000, 0x0000FF};
+  for (int s : {1, 2}) {
+    Fill(colours[s]);
+    game_->Saves().MakeMiniCG();
+    Save(s);
+  }
+  CSlotDisplay slot(game_->Roles(), 0, 0, nullptr);
+  // The pixel the thumbnail holds at (5, 5), mostly red or mostly blue.
+  auto peeked = [&slot] { return slot.File().GetThumbnail()[5 * size_t(slot.File().GetThumbnailWidth()) + 5]; };
+  for (int s : {1, 2, 2, 1}) {
+    Fill(0x777777);
+    ASSERT_EQ(slot.File().Peek(s), 1);
+    slot.Print(0, 0, s, 0, 0);
+    EXPECT_EQ(At(5, 5), peeked() & 0xFFFFFF) << s;
+    EXPECT_EQ(s == 1, (At(5, 5) >> 16) > 0xF0 && (At(5, 5) & 0xFF) == 0) << s;
+  }
+  // A released display draws the thumbnail of its next peek.
+  slot.Release();
+  Fill(0x777777);
+  ASSERT_EQ(slot.File().Peek(2), 1);
+  slot.Print(0, 0, 2, 0, 0);
+  EXPECT_EQ(At(5, 5), peeked() & 0xFFFFFF);
+  EXPECT_GT(At(5, 5) & 0xFF, 0xF0u);
 }
 
 TEST_F(SlotDisplayTest, TheBackAndForthCursorRunsThereAndBack) {
@@ -306,25 +336,25 @@ TEST_F(SlotDisplayTest, TheBackAndForthCursorRunsThereAndBack) {
   std::vector<int> frames;
   int64_t counter = 0;
   for (int i = 0; i < 14; ++i) {
-    frames.push_back(CCommonDataFile::CursorFrame(type3, counter).pattern);
-    counter = CCommonDataFile::StepCursor(type3, counter);
+    frames.push_back(CSlotDisplay::CursorFrame(type3, counter).pattern);
+    counter = CSlotDisplay::StepCursor(type3, counter);
   }
   EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 2, 2, 1, 1, 0, 0}));
   // One pattern never moves; the once types stop at the end; cross-fading
   // types blend by the step.
-  EXPECT_EQ(CCommonDataFile::StepCursor({1, 1, 1}, 5), 5);
+  EXPECT_EQ(CSlotDisplay::StepCursor({1, 1, 1}, 5), 5);
   const SlotCursorAnime once{3, 2, 1};
   counter = 0;
-  for (int i = 0; i < 10; ++i) counter = CCommonDataFile::StepCursor(once, counter);
+  for (int i = 0; i < 10; ++i) counter = CSlotDisplay::StepCursor(once, counter);
   EXPECT_EQ(counter, 3);
-  EXPECT_EQ(CCommonDataFile::CursorFrame(once, counter).pattern, 2);
-  EXPECT_EQ(CCommonDataFile::CursorFrame({2, 5, 4}, 1).blend, 75);
-  EXPECT_EQ(CCommonDataFile::CursorFrame({2, 1, 4}, 1).blend, 100);
+  EXPECT_EQ(CSlotDisplay::CursorFrame(once, counter).pattern, 2);
+  EXPECT_EQ(CSlotDisplay::CursorFrame({2, 5, 4}, 1).blend, 75);
+  EXPECT_EQ(CSlotDisplay::CursorFrame({2, 1, 4}, 1).blend, 100);
 }
 
 TEST_F(SlotDisplayTest, HitTestCoversTheAreaToItsLastPixel) {
   Make({{"areaSizeX", "40"}, {"areaSizeY", "30"}});
-  CCommonDataFile slot(game_->Roles(), 10, 20, nullptr);
+  CSlotDisplay slot(game_->Roles(), 10, 20, nullptr);
   const struct {
     int x, y, hit;
   } cases[] = {{10, 20, 1}, {49, 49, 1}, {9, 20, 0}, {10, 19, 0}, {50, 20, 0}, {10, 50, 0}};
@@ -348,8 +378,8 @@ TEST_F(SlotDisplayTest, ExtraPictureCellsStayInsideThePicture) {
   for (const auto& c : cases) {
     Patch(2, kStatus + 184, c.special);
     Fill(0x777777);
-    CCommonDataFile slot(game_->Roles(), 0, 0, nullptr);
-    ASSERT_EQ(slot.Peek(2), 1);
+    CSlotDisplay slot(game_->Roles(), 0, 0, nullptr);
+    ASSERT_EQ(slot.File().Peek(2), 1);
     slot.Print(0, 0, 2, 0, 0);
     EXPECT_EQ(At(208, 8), c.colour) << c.special;
   }
@@ -369,8 +399,8 @@ TEST_F(SlotDisplayTest, StatusLinesWithoutAnEndAreDrawnWithinTheirField) {
   dir_->Write("sav/data4.sav", bytes);
   // Drawn from copies that end within the fields: the sanitizer build sees
   // no read past the peeked record.
-  CCommonDataFile slot(game_->Roles(), 0, 0, nullptr);
-  ASSERT_EQ(slot.Peek(4), 1) << slot.GetRefusal();
+  CSlotDisplay slot(game_->Roles(), 0, 0, nullptr);
+  ASSERT_EQ(slot.File().Peek(4), 1) << slot.File().GetRefusal();
   auto commentRows = [] {
     std::vector<uint32_t> rows;
     for (int y = 400; y < 440; ++y)

@@ -17,8 +17,6 @@ namespace {
 
 using BlendTest = ScreenTest;
 
-uint32_t Grey(uint32_t v) { return v * 0x010101u; }
-
 TEST_F(BlendTest, TransLucentWeighsByTruncatedPercent) {
   struct Case {
     uint32_t src, dst;

@@ -13,8 +13,6 @@ namespace {
 
 using GreyTest = ScreenTest;
 
-uint32_t Grey(uint32_t v) { return v * 0x010101u; }
-
 TEST(Grey, LumaShiftsItsTwoPartialSumsApart) {
   EXPECT_EQ(greyblt::Luma(0x00FFFFFF), 253);  // 178 + 75
   EXPECT_EQ(greyblt::Luma(0x00FF0000), 75);   // (76 * 255) >> 8

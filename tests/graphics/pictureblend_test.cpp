@@ -10,11 +10,10 @@
 #include "graphics/blendrows.h"
 #include "graphics/picture.h"
 #include "picture_fixture.h"
+#include "screen_fixture.h"
 
 namespace graphics_test {
 namespace {
-
-uint32_t Grey(uint32_t v) { return v * 0x010101u; }
 
 class PictureBlendTest : public PictureTest {
  protected:

@@ -10,6 +10,9 @@
 
 namespace graphics_test {
 
+// A grey of level v (0..255).
+inline uint32_t Grey(uint32_t v) { return v * 0x010101u; }
+
 class ScreenTest : public testing::Test {
  public:
   static constexpr int kW = 64;

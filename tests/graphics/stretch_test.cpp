@@ -15,8 +15,6 @@
 namespace graphics_test {
 namespace {
 
-uint32_t Grey(uint32_t v) { return v * 0x010101u; }
-
 class StretchTest : public ScreenTest {
  protected:
   // A 4 x 3 picture, pixel (x, y) = 0x00010000 * (y + 1) + x + 1.

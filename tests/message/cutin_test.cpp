@@ -9,6 +9,7 @@
 #include "message_fixture.h"
 
 namespace message_test {
+namespace cutin_test {
 namespace {
 
 constexpr uint32_t kGrey = 0x404040;
@@ -146,4 +147,5 @@ TEST_F(CutinTest, NameColours) {
 }
 
 }  // namespace
+}  // namespace cutin_test
 }  // namespace message_test

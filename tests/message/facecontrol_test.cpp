@@ -10,6 +10,7 @@
 #include "setup/random.h"
 
 namespace message_test {
+namespace facecontrol_test {
 namespace {
 
 constexpr uint32_t kGrey = 0x404040;
@@ -182,4 +183,5 @@ TEST_F(FaceControlTest, HugeSettingsStaySmall) {
 }
 
 }  // namespace
+}  // namespace facecontrol_test
 }  // namespace message_test

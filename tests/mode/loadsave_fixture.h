@@ -7,6 +7,7 @@
 #include "mode/loadsave.h"
 #include "platform/types.h"
 #include "savedata/savedatafile.h"
+#include "savedata/slotdisplay.h"
 #include "savedata/savefolder.h"
 #include "support/game_folder_test.h"
 
@@ -45,7 +46,7 @@ class LoadSaveFixture : public testsupport::GameFolderTest {
   }
   // The centre of slot i of the page.
   platform::Point Centre(int i) const {
-    const CCommonDataFile* slot = Screen()->GetSlot(i);
+    const CSlotDisplay* slot = Screen()->GetSlotDisplay(i);
     return {slot->GetPrintX() + 66, slot->GetPrintY() + 50};
   }
   void Click(int x, int y) {

@@ -108,8 +108,8 @@ TEST_F(LoadSaveTest, DefaultPageIsTwelveSlotsInAGridOfTenPagesWithArrows) {
   const std::vector<platform::Point> corners = {{85, 113}, {251, 113}, {85, 237}, {583, 361}};
   const int index[] = {0, 1, 4, 11};
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(s.GetSlot(index[k])->GetPrintX(), corners[k].x) << k;
-    EXPECT_EQ(s.GetSlot(index[k])->GetPrintY(), corners[k].y) << k;
+    EXPECT_EQ(s.GetSlotDisplay(index[k])->GetPrintX(), corners[k].x) << k;
+    EXPECT_EQ(s.GetSlotDisplay(index[k])->GetPrintY(), corners[k].y) << k;
   }
   s.SetPage(1);
   EXPECT_EQ(s.GetSlot(0)->GetPeekedSlot(), 12);

@@ -12,6 +12,7 @@
 #include "widget/menupanel.h"
 
 namespace startup_test {
+namespace omake_test {
 namespace {
 
 constexpr uint32_t kBackground = 0x102030, kButton = 0xC0E020;
@@ -198,4 +199,5 @@ TEST_F(OmakeTest, MissingListKeepsTheDefaults) {
 }
 
 }  // namespace
+}  // namespace omake_test
 }  // namespace startup_test

@@ -11,6 +11,7 @@
 #include "mode/printmessage_fixture.h"
 
 namespace printmessage_test {
+namespace printmessage_frame_test {
 namespace {
 
 constexpr int kWindow = CCommonPrintMessage::kCodeWindow;
@@ -447,4 +448,5 @@ TEST_F(PrintMessageTest, CutinGroupsStandAtTheirBoxes) {
 }
 
 }  // namespace
+}  // namespace printmessage_frame_test
 }  // namespace printmessage_test

@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "savedata/savechunk.h"
 #include "savedata/savedatafile.h"
+#include "savedata/slotdisplay.h"
 #include "savedata/savefolder.h"
 #include "support/dwq_picture.h"
 #include "support/fake_services.h"
@@ -216,9 +217,9 @@ TEST_F(SaveLoadTest, ADamagedSlotShowsTheBadMarkOrSaysItIsDamaged) {
     dir_->Write("sav/data2.sav", FileBytes(2).substr(0, 500));
     auto draw = [&](int peeked) {
       screentest::FillScreen();
-      CCommonDataFile slot(&Game(), 100, 100, nullptr);
-      EXPECT_EQ(slot.Peek(2), 0);
-      EXPECT_EQ(slot.IsDamaged(), peeked);
+      CSlotDisplay slot(&Game(), 100, 100, nullptr);
+      EXPECT_EQ(slot.File().Peek(2), 0);
+      EXPECT_EQ(slot.File().IsDamaged(), peeked);
       slot.Print(0, 0, -1, 0, 0);
       return screentest::Snapshot();
     };
@@ -237,7 +238,7 @@ TEST_F(SaveLoadTest, ADamagedSlotShowsTheBadMarkOrSaysItIsDamaged) {
           ASSERT_EQ(damaged[i], untouched[i]) << x << "," << y;
       }
     } else {
-      Game().GetTextBuffer()->Print(100 + c.x, 100 + c.y, CCommonDataFile::kDamagedText, c.size, c.r,
+      Game().GetTextBuffer()->Print(100 + c.x, 100 + c.y, CSlotDisplay::kDamagedText, c.size, c.r,
                                     255, 255, 1, -1, -1);
       const screentest::Screen expected = screentest::Snapshot();
       EXPECT_NE(expected, untouched);
@@ -257,8 +258,8 @@ TEST_F(SaveLoadTest, ADamagedSlotOfAOneByteGameSaysSoInOneByteLetters) {
   dir_->Write("sav/data2.sav", FileBytes(2).substr(0, 500));
   GetRenderSettings().codeByte = 1;
   screentest::FillScreen();
-  CCommonDataFile slot(&Game(), 100, 100, nullptr);
-  EXPECT_EQ(slot.Peek(2), 0);
+  CSlotDisplay slot(&Game(), 100, 100, nullptr);
+  EXPECT_EQ(slot.File().Peek(2), 0);
   slot.Print(0, 0, -1, 0, 0);
   const screentest::Screen damaged = screentest::Snapshot();
   screentest::FillScreen();

@@ -11,6 +11,7 @@
 #include "mode/selectcg.h"
 
 namespace startup_test {
+namespace selectcg_test {
 namespace {
 
 constexpr uint32_t kBackground = 0x101010, kCover = 0x404040;
@@ -198,4 +199,5 @@ TEST_F(SelectCGTest, BadListsReadSafely) {
 }
 
 }  // namespace
+}  // namespace selectcg_test
 }  // namespace startup_test

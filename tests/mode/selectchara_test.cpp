@@ -13,6 +13,7 @@
 #include "support/text.h"
 
 namespace startup_test {
+namespace selectchara_test {
 namespace {
 
 constexpr uint32_t kBackground = 0x101010;
@@ -255,4 +256,5 @@ TEST_F(SelectCharaTest, HeartsCountMarkedScenesAndTheUnmarkedCellShowsOnlyAtAHun
 }
 
 }  // namespace
+}  // namespace selectchara_test
 }  // namespace startup_test

@@ -10,6 +10,7 @@
 #include "startup_fixture.h"
 
 namespace startup_test {
+namespace selectzukan_test {
 namespace {
 
 constexpr uint32_t kBackground = 0x101010;
@@ -160,4 +161,5 @@ TEST_F(SelectZukanTest, AMissingSeatOrSizesBelowOneDrawNothingAndDivideByNothing
 }
 
 }  // namespace
+}  // namespace selectzukan_test
 }  // namespace startup_test

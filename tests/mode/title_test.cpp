@@ -14,6 +14,7 @@
 #include "startup_fixture.h"
 
 namespace startup_test {
+namespace title_test {
 namespace {
 
 constexpr uint32_t kBackground = 0x203040, kButton = 0xE0C020;
@@ -329,4 +330,5 @@ TEST_F(TitleTest, MissingListKeepsTheDefaults) {
 }
 
 }  // namespace
+}  // namespace title_test
 }  // namespace startup_test

@@ -13,6 +13,7 @@
 #include "sound/directsound.h"
 #include "support/temp_dir.h"
 
+namespace bgm_player_test {
 namespace {
 
 using musictest::Tone;
@@ -181,3 +182,4 @@ TEST_F(BgmPlayerTest, TheMixWrittenToAWavFileHoldsTheFadeInAndTheCrossFade) {
 }
 
 }  // namespace
+}  // namespace bgm_player_test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lint_fixture.h"
 #include "platform/headless/headless.h"
 #include "script/gamevars.h"
 #include "support/temp_dir.h"
@@ -21,26 +22,15 @@
 namespace {
 
 using testsupport::Sjis;
-using Files = std::map<std::string, std::string>;
+using linttest::Files;
+using linttest::Replace;
 using Check = void (*)(const gamecheck::CheckInput&, gamecheck::Findings&);
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-// The lines a check prints for a game folder of these files, the folder
-// written "GAME".
-std::vector<std::string> Lint(const Files& files, Check check) {
+// The lines a check prints for a game folder of these files, with the
+// headless host quiet.
+std::vector<std::string> LintData(const Files& files, Check check) {
   platform::InstallHeadless().SetBoxEcho(false);
-  testsupport::TempDir game;
-  for (const auto& [rel, bytes] : files) game.Write(rel, bytes);
-  gamecheck::Findings findings;
-  check({game.path(), ""}, findings);
-  std::vector<std::string> lines;
-  for (const gamecheck::Finding& f : findings) lines.push_back(Replace(gamecheck::FormatFinding(f), game.path(), "GAME"));
-  return lines;
+  return linttest::Lint(files, {}, check);
 }
 
 std::string Words(const std::vector<int32_t>& words) {
@@ -138,7 +128,7 @@ TEST(CheckDataTest, DataListFindings) {
     // spt/var.fxf holds its bytes complemented.
     if (files.count("spt/var.fxf"))
       for (char& ch : files["spt/var.fxf"]) ch = static_cast<char>(~static_cast<unsigned char>(ch));
-    EXPECT_EQ(Lint(files, gamecheck::CheckDataFiles), c.expected);
+    EXPECT_EQ(LintData(files, gamecheck::CheckDataFiles), c.expected);
   }
 }
 
@@ -292,7 +282,7 @@ TEST(CheckDataTest, OneByteGamesBackLogTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Lint(c.files, gamecheck::CheckOneByteTexts), c.expected);
+    EXPECT_EQ(LintData(c.files, gamecheck::CheckOneByteTexts), c.expected);
   }
 }
 
@@ -333,7 +323,7 @@ TEST(CheckDataTest, OneByteGamesScreenTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Lint(c.files, gamecheck::CheckOneByteTexts), c.expected);
+    EXPECT_EQ(LintData(c.files, gamecheck::CheckOneByteTexts), c.expected);
   }
 }
 

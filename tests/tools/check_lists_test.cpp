@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dwqwriter.h"
+#include "lint_fixture.h"
 #include "graphics/pictureloader.h"
 #include "modebase/picturekeys.h"
 #include "packwriter.h"
@@ -30,31 +31,9 @@ namespace {
 
 using gamecheck::KnownKeys;
 
-// Files by relative path.
-using Files = std::map<std::string, std::string>;
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-// The lines CheckLists (or `check`) prints for a game folder of these files (and these
-// sources), the folder written "GAME" and the sources "SRC".
-std::vector<std::string> Lint(const Files& files, const Files& sources = {},
-                              void (*check)(const gamecheck::CheckInput&, gamecheck::Findings&) =
-                                  gamecheck::CheckLists) {
-  testsupport::TempDir game, source;
-  for (const auto& [rel, bytes] : files) game.Write(rel, bytes);
-  for (const auto& [rel, bytes] : sources) source.Write(rel, bytes);
-  gamecheck::CheckInput input{game.path(), sources.empty() ? "" : source.path()};
-  gamecheck::Findings findings;
-  check(input, findings);
-  std::vector<std::string> lines;
-  for (const gamecheck::Finding& f : findings)
-    lines.push_back(Replace(Replace(gamecheck::FormatFinding(f), game.path(), "GAME"), source.path(), "SRC"));
-  return lines;
-}
+using linttest::Files;
+using linttest::Lint;
+using linttest::Replace;
 
 std::string Picture(int w, int h) {
   dwqtool::Picture picture{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0x123456), {}};

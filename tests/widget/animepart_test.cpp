@@ -10,6 +10,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace animepart_test {
 namespace {
 
 constexpr uint32_t kBack = 0x00404040u;
@@ -172,4 +173,5 @@ TEST_F(AnimePartTest, HostileValues) {
 }
 
 }  // namespace
+}  // namespace animepart_test
 }  // namespace widget_test

@@ -19,6 +19,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace buttongroup_test {
 namespace {
 
 int32_t Code(int32_t kind, int sound = 0, int number = -1, int volumeType = 0) {
@@ -356,4 +357,5 @@ TEST_F(KindTest, ScreenBackButtonOverEitherList) {
 }
 
 }  // namespace
+}  // namespace buttongroup_test
 }  // namespace widget_test

@@ -13,6 +13,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace commonbutton_test {
 namespace {
 
 using Action = std::function<void()>;
@@ -423,4 +424,5 @@ TEST_F(ButtonTest, AcceleratorIndexOutsideTheButton) {
 }
 
 }  // namespace
+}  // namespace commonbutton_test
 }  // namespace widget_test

@@ -13,6 +13,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace dateprint_test {
 namespace {
 
 constexpr uint32_t kBack = 0x00FFFFFF;
@@ -150,4 +151,5 @@ TEST_F(CalendarTest, SettingsOfAnyValueDrawNothingOutsideTheScreen) {
 }
 
 }  // namespace
+}  // namespace dateprint_test
 }  // namespace widget_test

@@ -13,6 +13,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace menupanel_test {
 namespace {
 
 constexpr uint32_t kScreen = 0x00101010u;
@@ -275,4 +276,5 @@ TEST_F(MenuTest, HostileCounts) {
 }
 
 }  // namespace
+}  // namespace menupanel_test
 }  // namespace widget_test

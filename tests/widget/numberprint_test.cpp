@@ -9,6 +9,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace numberprint_test {
 namespace {
 
 constexpr uint32_t kBack = 0x00FFFFFF;
@@ -158,4 +159,5 @@ TEST_F(NumberPrintTest, PageCountSlashAndRestore) {
 }
 
 }  // namespace
+}  // namespace numberprint_test
 }  // namespace widget_test

@@ -10,6 +10,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace sceneoptionbutton_test {
 namespace {
 
 constexpr uint32_t kScreen = 0x00101010u;
@@ -105,4 +106,5 @@ TEST_F(SceneOptionButtonTest, DecorationCountIsHeldToTheFreeSlots) {
 }
 
 }  // namespace
+}  // namespace sceneoptionbutton_test
 }  // namespace widget_test

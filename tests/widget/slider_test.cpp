@@ -7,6 +7,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace slider_test {
 namespace {
 
 constexpr uint32_t kScreen = 0x00101010u;
@@ -189,4 +190,5 @@ TEST_F(SliderPrintTest, ModeOneBlendsAtHalf) {
 }
 
 }  // namespace
+}  // namespace slider_test
 }  // namespace widget_test

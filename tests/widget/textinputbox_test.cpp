@@ -13,6 +13,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace textinputbox_test {
 namespace {
 
 constexpr uint32_t kBack = 0x00000000;
@@ -251,4 +252,5 @@ TEST_F(TextInputBoxTest, ImeFlags) {
 }
 
 }  // namespace
+}  // namespace textinputbox_test
 }  // namespace widget_test

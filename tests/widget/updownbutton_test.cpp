@@ -9,6 +9,7 @@
 #include "widget_fixture.h"
 
 namespace widget_test {
+namespace updownbutton_test {
 namespace {
 
 int32_t Code(int32_t kind, int number = -1) { return MakeButtonCode(kind, 0, -1, number, -1); }
@@ -197,4 +198,5 @@ TEST_F(UpDownTest, MissingPartsAreSkipped) {
 }
 
 }  // namespace
+}  // namespace updownbutton_test
 }  // namespace widget_test

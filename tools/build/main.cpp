@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "savedata/systemfile.h"
 #include "tools/build/keep.h"
 #include "tools/build/plan.h"
@@ -504,13 +505,8 @@ bool Recover(const fs::path& game, const fs::path& old, const gamebuild::Plan& p
 
 // A file's whole content, or "" when it cannot be read.
 std::string ReadAll(const fs::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return "";
   std::string text;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-  std::fclose(f);
-  return text;
+  return toolsupport::ReadHostFile(path.string(), &text) ? text : "";
 }
 
 // Why the file system of `folder` has no room for a file, such as "No
@@ -915,5 +911,8 @@ int main(int argc, char** argv) {
   // that passes it, which names it, instead of ending the program: for
   // this build and the tools it starts.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The engine's list reader reads the source's settings list (its lines on
+  // stderr, no boxes).
+  platform::InstallHeadless().SetBoxEcho(false);
   return Build(argv[first], argv[first + 1], jobs);
 }

@@ -12,6 +12,10 @@
 #include <sstream>
 
 #include "platform/codec.h"
+#include "setup/namelist.h"
+#include "setup/setuplist.h"
+#include "setup/text.h"
+#include "tools/check/gamefolder.h"
 #include "tools/common/hostfile.h"
 #include "tools/common/inputfile.h"
 #include "tools/common/names.h"
@@ -627,27 +631,24 @@ class Planner {
     const std::string name = fs::path(pack.volume).stem().string();
     const int volume = std::atoi(name.c_str() + name.find_first_of("0123456789"));
     const int needed = volume + 1;
+    // The source's list read as the game reads init/game: the list reader
+    // over its words, the first pair of the key found without regard to
+    // case.
     int level = 0;
     std::string said = "init/game.txt does not set dwqPackLevel";
-    std::ifstream in(fs::path(root_) / "init" / "game.txt", std::ios::binary);
-    if (!in) said = "the source folder has no init/game.txt";
-    std::string word, key;
-    const auto take = [&] {
-      if (word.empty()) return;
-      if (IEquals(key, "dwqPackLevel")) {
-        level = std::atoi(word.c_str());
-        said = "init/game.txt sets dwqPackLevel to " + word;
-        key.clear();
-      } else {
-        key = word;
-      }
-      word.clear();
-    };
-    for (char c; in.get(c);) {
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',') take();
-      else word += c;
+    CNameList words;
+    {
+      std::error_code ec;
+      const gamecheck::GameFolderScope folder(fs::absolute(root_, ec).string());
+      if (!words.LoadPairs("init\\game.txt", false, true)) said = "the source folder has no init/game.txt";
     }
-    take();
+    CSetupList settings;
+    settings.AttachList(&words);
+    const char* value = nullptr;
+    if (settings.GetSetupString(&value, "dwqPackLevel") && value) {
+      level = setup::ParseDecimal(value);
+      said = "init/game.txt sets dwqPackLevel to " + std::string(value);
+    }
     if (level >= needed) return;
     Error(where, "the game reads pack " + name + " only with dwqPackLevel " + std::to_string(needed) +
                      " or more, and " + said + "; add the line \"dwqPackLevel," + std::to_string(needed) +

@@ -17,7 +17,9 @@
 #include "script/fingerprint.h"
 #include "script/script.h"
 #include "script/scriptcheck.h"
+#include "setup/namelist.h"
 #include "tools/build/keep.h"
+#include "tools/common/hostfile.h"
 #include "tools/common/names.h"
 
 namespace fs = std::filesystem;
@@ -27,21 +29,17 @@ namespace {
 
 namespace gs = gamestatus;
 
-// The words of a list as the game's list reader takes them: ended by
-// blanks, TABs, line ends and commas (no CP932 byte is one of those).
+// The words of a list as the game's list reader takes them: empty words
+// between two commas count, and a word longer than a list holds ends it.
 std::vector<std::string> ListWords(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  if (!toolsupport::ReadHostFile(file.string(), &text)) return {};
   std::vector<std::string> words;
-  std::string word;
-  for (char c; in.get(c);) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
+  CNameListTokens split([&words](const char* token, size_t length, long long, int) {
+    words.emplace_back(token, length);
+    return true;
+  });
+  if (split.Feed(text.data(), text.size())) split.Finish();
   return words;
 }
 

@@ -165,36 +165,15 @@ class DataChecker {
     }
   }
 
-  // The scene gallery's table as its reader takes it, and beside the
-  // scene voice list as the gallery compares them when it opens (its
+  // The scene gallery's table as its reader takes it (a size word that
+  // disagrees with the file, or a file larger than that word can count, is
+  // told from the size before the table is read), and beside the scene
+  // voice list as the gallery compares them when it opens (its
   // "listCheckFlag", default 1).
   void CheckSceneTable() {
     std::error_code error;
     const fs::path file = input_.game / "spt" / "scene.dat";
     if (!fs::is_regular_file(file, error)) return;
-    // The first word is the table's size: a file of another size is told
-    // from it, before the table is read.
-    const auto size = static_cast<long long>(fs::file_size(file, error));
-    unsigned char head[4] = {};
-    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
-      const size_t got = std::fread(head, 1, sizeof head, in);
-      std::fclose(in);
-      if (got != sizeof head) std::memset(head, 0, sizeof head);
-    }
-    const auto word = static_cast<int32_t>(static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
-                                           static_cast<uint32_t>(head[2]) << 16 | static_cast<uint32_t>(head[3]) << 24);
-    if (!error && size > INT32_MAX) {
-      Add(file, 0,
-          "the scene table is damaged: the file has " + std::to_string(size) +
-              " bytes, more than its first word (a 32-bit size) can count" + kMakeAgain);
-      return;
-    }
-    if (!error && size >= 4 && word >= 4 && word != size) {
-      Add(file, 0,
-          "the scene table is damaged: its first word says the table has " + std::to_string(word) +
-              " bytes, but the file has " + std::to_string(size) + kMakeAgain);
-      return;
-    }
     const CSceneDataFile table;
     lines_.Take();
     if (!table.GetProblem().empty()) {

@@ -1,6 +1,5 @@
-// CCommonDataFile: the slot display of the load and save screens. The
-// layout values are copied from the game's save-slot layout when the slot
-// is made; pictures and printers stay the layout's.
+#include "savedata/slotdisplay.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,14 +14,12 @@
 #include "message/textprint.h"
 #include "platform/bytes.h"
 #include "platform/types.h"
-#include "savedata/savedatafile.h"
 #include "widget/animepart.h"
 #include "widget/numberprint.h"
 #include "widget/weekday.h"
 
 namespace {
 
-int32_t WordAt(const uint8_t* p) { return static_cast<int32_t>(platform::GetLE32(p)); }
 
 // A text field of a peeked record (at most 256 bytes) as a string that ends
 // within it, whether or not the field holds a NUL.
@@ -46,11 +43,8 @@ int64_t Cycle(const SlotCursorAnime& a) {
 
 }  // namespace
 
-CCommonDataFile::CCommonDataFile(const Roles& game, int x, int y, CPicture* backPicture)
-    : CCommonDataFile(game) {
-  x_ = x;
-  y_ = y;
-  back_ = backPicture;
+CSlotDisplay::CSlotDisplay(const Roles& game, int x, int y, CPicture* backPicture)
+    : file_(game), screen_(game.screen), text_(game.text), x_(x), y_(y), back_(backPicture) {
   setup_ = game ? game.saves->GetSaveSlotLayout() : nullptr;
   if (setup_) layout_ = setup_->GetValues();
   const SlotLayoutValues& v = layout_;
@@ -60,14 +54,21 @@ CCommonDataFile::CCommonDataFile(const Roles& game, int x, int y, CPicture* back
   }
 }
 
-int CCommonDataFile::HitTest(int x, int y) {
+CSlotDisplay::~CSlotDisplay() = default;
+
+void CSlotDisplay::Release() {
+  file_.Release();
+  thumbnailPicture_.reset();
+}
+
+int CSlotDisplay::HitTest(int x, int y) {
   const int dx = x - x_, dy = y - y_;
   return dx >= 0 && dx < layout_.areaSizeX && dy >= 0 && dy < layout_.areaSizeY ? 1 : 0;
 }
 
-void CCommonDataFile::ResetAnime() { std::fill(std::begin(anime_), std::end(anime_), 0); }
+void CSlotDisplay::ResetAnime() { std::fill(std::begin(anime_), std::end(anime_), 0); }
 
-int64_t CCommonDataFile::StepCursor(const SlotCursorAnime& a, int64_t counter) {
+int64_t CSlotDisplay::StepCursor(const SlotCursorAnime& a, int64_t counter) {
   if (a.pattern <= 1) return counter;
   const int64_t length = Cycle(a) * std::max(a.speed, 1);
   const int64_t next = counter + 1;
@@ -75,7 +76,7 @@ int64_t CCommonDataFile::StepCursor(const SlotCursorAnime& a, int64_t counter) {
   return next % length;
 }
 
-SlotCursorFrame CCommonDataFile::CursorFrame(const SlotCursorAnime& a, int64_t counter) {
+SlotCursorFrame CSlotDisplay::CursorFrame(const SlotCursorAnime& a, int64_t counter) {
   SlotCursorFrame frame;
   if (a.pattern <= 1) return frame;
   const int64_t n = a.pattern, s = std::max(a.speed, 1), cycle = Cycle(a);
@@ -94,22 +95,22 @@ SlotCursorFrame CCommonDataFile::CursorFrame(const SlotCursorAnime& a, int64_t c
   return frame;
 }
 
-const SlotCursorAnime& CCommonDataFile::CursorAnime(int i) const {
+const SlotCursorAnime& CSlotDisplay::CursorAnime(int i) const {
   const SlotCursorAnime* sets[3] = {layout_.saveAnime, layout_.loadAnime, layout_.overwriteAnime};
   return sets[i % 3][i / 3];
 }
 
-void CCommonDataFile::AdvanceAnime(int i) {
+void CSlotDisplay::AdvanceAnime(int i) {
   if (i < 0 || i >= kAnimeCount) return;
   anime_[i] = StepCursor(CursorAnime(i), anime_[i]);
 }
 
-SlotCursorFrame CCommonDataFile::CalcuAnimeFrame(int i) const {
+SlotCursorFrame CSlotDisplay::CalcuAnimeFrame(int i) const {
   if (i < 0 || i >= kAnimeCount) return {};
   return CursorFrame(CursorAnime(i), anime_[i]);
 }
 
-void CCommonDataFile::Print(int cursorState, int mode, int slotLabel, int loadOrSave,
+void CSlotDisplay::Print(int cursorState, int mode, int slotLabel, int loadOrSave,
                             int lastSaved) {
   const SlotLayoutValues& v = layout_;
   const int x = x_, y = y_;
@@ -117,23 +118,23 @@ void CCommonDataFile::Print(int cursorState, int mode, int slotLabel, int loadOr
   if (back_) back_->Blt(x, y, x, y, v.areaSizeX, v.areaSizeY, 0);
   if (v.basePrintFlag && setup_) {
     const int quickOn = loadOrSave ? quickSaveEnable_ : quickLoadEnable_;
-    const int quick = quickOn && GetPeekedSlot() == v.quickSlotNumber ? 1 : 0;
+    const int quick = quickOn && file_.GetPeekedSlot() == v.quickSlotNumber ? 1 : 0;
     if (CPicture* base = setup_->GetBasePicture(loadOrSave, quick))
       base->Blt(x, y, 0, 0, v.areaSizeX, v.areaSizeY, 1);
   }
   // What the slot holds.
-  if (HasData() && setup_) {
+  if (file_.HasData() && setup_) {
     PrintThumbnail(x, y);
     if (v.numberPrintFlag && slotLabel >= 0)
       if (CNumberPrint* p = setup_->GetNumberPrinter())
         p->Print(x + v.numberPrintX, y + v.numberPrintY, slotLabel);
     if (v.serialPrintFlag)
       if (CNumberPrint* p = setup_->GetSerialPrinter())
-        p->Print(x + v.serialPrintX, y + v.serialPrintY, GetPeekedSlot() + 1);
+        p->Print(x + v.serialPrintX, y + v.serialPrintY, file_.GetPeekedSlot() + 1);
     if (v.kazariPrintFlag)
       if (CPicture* kazari = setup_->GetKazariPicture())
         kazari->Blt(x + v.kazariPrintX, y + v.kazariPrintY, 0, 0, v.kazariSizeX, v.kazariSizeY, 1);
-    const int special = WordAt(GetPeekedStatus() + kSpecialNumberOffset);
+    const int special = platform::GetLE32Signed(file_.GetPeekedStatus() + kSpecialNumberOffset);
     PrintExtraPicture(x, y, special);
     if (v.specialNumberPrintFlag && special >= v.specialNumberPrintLimit)
       if (CNumberPrint* p = setup_->GetSpecialNumberPrinter())
@@ -144,7 +145,7 @@ void CCommonDataFile::Print(int cursorState, int mode, int slotLabel, int loadOr
     if (lastSaved > 0)
       if (CAnimePart* anime = setup_->GetLastSaveAnime()) anime->PrintAt(x, y);
     PrintMark(x, y);
-  } else if (IsDamaged() && setup_) {
+  } else if (file_.IsDamaged() && setup_) {
     // A file the slot cannot use is never shown as an empty slot: it takes
     // the layout's bad mark, and a layout without one gets the damaged line.
     if (setup_->GetBadPicture())
@@ -160,16 +161,16 @@ void CCommonDataFile::Print(int cursorState, int mode, int slotLabel, int loadOr
     CScreenBuffer::AddDirtyRect(x, y, v.areaSizeX, v.areaSizeY);
 }
 
-void CCommonDataFile::PrintThumbnail(int x, int y) {
+void CSlotDisplay::PrintThumbnail(int x, int y) {
   const SlotLayoutValues& v = layout_;
-  const int width = GetThumbnailWidth(), height = GetThumbnailHeight();
+  const int width = file_.GetThumbnailWidth(), height = file_.GetThumbnailHeight();
   if (width <= 0 || height <= 0) return;
-  if (thumbnailStale_ || !thumbnailPicture_) {
+  if (!thumbnailPicture_ || pictureSerial_ != file_.GetThumbnailSerial()) {
     thumbnailPicture_ = std::make_unique<CPicture>(width, height, 0);
     uint32_t* pixels = thumbnailPicture_->GetPixelBuffer();
     if (!pixels) return;
-    std::copy(GetThumbnail().begin(), GetThumbnail().end(), pixels);
-    thumbnailStale_ = false;
+    std::copy(file_.GetThumbnail().begin(), file_.GetThumbnail().end(), pixels);
+    pictureSerial_ = file_.GetThumbnailSerial();
   }
   // The area shows the peeked picture, never more than it holds.
   const int w = std::min(v.picSizeX, width), h = std::min(v.picSizeY, height);
@@ -180,7 +181,7 @@ void CCommonDataFile::PrintThumbnail(int x, int y) {
     thumbnailPicture_->Blt(x + v.picPrintX, y + v.picPrintY, 0, 0, w, h, 0);
 }
 
-void CCommonDataFile::PrintExtraPicture(int x, int y, int special) {
+void CSlotDisplay::PrintExtraPicture(int x, int y, int special) {
   const SlotLayoutValues& v = layout_;
   if (!v.addPicPrintFlag) return;
   if (v.addPicWithSpecialFlag && special < v.specialNumberPrintLimit) return;
@@ -200,28 +201,29 @@ void CCommonDataFile::PrintExtraPicture(int x, int y, int special) {
                v.addPicSizeX, v.addPicSizeY, 1);
 }
 
-void CCommonDataFile::PrintSaveTime(int x, int y) {
+void CSlotDisplay::PrintSaveTime(int x, int y) {
   const SlotLayoutValues& v = layout_;
   CNumberPrint* four = setup_->GetSaveTimePrinter4();
   CNumberPrint* two = setup_->GetSaveTimePrinter2();
   if (!four || !two) return;
-  const uint8_t* t = GetPeekedStatus() + kSaveTimeOffset;
+  const uint8_t* t = file_.GetPeekedStatus() + kSaveTimeOffset;
   const int X = x + v.saveTimePrintX, Y = y + v.saveTimePrintY, N = v.saveTimeFontNextX;
-  four->Print(X, Y, WordAt(t));
-  two->PrintChar(X + 4 * N, Y, 11);
-  two->Print(X + 5 * N, Y, WordAt(t + 4));
-  two->PrintChar(X + 7 * N, Y, 11);
-  two->Print(X + 8 * N, Y, WordAt(t + 8));
-  two->Print(X + 11 * N, Y, WordAt(t + 16));
-  two->PrintChar(X + 13 * N, Y, 10);
-  two->Print(X + 14 * N, Y, WordAt(t + 20));
+  four->Print(X, Y, platform::GetLE32Signed(t));
+  two->PrintChar(X + 4 * N, Y, numberfont::kSlash);
+  two->Print(X + 5 * N, Y, platform::GetLE32Signed(t + 4));
+  two->PrintChar(X + 7 * N, Y, numberfont::kSlash);
+  two->Print(X + 8 * N, Y, platform::GetLE32Signed(t + 8));
+  two->Print(X + 11 * N, Y, platform::GetLE32Signed(t + 16));
+  two->PrintChar(X + 13 * N, Y, numberfont::kColon);
+  two->Print(X + 14 * N, Y, platform::GetLE32Signed(t + 20));
 }
 
-void CCommonDataFile::PrintGameDate(int x, int y) {
+void CSlotDisplay::PrintGameDate(int x, int y) {
   const SlotLayoutValues& v = layout_;
   if (!v.gameYearPrintFlag && !v.gameDatePrintFlag && !v.gameWeekPrintFlag) return;
   auto var = [&](int n) {
-    return n >= 0 && n < CVariableServices::kVarCount ? WordAt(GetPeekedGameVar() + 32 + 4 * n) : 0;
+    const uint8_t* vars = file_.GetPeekedGameVar() + 32;
+    return n >= 0 && n < CVariableServices::kVarCount ? platform::GetLE32Signed(vars + 4 * n) : 0;
   };
   const int year = var(yearVar_), date = var(dateVar_);
   const int month = date / 100, day = date % 100;
@@ -234,7 +236,8 @@ void CCommonDataFile::PrintGameDate(int x, int y) {
     if (m) {
       m->Print(x + v.gameMonthPrintX, y + v.gameMonthPrintY, month);
       if (v.gameDateSlashPrintFlag)
-        m->PrintChar(x + v.gameMonthPrintX + 2 * v.gameTimeFontNextX, y + v.gameMonthPrintY, 11);
+        m->PrintChar(x + v.gameMonthPrintX + 2 * v.gameTimeFontNextX, y + v.gameMonthPrintY,
+                     numberfont::kSlash);
     }
     if (d) d->Print(x + v.gameDayPrintX, y + v.gameDayPrintY, day);
   }
@@ -242,19 +245,20 @@ void CCommonDataFile::PrintGameDate(int x, int y) {
     if (CNumberPrint* w = setup_->GetGameWeekPrinter()) {
       const int wx = x + v.gameWeekPrintX, wy = y + v.gameWeekPrintY, next = v.gameWeekFontSizeX;
       w->Print(wx, wy, Weekday(year, month, day));
-      // The suffix glyphs: a flag v > 0 draws symbol v + 9, as the date printer does.
-      if (v.gameWeekYouPrintFlag > 0) w->PrintChar(wx + next, wy, v.gameWeekYouPrintFlag + 9);
-      if (v.gameWeekBiPrintFlag > 0) w->PrintChar(wx + 2 * next, wy, v.gameWeekBiPrintFlag + 9);
+      // The suffix glyphs: a flag v > 0 draws symbol v, as the date printer does.
+      const int base = numberfont::kSymbolBase;
+      if (v.gameWeekYouPrintFlag > 0) w->PrintChar(wx + next, wy, v.gameWeekYouPrintFlag + base);
+      if (v.gameWeekBiPrintFlag > 0) w->PrintChar(wx + 2 * next, wy, v.gameWeekBiPrintFlag + base);
     }
 }
 
-void CCommonDataFile::PrintTexts(int x, int y) {
+void CSlotDisplay::PrintTexts(int x, int y) {
   const SlotLayoutValues& v = layout_;
   CTextPrint* text = text_ ? text_->GetTextBuffer() : nullptr;
   if (!text) return;
   auto shade = [](int value) { return value != 0 ? value : -1; };
   if (v.commentPrintFlag) {
-    const TextField comment(GetPeekedStatus() + kCommentOffset, kCommentSize);
+    const TextField comment(file_.GetPeekedStatus() + kCommentOffset, kCommentSize);
     if (comment.text[0])
       text->Print(x + v.commentPrintX, y + v.commentPrintY, comment.text, v.commentFontSize,
                   v.commentColorR, v.commentColorG, v.commentColorB, v.commentSpaceX, -1,
@@ -264,8 +268,9 @@ void CCommonDataFile::PrintTexts(int x, int y) {
   for (int i = 0; i < v.textPrintNumber && i < 256; ++i) {
     // Lines past the fourth repeat the first.
     const int line = i < 4 ? i : 0;
-    const TextField status(GetPeekedStatus() + kStatusTextOffset + kStatusTextSize * line,
-                           kStatusTextSize);
+    const TextField status(file_.GetPeekedStatus() + CCommonDataFile::kStatusTextOffset +
+                               CCommonDataFile::kStatusTextSize * line,
+                           CCommonDataFile::kStatusTextSize);
     if (!status.text[0]) continue;
     text->Print(x + v.textPrintX, y + v.textPrintY + i * v.textNextY, status.text, v.textFontSize,
                 v.textColorR, v.textColorG, v.textColorB, v.textSpaceX, -1,
@@ -273,7 +278,7 @@ void CCommonDataFile::PrintTexts(int x, int y) {
   }
 }
 
-void CCommonDataFile::PrintDamagedLine(int x, int y) {
+void CSlotDisplay::PrintDamagedLine(int x, int y) {
   const SlotLayoutValues& v = layout_;
   CTextPrint* text = text_ ? text_->GetTextBuffer() : nullptr;
   if (!text) return;
@@ -292,11 +297,11 @@ void CCommonDataFile::PrintDamagedLine(int x, int y) {
   }
 }
 
-void CCommonDataFile::PrintMark(int x, int y) {
+void CSlotDisplay::PrintMark(int x, int y) {
   const SlotLayoutValues& v = layout_;
   CPicture* mark = nullptr;
   int mx = 0, my = 0;
-  switch (CheckVersion()) {
+  switch (file_.CheckVersion()) {
     case -1:
       mark = setup_->GetErrorPicture();
       mx = v.errorPrintX;
@@ -322,7 +327,7 @@ void CCommonDataFile::PrintMark(int x, int y) {
   if (mark) mark->Put(x + mx, y + my, 1);
 }
 
-void CCommonDataFile::PrintCursor(int x, int y, int cursorState, int mode) {
+void CSlotDisplay::PrintCursor(int x, int y, int cursorState, int mode) {
   const SlotLayoutValues& v = layout_;
   const int cx = x + v.selectPrintX, cy = y + v.selectPrintY;
   switch (v.selectPrintMode) {
