@@ -223,7 +223,7 @@ TEST(CheckDataTest, DamagedScreenListsAreNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> found;
-    for (const std::string& line : Lint(c.files, gamecheck::CheckScreens))
+    for (const std::string& line : LintData(c.files, gamecheck::CheckScreens))
       if (line.starts_with(c.file)) found.push_back(line);
     EXPECT_EQ(found, c.expected);
   }
