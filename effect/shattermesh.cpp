@@ -985,59 +985,66 @@ void WalkPieceByRuns(int n, int lines, const int* corners, const EdgeTTable& tab
   }
 }
 
-// The spans of lines ya .. yb - 1 between the edges a0 -> a1 (left) and
-// b0 -> b1 (right), each given as x, y, x, y and lying over all of those
-// lines, as WalkPieceByRuns gives them for a piece whose corners lie at x
-// 0 or more; written from `out` on, each line counted from `top`.
-ShatterMesh::Span* EdgeSpans(int ya, int yb, const int* a, const int* b, const EdgeTTable& table,
-                             int top, ShatterMesh::Span* out) {
-  const int count = yb - ya;
-  if (count <= 0) return out;
-  const int dyA = a[3] - a[1], dyB = b[3] - b[1];
-  const float* rowA = table.Row(dyA);
-  const float* rowB = table.Row(dyB);
-  const float xa = static_cast<float>(a[0]), dxa = static_cast<float>(a[2] - a[0]);
-  const float xb = static_cast<float>(b[0]), dxb = static_cast<float>(b[2] - b[0]);
-  const int downA = ya - a[1], downB = ya - b[1];
-  if (rowA && rowB) {
-    const float* ta = rowA + downA;
-    const float* tb = rowB + downB;
-    for (int k = 0; k < count; ++k) {
-      const int x0 = static_cast<int>(xa + dxa * ta[k] + 0.5f);
-      const int x1 = static_cast<int>(xb + dxb * tb[k] + 0.5f);
+// An edge of a piece walked down from its upper corner (xa, ya) over dy
+// lines to (xb, ya + dy), dy at least 1, as OutlineEdge works out its x:
+// the quotients from the table's row, or EdgeT beyond its lines.
+struct DownEdge {
+  float x, dx;
+  const float* t;
+  int ya, dy;
+  DownEdge(int xa, int yTop, int xb, int yb, const EdgeTTable& table)
+      : x(static_cast<float>(xa)), dx(static_cast<float>(xb - xa)), t(table.Row(yb - yTop)),
+        ya(yTop), dy(yb - yTop) {}
+  float T(int y) const { return t ? t[y - ya] : EdgeT(y - ya, dy); }
+};
+
+// The spans of lines ya .. yb - 1 between the edges a (left) and b
+// (right), both lying over all of them, as WalkPieceByRuns gives them for a
+// piece whose corners lie at x 0 or more (so that x plus 0.5 truncates as
+// it floors); written from `out` on, each line counted from `top`: a line
+// is kept when it is two pixels wide or more.
+ShatterMesh::Span* EdgeSpans(int ya, int yb, const DownEdge& a, const DownEdge& b, int top,
+                             ShatterMesh::Span* out) {
+  if (a.t && b.t) {
+    const float* ta = a.t + (ya - a.ya);
+    const float* tb = b.t + (ya - b.ya);
+    for (int k = 0; k < yb - ya; ++k) {
+      const int x0 = static_cast<int>(a.x + a.dx * ta[k] + 0.5f);
+      const int x1 = static_cast<int>(b.x + b.dx * tb[k] + 0.5f);
       *out = {static_cast<int16_t>(ya + k - top), static_cast<int16_t>(x0),
               static_cast<int16_t>(x1)};
       out += x1 - x0 >= 1;
     }
     return out;
   }
-  for (int k = 0; k < count; ++k) {
-    const int x0 = static_cast<int>(xa + dxa * EdgeT(downA + k, dyA) + 0.5f);
-    const int x1 = static_cast<int>(xb + dxb * EdgeT(downB + k, dyB) + 0.5f);
-    *out = {static_cast<int16_t>(ya + k - top), static_cast<int16_t>(x0), static_cast<int16_t>(x1)};
+  for (int y = ya; y < yb; ++y) {
+    const int x0 = static_cast<int>(a.x + a.dx * a.T(y) + 0.5f);
+    const int x1 = static_cast<int>(b.x + b.dx * b.T(y) + 0.5f);
+    *out = {static_cast<int16_t>(y - top), static_cast<int16_t>(x0), static_cast<int16_t>(x1)};
     out += x1 - x0 >= 1;
   }
   return out;
 }
 
-// WalkSpans for a triangle (corners c0, c1, c2 and c0 again, c0 the
-// topmost) lying over more than one line. Down to the higher of c1 and c2
-// its sides are c0 -> c1 and c0 -> c2; from there to the lower one, the
-// side from the higher corner to the lower one takes its place. Its last
-// line, where both walks meet at its lowest corner, is never two pixels
-// wide.
+// WalkSpans for a triangle (corners c0, c1, c2, c0 the topmost) lying over
+// more than one line. Down to the higher of c1 and c2 its sides are c0 ->
+// c1 and c0 -> c2, and their first line, at c0 itself, has no width; from
+// there to the lower one, the side from the higher corner to the lower one
+// takes its place. Its last line, where both walks meet at its lowest
+// corner, is never two pixels wide either.
 ShatterMesh::Span* TriangleSpans(const int* c, const EdgeTTable& table, int top,
                                  ShatterMesh::Span* out) {
   const int y0 = c[1], y1 = c[3], y2 = c[5];
-  const int e01[4] = {c[0], y0, c[2], y1}, e02[4] = {c[0], y0, c[4], y2};
+  const int middle = std::min(y1, y2), bottom = std::max(y1, y2);
+  const DownEdge e02(c[0], y0, c[4], y2, table);
   if (y1 <= y2) {
-    const int e12[4] = {c[2], y1, c[4], y2};
-    out = EdgeSpans(y0, y1, e01, e02, table, top, out);
-    return EdgeSpans(y1, y2, e12, e02, table, top, out);
+    if (y0 < y1) out = EdgeSpans(y0 + 1, middle, DownEdge(c[0], y0, c[2], y1, table), e02, top, out);
+    return y1 < y2 ? EdgeSpans(middle, bottom, DownEdge(c[2], y1, c[4], y2, table), e02, top, out)
+                   : out;
   }
-  const int e21[4] = {c[4], y2, c[2], y1};
-  out = EdgeSpans(y0, y2, e01, e02, table, top, out);
-  return EdgeSpans(y2, y1, e01, e21, table, top, out);
+  const DownEdge e01(c[0], y0, c[2], y1, table);
+  if (y0 < y2) out = EdgeSpans(y0 + 1, middle, e01, e02, top, out);
+  return EdgeSpans(middle, bottom, e01, DownEdge(c[4], y2, c[2], y1, table), top, out);
 }
 
 // The spans WalkPieceByRuns gives a piece whose corners all lie at x 0 or
