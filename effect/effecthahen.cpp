@@ -455,13 +455,20 @@ void CEffectHahen::PrintStillSpans(const FrameSetup& f, const ShatterCanvas& can
   stillBits_.assign(lines * words, 0);
   uint64_t* bits = stillBits_.data();
   const int x0 = static_cast<int>(window.x0), x1 = static_cast<int>(window.x1);
+  // Every span lies on the screen: where the picture covers it, none is
+  // clipped.
+  const bool whole = window.x1 >= canvas.sw - 1 && window.y1 >= canvas.sh;
   // Marks the spans [begin, end) of a band whose top is `top`.
   auto mark = [&](const ShatterMesh::Span* begin, const ShatterMesh::Span* end, int top) {
     for (const ShatterMesh::Span* span = begin; span != end; ++span) {
       const int64_t y = int64_t{top} + span->y;
-      if (y < window.y0 || y >= window.y1) continue;
-      const int l = std::max<int>(span->l, x0), r = std::min<int>(span->r, x1);
-      if (l > r) continue;
+      int l = span->l, r = span->r;
+      if (!whole) {
+        if (y < window.y0 || y >= window.y1) continue;
+        l = std::max(l, x0);
+        r = std::min(r, x1);
+        if (l > r) continue;
+      }
       uint64_t* line = bits + static_cast<size_t>(y) * words;
       const int wl = l >> 6, wr = r >> 6;
       const uint64_t from = ~uint64_t{0} << (l & 63), to = ~uint64_t{0} >> (63 - (r & 63));
