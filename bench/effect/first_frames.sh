@@ -11,7 +11,10 @@
 # one that took it, the median first frame, the most page faults of a first
 # frame, the slowest warm restart and the slowest later frame (CPU), and
 # how many first frames passed the quarter frame by CPU. With
-# FIRST_FRAMES_ALL set every run's line is printed too.
+# FIRST_FRAMES_ALL set every run's line is printed too. With
+# FIRST_FRAMES_RUNS=N each effect and wipe runs N times, each in a process
+# of its own, and every figure of its line is the least of its N runs: on
+# a busy machine, what it costs near quiet.
 # GAME_DIR (BUILD_DIR/demo-game by default) lends the effects the game's
 # particle sheets and mesh files.
 set -euo pipefail
@@ -40,9 +43,15 @@ echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-10s %5s %9s %9s %-10s %9s %7s %9s %9s %5s\n' size runs "cpu max" "wall max" slowest \
   "cpu med" faults "warm max" "later max" over
 for size in $sizes; do
+  repeats=${FIRST_FRAMES_RUNS:-1}
   out=$(for run in "${runs[@]}"; do
-    # shellcheck disable=SC2086
-    line=$("$bench" "$size" $run "$game") || { echo "first_frames.sh: $size $run failed" >&2; exit 1; }
+    lines=$(for ((r = 0; r < repeats; ++r)); do
+      # shellcheck disable=SC2086
+      "$bench" "$size" $run "$game" || { echo "first_frames.sh: $size $run failed" >&2; exit 1; }
+    done) || exit 1
+    # Each figure the least of the runs (the words stay as they are).
+    line=$(echo "$lines" | awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+$/ && (NR == 1 || $i + 0 < v[i])) v[i] = $i + 0; else if (NR == 1) v[i] = $i }
+      END { for (i = 1; i <= NF; ++i) printf "%s%s", v[i], (i < NF ? " " : "\n") }')
     echo "$run $line"
   done)
   [ -n "${FIRST_FRAMES_ALL:-}" ] && echo "$out" | sed "s/^/$size /"
