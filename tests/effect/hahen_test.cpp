@@ -7,6 +7,7 @@
 #include <cmath>
 #include <tuple>
 #include <filesystem>
+#include <functional>
 
 #include "effect/effecthahen.h"
 #include "effect/shattermesh.h"
@@ -42,6 +43,20 @@ class ShatterEffectTest : public EffectTest {
     const int i = Hahen()->FindMesh({r.Param(13), r.Param(14), r.Param(15), r.Param(16), r.Param(17)});
     EXPECT_GE(i, 0);
     return Hahen()->Mesh(std::max(i, 0));
+  }
+  // The frame at the record's counter drawn by PrintPlain, then by Print,
+  // each over the screen `background` paints: true when they match; `want`
+  // gets PrintPlain's screen.
+  bool PrintMatchesPlain(EffectChannel* record, const std::function<uint32_t(size_t)>& background,
+                         std::vector<uint32_t>* want) {
+    const size_t area = static_cast<size_t>(CScreenBuffer::GetWidth()) * CScreenBuffer::GetHeight();
+    uint32_t* screen = CScreenBuffer::GetBuffer();
+    for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+    Hahen()->PrintPlain(record, 5);
+    want->assign(screen, screen + area);
+    for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+    Hahen()->Print(record, 5);
+    return std::equal(want->begin(), want->end(), screen);
   }
   // How many pixels show the picture where it was, how many are black.
   std::pair<int, int> InPlaceAndBlack() {
@@ -766,15 +781,10 @@ TEST_F(ShatterEffectTest, PrintDrawsWhatDrawingEachPieceOnItsOwnDraws) {
         ASSERT_EQ(Start(5, 81, values), 1);
         EffectChannel* record = manager_->GetChannel(5);
         const size_t area = static_cast<size_t>(w) * h;
-        uint32_t* screen = CScreenBuffer::GetBuffer();
         for (int counter = 0; counter <= 8; ++counter) {
           record->Counter() = counter;
-          for (size_t i = 0; i < area; ++i) screen[i] = background(i);
-          Hahen()->PrintPlain(record, 5);
-          const std::vector<uint32_t> want(screen, screen + area);
-          for (size_t i = 0; i < area; ++i) screen[i] = background(i);
-          Hahen()->Print(record, 5);
-          ASSERT_TRUE(std::equal(want.begin(), want.end(), screen)) << "counter " << counter;
+          std::vector<uint32_t> want;
+          ASSERT_TRUE(PrintMatchesPlain(record, background, &want)) << "counter " << counter;
           bool changed = false;
           for (size_t i = 0; i < area && !changed; ++i) changed = want[i] != background(i);
           drawn += changed;
@@ -839,17 +849,11 @@ TEST_F(ShatterEffectTest, PiecesOfEveryShapeAndOrderKeepTheSpansTheyDraw) {
     ASSERT_EQ(Start(5, 81, values), 1);
     EffectChannel* record = manager_->GetChannel(5);
     ASSERT_EQ(MeshOf(5).PieceCount(), pieceCount);
-    uint32_t* screen = CScreenBuffer::GetBuffer();
-    const size_t area = size_t{kW} * kH;
     for (int counter : {0, 1, 3}) {
       SCOPED_TRACE(testing::Message() << "opacity " << values[10] << " counter " << counter);
       record->Counter() = counter;
-      for (size_t i = 0; i < area; ++i) screen[i] = background(i);
-      Hahen()->PrintPlain(record, 5);
-      const std::vector<uint32_t> want(screen, screen + area);
-      for (size_t i = 0; i < area; ++i) screen[i] = background(i);
-      Hahen()->Print(record, 5);
-      ASSERT_TRUE(std::equal(want.begin(), want.end(), screen));
+      std::vector<uint32_t> want;
+      ASSERT_TRUE(PrintMatchesPlain(record, background, &want));
       // Drawn from the kept spans, not piece by piece.
       ASSERT_TRUE(MeshOf(5).spansUsable);
     }
