@@ -201,6 +201,8 @@ class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
   std::vector<int16_t> capture_;
   std::vector<PlayRecord> playLog_;
   std::vector<float> scratch_;
+  // The events a mix sets, kept with room for every buffer's notifications.
+  std::vector<Event*> fire_;
 };
 
 // The installed host's device.

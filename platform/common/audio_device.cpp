@@ -290,9 +290,13 @@ int AudioDevice::MixBuffer(BufferState& b, float* mix, int covered, int frames,
 
 void AudioDevice::Render(int16_t* out, int frames) {
   if (frames <= 0) return;
-  std::vector<Event*> fire;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<Event*>& fire = fire_;
+  std::lock_guard<std::mutex> lock(mutex_);
+  fire.clear();
+  // Called on the sound card's thread, where nothing may throw: the
+  // notifications' room was made when they were set, and a block whose
+  // room for the mix cannot be had before any buffer moves is silence.
+  try {
     const bool mix = out || capturing_;
     if (mix) {
       // The block is not cleared first: the first buffer to reach a frame
@@ -320,11 +324,13 @@ void AudioDevice::Render(int16_t* out, int frames) {
     } else {
       for (BufferState* b : buffers_) MixBuffer(*b, nullptr, 0, frames, &fire);
     }
-    // Still under the lock: once a buffer is destroyed (which takes the
-    // lock) no notification of it can fire, so its owner may free the
-    // events. A woken thread that calls into the device waits for the lock.
-    SetAll(fire);
+  } catch (const std::bad_alloc&) {
+    if (out) std::fill_n(out, static_cast<size_t>(frames) * kMixChannels, int16_t{0});
   }
+  // Still under the lock: once a buffer is destroyed (which takes the
+  // lock) no notification of it can fire, so its owner may free the
+  // events. A woken thread that calls into the device waits for the lock.
+  SetAll(fire);
 }
 
 // --- SoundBuffer ---
@@ -459,6 +465,11 @@ bool SoundBuffer::SetNotifications(const Notification* list, int count) {
   if (count < 0 || (count > 0 && !list)) return false;
   std::lock_guard<std::mutex> lock(device_->mutex_);
   state_->notes.assign(list, list + count);
+  // A mix fires each notification at most once: room for all of them, so
+  // that the sound card's thread never has to make it.
+  size_t notes = 0;
+  for (const BufferState* b : device_->buffers_) notes += b->notes.size();
+  device_->fire_.reserve(notes);
   return true;
 }
 

@@ -1,15 +1,22 @@
 // The platform's audio layer on the headless backend: buffers, gains, the
 // 3-D model, cursors moved by the virtual clock, notifications and the mix.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "platform/address_space.h"
 #include "platform/audio.h"
 #include "platform/headless/headless.h"
 #include "platform/sync.h"
 #include "platform/system.h"
 #include "sound_fixtures.h"
+#include "support/sanitized.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -320,6 +327,51 @@ TEST_F(AudioTest, ABlockHoldsOnlyTheSoundsThatReachEachFrame) {
       ASSERT_EQ(out[2 * i + 1], expected) << "frame " << i;
     }
   }
+}
+
+// The sound card's thread may not throw: a block whose room for the mix
+// cannot be had is silence, no buffer moves and nothing fires; the next
+// block that can be mixed plays as if nothing had happened. Run in a child
+// process of its own address-space limit.
+TEST_F(AudioTest, ABlockWithoutMemoryForItsMixIsSilence) {
+#ifdef ZOR_ASAN
+  GTEST_SKIP() << "the sanitizers' allocator aborts where memory runs out";
+#else
+  const platform::WavData sine = soundtest::Sine(44100, 1, 16, 44100, 441.0, 0.6);
+  auto b = Make({1, 44100, 16}, static_cast<uint32_t>(sine.pcm.size()), false, sine.pcm.data());
+  ASSERT_NE(b, nullptr);
+  platform::Event stop(false);
+  const platform::Notification notes[] = {{platform::kNotifyOnStop, &stop}};
+  ASSERT_TRUE(b->SetNotifications(notes, 1));
+  b->Play(false);
+  // A block longer than the sound: mixed whole, it would end it.
+  constexpr int kFrames = 8 << 20;
+  std::vector<int16_t> out(size_t{2} * kFrames, 7);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{platform::AddressSpaceMapped() + (size_t{16} << 20), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(9);
+    try {
+      device_->Render(out.data(), kFrames);
+    } catch (...) {
+      _exit(10);
+    }
+    for (int16_t s : out)
+      if (s != 0) _exit(11);
+    if (!b->IsPlaying() || stop.Wait(0)) _exit(12);
+    limit.rlim_cur = RLIM_INFINITY;
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(13);
+    device_->Render(out.data(), 44100 + 10);
+    if (std::all_of(out.begin(), out.begin() + 2 * 44100, [](int16_t s) { return s == 0; })) _exit(14);
+    if (b->IsPlaying() || !stop.Wait(0)) _exit(15);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST_F(AudioTest, PlaysAreLogged) {
