@@ -200,7 +200,9 @@ class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
   bool capturing_ = false;
   std::vector<int16_t> capture_;
   std::vector<PlayRecord> playLog_;
-  std::vector<float> scratch_;
+  // The mix of a block, scratchSize_ samples long.
+  std::unique_ptr<float[]> scratch_;
+  size_t scratchSize_ = 0;
   // The events a mix sets, kept with room for every buffer's notifications.
   std::vector<Event*> fire_;
 };

@@ -290,42 +290,47 @@ int AudioDevice::MixBuffer(BufferState& b, float* mix, int covered, int frames,
 
 void AudioDevice::Render(int16_t* out, int frames) {
   if (frames <= 0) return;
-  std::vector<Event*>& fire = fire_;
   std::lock_guard<std::mutex> lock(mutex_);
-  fire.clear();
   // Called on the sound card's thread, where nothing may throw: the
   // notifications' room was made when they were set, and a block whose
-  // room for the mix cannot be had before any buffer moves is silence.
-  try {
-    const bool mix = out || capturing_;
-    if (mix) {
-      // The block is not cleared first: the first buffer to reach a frame
-      // writes it, and only the frames no buffer reached are cleared.
-      scratch_.resize(static_cast<size_t>(frames) * kMixChannels);
-      int covered = 0;
-      for (BufferState* b : buffers_)
-        covered = std::max(covered, MixBuffer(*b, scratch_.data(), covered, frames, &fire));
-      std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(covered) * kMixChannels, scratch_.end(), 0.0f);
-      // The capture grows by appending the block's samples as the loop
-      // below makes them: each is written once, where a resize would first
-      // clear what the loop then overwrites whole. Its room grows as a
-      // resize would grow it (to the size plus the larger of the size and
-      // the block), so the same blocks and pages are taken.
-      if (capturing_ && capture_.capacity() - capture_.size() < scratch_.size())
-        capture_.reserve(capture_.size() + std::max(capture_.size(), scratch_.size()));
-      for (size_t i = 0; i < scratch_.size(); ++i) {
-        const float wave = static_cast<float>(waveVolume_[i % kMixChannels]) /
-                           static_cast<float>(kWaveVolumeFull);
-        const float v = std::floor(scratch_[i] * wave + 0.5f);
-        const int16_t s = static_cast<int16_t>(v > 32767.0f ? 32767 : v < -32768.0f ? -32768 : v);
-        if (out) out[i] = s;
-        if (capturing_) capture_.push_back(s);
-      }
-    } else {
-      for (BufferState* b : buffers_) MixBuffer(*b, nullptr, 0, frames, &fire);
+  // room for the mix cannot be had is silence, before any buffer moves.
+  std::vector<Event*>& fire = fire_;
+  fire.clear();
+  const bool mix = out || capturing_;
+  const size_t samples = static_cast<size_t>(frames) * kMixChannels;
+  if (mix && samples > scratchSize_) {
+    scratch_.reset(new (std::nothrow) float[samples]);
+    scratchSize_ = scratch_ ? samples : 0;
+  }
+  if (mix && !scratch_) {
+    if (out) std::fill_n(out, samples, int16_t{0});
+    return;
+  }
+  if (mix) {
+    float* scratch = scratch_.get();
+    // The block is not cleared first: the first buffer to reach a frame
+    // writes it, and only the frames no buffer reached are cleared.
+    int covered = 0;
+    for (BufferState* b : buffers_)
+      covered = std::max(covered, MixBuffer(*b, scratch, covered, frames, &fire));
+    std::fill(scratch + static_cast<std::ptrdiff_t>(covered) * kMixChannels, scratch + samples, 0.0f);
+    // The capture grows by appending the block's samples as the loop
+    // below makes them: each is written once, where a resize would first
+    // clear what the loop then overwrites whole. Its room grows as a
+    // resize would grow it (to the size plus the larger of the size and
+    // the block), so the same blocks and pages are taken.
+    if (capturing_ && capture_.capacity() - capture_.size() < samples)
+      capture_.reserve(capture_.size() + std::max(capture_.size(), samples));
+    for (size_t i = 0; i < samples; ++i) {
+      const float wave = static_cast<float>(waveVolume_[i % kMixChannels]) /
+                         static_cast<float>(kWaveVolumeFull);
+      const float v = std::floor(scratch[i] * wave + 0.5f);
+      const int16_t s = static_cast<int16_t>(v > 32767.0f ? 32767 : v < -32768.0f ? -32768 : v);
+      if (out) out[i] = s;
+      if (capturing_) capture_.push_back(s);
     }
-  } catch (const std::bad_alloc&) {
-    if (out) std::fill_n(out, static_cast<size_t>(frames) * kMixChannels, int16_t{0});
+  } else {
+    for (BufferState* b : buffers_) MixBuffer(*b, nullptr, 0, frames, &fire);
   }
   // Still under the lock: once a buffer is destroyed (which takes the
   // lock) no notification of it can fire, so its owner may free the
