@@ -291,9 +291,10 @@ int AudioDevice::MixBuffer(BufferState& b, float* mix, int covered, int frames,
 void AudioDevice::Render(int16_t* out, int frames) {
   if (frames <= 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  // Called on the sound card's thread, where nothing may throw: the
-  // notifications' room was made when they were set, and a block whose
-  // room for the mix cannot be had is silence, before any buffer moves.
+  // Called on the sound card's thread, where nothing may throw (the tests'
+  // capture aside): the notifications' room was made when they were set,
+  // and a block whose room for the mix cannot be had is silence, before any
+  // buffer moves.
   std::vector<Event*>& fire = fire_;
   fire.clear();
   const bool mix = out || capturing_;
