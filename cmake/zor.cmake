@@ -17,6 +17,15 @@ if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
+# What a test run with its leak check appends to ASAN_OPTIONS. The check
+# reads each thread's dynamic thread-local blocks as __tls_get_addr hands
+# them out; for a library loaded later (gnutls, which the movie plugin's
+# libavformat brings in) this clang's runtime guesses a block's size from
+# the bytes before it in its own heap, and where those belong to another
+# block the check's tracer crashes ("Tracer caught signal 11") as the
+# heap's layout happens to fall. The blocks are reached through each
+# thread's own table all the same, so __tls_get_addr is not followed.
+set(ZOR_LEAK_CHECK_OPTIONS ":intercept_tls_get_addr=0")
 if(ZOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -290,7 +299,8 @@ function(zor_test name)
   # first, so a parallel run does not end waiting for it.
   set_tests_properties(whole.${name} PROPERTIES LABELS whole COST 1000
     ENVIRONMENT "${env};MALLOC_PERTURB_=165"
-    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::max_malloc_fill_size=2147483647")
+    ENVIRONMENT_MODIFICATION
+      "ASAN_OPTIONS=string_append::max_malloc_fill_size=2147483647${ZOR_LEAK_CHECK_OPTIONS}")
 endfunction()
 
 # zor_xvfb_test(<test name> <test binary> <gtest filter> [XDOTOOL]): runs

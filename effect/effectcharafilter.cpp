@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "effect/calcucurve.h"
 #include "effect/charapixels.h"
 #include "effect/effectmanager.h"
 #include "effect/packedpixel.h"
 #include "effect/signedtint.h"
+#include "graphics/blendrows.h"
 #include "graphics/packedwords.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
@@ -373,6 +378,58 @@ void CEffectColorBalance::MakeTables(const int* levels, const int* curves, bool 
   }
 }
 
+namespace {
+
+// Colour balance's fill for one piece: each pixel's brightness i picks the
+// words add[i] and sub[i] its colour is tinted by, its mask byte its
+// weight.
+void BalancePlain(const uint32_t* pixels, const uint8_t* mask, int n, const uint32_t* add,
+                  const uint32_t* sub, uint32_t* s, uint32_t* k) {
+  for (int x = 0; x < n; ++x) {
+    const uint32_t p = pixels[x];
+    const uint32_t i = (29 * (p & 255) + 150 * (p >> 8 & 255) + 77 * (p >> 16 & 255)) >> 8;
+    s[x] = packedpixel::Tint(p & 0xFFFFFF, add[i], sub[i]);
+    k[x] = mask[x];
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// BalancePlain eight pixels at a time: the brightness from 16-bit
+// products (blue and red in one lane, green in the other), the words
+// looked up one by one, the tint in byte lanes. Returns the pixels done.
+__attribute__((target("avx2"))) int BalanceWide(const uint32_t* pixels, const uint8_t* mask, int n,
+                                                const uint32_t* add, const uint32_t* sub,
+                                                uint32_t* s, uint32_t* k) {
+  const __m256i even = _mm256_set1_epi32(0x00FF00FF), colour = _mm256_set1_epi32(0xFFFFFF);
+  const __m256i blueRed = _mm256_set1_epi32(77 << 16 | 29), green = _mm256_set1_epi32(150);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + x));
+    const __m256i sum =
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_and_si256(p, even), blueRed),
+                         _mm256_madd_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), even), green));
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_srli_epi32(sum, 8));
+    const __m256i plus = _mm256_setr_epi32(
+        static_cast<int>(add[at[0]]), static_cast<int>(add[at[1]]), static_cast<int>(add[at[2]]),
+        static_cast<int>(add[at[3]]), static_cast<int>(add[at[4]]), static_cast<int>(add[at[5]]),
+        static_cast<int>(add[at[6]]), static_cast<int>(add[at[7]]));
+    const __m256i minus = _mm256_setr_epi32(
+        static_cast<int>(sub[at[0]]), static_cast<int>(sub[at[1]]), static_cast<int>(sub[at[2]]),
+        static_cast<int>(sub[at[3]]), static_cast<int>(sub[at[4]]), static_cast<int>(sub[at[5]]),
+        static_cast<int>(sub[at[6]]), static_cast<int>(sub[at[7]]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + x),
+                        _mm256_subs_epu8(_mm256_adds_epu8(_mm256_and_si256(p, colour), plus), minus));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(k + x),
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + x))));
+  }
+  return x;
+}
+#endif
+
+}  // namespace
+
 void CEffectColorBalance::Print(EffectChannel* record, int) {
   CPicture* picture = MaskedPicture(*record);
   if (!picture) return;
@@ -396,12 +453,11 @@ void CEffectColorBalance::Print(EffectChannel* record, int) {
   FilterRows<false>(
       *picture, c,
       [&](const uint32_t* pixels, const uint8_t* mask, int n, int, uint32_t* s, uint32_t* k) {
-        for (int x = 0; x < n; ++x) {
-          const uint32_t p = pixels[x];
-          const uint32_t i = (29 * (p & 255) + 150 * (p >> 8 & 255) + 77 * (p >> 16 & 255)) >> 8;
-          s[x] = packedpixel::Tint(p & 0xFFFFFF, add[i], sub[i]);
-          k[x] = mask[x];
-        }
+        int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+        if (blendrows::UseWideRows()) x = BalanceWide(pixels, mask, n, add, sub, s, k);
+#endif
+        BalancePlain(pixels + x, mask + x, n - x, add, sub, s + x, k + x);
       });
 }
 

@@ -1,9 +1,11 @@
 #include "effect/effecthahen.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -410,6 +412,7 @@ void CEffectHahen::PrintSpans(const FrameSetup& f, int w, int h) const {
   if (!canvas.screen || !canvas.pixels) return;
   const PieceOffsets offsets(f.step, canvas.pw, canvas.ph);
   const ShatterWindow unmoved = MovedWindow(canvas, 0, 0);
+  if (f.still && f.opacity >= 256) return PrintStillSpans(f, canvas, count);
   // Each piece's spans where the frame moves it, in the mesh's order: what
   // drawing it piece by piece gives, without walking its edges again.
   for (const ShatterMesh::SpanBand& band : mesh.spanBands) {
@@ -433,6 +436,96 @@ void CEffectHahen::PrintSpans(const FrameSetup& f, int w, int h) const {
         if (y < window.y0 || y >= window.y1) continue;
         DrawShatterSpan(canvas, window, y, spans[k].l, spans[k].r, f.opacity);
       }
+    }
+  }
+}
+
+// Unmoved and opaque, every piece copies the picture's pixels where they
+// lie: what the frame shows is the picture over every pixel some piece's
+// span covers, whatever the order. The spans mark those pixels, a bit each
+// in a line's words; each line's runs of marked pixels are then copied, a
+// jittered grid's lines mostly whole.
+void CEffectHahen::PrintStillSpans(const FrameSetup& f, const ShatterCanvas& canvas,
+                                   int count) const {
+  const ShatterMesh& mesh = meshes_[f.index];
+  const ShatterWindow window = MovedWindow(canvas, 0, 0);
+  if (window.y1 <= window.y0 || window.x1 < window.x0) return;
+  const size_t lines = static_cast<size_t>(window.y1);
+  const size_t words = static_cast<size_t>(window.x1 / 64 + 1);
+  stillBits_.assign(lines * words, 0);
+  uint64_t* bits = stillBits_.data();
+  const int x0 = static_cast<int>(window.x0), x1 = static_cast<int>(window.x1);
+  // Every span lies on the screen: where the picture covers it, none is
+  // clipped.
+  const bool whole = window.x1 >= canvas.sw - 1 && window.y1 >= canvas.sh;
+  // Marks the spans [begin, end) of a band whose top is `top`.
+  auto mark = [&](const ShatterMesh::Span* begin, const ShatterMesh::Span* end, int top) {
+    for (const ShatterMesh::Span* span = begin; span != end; ++span) {
+      const int64_t y = int64_t{top} + span->y;
+      int l = span->l, r = span->r;
+      if (!whole) {
+        if (y < window.y0 || y >= window.y1) continue;
+        l = std::max(l, x0);
+        r = std::min(r, x1);
+        if (l > r) continue;
+      }
+      uint64_t* line = bits + static_cast<size_t>(y) * words;
+      const int wl = l >> 6, wr = r >> 6;
+      const uint64_t from = ~uint64_t{0} << (l & 63), to = ~uint64_t{0} >> (63 - (r & 63));
+      if (wl == wr) {
+        line[wl] |= from & to;
+        continue;
+      }
+      line[wl] |= from;
+      for (int w = wl + 1; w < wr; ++w) line[w] = ~uint64_t{0};
+      line[wr] |= to;
+    }
+  };
+  for (const ShatterMesh::SpanBand& band : mesh.spanBands) {
+    if (band.firstPiece >= count) break;
+    const ShatterMesh::SpanPattern& pattern = mesh.spanPatterns[static_cast<size_t>(band.pattern)];
+    const ShatterMesh::Span* spans = pattern.spans.data();
+    // A band whose pieces are all drawn marks its spans in one sweep.
+    if (pattern.pieces.empty() ||
+        band.firstPiece + int64_t{pattern.pieces.back().index} < count) {
+      mark(spans, spans + pattern.spans.size(), band.top);
+      continue;
+    }
+    int spanAt = 0;
+    for (const ShatterMesh::SpanPiece& piece : pattern.pieces) {
+      const int first = spanAt;
+      spanAt = piece.spanEnd;
+      if (band.firstPiece + piece.index >= count) break;
+      mark(spans + first, spans + piece.spanEnd, band.top);
+    }
+  }
+  for (size_t y = 0; y < lines; ++y) {
+    const uint64_t* line = bits + y * words;
+    uint32_t* screen = canvas.screen + y * static_cast<size_t>(canvas.sw);
+    const uint32_t* pixels = canvas.pixels + y * static_cast<size_t>(canvas.pw);
+    // Each run of marked bits: from its first marked pixel to the next
+    // unmarked one.
+    size_t x = 0;
+    const size_t end = words * 64;
+    while (x < end) {
+      const size_t w = x >> 6;
+      const uint64_t set = line[w] & (~uint64_t{0} << (x & 63));
+      if (set == 0) {
+        x = (w + 1) * 64;
+        continue;
+      }
+      const size_t begin = w * 64 + static_cast<size_t>(std::countr_zero(set));
+      size_t stop = begin;
+      for (size_t v = begin >> 6; v < words; ++v) {
+        const uint64_t clear = ~line[v] & (v == (begin >> 6) ? ~uint64_t{0} << (begin & 63) : ~uint64_t{0});
+        if (clear != 0) {
+          stop = v * 64 + static_cast<size_t>(std::countr_zero(clear));
+          break;
+        }
+        stop = (v + 1) * 64;
+      }
+      std::memcpy(screen + begin, pixels + begin, (stop - begin) * sizeof(uint32_t));
+      x = stop;
     }
   }
 }

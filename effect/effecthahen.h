@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "effect/effectstart.h"
@@ -98,6 +99,9 @@ class CEffectHahen : public CTableStartEffect {
   int PieceCount(const FrameSetup& frame) const;
   // Draws the mesh's kept spans, each piece's moved where the frame puts it.
   void PrintSpans(const FrameSetup& frame, int w, int h) const;
+  // PrintSpans for an unmoved, opaque frame: the union of the spans of the
+  // first `count` pieces, a run of each line at a time.
+  void PrintStillSpans(const FrameSetup& frame, const ShatterCanvas& canvas, int count) const;
   ShatterMesh CreateMesh(const Key& key) const;
   ShatterMesh ReadMeshFile(int number, int w, int h) const;
 
@@ -121,5 +125,7 @@ class CEffectHahen : public CTableStartEffect {
   int meshCapacity_ = 10;
   mutable PendingStart pending_;
   mutable ShatterArray<PieceState> pieces_;
+  // PrintStillSpans' marks: a bit for each pixel of each line.
+  mutable std::vector<uint64_t> stillBits_;
   float gravity_ = 0;
 };

@@ -278,13 +278,20 @@ __attribute__((target("avx2"))) int DrawLanes(const int32_t* at, int n, const ui
     auto pixel = [&](int i) { return static_cast<int>(source[from[i]]); };
     const __m256i s = _mm256_setr_epi32(pixel(0), pixel(1), pixel(2), pixel(3), pixel(4),
                                         pixel(5), pixel(6), pixel(7));
+    __m256i* slot = reinterpret_cast<__m256i*>(out + x);
+    // Eight pixels inside the picture under full mask bytes at full
+    // opacity are the picture's own.
+    if (opacity == 100 &&
+        _mm256_movemask_epi8(_mm256_and_si256(inside, _mm256_cmpeq_epi32(raw, byte))) == -1) {
+      _mm256_storeu_si256(slot, s);
+      continue;
+    }
     const __m256i m = _mm256_srli_epi32(_mm256_mullo_epi32(raw, scale), kPerCentShift);
     // A pixel under a non-zero mask byte is written even when its weight
     // rounds to 0: it keeps its colour and loses its top byte, as every
     // blended pixel does.
     const __m256i drawn = _mm256_andnot_si256(_mm256_cmpeq_epi32(raw, zero), inside);
     if (_mm256_testz_si256(drawn, drawn)) continue;
-    __m256i* slot = reinterpret_cast<__m256i*>(out + x);
     const __m256i d = _mm256_loadu_si256(slot);
     // m and 256 - m in both halves of each lane: two channels are blended
     // at a time in 16-bit halves, whose products and sums stay below 2^16.

@@ -8,6 +8,7 @@
 #include "effect/calcucurve.h"
 #include "effect/effectmanager.h"
 #include "graphics/allgraphics.h"
+#include "graphics/blendrows.h"
 #include "graphics/picture.h"
 #include "graphics/rowops.h"
 #include "graphics/screenbuffer.h"
@@ -16,6 +17,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 using namespace effectstart;
@@ -412,7 +414,48 @@ void ReliefScalar(uint32_t* p, size_t n, int level) {
 }
 
 #if defined(__SSE2__)
+namespace {
+
+// Relief's rule on 16 channels widened to 16 bits (see Relief).
+__attribute__((target("avx2"))) inline __m256i ReliefHalf(__m256i pp, __m256i qq, __m256i lvl,
+                                                           __m256i keep) {
+  const __m256i e =
+      _mm256_srli_epi16(_mm256_sub_epi16(_mm256_add_epi16(pp, _mm256_set1_epi16(256)), qq), 1);
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(e, lvl), 8),
+                          _mm256_srli_epi16(_mm256_mullo_epi16(pp, keep), 8));
+}
+
+// Relief's rule eight pixels at a time: each 128-bit half as Relief's
+// loop takes four.
+__attribute__((target("avx2"))) size_t ReliefWide(uint32_t* p, size_t n, int level) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lvl = _mm256_set1_epi16(static_cast<short>(level));
+  const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - level));
+  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+  size_t i = 0;
+  // Each step reads its eight pixels and the one after them before it
+  // writes the eight.
+  for (; i + 8 <= n; i += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    const __m256i lo =
+        ReliefHalf(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), lvl, keep);
+    const __m256i hi =
+        ReliefHalf(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), lvl, keep);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
+                        _mm256_and_si256(_mm256_packus_epi16(lo, hi), colour));
+  }
+  return i;
+}
+
+}  // namespace
+
 void Relief(uint32_t* p, size_t n, int level) {
+  if (blendrows::UseWideRows()) {
+    const size_t done = ReliefWide(p, n, level);
+    p += done;
+    n -= done;
+  }
   const __m128i zero = _mm_setzero_si128();
   const __m128i lift = _mm_set1_epi16(256);
   const __m128i lvl = _mm_set1_epi16(static_cast<short>(level));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -306,9 +307,13 @@ void CEffectRain4::DrawTiles(const CPicture& picture, const Tiles& t) {
   weights_.resize(static_cast<size_t>(w) + 1);
   weights_[static_cast<size_t>(w)] = kKeep;
   pixelColumns_.resize(static_cast<size_t>(sw));
+  // Whether some screen column shows no picture column (and keeps the
+  // screen on every row).
+  bool uncovered = false;
   for (int x = 0; x < sw; ++x) {
     int32_t& c = columns_[static_cast<size_t>(x)];
     pixelColumns_[static_cast<size_t>(x)] = c < 0 ? 0 : c;
+    uncovered = uncovered || c < 0;
     if (c < 0) c = w;
   }
   // The screen rows showing each picture row, picture row by picture row.
@@ -334,6 +339,10 @@ void CEffectRain4::DrawTiles(const CPicture& picture, const Tiles& t) {
   const int32_t* pixelColumns = pixelColumns_.data();
   uint32_t* screen = CScreenBuffer::GetBuffer();
   const bool opaque = t.opacity == 100;
+  // How each weight of the picture row differs from kKeep, and from kCopy,
+  // or-ed together: 0 when every one is that.
+  uint32_t differences[2] = {};
+  uint32_t* const differ = differences;
   for (int sy = 0; sy < h; ++sy) {
     const int32_t begin = rowStarts_[static_cast<size_t>(sy)], end = rowStarts_[static_cast<size_t>(sy) + 1];
     if (begin == end) continue;
@@ -359,6 +368,28 @@ void CEffectRain4::DrawTiles(const CPicture& picture, const Tiles& t) {
       packedwords::Run([=] {
         for (int x = 0; x < w; ++x) weights[x] = src[x] == key ? kKeep : shown;
       });
+    }
+    packedwords::Run([=] {
+      uint32_t fromKeep = 0, fromCopy = 0;
+      for (int x = 0; x < w; ++x) {
+        fromKeep |= weights[x] ^ kKeep;
+        fromCopy |= weights[x] ^ kCopy;
+      }
+      differ[0] = fromKeep;
+      differ[1] = fromCopy;
+    });
+    // A row every pixel of which keeps the screen draws nothing; one every
+    // pixel of which takes the picture, over every screen column, copies
+    // its pixels into each screen row showing it.
+    if (differ[0] == 0) continue;
+    if (differ[1] == 0 && !uncovered) {
+      packedwords::Run([=] {
+        for (int x = 0; x < sw; ++x) rowPixels[x] = src[pixelColumns[x]];
+      });
+      for (int32_t i = begin; i < end; ++i)
+        std::memcpy(screen + static_cast<size_t>(rowOrder_[static_cast<size_t>(i)]) * sw, rowPixels,
+                    static_cast<size_t>(sw) * sizeof(uint32_t));
+      continue;
     }
     packedwords::Run([=] {
       for (int x = 0; x < sw; ++x) {

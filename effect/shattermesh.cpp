@@ -985,6 +985,122 @@ void WalkPieceByRuns(int n, int lines, const int* corners, const EdgeTTable& tab
   }
 }
 
+// An edge of a piece walked down from its upper corner (xa, ya) over dy
+// lines to (xb, ya + dy), dy at least 1, as OutlineEdge works out its x:
+// the quotients from the table's row, or EdgeT beyond its lines.
+struct DownEdge {
+  float x, dx;
+  const float* t;
+  int ya, dy;
+  DownEdge(int xa, int yTop, int xb, int yb, const EdgeTTable& table)
+      : x(static_cast<float>(xa)), dx(static_cast<float>(xb - xa)), t(table.Row(yb - yTop)),
+        ya(yTop), dy(yb - yTop) {}
+  float T(int y) const { return t ? t[y - ya] : EdgeT(y - ya, dy); }
+};
+
+// The spans of lines ya .. yb - 1 between the edges a (left) and b
+// (right), both lying over all of them, as WalkPieceByRuns gives them for a
+// piece whose corners lie at x 0 or more (so that x plus 0.5 truncates as
+// it floors); written from `out` on, each line counted from `top`: a line
+// is kept when it is two pixels wide or more.
+ShatterMesh::Span* EdgeSpans(int ya, int yb, const DownEdge& a, const DownEdge& b, int top,
+                             ShatterMesh::Span* out) {
+  if (a.t && b.t) {
+    const float* ta = a.t + (ya - a.ya);
+    const float* tb = b.t + (ya - b.ya);
+    for (int k = 0; k < yb - ya; ++k) {
+      const int x0 = static_cast<int>(a.x + a.dx * ta[k] + 0.5f);
+      const int x1 = static_cast<int>(b.x + b.dx * tb[k] + 0.5f);
+      *out = {static_cast<int16_t>(ya + k - top), static_cast<int16_t>(x0),
+              static_cast<int16_t>(x1)};
+      out += x1 - x0 >= 1;
+    }
+    return out;
+  }
+  for (int y = ya; y < yb; ++y) {
+    const int x0 = static_cast<int>(a.x + a.dx * a.T(y) + 0.5f);
+    const int x1 = static_cast<int>(b.x + b.dx * b.T(y) + 0.5f);
+    *out = {static_cast<int16_t>(y - top), static_cast<int16_t>(x0), static_cast<int16_t>(x1)};
+    out += x1 - x0 >= 1;
+  }
+  return out;
+}
+
+// WalkSpans for a triangle (corners c0, c1, c2, c0 the topmost) lying over
+// more than one line. Down to the higher of c1 and c2 its sides are c0 ->
+// c1 and c0 -> c2, and their first line, at c0 itself, has no width; from
+// there to the lower one, the side from the higher corner to the lower one
+// takes its place. Its last line, where both walks meet at its lowest
+// corner, is never two pixels wide either.
+ShatterMesh::Span* TriangleSpans(const int* c, const EdgeTTable& table, int top,
+                                 ShatterMesh::Span* out) {
+  const int y0 = c[1], y1 = c[3], y2 = c[5];
+  const int middle = std::min(y1, y2), bottom = std::max(y1, y2);
+  const DownEdge e02(c[0], y0, c[4], y2, table);
+  if (y1 <= y2) {
+    if (y0 < y1) out = EdgeSpans(y0 + 1, middle, DownEdge(c[0], y0, c[2], y1, table), e02, top, out);
+    return y1 < y2 ? EdgeSpans(middle, bottom, DownEdge(c[2], y1, c[4], y2, table), e02, top, out)
+                   : out;
+  }
+  const DownEdge e01(c[0], y0, c[2], y1, table);
+  if (y0 < y2) out = EdgeSpans(y0 + 1, middle, e01, e02, top, out);
+  return EdgeSpans(middle, bottom, e01, DownEdge(c[4], y2, c[2], y1, table), top, out);
+}
+
+// The spans WalkPieceByRuns gives a piece whose corners all lie at x 0 or
+// more (so that every edge's x, plus 0.5, truncates as it floors), written
+// from `out` on, each line counted from `top`; returns the end. Room for a
+// span on each of its `lines` lines must be there. Within a run each edge's
+// quotients come from its row of the table, or for an edge lying flat or
+// off its table the quotient 0 with no width, or EdgeT line by line; each
+// line's span is written and kept when it is two pixels wide or more.
+ShatterMesh::Span* WalkSpans(int n, int lines, const int* corners, const EdgeTTable& table,
+                             int top, ShatterMesh::Span* out) {
+  auto vy = [&](int i) { return corners[2 * i + 1]; };
+  static constexpr float kFlat[EdgeTTable::kLines + 1] = {};
+  int left = 0, right = n;
+  const int first = vy(0), end = first + lines;
+  // The quotients of edge a -> b for lines y .. next - 1, and its x and
+  // width as floats (no width for a flat edge, which keeps its x).
+  struct Run {
+    float x, dx;
+    const float* t;
+  };
+  float slow[2][EdgeTTable::kLines];
+  auto run = [&](int a, int b, int y, int next, float* spare) {
+    const int xa = corners[2 * a], ya = corners[2 * a + 1], dy = corners[2 * b + 1] - ya;
+    // An edge lying flat, or walked upwards from below its first corner
+    // (a piece's last line), gives its first corner's x: its quotient is
+    // 0 there.
+    if (dy == 0 || (dy < 0 && y >= ya)) return Run{static_cast<float>(xa), 0.0f, kFlat};
+    const float dx = static_cast<float>(corners[2 * b] - xa);
+    const float* row = table.Row(dy);
+    if (row && y >= ya && next - 1 - ya <= dy) return Run{static_cast<float>(xa), dx, row + (y - ya)};
+    for (int k = 0; k < next - y; ++k) spare[k] = EdgeT(y + k - ya, dy);
+    return Run{static_cast<float>(xa), dx, spare};
+  };
+  for (int y = first; y < end;) {
+    while (left + 1 < right && vy(left + 1) <= y && left + 1 < n) ++left;
+    while (right - 1 > left && vy(right - 1) <= y) --right;
+    // Both walks stay until the line of the next corner on either side,
+    // which lies below this one; a run at most the table's lines long.
+    int next = std::min(end, y + EdgeTTable::kLines);
+    if (left + 1 < right && left + 1 < n) next = std::min(next, vy(left + 1));
+    if (right - 1 > left) next = std::min(next, vy(right - 1));
+    const Run l = run(left, left + 1, y, next, slow[0]);
+    const Run r = run(right, right - 1, y, next, slow[1]);
+    const int count = next - y;
+    for (int k = 0; k < count; ++k) {
+      const int x0 = static_cast<int>(l.x + l.dx * l.t[k] + 0.5f);
+      const int x1 = static_cast<int>(r.x + r.dx * r.t[k] + 0.5f);
+      *out = {static_cast<int16_t>(y + k - top), static_cast<int16_t>(x0), static_cast<int16_t>(x1)};
+      out += x1 - x0 >= 1;
+    }
+    y = next;
+  }
+  return out;
+}
+
 // Adds to `pattern` the spans and centroids of pieces first .. last - 1 of
 // `mesh`, each line counted from `top`; false when they take more than
 // `most` spans, or a piece draws outside its corners' box (a drawing moved
@@ -994,39 +1110,68 @@ bool AddPatternPieces(const ShatterMesh& mesh, int first, int last, int top, siz
                       ShatterMesh::SpanPattern* pattern) {
   static const EdgeTTable table;
   ShatterArray<ShatterMesh::Span>& spans = pattern->spans;
-  // Room for eight spans a piece (a jittered grid's cells of three lines
-  // take four or five), more as needed.
-  spans.reserve(spans.size() + std::min(most, 8 * static_cast<size_t>(last - first)));
+  // The spans are written in place, into room made ahead: eight spans a
+  // piece (a jittered grid's cells of three lines take four or five),
+  // more as needed; the room left over is given back at the end.
+  size_t used = spans.size();
+  spans.resize(used + std::min(most, 8 * static_cast<size_t>(last - first)));
   pattern->pieces.reserve(pattern->pieces.size() + static_cast<size_t>(last - first));
   pattern->centroids.reserve(pattern->centroids.size() + static_cast<size_t>(last - first));
   bool fits = true;
   // Cleared once: each piece writes its own corners over it.
   int corners[2 * (ShatterMesh::kMaxCorners + 1)] = {};
   for (int i = first; i < last; ++i) {
+    // A triangle listed from its topmost corner, over more than one line,
+    // its corners at x 0 or more and within 16 bits: its spans and
+    // centroid straight from its corners.
+    const int* piece = mesh.PieceData(i);
+    if (piece[0] == 3) {
+      const int* a = mesh.xy.data() + 2 * static_cast<size_t>(piece[1]);
+      const int* b = mesh.xy.data() + 2 * static_cast<size_t>(piece[2]);
+      const int* c = mesh.xy.data() + 2 * static_cast<size_t>(piece[3]);
+      const int low = std::max(a[1], std::max(b[1], c[1]));
+      if (a[1] <= b[1] && a[1] <= c[1] && low > a[1] && std::min(a[0], std::min(b[0], c[0])) >= 0 &&
+          std::max(a[0], std::max(b[0], c[0])) <= INT16_MAX && Fits16(int64_t{a[1]} - top) &&
+          Fits16(int64_t{low} - top)) {
+        if (spans.size() - used < static_cast<size_t>(low - a[1] + 1))
+          spans.resize(std::max(2 * spans.size(), used + static_cast<size_t>(low - a[1] + 1)));
+        const int triangle[8] = {a[0], a[1], b[0], b[1], c[0], c[1], a[0], a[1]};
+        const size_t before = used;
+        used = static_cast<size_t>(TriangleSpans(triangle, table, top, spans.data() + used) -
+                                   spans.data());
+        if (used > most) return false;
+        if (used > before) pattern->pieces.push_back({i - first, static_cast<int>(used)});
+        const int64_t sx = int64_t{a[0]} + b[0] + c[0];
+        const int64_t sy = int64_t{a[1]} + b[1] + c[1] - 3 * int64_t{top};
+        pattern->centroids.push_back({static_cast<int16_t>(sx / 3), static_cast<int16_t>(sy / 3)});
+        continue;
+      }
+    }
     ShatterMesh::Box box;
     const int n = mesh.Outline(i, corners, &box);
-    const size_t before = spans.size();
-    auto add = [&](int y, int l, int r) {
-      spans.push_back(
-          {static_cast<int16_t>(y - top), static_cast<int16_t>(l), static_cast<int16_t>(r)});
-    };
+    const size_t before = used;
+    const int lines = box.maxY - box.minY + 1;
     // A piece listed from its topmost corner walks its box's lines, and
     // each edge's x lies between its ends: with its box in 16 bits (and x
     // not below 0, where the rounding truncates) its spans need no look
     // of their own.
     if (corners[1] == box.minY && box.minX >= 0 && Fits16(box.maxX) &&
         Fits16(int64_t{box.minY} - top) && Fits16(int64_t{box.maxY} - top)) {
-      WalkPieceByRuns(n, box.maxY - box.minY + 1, corners, table, add);
+      if (spans.size() - used < static_cast<size_t>(lines))
+        spans.resize(std::max(2 * spans.size(), used + static_cast<size_t>(lines)));
+      used = static_cast<size_t>(WalkSpans(n, lines, corners, table, top, spans.data() + used) -
+                                 spans.data());
     } else {
-      WalkPieceByRuns(n, box.maxY - box.minY + 1, corners, table, [&](int y, int l, int r) {
+      WalkPieceByRuns(n, lines, corners, table, [&](int y, int l, int r) {
         fits = fits && y >= box.minY && y <= box.maxY && l >= box.minX && r <= box.maxX &&
                Fits16(y - int64_t{top}) && Fits16(l) && Fits16(r);
-        add(y, l, r);
+        if (used == spans.size()) spans.resize(2 * spans.size() + 1);
+        spans[used++] = {static_cast<int16_t>(y - top), static_cast<int16_t>(l),
+                         static_cast<int16_t>(r)};
       });
     }
-    if (spans.size() > most) return false;
-    if (spans.size() > before)
-      pattern->pieces.push_back({i - first, static_cast<int>(spans.size())});
+    if (used > most) return false;
+    if (used > before) pattern->pieces.push_back({i - first, static_cast<int>(used)});
     // The common corner counts divide by constants.
     int64_t sx = 0, sy = 0;
     for (int k = 0; k < n; ++k) {
@@ -1037,6 +1182,7 @@ bool AddPatternPieces(const ShatterMesh& mesh, int first, int last, int top, siz
     fits = fits && Fits16(mean(sx)) && Fits16(mean(sy));
     pattern->centroids.push_back({static_cast<int16_t>(mean(sx)), static_cast<int16_t>(mean(sy))});
   }
+  spans.resize(used);
   return fits;
 }
 

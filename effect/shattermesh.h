@@ -87,6 +87,10 @@ struct ShatterMesh {
   // frame writes them all).
   static constexpr int kMaxSpanScreen = 32767;
   struct Span {
+    // Made without a value: the spans are written in place into room made
+    // ahead, which is not cleared first.
+    Span() {}
+    Span(int16_t line, int16_t first, int16_t last) : y(line), l(first), r(last) {}
     int16_t y, l, r;  // the line below the band's top, its first and last pixel
   };
   struct SpanPiece {
@@ -209,6 +213,15 @@ inline void DrawShatterSpan(const ShatterCanvas& c, const ShatterWindow& win, in
   uint32_t* dst = c.screen + static_cast<std::size_t>((y + win.oy) * c.sw + from + win.ox);
   const std::size_t count = static_cast<std::size_t>(to - from + 1);
   if (count > 4) {
+#if defined(__SSE2__)
+    // Copied four pixels at a time, the last four ending at the span's end
+    // (over pixels just copied, with the same values).
+    if (opacity >= 256 && count <= 16) {
+      for (std::size_t i = 0; i + 4 < count; i += 4) lanes::Store(dst + i, lanes::Load(src + i));
+      lanes::Store(dst + count - 4, lanes::Load(src + count - 4));
+      return;
+    }
+#endif
     if (opacity >= 256)
       std::memcpy(dst, src, count * sizeof(uint32_t));
     else

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/familyslots.h"
+#include "graphics/packedwords.h"
 #include "graphics/rowops.h"
 #include "graphics/screenbuffer.h"
 
@@ -129,17 +130,25 @@ void CLayerSepia::Sepia(int level, int r, int g, int b) {
   const uint16_t tint[4] = {static_cast<uint16_t>(b), static_cast<uint16_t>(g),
                             static_cast<uint16_t>(r), 0};
   const size_t n = ScreenPixels();
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t px = p[i], out = 0;
-    uint16_t y = static_cast<uint16_t>(GreyLevel(px));
-    for (int c = 0; c < 4; ++c) {
-      uint16_t toned = static_cast<uint16_t>(static_cast<uint16_t>(y * tint[c]) >> 8);
-      uint16_t sum = static_cast<uint16_t>(static_cast<uint16_t>(toned * lvl) +
-                                           static_cast<uint16_t>(((px >> (8 * c)) & 0xFF) * keep));
-      out |= static_cast<uint32_t>(sum >> 8) << (8 * c);
+  const uint16_t tb = tint[0], tg = tint[1], tr = tint[2];
+  packedwords::Run([=] {
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t px = p[i];
+      const uint16_t y = static_cast<uint16_t>(GreyLevel(px));
+      auto channel = [&](uint16_t t, int c) {
+        const uint16_t toned = static_cast<uint16_t>(static_cast<uint16_t>(y * t) >> 8);
+        const uint16_t sum = static_cast<uint16_t>(
+            static_cast<uint16_t>(toned * lvl) +
+            static_cast<uint16_t>(((px >> (8 * c)) & 0xFF) * keep));
+        return static_cast<uint32_t>(sum >> 8) << (8 * c);
+      };
+      // The top byte's tint is 0.
+      const uint32_t top = static_cast<uint32_t>(
+                               static_cast<uint16_t>(static_cast<uint16_t>((px >> 24) * keep)) >> 8)
+                           << 24;
+      p[i] = channel(tb, 0) | channel(tg, 1) | channel(tr, 2) | top;
     }
-    p[i] = out;
-  }
+  });
 }
 
 void CLayerGrey::Grey(int level) {

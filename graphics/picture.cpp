@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -15,6 +16,8 @@
 #include "graphics/loadblocks.h"
 #include "graphics/screenbuffer.h"
 #include "graphics/entrydecodecache.h"
+#include "platform/address_space.h"
+#include "platform/huge_pages.h"
 #include "platform/memory_reserve.h"
 #include "platform/system.h"
 
@@ -120,6 +123,25 @@ bool RefuseThisBlock() {
   return true;
 }
 
+// A block a load writes whole that fills a huge page or more (rounded up
+// to whole huge pages where that adds less than an eighth) starts on a
+// huge page and is asked to lie on huge pages: an effect that reads a
+// picture across its rows, as the whirl reads along its curves, then
+// meets an entry of the processor's address cache for each 2 MB rather
+// than each 4 kB. Not under an address-space limit, where the alignment's
+// spare addresses are better left to the game; null where it is not made.
+unsigned char* NewHugeBlock(size_t size) {
+  constexpr size_t kHuge = platform::kHugePageBytes;
+  if (size > SIZE_MAX / 2 || platform::AddressSpaceLimit() != 0) return nullptr;
+  const size_t whole = (size + kHuge - 1) / kHuge * kHuge;
+  const size_t bytes = whole - size < size / 8 ? whole : size;
+  if (bytes < kHuge) return nullptr;
+  void* block = nullptr;
+  if (::posix_memalign(&block, kHuge, bytes) != 0) return nullptr;
+  platform::AskForHugePages(block, bytes);
+  return static_cast<unsigned char*>(block);
+}
+
 unsigned char* NewBlock(int64_t bytes, bool clear) {
   if (bytes <= 0 || RefuseThisBlock()) return nullptr;
   const size_t size = static_cast<size_t>(bytes);
@@ -127,6 +149,8 @@ unsigned char* NewBlock(int64_t bytes, bool clear) {
     if (clear) std::memset(kept, 0, size);
     return kept;
   }
+  if (!clear)
+    if (unsigned char* huge = NewHugeBlock(size)) return huge;
   return static_cast<unsigned char*>(clear ? std::calloc(size, 1) : std::malloc(size));
 }
 

@@ -9,9 +9,12 @@
 # after, then a row per size: how many first frames ran, the slowest first
 # frame by the thread's processor time (CPU) and by the clock (wall), the
 # one that took it, the median first frame, the most page faults of a first
-# frame, the slowest warm restart and the slowest later frame (CPU), and
-# how many first frames passed the quarter frame by CPU. With
-# FIRST_FRAMES_ALL set every run's line is printed too.
+# frame, the slowest warm restart and the slowest later frame (CPU, then
+# wall), and how many first frames passed the quarter frame by CPU. With
+# FIRST_FRAMES_ALL set every run's line is printed too. With
+# FIRST_FRAMES_RUNS=N each effect and wipe runs N times, each in a process
+# of its own, and every figure of its line is the least of its N runs: on
+# a busy machine, what it costs near quiet.
 # GAME_DIR (BUILD_DIR/demo-game by default) lends the effects the game's
 # particle sheets and mesh files.
 set -euo pipefail
@@ -37,12 +40,18 @@ else
   done
 fi
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-10s %5s %9s %9s %-10s %9s %7s %9s %9s %5s\n' size runs "cpu max" "wall max" slowest \
-  "cpu med" faults "warm max" "later max" over
+printf '%-10s %5s %9s %9s %-10s %9s %7s %9s %9s %10s %5s\n' size runs "cpu max" "wall max" slowest \
+  "cpu med" faults "warm max" "later max" "later wall" over
 for size in $sizes; do
+  repeats=${FIRST_FRAMES_RUNS:-1}
   out=$(for run in "${runs[@]}"; do
-    # shellcheck disable=SC2086
-    line=$("$bench" "$size" $run "$game") || { echo "first_frames.sh: $size $run failed" >&2; exit 1; }
+    lines=$(for ((r = 0; r < repeats; ++r)); do
+      # shellcheck disable=SC2086
+      "$bench" "$size" $run "$game" || { echo "first_frames.sh: $size $run failed" >&2; exit 1; }
+    done) || exit 1
+    # Each figure the least of the runs (the words stay as they are).
+    line=$(echo "$lines" | awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+$/ && (NR == 1 || $i + 0 < v[i])) v[i] = $i + 0; else if (NR == 1) v[i] = $i }
+      END { for (i = 1; i <= NF; ++i) printf "%s%s", v[i], (i < NF ? " " : "\n") }')
     echo "$run $line"
   done)
   [ -n "${FIRST_FRAMES_ALL:-}" ] && echo "$out" | sed "s/^/$size /"
@@ -51,8 +60,9 @@ for size in $sizes; do
   echo "$out" | awk -v size="$size" -v med="$med" '
     { if ($4 > cmax) { cmax = $4; who = substr($1, 1, 1) $2 }
       if ($5 > wmax) wmax = $5; if ($6 > fmax) fmax = $6
-      if ($8 > warm) warm = $8; if ($12 > later) later = $12; if ($4 > 12.5) over++ }
-    END { printf "%-10s %5d %9.2f %9.2f %-10s %9.2f %7d %9.2f %9.2f %5d\n", size, NR, cmax, wmax, who, med,
-        fmax, warm, later, over }'
+      if ($8 > warm) warm = $8; if ($12 > later) later = $12; if ($13 > laterWall) laterWall = $13
+      if ($4 > 12.5) over++ }
+    END { printf "%-10s %5d %9.2f %9.2f %-10s %9.2f %7d %9.2f %9.2f %10.2f %5d\n", size, NR, cmax, wmax, who,
+        med, fmax, warm, later, laterWall, over }'
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

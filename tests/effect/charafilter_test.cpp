@@ -8,6 +8,7 @@
 
 #include "effect/effectcharafilter.h"
 #include "effect_fixture.h"
+#include "graphics/blendrows.h"
 #include "graphics/screenbuffer.h"
 
 namespace effect_test {
@@ -232,6 +233,32 @@ TEST_F(CharaFilterTest, ColorBalanceCurvesAndHeldValues) {
   Picture(0x808080, false);
   DrawAt(120, {20, 256}, 20);
   EXPECT_EQ(Changed(), 0);
+}
+
+// Pixels of every brightness and mask byte (top bytes set among them), in
+// rows long enough for eight pixels at a time and their rest: the 256-bit
+// loop gives the per-pixel loop's bytes.
+TEST_F(CharaFilterTest, ColorBalanceGivesThePerPixelLoopsBytesInWideLanes) {
+  if (!blendrows::WideRowsAvailable()) GTEST_SKIP() << "no 256-bit lanes here";
+  ChannelPicture(
+      5, 45, 13,
+      [](int x, int y) {
+        return static_cast<uint32_t>(x * 0x9E3779B1u + y * 0x85EBCA6Bu) ^ static_cast<uint32_t>(y << 27);
+      },
+      [](int x, int y) { return static_cast<uint8_t>((x * 37 + y * 91) % 7 == 0 ? 255 : x * 53 + y * 29); });
+  for (const std::vector<int>& values :
+       {std::vector<int>{20, 256, -100, 30, 256, -100, 30, 1, 0, 0, 1, 4, 7},
+        std::vector<int>{20, -256, 200, 90, -256, 200, 90, 1, 0, 0, 8, 2, 5, 1}}) {
+    std::vector<uint32_t> screens[2];
+    for (bool wide : {false, true}) {
+      blendrows::AllowWideRows(wide);
+      DrawAt(120, values, 13, 0x3C5A78);
+      screens[wide].assign(CScreenBuffer::GetBuffer(), CScreenBuffer::GetBuffer() + kW * kH);
+    }
+    blendrows::AllowWideRows(true);
+    EXPECT_EQ(screens[0], screens[1]);
+    EXPECT_GT(Changed(0x3C5A78), 400);
+  }
 }
 
 // --- #130 ---

@@ -9,6 +9,7 @@
 
 #include "effect/calcucurve.h"
 #include "effect_fixture.h"
+#include "graphics/blendrows.h"
 
 namespace effect_test {
 namespace filtereffects_test {
@@ -341,13 +342,20 @@ TEST(FilterRows, ReliefNegativeAndNoiseGiveThePlainLoopsBytes) {
   }
   pixels[7] = 0xFFFFFF;
   pixels[8] = 0;
-  for (int level : {0, 1, 77, 128, 255, 256})
-    for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{5}, size_t{202}}) {
-      std::vector<uint32_t> plain = pixels, fast = pixels;
-      filterrows::ReliefScalar(plain.data(), n, level);
-      filterrows::Relief(fast.data(), n, level);
-      ASSERT_EQ(plain, fast) << level << " " << n;
-    }
+  // The 128-bit loop, then the 256-bit one where the processor has it.
+  for (bool wide : {false, true}) {
+    if (wide && !blendrows::WideRowsAvailable()) continue;
+    blendrows::AllowWideRows(wide);
+    for (int level : {0, 1, 77, 128, 255, 256})
+      for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{5}, size_t{8},
+                       size_t{9}, size_t{202}}) {
+        std::vector<uint32_t> plain = pixels, fast = pixels;
+        filterrows::ReliefScalar(plain.data(), n, level);
+        filterrows::Relief(fast.data(), n, level);
+        ASSERT_EQ(plain, fast) << level << " " << n << " wide " << wide;
+      }
+  }
+  blendrows::AllowWideRows(true);
   for (int f : {-254, -253, -100, -1, 0, 1, 99, 254})
     for (size_t n : {size_t{3}, size_t{4}, size_t{203}}) {
       std::vector<uint32_t> plain = pixels, fast = pixels;

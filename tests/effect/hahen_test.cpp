@@ -7,6 +7,7 @@
 #include <cmath>
 #include <tuple>
 #include <filesystem>
+#include <functional>
 
 #include "effect/effecthahen.h"
 #include "effect/shattermesh.h"
@@ -43,6 +44,20 @@ class ShatterEffectTest : public EffectTest {
     const int i = Hahen()->FindMesh({r.Param(13), r.Param(14), r.Param(15), r.Param(16), r.Param(17)});
     EXPECT_GE(i, 0);
     return Hahen()->Mesh(std::max(i, 0));
+  }
+  // The frame at the record's counter drawn by PrintPlain, then by Print,
+  // each over the screen `background` paints: true when they match; `want`
+  // gets PrintPlain's screen.
+  bool PrintMatchesPlain(EffectChannel* record, const std::function<uint32_t(size_t)>& background,
+                         std::vector<uint32_t>* want) {
+    const size_t area = static_cast<size_t>(CScreenBuffer::GetWidth()) * CScreenBuffer::GetHeight();
+    uint32_t* screen = CScreenBuffer::GetBuffer();
+    for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+    Hahen()->PrintPlain(record, 5);
+    want->assign(screen, screen + area);
+    for (size_t i = 0; i < area; ++i) screen[i] = background(i);
+    Hahen()->Print(record, 5);
+    return std::equal(want->begin(), want->end(), screen);
   }
   // How many pixels show the picture where it was, how many are black.
   std::pair<int, int> InPlaceAndBlack() {
@@ -767,15 +782,10 @@ TEST_F(ShatterEffectTest, PrintDrawsWhatDrawingEachPieceOnItsOwnDraws) {
         ASSERT_EQ(Start(5, 81, values), 1);
         EffectChannel* record = manager_->GetChannel(5);
         const size_t area = static_cast<size_t>(w) * h;
-        uint32_t* screen = CScreenBuffer::GetBuffer();
         for (int counter = 0; counter <= 8; ++counter) {
           record->Counter() = counter;
-          for (size_t i = 0; i < area; ++i) screen[i] = background(i);
-          Hahen()->PrintPlain(record, 5);
-          const std::vector<uint32_t> want(screen, screen + area);
-          for (size_t i = 0; i < area; ++i) screen[i] = background(i);
-          Hahen()->Print(record, 5);
-          ASSERT_TRUE(std::equal(want.begin(), want.end(), screen)) << "counter " << counter;
+          std::vector<uint32_t> want;
+          ASSERT_TRUE(PrintMatchesPlain(record, background, &want)) << "counter " << counter;
           bool changed = false;
           for (size_t i = 0; i < area && !changed; ++i) changed = want[i] != background(i);
           drawn += changed;
@@ -785,6 +795,70 @@ TEST_F(ShatterEffectTest, PrintDrawsWhatDrawingEachPieceOnItsOwnDraws) {
   }
   // Most frames drew something.
   EXPECT_GT(drawn, compared / 2);
+}
+
+// Triangles and four-cornered pieces of every shape and size the screen
+// holds (flat tops and bottoms, corners on the screen's edges, tall ones
+// whose edges pass the quotient table's 64 lines), each listed from a
+// topmost corner either way round: Print's kept spans draw what each piece
+// drawn on its own draws, unmoved opaque (where the frame shows what any
+// piece covers) and blended (where every overlap shows), and moving.
+TEST_F(ShatterEffectTest, PiecesOfEveryShapeAndOrderKeepTheSpansTheyDraw) {
+  crt::srand(11);
+  std::string vertices, pieces;
+  int vertexCount = 0, pieceCount = 0;
+  auto coordinate = [](int most) {
+    const int r = crt::rand() % 8;
+    // Corners often share a line or lie on the screen's edge.
+    return r == 0 ? 0 : r == 1 ? most : crt::rand() % (most + 1);
+  };
+  for (int p = 0; p < 600; ++p) {
+    const int n = 3 + p % 2;
+    // Small pieces near a point, or spanning most of the screen.
+    const bool tall = p % 9 == 0;
+    const int cx = crt::rand() % kW, cy = crt::rand() % kH, reach = tall ? kH : 1 + crt::rand() % 9;
+    int xs[4], ys[4];
+    double angle[4];
+    for (int k = 0; k < n; ++k) {
+      xs[k] = std::clamp(cx + coordinate(2 * reach) - reach, 0, kW - 1);
+      ys[k] = std::clamp(cy + coordinate(2 * reach) - reach, 0, kH - 1);
+      angle[k] = std::atan2(ys[k] - cy, xs[k] - cx);
+    }
+    // Corners in turn around the middle, from a topmost one, either way.
+    int order[4] = {0, 1, 2, 3};
+    std::sort(order, order + n, [&](int a, int b) { return angle[a] < angle[b]; });
+    int first = 0;
+    for (int k = 1; k < n; ++k)
+      if (ys[order[k]] < ys[order[first]] || (ys[order[k]] == ys[order[first]] && crt::rand() % 2))
+        first = k;
+    const bool backwards = crt::rand() % 2;
+    pieces += "  " + std::to_string(n);
+    for (int k = 0; k < n; ++k) {
+      const int i = order[(first + (backwards ? n - k : k)) % n];
+      vertices += "  " + std::to_string(xs[i]) + " " + std::to_string(ys[i]);
+      pieces += " " + std::to_string(vertexCount++);
+    }
+    ++pieceCount;
+  }
+  WriteMesh(6, "0 " + std::to_string(vertexCount) + vertices + "  " + std::to_string(pieceCount) +
+                   pieces);
+  ChannelPicture(5, kW, kH, Coordinates);
+  auto background = [](size_t i) { return static_cast<uint32_t>(i * 0x9E3779B1u) & 0x00FFFFFFu; };
+  for (const std::vector<int>& values :
+       {std::vector<int>{8, 100, 100, kW / 2, kH / 2, 0, 8, 0, 0, 100, 100, 0, 0, 2, 6},
+        std::vector<int>{8, 100, 100, kW / 2, kH / 2, 0, 8, 0, 0, 100, 50, 0, 0, 2, 6}}) {
+    ASSERT_EQ(Start(5, 81, values), 1);
+    EffectChannel* record = manager_->GetChannel(5);
+    ASSERT_EQ(MeshOf(5).PieceCount(), pieceCount);
+    for (int counter : {0, 1, 3}) {
+      SCOPED_TRACE(testing::Message() << "opacity " << values[10] << " counter " << counter);
+      record->Counter() = counter;
+      std::vector<uint32_t> want;
+      ASSERT_TRUE(PrintMatchesPlain(record, background, &want));
+      // Drawn from the kept spans, not piece by piece.
+      ASSERT_TRUE(MeshOf(5).spansUsable);
+    }
+  }
 }
 
 TEST_F(ShatterEffectTest, PiecesAgainstTheConventionStayInTheirCorners) {

@@ -157,10 +157,15 @@ TEST_F(RainTest, DepthRainTilesTheScreenAroundTheVanishingPoint) {
 // shorter than their tiles (screen rows grouped by the picture row they
 // show), both row widths.
 TEST_F(RainTest, DepthRainRowsMatchTileStretches) {
+  // Masks mixed on every row, or in rows wholly transparent, wholly
+  // opaque and mixed; colour-keyed pictures mixed, or with rows wholly of
+  // the key colour and rows without it.
+  enum Rows { kMixed, kBands };
   struct Case {
     int w, h;
     bool masked;
     std::vector<int> values;
+    Rows rows = kMixed;
   };
   const Case cases[] = {
       {8, 8, true, {20, 3, 100, 20, 7, 10, 40, 20, 30}},
@@ -168,14 +173,26 @@ TEST_F(RainTest, DepthRainRowsMatchTileStretches) {
       {9, 4, false, {20, 2, 90, 11, 13, 63, 0, 30, 40}},
       {6, 6, false, {20, 1, 60, 50, 3, 0, 47, 100, 0}},
       {40, 30, true, {20, 4, 300, 10, -9, 20, 20, 10, 100}},
+      {12, 9, true, {20, 3, 400, 20, -30, 30, 20, 0, 60}, kBands},
+      {12, 9, false, {20, 3, 400, 20, -30, 30, 20, 0, 60}, kBands},
+      {70, 50, true, {20, 2, 100, 15, 5, 64, 48, 100, 0}, kBands},
   };
   for (const bool wide : {false, true}) {
     blendrows::AllowWideRows(wide && blendrows::WideRowsAvailable());
     for (const Case& c : cases) {
+      const bool bands = c.rows == kBands;
       ChannelPicture(
-          5, c.w, c.h, [](int x, int y) { return static_cast<uint32_t>(x * 0x3A1F07 + y * 0x0B52C9) & 0xFFFFFF; },
-          c.masked ? std::function<uint8_t(int, int)>(
-                         [](int x, int y) { return static_cast<uint8_t>((x * 97 + y * 41) % 5 == 0 ? 0 : (x * 53 + y * 29) % 7 == 0 ? 255 : x * 31 + y * 17); })
+          5, c.w, c.h,
+          [bands](int x, int y) {
+            // Banded: rows 0, 3, 6, ... of the top-left pixel's colour, the
+            // colour key.
+            if (bands && y % 3 == 0) return static_cast<uint32_t>(0);
+            return static_cast<uint32_t>(x * 0x3A1F07 + y * 0x0B52C9) & 0xFFFFFF;
+          },
+          c.masked ? std::function<uint8_t(int, int)>([bands](int x, int y) {
+            if (bands && y % 3 != 2) return static_cast<uint8_t>(y % 3 == 0 ? 0 : 255);
+            return static_cast<uint8_t>((x * 97 + y * 41) % 5 == 0 ? 0 : (x * 53 + y * 29) % 7 == 0 ? 255 : x * 31 + y * 17);
+          })
                    : std::function<uint8_t(int, int)>());
       ASSERT_EQ(Start(5, 102, c.values), 1);
       for (int frame = 0; frame < 12; ++frame) {

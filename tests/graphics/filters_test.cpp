@@ -1,7 +1,10 @@
 // The whole-screen filters against their worked values.
 #include <climits>
+#include <tuple>
+#include <vector>
 
 #include "graphics/allgraphics.h"
+#include "graphics/blendrows.h"
 #include "screen_fixture.h"
 
 namespace graphics_test {
@@ -63,6 +66,46 @@ TEST_F(FilterTest, LayerSepia) {
   Apply(0x00FFFFFF, [] { CAllGraphics::LayerSepia(INT_MIN, 255, 200, 100); });
   Apply(0x00FFFFFF, [] { CAllGraphics::LayerGrey(INT_MIN); });
   EXPECT_EQ(Apply(0x00FFFFFF, [] { CAllGraphics::Fade(INT_MIN, 0, 0, 0, -1); }), 0u);
+}
+
+// Every pixel of a screen of mixed pixels (top bytes set among them),
+// through the 128-bit loop and the 256-bit one where the processor has it:
+// each byte as the per-channel rule gives it, in 16 bits that wrap.
+TEST_F(FilterTest, LayerSepiaGivesThePerChannelRuleOnEveryPixel) {
+  auto rule = [](uint32_t px, int level, int r, int g, int b) {
+    const uint16_t keep = static_cast<uint16_t>(256u - static_cast<unsigned>(level));
+    const uint16_t lvl = static_cast<uint16_t>(level);
+    const uint16_t tint[4] = {static_cast<uint16_t>(b), static_cast<uint16_t>(g),
+                              static_cast<uint16_t>(r), 0};
+    const uint16_t y = static_cast<uint16_t>(GreyLevel(px));
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+      const uint16_t toned = static_cast<uint16_t>(static_cast<uint16_t>(y * tint[c]) >> 8);
+      const uint16_t sum = static_cast<uint16_t>(
+          static_cast<uint16_t>(toned * lvl) +
+          static_cast<uint16_t>(((px >> (8 * c)) & 0xFF) * keep));
+      out |= static_cast<uint32_t>(sum >> 8) << (8 * c);
+    }
+    return out;
+  };
+  uint32_t seed = 12345;
+  auto random = [&] { return seed = seed * 1664525u + 1013904223u; };
+  std::vector<uint32_t> in(size_t{kW} * kH);
+  for (uint32_t& p : in) p = random() % 5 == 0 ? 0xFFFFFFFFu : random();
+  for (bool wide : {false, true}) {
+    if (wide && !blendrows::WideRowsAvailable()) continue;
+    blendrows::AllowWideRows(wide);
+    for (const int level : {0, 1, 77, 255, 256, 1000, INT_MIN})
+      for (const auto& [r, g, b] : {std::tuple{255, 200, 100}, std::tuple{0, 0, 0},
+                                    std::tuple{-7, 300, 65535}}) {
+        std::copy(in.begin(), in.end(), CScreenBuffer::GetBuffer());
+        CAllGraphics::LayerSepia(level, r, g, b);
+        for (size_t i = 0; i < in.size(); ++i)
+          ASSERT_EQ(CScreenBuffer::GetBuffer()[i], rule(in[i], level, r, g, b))
+              << "pixel " << i << " level " << level << " wide " << wide;
+      }
+  }
+  blendrows::AllowWideRows(true);
 }
 
 TEST_F(FilterTest, AddSubFloorsAtZero) {

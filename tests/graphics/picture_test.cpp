@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture_fixture.h"
+#include "platform/huge_pages.h"
 
 namespace graphics_test {
 namespace {
@@ -163,6 +166,23 @@ TEST_F(CPictureTest, NewBlocksAreCleared) {
   EXPECT_EQ(nonZero(grown.GetBuffer(), 40 * 30 * 4), 0);
   ASSERT_NE(grown.GetMask(), nullptr);
   EXPECT_EQ(nonZero(grown.GetMask(), 40 * 30), 0);
+}
+
+// A loaded picture whose pixels fill a huge page or more (once rounded up
+// by less than an eighth) has them start on a huge page, so that reading
+// across its rows goes through few address-cache entries; its pixels are
+// the file's.
+TEST_F(CPictureTest, LoadedPicturesOfAHugePageOrMoreStartOnOne) {
+  constexpr uintptr_t kHuge = platform::kHugePageBytes;
+  for (const auto& [w, h] : {std::pair{1024, 520}, std::pair{724, 724}}) {
+    WritePicture("big", Pattern(w, h));
+    CPicture p;
+    ASSERT_EQ(p.LoadDWQ("big"), 1);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p.GetBuffer()) % kHuge, 0u) << w << " x " << h;
+    const dwqtool::Picture want = Pattern(w, h);
+    for (size_t i = 0; i < want.pixels.size(); i += 997)
+      ASSERT_EQ(p.GetPixelBuffer()[i] & 0xFFFFFF, want.pixels[i] & 0xFFFFFF) << i;
+  }
 }
 
 TEST_F(CPictureTest, ClipToScreen) {
