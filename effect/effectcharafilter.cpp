@@ -540,7 +540,7 @@ constexpr ParamDefault CEffectRainbow::kDefaults[] = {
 constexpr StartTable CEffectRainbow::kTable{kNumber, 9, -1, kEach, kDefaults};
 
 CEffectRainbow::CEffectRainbow(CEffectManager* manager) : CCharaFilterEffect(manager, kTable) {
-  rows_.assign(size_t(std::max(CScreenBuffer::GetHeight(), 0)) + 7, 0);
+  rows_.assign(size_t(CScreenBuffer::GetHeight()) + 7, 0);
 }
 
 int CEffectRainbow::SetParam(EffectChannel* record, int count, const int* values, int channel) {

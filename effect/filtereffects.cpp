@@ -179,13 +179,13 @@ constexpr ParamDefault CEffectSuna::kDefaults[] = {
 constexpr StartTable CEffectSuna::kTable{kNumber, 10, -1, kAfter, kDefaults};
 
 CEffectSuna::CEffectSuna(CEffectManager* manager) : CTableStartEffect(manager, kTable) {
-  tableW_ = std::max(CScreenBuffer::GetWidth(), 0);
-  tableH_ = std::max(CScreenBuffer::GetHeight(), 0);
+  tableW_ = CScreenBuffer::GetWidth();
+  tableH_ = CScreenBuffer::GetHeight();
   table_.assign(static_cast<size_t>(tableW_ / 2) * (tableH_ / 2) / 4, 0u);
 }
 
 void CEffectSuna::FillTable() {
-  const int w = std::max(CScreenBuffer::GetWidth(), 0), h = std::max(CScreenBuffer::GetHeight(), 0);
+  const int w = CScreenBuffer::GetWidth(), h = CScreenBuffer::GetHeight();
   if (w != tableW_ || h != tableH_) {
     tableW_ = w;
     tableH_ = h;

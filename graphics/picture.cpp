@@ -158,7 +158,7 @@ unsigned char* NewBlock(int64_t bytes, bool clear) {
 void FreeBlock(unsigned char* block, int64_t bytes) {
   // Pages waiting to be written are no longer the picture's.
   platform::ForgetPagesToWarm(block);
-  Blocks().Give(block, static_cast<size_t>(std::max<int64_t>(bytes, 0)));
+  Blocks().Give(block, static_cast<size_t>(bytes));
 }
 
 // The CLoadBlocks of this thread, innermost first.
