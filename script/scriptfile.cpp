@@ -82,10 +82,8 @@ void CScriptFile::Clear() {
   count_ = 0;
   loaded_ = false;
   name_[0] = '\0';
-  headerLength_ = 0;
   messageTable_ = stringTable_ = constantTable_ = 0;
   labelCount_ = labelTable_ = labelBase_ = 0;
-  callSiteTable_ = systemCallEntries_ = stopEntries_ = 0;
 }
 
 // Reads up to capacity words and undoes the XOR; -1 when the file cannot be
@@ -122,21 +120,14 @@ int CScriptFile::Load(const char* name) {
   Clear();
   const int read = ReadChecked(name);
   if (read <= 0) return 0;
-  const int headerLength = words_[0];
 
   count_ = read;
-  headerLength_ = headerLength;
   messageTable_ = At(kHeaderMessageTable);
   stringTable_ = At(kHeaderStringTable);
   labelCount_ = At(kHeaderLabelCount);
   labelTable_ = At(kHeaderLabelTable);
   labelBase_ = At(kHeaderLabelBase);
   constantTable_ = At(kHeaderConstantTable);
-  if (headerLength >= kHeaderResumeLength) {
-    callSiteTable_ = At(kHeaderCallSiteTable);
-    systemCallEntries_ = At(kHeaderSystemCallEntries);
-    stopEntries_ = At(kHeaderStopEntries);
-  }
   // A longer name is cut; it then never equals the name asked for, so the
   // file is read again next time.
   setup::CopyCp932Cut(name_, name, kNameLength - 1);
@@ -242,14 +233,7 @@ bool CScriptFile::LabelTarget(int index, int* out) const {
   return true;
 }
 
-bool CScriptFile::EntryTarget(ResumeTable table, int entry, int* out) const {
-  const int start = table == ResumeTable::kCallSites     ? callSiteTable_
-                    : table == ResumeTable::kStopEntries ? stopEntries_
-                                                         : systemCallEntries_;
-  return Raw().EntryTarget(start, entry, out);
-}
-
 bool CScriptFile::HasResumeEntry(ResumeTable table, int entry) const {
   int target = 0;
-  return HasResumeTables() && EntryTarget(table, entry, &target);
+  return EntryTarget(table, entry, &target);
 }

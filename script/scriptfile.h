@@ -93,11 +93,11 @@ class CScriptFile {
 
   // The tables a header of at least 32 words adds, which lead a restored
   // game back to its records.
-  enum class ResumeTable { kCallSites, kStopEntries, kSystemCallEntries };
-  bool HasResumeTables() const { return loaded_ && headerLength_ >= script::kHeaderResumeLength; }
+  using ResumeTable = script::ResumeTable;
+  bool HasResumeTables() const { return Words().HasResumeTables(); }
   // The word after the record that `entry` of a resume table leads to;
   // false when the entry leads to no record of this script.
-  bool EntryTarget(ResumeTable table, int entry, int* out) const;
+  bool EntryTarget(ResumeTable table, int entry, int* out) const { return Words().EntryTarget(table, entry, out); }
   // Whether `entry` of a resume table leads to a record of this script, so
   // that a restored call stack or resume entry can be followed.
   bool HasResumeEntry(ResumeTable table, int entry) const;
@@ -129,14 +129,10 @@ class CScriptFile {
   char name_[kNameLength] = {};
   uint32_t fingerprint_ = 0;
   // The header's tables.
-  int headerLength_ = 0;
   int messageTable_ = 0;
   int stringTable_ = 0;
   int constantTable_ = 0;
   int labelCount_ = 0;
   int labelTable_ = 0;
   int labelBase_ = 0;
-  int callSiteTable_ = 0;
-  int systemCallEntries_ = 0;
-  int stopEntries_ = 0;
 };
