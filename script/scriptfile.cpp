@@ -122,12 +122,13 @@ int CScriptFile::Load(const char* name) {
   if (read <= 0) return 0;
 
   count_ = read;
-  messageTable_ = At(kHeaderMessageTable);
-  stringTable_ = At(kHeaderStringTable);
-  labelCount_ = At(kHeaderLabelCount);
-  labelTable_ = At(kHeaderLabelTable);
-  labelBase_ = At(kHeaderLabelBase);
-  constantTable_ = At(kHeaderConstantTable);
+  const ScriptWords words = Words();
+  messageTable_ = words.At(kHeaderMessageTable);
+  stringTable_ = words.At(kHeaderStringTable);
+  labelCount_ = words.At(kHeaderLabelCount);
+  labelTable_ = words.At(kHeaderLabelTable);
+  labelBase_ = words.At(kHeaderLabelBase);
+  constantTable_ = words.At(kHeaderConstantTable);
   // A longer name is cut; it then never equals the name asked for, so the
   // file is read again next time.
   setup::CopyCp932Cut(name_, name, kNameLength - 1);
@@ -208,7 +209,7 @@ void CScriptFile::ReportLoadFailure() const {
 
 const char* CScriptFile::TextAt(int table, int i, const char* what) const {
   int32_t start = 0;
-  if (!Raw().TableEntry(table, i, &start) || start < 0 || start >= count_) {
+  if (!Words().TableEntry(table, i, &start) || start < 0 || start >= count_) {
     errors_->Addf("%s %d is out of range", what, i);
     return "";
   }
@@ -218,7 +219,7 @@ const char* CScriptFile::TextAt(int table, int i, const char* what) const {
 
 int CScriptFile::GetIntConstant(int i) const {
   int32_t value = 0;
-  if (!Raw().TableEntry(constantTable_, i, &value)) {
+  if (!Words().TableEntry(constantTable_, i, &value)) {
     errors_->Addf("constant %d is out of range", i);
     return 0;
   }
@@ -227,7 +228,7 @@ int CScriptFile::GetIntConstant(int i) const {
 
 bool CScriptFile::LabelTarget(int index, int* out) const {
   int32_t target = 0;
-  if (index < 0 || index >= labelCount_ || !Raw().TableEntry(labelTable_, index, &target)) return false;
+  if (index < 0 || index >= labelCount_ || !Words().TableEntry(labelTable_, index, &target)) return false;
   if (target < 0 || target >= count_) return false;
   *out = target;
   return true;

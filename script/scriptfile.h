@@ -78,7 +78,7 @@ class CScriptFile {
   uint32_t GetFingerprint() const { return loaded_ ? fingerprint_ : 0; }
   // The loaded words (none when nothing is loaded). The buffer moves when
   // a larger file loads: read it again after anything that may load.
-  script::ScriptWords Words() const { return {words_, loaded_ ? count_ : 0}; }
+  script::ScriptWords Words() const { return {words_, count_}; }
 
   // Table lookups; a bad index gives "" or 0 and an error-ring entry. A
   // text ends inside the buffer (zero words follow the loaded ones).
@@ -103,13 +103,6 @@ class CScriptFile {
   bool HasResumeEntry(ResumeTable table, int entry) const;
 
  private:
-  // Word i, or 0 outside the words read.
-  int32_t At(int i) const {
-    return static_cast<uint32_t>(i) < static_cast<uint32_t>(count_) ? words_[i] : 0;
-  }
-  // The words held, loaded or not yet (Words answers none until Load is
-  // done).
-  script::ScriptWords Raw() const { return {words_, count_}; }
   const char* TextAt(int table, int i, const char* what) const;
   bool Allocate(int capacity);
   int ReadFile(const char* name);  // words read, or -1
