@@ -29,14 +29,9 @@ constexpr size_t kPlaceWords = gs::kPlaceSize / 4;
 // level the count of its places and each place with its index.
 constexpr size_t kMaxBody = 16 + kNamesSize + gs::kScriptLevels * (4 + gs::kPlacesPerLevel * (4 + gs::kPlaceSize));
 
-void PutWord(std::vector<uint8_t>* out, uint32_t v) {
-  const size_t at = out->size();
-  out->resize(at + 4);
-  platform::SetLE32(out->data() + at, v);
-}
 void PutLong(std::vector<uint8_t>* out, uint64_t v) {
-  PutWord(out, static_cast<uint32_t>(v));
-  PutWord(out, static_cast<uint32_t>(v >> 32));
+  platform::PutLE32(out, static_cast<uint32_t>(v));
+  platform::PutLE32(out, static_cast<uint32_t>(v >> 32));
 }
 bool ReadLong(platform::ByteReader* in, uint64_t* v) {
   uint32_t low = 0, high = 0;
@@ -232,19 +227,19 @@ std::vector<uint8_t> BuildSide(const uint8_t* status, uint64_t slotSize, uint64_
   body.insert(body.end(), status + gs::kScriptNamesOffset, status + gs::kScriptNamesOffset + kNamesSize);
   for (int k = 0; k < gs::kScriptLevels; ++k) {
     const size_t countAt = body.size();
-    PutWord(&body, 0);
+    platform::PutLE32(&body, 0);
     uint32_t count = 0;
     for (int i = 0; i < gs::kPlacesPerLevel; ++i) {
       const uint8_t* field = PlaceField(const_cast<uint8_t*>(status), k, i);
       if (platform::GetLE32(field + 8) == 0) continue;  // no place
-      PutWord(&body, static_cast<uint32_t>(i));
+      platform::PutLE32(&body, static_cast<uint32_t>(i));
       body.insert(body.end(), field, field + gs::kPlaceSize);
       ++count;
     }
     platform::SetLE32(body.data() + countAt, count);
   }
   std::vector<uint8_t> side(kMagic, kMagic + sizeof kMagic);
-  PutWord(&side, kVersion);
+  platform::PutLE32(&side, kVersion);
   std::vector<Entry> kept;
   std::string reason;
   if (!previous.empty() && ReadEntries(previous, &kept, &reason)) {
@@ -253,15 +248,15 @@ std::vector<uint8_t> BuildSide(const uint8_t* status, uint64_t slotSize, uint64_
   } else {
     kept.clear();
   }
-  PutWord(&side, static_cast<uint32_t>(1 + kept.size()));
-  PutWord(&side, static_cast<uint32_t>(body.size()));
+  platform::PutLE32(&side, static_cast<uint32_t>(1 + kept.size()));
+  platform::PutLE32(&side, static_cast<uint32_t>(body.size()));
   side.insert(side.end(), body.begin(), body.end());
-  PutWord(&side, Checksum(body.data(), body.size()));
+  platform::PutLE32(&side, Checksum(body.data(), body.size()));
   for (const Entry& e : kept) {
-    PutWord(&side, static_cast<uint32_t>(e.size));
+    platform::PutLE32(&side, static_cast<uint32_t>(e.size));
     side.insert(side.end(), previous.begin() + static_cast<std::ptrdiff_t>(e.at),
                 previous.begin() + static_cast<std::ptrdiff_t>(e.at + e.size));
-    PutWord(&side, Checksum(previous.data() + e.at, e.size));
+    platform::PutLE32(&side, Checksum(previous.data() + e.at, e.size));
   }
   return side;
 }
