@@ -44,14 +44,15 @@ uint32_t Checksum(const uint8_t* bytes, size_t size) {
   return script::FoldFingerprint(script::kFingerprintStart, bytes, size);
 }
 
-uint8_t* PlaceField(uint8_t* status, int level, int index) {
-  return status + gs::kScriptPlacesOffset +
+// Where place `index` of level `level` lies in a status.
+constexpr size_t PlaceOffset(int level, int index) {
+  return gs::kScriptPlacesOffset +
          (static_cast<size_t>(level) * gs::kPlacesPerLevel + static_cast<size_t>(index)) * gs::kPlaceSize;
 }
 // A place in the status: steps is kept one up, so that a zeroed field is
 // no place.
 void SetPlace(uint8_t* status, int level, int index, const Place& place) {
-  uint8_t* at = PlaceField(status, level, index);
+  uint8_t* at = status + PlaceOffset(level, index);
   const int32_t words[kPlaceWords] = {static_cast<int32_t>(place.record), static_cast<int32_t>(place.page),
                                       scriptplace::IsKnown(place) ? place.steps + 1 : 0, place.key, place.alike,
                                       static_cast<int32_t>(place.target)};
@@ -119,7 +120,7 @@ bool TakeEntry(const std::vector<uint8_t>& side, const Entry& entry, uint8_t* st
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t index = 0;
       if (!body.U32(&index) || index >= static_cast<uint32_t>(gs::kPlacesPerLevel)) return false;
-      uint8_t* field = tail.data() + (PlaceField(status, k, static_cast<int>(index)) - status - gs::kScriptNamesOffset);
+      uint8_t* field = tail.data() + (PlaceOffset(k, static_cast<int>(index)) - gs::kScriptNamesOffset);
       if (!body.Read(field, gs::kPlaceSize)) return false;
     }
   }
@@ -230,7 +231,7 @@ std::vector<uint8_t> BuildSide(const uint8_t* status, uint64_t slotSize, uint64_
     platform::PutLE32(&body, 0);
     uint32_t count = 0;
     for (int i = 0; i < gs::kPlacesPerLevel; ++i) {
-      const uint8_t* field = PlaceField(const_cast<uint8_t*>(status), k, i);
+      const uint8_t* field = status + PlaceOffset(k, i);
       if (platform::GetLE32(field + 8) == 0) continue;  // no place
       platform::PutLE32(&body, static_cast<uint32_t>(i));
       body.insert(body.end(), field, field + gs::kPlaceSize);
@@ -431,7 +432,7 @@ Place PlaceAt(const uint8_t* status, size_t size, int level, int index) {
   if (size < gs::kPlacedStatusSize || level < 0 || level >= gs::kScriptLevels || index < 0 ||
       index >= gs::kPlacesPerLevel)
     return {};
-  const uint8_t* at = PlaceField(const_cast<uint8_t*>(status), level, index);
+  const uint8_t* at = status + PlaceOffset(level, index);
   Place place;
   place.record = platform::GetLE32(at);
   place.page = platform::GetLE32(at + 4);
