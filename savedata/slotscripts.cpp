@@ -133,29 +133,6 @@ bool TakeEntry(const std::vector<uint8_t>& side, const Entry& entry, uint8_t* st
 constexpr int kProgramCounter = 0;
 int StackIndex(int word) { return 1 + word; }
 
-// What level k of `status` follows when it is restored: the program
-// counter unless a resume entry puts it; every stack word within the call
-// depth; with resume tables the stop entry below the running level and the
-// system-call entry at it, where the saved mode resumes by that.
-struct Followed {
-  bool resume = false;
-  bool programCounter = false;
-  int depth = 0;
-  bool stopEntry = false, systemCallEntry = false;
-};
-Followed FollowedAt(const uint8_t* status, int level) {
-  const int running = gs::Get(status, gs::kScriptLevel);
-  const int mode = gs::Get(status, gs::kReturnMode);
-  const bool jumpsToSystemCall = mode != modenumber::kTitle && mode != modenumber::kPrintMessage &&
-                                 mode != modenumber::kSelectMessage;
-  Followed f;
-  f.resume = gs::Get(status, gs::kResumeTables) > 0;
-  f.programCounter = !f.resume || (level == running && !jumpsToSystemCall);
-  f.depth = std::clamp(gs::Get(status, gs::kCallDepths + gs::kLevelStride * level), 0, CScript::kMaxCallDepth);
-  f.stopEntry = f.resume && level < running;
-  f.systemCallEntry = f.resume && level == running && jumpsToSystemCall;
-  return f;
-}
 int StackWord(const uint8_t* status, int level, int i) {
   return gs::Get(status, gs::kCallDepths + gs::kLevelStride * level + 1 + i);
 }
@@ -163,8 +140,12 @@ void SetStackWord(uint8_t* status, int level, int i, int value) {
   gs::Set(status, gs::kCallDepths + gs::kLevelStride * level + 1 + i, value);
 }
 
-// The followed indices of level k, each with the table its stack word is
-// an entry of (resume tables) and what it is, for a refusal.
+// What level k of `status` follows when it is restored: the program
+// counter unless a resume entry puts it; every stack word within the call
+// depth; with resume tables the stop entry below the running level and the
+// system-call entry at it, where the saved mode resumes by that. Each
+// followed index comes with the table its stack word is an entry of
+// (resume tables) and what it is, for a refusal.
 struct FollowedWord {
   int index;
   bool isEntry;
@@ -172,18 +153,20 @@ struct FollowedWord {
   const char* what;
 };
 std::vector<FollowedWord> FollowedSlots(const uint8_t* status, int level) {
-  const Followed f = FollowedAt(status, level);
   const int running = gs::Get(status, gs::kScriptLevel);
+  const bool resume = gs::Get(status, gs::kResumeTables) > 0;
+  const bool atSystemCall = level == running && ResumesAtSystemCall(status);
+  const int depth = std::clamp(gs::Get(status, gs::kCallDepths + gs::kLevelStride * level), 0, CScript::kMaxCallDepth);
   std::vector<FollowedWord> slots;
-  if (f.programCounter)
+  if (!resume || (level == running && !atSystemCall))
     slots.push_back({kProgramCounter, false, Table::kCallSites,
                      level == running ? "the page the save was made on" : "the call of the script above it"});
-  for (int i = 0; i < f.depth && i < gs::kResumeCallSites; ++i)
-    slots.push_back({StackIndex(i), f.resume, Table::kCallSites, "a call the story returns to"});
-  if (f.stopEntry)
+  for (int i = 0; i < depth && i < gs::kResumeCallSites; ++i)
+    slots.push_back({StackIndex(i), resume, Table::kCallSites, "a call the story returns to"});
+  if (resume && level < running)
     slots.push_back({StackIndex(CScript::kStopEntrySlot), true, Table::kStopEntries,
                      "the call of the script above it"});
-  if (f.systemCallEntry)
+  if (resume && atSystemCall)
     slots.push_back({StackIndex(CScript::kSystemCallEntrySlot), true, Table::kSystemCallEntries,
                      "the system call the save resumes after"});
   return slots;
@@ -427,6 +410,11 @@ bool ReadScripts(const uint8_t* status, size_t size, SavedScripts* out) {
 }
 
 // --- The places ---
+
+bool ResumesAtSystemCall(const uint8_t* status) {
+  const int mode = gs::Get(status, gs::kReturnMode);
+  return mode != modenumber::kTitle && mode != modenumber::kPrintMessage && mode != modenumber::kSelectMessage;
+}
 
 Place PlaceAt(const uint8_t* status, size_t size, int level, int index) {
   if (size < gs::kPlacedStatusSize || level < 0 || level >= gs::kScriptLevels || index < 0 ||

@@ -128,6 +128,12 @@ std::string ScriptName(const std::string& path);
 
 // --- The places ---
 
+// Whether a game restored from `status` with resume tables goes on at the
+// running level's system-call entry rather than at its program counter:
+// every saved mode but the title and the two message modes, which find
+// their page again by its key.
+bool ResumesAtSystemCall(const uint8_t* status);
+
 // Fills level k's places of `status` (kPlacedStatusSize bytes, its script
 // words already written) from `script`, the script the level held: the
 // program counter's place and that of each stack word the load follows
