@@ -9,6 +9,7 @@
 #include "platform/bytereader.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
+#include "savedata/savechunk.h"
 #include "script/fingerprint.h"
 #include "script/script.h"
 #include "setup/text.h"
@@ -346,20 +347,20 @@ SideMatch AddSide(const std::vector<uint8_t>& side, uint64_t slotSize, uint64_t 
   return match;
 }
 
-size_t SlotHeadSize() { return 32 + 64 + gs::kNamedStatusSize; }
+size_t SlotHeadSize() { return savechunk::kHeaderSize + savechunk::kInfoSize + gs::kNamedStatusSize; }
 
 bool StatusOfSlotHead(const std::vector<uint8_t>& head, std::vector<uint8_t>* status) {
   // The header name and INFO chunks, then GAMESTATUS: each its size and
   // type first.
   platform::ByteReader in(head);
-  for (uint32_t type = 0; type <= 2; ++type) {
+  for (uint32_t type = savechunk::kHeader; type <= savechunk::kGameStatus; ++type) {
     uint32_t size = 0, found = 0;
     if (!in.U32(&size) || !in.U32(&found) || found != type) return false;
-    const bool fits = type == 0   ? size == 32
-                      : type == 1 ? size == 64
-                                  : size == gs::kScriptNamesOffset || size == gs::kNamedStatusSize;
+    const bool fits = type == savechunk::kHeader ? size == savechunk::kHeaderSize
+                      : type == savechunk::kInfo ? size == savechunk::kInfoSize
+                                                 : size == gs::kScriptNamesOffset || size == gs::kNamedStatusSize;
     if (!fits) return false;
-    if (type < 2) {
+    if (type < savechunk::kGameStatus) {
       if (!in.Skip(size - 8)) return false;
       continue;
     }
