@@ -330,11 +330,13 @@ bool WriteSlot(const std::string& path, const std::vector<uint8_t>& file, const 
 SideMatch ReadSlotStatus(const std::string& path, const uint8_t* file, size_t size, const uint8_t* record,
                          std::vector<uint8_t>* status, std::string* reason) {
   std::vector<uint8_t> side;
-  if (!ReadSide(SidePath(path), &side, reason)) return SideMatch::kNone;
-  if (!reason->empty()) return SideMatch::kDamaged;
+  std::string why;
+  if (!ReadSide(SidePath(path), &side, &why)) return SideMatch::kNone;
   std::vector<uint8_t> read(record, record + gs::kScriptNamesOffset);
-  const SideMatch match = AddSide(side, size, FoldHash(kHashStart, file, size), &read, reason);
+  const SideMatch match =
+      why.empty() ? AddSide(side, size, FoldHash(kHashStart, file, size), &read, &why) : SideMatch::kDamaged;
   if (match == SideMatch::kFound) *status = std::move(read);
+  if (match == SideMatch::kDamaged) *reason = "the record beside it, " + SidePath(path) + ", is damaged: " + why;
   return match;
 }
 
