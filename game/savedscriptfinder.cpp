@@ -160,10 +160,8 @@ const char* CSavedScriptFinder::CheckPlaces(const Settled& settled) {
   using Table = CScriptFile::ResumeTable;
   const uint8_t* status = settled.status.data();
   const int level = gs::Get(status, gs::kScriptLevel);
-  const int mode = gs::Get(status, gs::kReturnMode);
   const bool resume = gs::Get(status, gs::kResumeTables) > 0;
-  const bool jumpsToSystemCall = mode != modenumber::kTitle && mode != modenumber::kPrintMessage &&
-                                 mode != modenumber::kSelectMessage;
+  const bool jumpsToSystemCall = slotscripts::ResumesAtSystemCall(status);
   for (int k = 0; k < gs::kScriptLevels; ++k) {
     const int depth = gs::Get(status, gs::kCallDepths + gs::kLevelStride * k);
     if (depth < 0 || depth >= CScript::kMaxCallDepth) return "a saved call depth is impossible";

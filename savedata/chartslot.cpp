@@ -288,15 +288,15 @@ int CChartSlots::LoadSlot(int n) {
   if (!ReadFileWithin(path, MaxSlotFileSize(), &bytes, &why)) {
     reason = why.c_str();
   } else {
-    // The scripts' names and places of the record beside it, where that is
-    // this file's; else the slot is read as a save that does not record
-    // them.
-    const slotscripts::SideMatch side =
-        bytes.size() >= kRecordSize
-            ? slotscripts::ReadSlotStatus(path, bytes.data(), bytes.size(), bytes.data(), &status, &why)
-            : slotscripts::SideMatch::kNone;
+    // The record, with the scripts' names and places of the record beside
+    // it where that is this file's; else the slot is read as a save that
+    // does not record them.
+    slotscripts::SideMatch side = slotscripts::SideMatch::kNone;
+    if (bytes.size() >= kRecordSize) {
+      status.assign(bytes.begin(), bytes.begin() + kRecordSize);
+      side = slotscripts::ReadSlotStatus(path, bytes.data(), bytes.size(), bytes.data(), &status, &why);
+    }
     if (side == slotscripts::SideMatch::kDamaged) {
-      why = "the record beside it, " + slotscripts::SidePath(path) + ", is damaged: " + why;
       reason = why.c_str();
     } else if (side == slotscripts::SideMatch::kStale) {
       platform::ErrorOutput(("the chart slot " + HostPath(path) + ": the record beside it is another save's; " +
@@ -310,12 +310,7 @@ int CChartSlots::LoadSlot(int n) {
     return 0;
   }
   const uint8_t* p = bytes.data();
-  if (saves_) {
-    if (status.empty())
-      saves_->GetGameStatus(p, kRecordSize);
-    else
-      saves_->GetGameStatus(status.data(), status.size());
-  }
+  if (saves_) saves_->GetGameStatus(status.data(), status.size());
   size_t at = kRecordSize;
   auto block = [&](const uint8_t** body) {
     const size_t length = static_cast<size_t>(platform::GetLE32Signed(p + at));

@@ -14,6 +14,8 @@ namespace savechunk {
 constexpr int kHeaderSize = 32;
 constexpr size_t kNameOffset = 16;
 constexpr size_t kNameRoom = 15;
+// The INFO chunk's size, its header included.
+constexpr int kInfoSize = 64;
 
 enum Type : int {
   kHeader = 0,  // the game's header name

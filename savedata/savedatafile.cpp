@@ -282,7 +282,7 @@ bool CCommonDataFile::ReadSlot(int slot, Slot* out, std::string* reason) const {
                         ") is another save's; the slot loads by the scripts' places in the project list";
         break;
       case slotscripts::SideMatch::kDamaged:
-        *reason = "the record beside it, " + sidePath + ", is damaged: " + why;
+        *reason = why;
         return false;
     }
   }

@@ -50,7 +50,7 @@ std::string SlotShown(int slot);
 class CCommonDataFile {
  public:
   static constexpr int kHeaderSize = savechunk::kHeaderSize;
-  static constexpr int kInfoSize = 64;
+  static constexpr int kInfoSize = savechunk::kInfoSize;
   static constexpr int kGameStatusSize = 7088;
   // The record followed by the scripts' names, as the version before saved
   // it (gamestatus::kScriptNamesOffset); a slot holds one or the other.

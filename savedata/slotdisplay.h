@@ -35,7 +35,7 @@ class CSlotDisplay {
   // defaults when the game has none) and borrows the screen's back picture
   // (may be null).
   CSlotDisplay(const Roles& game, int x, int y, CPicture* backPicture);
-  virtual ~CSlotDisplay();
+  ~CSlotDisplay();
   CSlotDisplay(const CSlotDisplay&) = delete;
   CSlotDisplay& operator=(const CSlotDisplay&) = delete;
 
@@ -58,11 +58,11 @@ class CSlotDisplay {
   // draws the last-saved animation. A slot whose file is damaged shows the
   // layout's bad mark, or kDamagedText where the layout has no bad-mark
   // picture.
-  virtual void Print(int cursorState, int mode, int slotLabel, int loadOrSave, int lastSaved);
+  void Print(int cursorState, int mode, int slotLabel, int loadOrSave, int lastSaved);
   // 1 when (x, y) lies in the slot's area.
-  virtual int HitTest(int x, int y);
+  int HitTest(int x, int y);
   // The six cursor counters back to 0.
-  virtual void ResetAnime();
+  void ResetAnime();
   // Cursor animation i (0..2 save, load, overwrite; 3..5 the same while
   // blinking): one step, and its frame.
   void AdvanceAnime(int i);

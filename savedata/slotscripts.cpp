@@ -9,6 +9,7 @@
 #include "platform/bytereader.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
+#include "savedata/savechunk.h"
 #include "script/fingerprint.h"
 #include "script/script.h"
 #include "setup/text.h"
@@ -29,14 +30,9 @@ constexpr size_t kPlaceWords = gs::kPlaceSize / 4;
 // level the count of its places and each place with its index.
 constexpr size_t kMaxBody = 16 + kNamesSize + gs::kScriptLevels * (4 + gs::kPlacesPerLevel * (4 + gs::kPlaceSize));
 
-void PutWord(std::vector<uint8_t>* out, uint32_t v) {
-  const size_t at = out->size();
-  out->resize(at + 4);
-  platform::SetLE32(out->data() + at, v);
-}
 void PutLong(std::vector<uint8_t>* out, uint64_t v) {
-  PutWord(out, static_cast<uint32_t>(v));
-  PutWord(out, static_cast<uint32_t>(v >> 32));
+  platform::PutLE32(out, static_cast<uint32_t>(v));
+  platform::PutLE32(out, static_cast<uint32_t>(v >> 32));
 }
 bool ReadLong(platform::ByteReader* in, uint64_t* v) {
   uint32_t low = 0, high = 0;
@@ -49,14 +45,15 @@ uint32_t Checksum(const uint8_t* bytes, size_t size) {
   return script::FoldFingerprint(script::kFingerprintStart, bytes, size);
 }
 
-uint8_t* PlaceField(uint8_t* status, int level, int index) {
-  return status + gs::kScriptPlacesOffset +
+// Where place `index` of level `level` lies in a status.
+constexpr size_t PlaceOffset(int level, int index) {
+  return gs::kScriptPlacesOffset +
          (static_cast<size_t>(level) * gs::kPlacesPerLevel + static_cast<size_t>(index)) * gs::kPlaceSize;
 }
 // A place in the status: steps is kept one up, so that a zeroed field is
 // no place.
 void SetPlace(uint8_t* status, int level, int index, const Place& place) {
-  uint8_t* at = PlaceField(status, level, index);
+  uint8_t* at = status + PlaceOffset(level, index);
   const int32_t words[kPlaceWords] = {static_cast<int32_t>(place.record), static_cast<int32_t>(place.page),
                                       scriptplace::IsKnown(place) ? place.steps + 1 : 0, place.key, place.alike,
                                       static_cast<int32_t>(place.target)};
@@ -124,7 +121,7 @@ bool TakeEntry(const std::vector<uint8_t>& side, const Entry& entry, uint8_t* st
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t index = 0;
       if (!body.U32(&index) || index >= static_cast<uint32_t>(gs::kPlacesPerLevel)) return false;
-      uint8_t* field = tail.data() + (PlaceField(status, k, static_cast<int>(index)) - status - gs::kScriptNamesOffset);
+      uint8_t* field = tail.data() + (PlaceOffset(k, static_cast<int>(index)) - gs::kScriptNamesOffset);
       if (!body.Read(field, gs::kPlaceSize)) return false;
     }
   }
@@ -137,29 +134,6 @@ bool TakeEntry(const std::vector<uint8_t>& side, const Entry& entry, uint8_t* st
 constexpr int kProgramCounter = 0;
 int StackIndex(int word) { return 1 + word; }
 
-// What level k of `status` follows when it is restored: the program
-// counter unless a resume entry puts it; every stack word within the call
-// depth; with resume tables the stop entry below the running level and the
-// system-call entry at it, where the saved mode resumes by that.
-struct Followed {
-  bool resume = false;
-  bool programCounter = false;
-  int depth = 0;
-  bool stopEntry = false, systemCallEntry = false;
-};
-Followed FollowedAt(const uint8_t* status, int level) {
-  const int running = gs::Get(status, gs::kScriptLevel);
-  const int mode = gs::Get(status, gs::kReturnMode);
-  const bool jumpsToSystemCall = mode != modenumber::kTitle && mode != modenumber::kPrintMessage &&
-                                 mode != modenumber::kSelectMessage;
-  Followed f;
-  f.resume = gs::Get(status, gs::kResumeTables) > 0;
-  f.programCounter = !f.resume || (level == running && !jumpsToSystemCall);
-  f.depth = std::clamp(gs::Get(status, gs::kCallDepths + gs::kLevelStride * level), 0, CScript::kMaxCallDepth);
-  f.stopEntry = f.resume && level < running;
-  f.systemCallEntry = f.resume && level == running && jumpsToSystemCall;
-  return f;
-}
 int StackWord(const uint8_t* status, int level, int i) {
   return gs::Get(status, gs::kCallDepths + gs::kLevelStride * level + 1 + i);
 }
@@ -167,8 +141,12 @@ void SetStackWord(uint8_t* status, int level, int i, int value) {
   gs::Set(status, gs::kCallDepths + gs::kLevelStride * level + 1 + i, value);
 }
 
-// The followed indices of level k, each with the table its stack word is
-// an entry of (resume tables) and what it is, for a refusal.
+// What level k of `status` follows when it is restored: the program
+// counter unless a resume entry puts it; every stack word within the call
+// depth; with resume tables the stop entry below the running level and the
+// system-call entry at it, where the saved mode resumes by that. Each
+// followed index comes with the table its stack word is an entry of
+// (resume tables) and what it is, for a refusal.
 struct FollowedWord {
   int index;
   bool isEntry;
@@ -176,18 +154,20 @@ struct FollowedWord {
   const char* what;
 };
 std::vector<FollowedWord> FollowedSlots(const uint8_t* status, int level) {
-  const Followed f = FollowedAt(status, level);
   const int running = gs::Get(status, gs::kScriptLevel);
+  const bool resume = gs::Get(status, gs::kResumeTables) > 0;
+  const bool atSystemCall = level == running && ResumesAtSystemCall(status);
+  const int depth = std::clamp(gs::Get(status, gs::kCallDepths + gs::kLevelStride * level), 0, CScript::kMaxCallDepth);
   std::vector<FollowedWord> slots;
-  if (f.programCounter)
+  if (!resume || (level == running && !atSystemCall))
     slots.push_back({kProgramCounter, false, Table::kCallSites,
                      level == running ? "the page the save was made on" : "the call of the script above it"});
-  for (int i = 0; i < f.depth && i < gs::kResumeCallSites; ++i)
-    slots.push_back({StackIndex(i), f.resume, Table::kCallSites, "a call the story returns to"});
-  if (f.stopEntry)
+  for (int i = 0; i < depth && i < gs::kResumeCallSites; ++i)
+    slots.push_back({StackIndex(i), resume, Table::kCallSites, "a call the story returns to"});
+  if (resume && level < running)
     slots.push_back({StackIndex(CScript::kStopEntrySlot), true, Table::kStopEntries,
                      "the call of the script above it"});
-  if (f.systemCallEntry)
+  if (resume && atSystemCall)
     slots.push_back({StackIndex(CScript::kSystemCallEntrySlot), true, Table::kSystemCallEntries,
                      "the system call the save resumes after"});
   return slots;
@@ -232,19 +212,19 @@ std::vector<uint8_t> BuildSide(const uint8_t* status, uint64_t slotSize, uint64_
   body.insert(body.end(), status + gs::kScriptNamesOffset, status + gs::kScriptNamesOffset + kNamesSize);
   for (int k = 0; k < gs::kScriptLevels; ++k) {
     const size_t countAt = body.size();
-    PutWord(&body, 0);
+    platform::PutLE32(&body, 0);
     uint32_t count = 0;
     for (int i = 0; i < gs::kPlacesPerLevel; ++i) {
-      const uint8_t* field = PlaceField(const_cast<uint8_t*>(status), k, i);
+      const uint8_t* field = status + PlaceOffset(k, i);
       if (platform::GetLE32(field + 8) == 0) continue;  // no place
-      PutWord(&body, static_cast<uint32_t>(i));
+      platform::PutLE32(&body, static_cast<uint32_t>(i));
       body.insert(body.end(), field, field + gs::kPlaceSize);
       ++count;
     }
     platform::SetLE32(body.data() + countAt, count);
   }
   std::vector<uint8_t> side(kMagic, kMagic + sizeof kMagic);
-  PutWord(&side, kVersion);
+  platform::PutLE32(&side, kVersion);
   std::vector<Entry> kept;
   std::string reason;
   if (!previous.empty() && ReadEntries(previous, &kept, &reason)) {
@@ -253,15 +233,15 @@ std::vector<uint8_t> BuildSide(const uint8_t* status, uint64_t slotSize, uint64_
   } else {
     kept.clear();
   }
-  PutWord(&side, static_cast<uint32_t>(1 + kept.size()));
-  PutWord(&side, static_cast<uint32_t>(body.size()));
+  platform::PutLE32(&side, static_cast<uint32_t>(1 + kept.size()));
+  platform::PutLE32(&side, static_cast<uint32_t>(body.size()));
   side.insert(side.end(), body.begin(), body.end());
-  PutWord(&side, Checksum(body.data(), body.size()));
+  platform::PutLE32(&side, Checksum(body.data(), body.size()));
   for (const Entry& e : kept) {
-    PutWord(&side, static_cast<uint32_t>(e.size));
+    platform::PutLE32(&side, static_cast<uint32_t>(e.size));
     side.insert(side.end(), previous.begin() + static_cast<std::ptrdiff_t>(e.at),
                 previous.begin() + static_cast<std::ptrdiff_t>(e.at + e.size));
-    PutWord(&side, Checksum(previous.data() + e.at, e.size));
+    platform::PutLE32(&side, Checksum(previous.data() + e.at, e.size));
   }
   return side;
 }
@@ -350,11 +330,13 @@ bool WriteSlot(const std::string& path, const std::vector<uint8_t>& file, const 
 SideMatch ReadSlotStatus(const std::string& path, const uint8_t* file, size_t size, const uint8_t* record,
                          std::vector<uint8_t>* status, std::string* reason) {
   std::vector<uint8_t> side;
-  if (!ReadSide(SidePath(path), &side, reason)) return SideMatch::kNone;
-  if (!reason->empty()) return SideMatch::kDamaged;
+  std::string why;
+  if (!ReadSide(SidePath(path), &side, &why)) return SideMatch::kNone;
   std::vector<uint8_t> read(record, record + gs::kScriptNamesOffset);
-  const SideMatch match = AddSide(side, size, FoldHash(kHashStart, file, size), &read, reason);
+  const SideMatch match =
+      why.empty() ? AddSide(side, size, FoldHash(kHashStart, file, size), &read, &why) : SideMatch::kDamaged;
   if (match == SideMatch::kFound) *status = std::move(read);
+  if (match == SideMatch::kDamaged) *reason = "the record beside it, " + SidePath(path) + ", is damaged: " + why;
   return match;
 }
 
@@ -367,20 +349,20 @@ SideMatch AddSide(const std::vector<uint8_t>& side, uint64_t slotSize, uint64_t 
   return match;
 }
 
-size_t SlotHeadSize() { return 32 + 64 + gs::kNamedStatusSize; }
+size_t SlotHeadSize() { return savechunk::kHeaderSize + savechunk::kInfoSize + gs::kNamedStatusSize; }
 
 bool StatusOfSlotHead(const std::vector<uint8_t>& head, std::vector<uint8_t>* status) {
   // The header name and INFO chunks, then GAMESTATUS: each its size and
   // type first.
   platform::ByteReader in(head);
-  for (uint32_t type = 0; type <= 2; ++type) {
+  for (uint32_t type = savechunk::kHeader; type <= savechunk::kGameStatus; ++type) {
     uint32_t size = 0, found = 0;
     if (!in.U32(&size) || !in.U32(&found) || found != type) return false;
-    const bool fits = type == 0   ? size == 32
-                      : type == 1 ? size == 64
-                                  : size == gs::kScriptNamesOffset || size == gs::kNamedStatusSize;
+    const bool fits = type == savechunk::kHeader ? size == savechunk::kHeaderSize
+                      : type == savechunk::kInfo ? size == savechunk::kInfoSize
+                                                 : size == gs::kScriptNamesOffset || size == gs::kNamedStatusSize;
     if (!fits) return false;
-    if (type < 2) {
+    if (type < savechunk::kGameStatus) {
       if (!in.Skip(size - 8)) return false;
       continue;
     }
@@ -432,11 +414,16 @@ bool ReadScripts(const uint8_t* status, size_t size, SavedScripts* out) {
 
 // --- The places ---
 
+bool ResumesAtSystemCall(const uint8_t* status) {
+  const int mode = gs::Get(status, gs::kReturnMode);
+  return mode != modenumber::kTitle && mode != modenumber::kPrintMessage && mode != modenumber::kSelectMessage;
+}
+
 Place PlaceAt(const uint8_t* status, size_t size, int level, int index) {
   if (size < gs::kPlacedStatusSize || level < 0 || level >= gs::kScriptLevels || index < 0 ||
       index >= gs::kPlacesPerLevel)
     return {};
-  const uint8_t* at = PlaceField(const_cast<uint8_t*>(status), level, index);
+  const uint8_t* at = status + PlaceOffset(level, index);
   Place place;
   place.record = platform::GetLE32(at);
   place.page = platform::GetLE32(at + 4);

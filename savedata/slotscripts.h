@@ -94,8 +94,9 @@ bool WriteSlot(const std::string& path, const std::vector<uint8_t>& file, const 
 // The status the game reads of the slot file `path` (its bytes `file`,
 // its record of kGameStatusSize bytes at `record`): the record, with the
 // names and places of the record beside it where that is this file's
-// (kFound; `status` then holds kPlacedStatusSize bytes). kDamaged with the
-// reason for a record beside it that cannot be read.
+// (kFound; `status` then holds kPlacedStatusSize bytes). kDamaged for a
+// record beside it that cannot be read, with the reason ("the record
+// beside it, <its path>, is damaged: <why>").
 SideMatch ReadSlotStatus(const std::string& path, const uint8_t* file, size_t size, const uint8_t* record,
                          std::vector<uint8_t>* status, std::string* reason);
 
@@ -127,6 +128,12 @@ bool ReadScripts(const uint8_t* status, size_t size, SavedScripts* out);
 std::string ScriptName(const std::string& path);
 
 // --- The places ---
+
+// Whether a game restored from `status` with resume tables goes on at the
+// running level's system-call entry rather than at its program counter:
+// every saved mode but the title and the two message modes, which find
+// their page again by its key.
+bool ResumesAtSystemCall(const uint8_t* status);
 
 // Fills level k's places of `status` (kPlacedStatusSize bytes, its script
 // words already written) from `script`, the script the level held: the

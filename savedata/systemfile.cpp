@@ -1,6 +1,7 @@
 #include "savedata/systemfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -363,7 +364,7 @@ int CCommonSystemFile::GetMovieFlag(int row, int index) {
 void CCommonSystemFile::SetVoiceFlag(int n) {
   if (n < 0 || n > 255) return;
   unsigned char* word = Body(kVoiceFlag) + n * 4;
-  platform::SetLE32Signed(word, static_cast<int32_t>(static_cast<uint32_t>(platform::GetLE32Signed(word)) | 1u));
+  platform::SetLE32(word, platform::GetLE32(word) | 1u);
 }
 
 int CCommonSystemFile::GetVoiceFlag(int n) {
@@ -436,8 +437,7 @@ void CCommonSystemFile::ClearMovieFlags() { ClearBody(kMovieFlag); }
 void CCommonSystemFile::ClearMusicFlags() { ClearBody(kMusicFlag); }
 
 int ScriptFlagRows(int scripts) {
-  const int s = platform::ClampInt(scripts, 2, 256);
-  return s >= 129 ? 256 : s >= 65 ? 128 : s >= 33 ? 64 : s >= 17 ? 32 : s >= 9 ? 16 : s >= 5 ? 8 : s >= 3 ? 4 : s;
+  return static_cast<int>(std::bit_ceil(static_cast<unsigned>(platform::ClampInt(scripts, 2, 256))));
 }
 
 void SetScriptCount(int n) { Settings().scripts = platform::ClampInt(n, 2, 256); }

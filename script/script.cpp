@@ -154,7 +154,7 @@ CScript::StateRecord CScript::State() const {
 
 bool CScript::IsRecord(int at, int32_t cls, int32_t code) const {
   const script::ScriptWords w = Words();
-  const int len = RecordLength(at);
+  const int len = w.RecordLength(at);
   return len >= 3 && w.words[at + 1] == cls && w.words[at + 2] == code;
 }
 
@@ -225,7 +225,7 @@ int CScript::RestoreCallStack() {
 
 int CScript::SearchMessage(int key) {
   const script::ScriptWords w = Words();
-  for (int at = 0, len; (len = RecordLength(at)) != 0; at += len) {
+  for (int at = 0, len; (len = w.RecordLength(at)) != 0; at += len) {
     if (len >= 5 && w.words[at + 1] == kClassText && w.words[at + 2] >= kTextWindow &&
         w.words[at + 2] <= kTextAppend && w.words[at + 4] == key) {
       pc_ = at + len;
@@ -237,10 +237,10 @@ int CScript::SearchMessage(int key) {
 
 int CScript::SearchChoice(int key) {
   const script::ScriptWords w = Words();
-  for (int at = 0, len; (len = RecordLength(at)) != 0; at += len) {
+  for (int at = 0, len; (len = w.RecordLength(at)) != 0; at += len) {
     if (len >= 3 && w.words[at + 1] == kClassText && w.words[at + 2] == kTextChoice) {
       bool ok = false;
-      if (Words().ChoiceKeyAt(at, len, &ok) == key && ok) {
+      if (w.ChoiceKeyAt(at, len, &ok) == key && ok) {
         pc_ = at + len;
         return 1;
       }
@@ -615,7 +615,7 @@ bool CScript::BuildChoiceList(const Record& r) {
   const script::ScriptWords w = Words();
   const int len = r.len;
   bool ok = false;
-  const int32_t key = Words().ChoiceKeyAt(r.at, len, &ok);
+  const int32_t key = w.ChoiceKeyAt(r.at, len, &ok);
   if (!ok) return false;
   choiceKey_ = key;
   const int32_t n = w.words[r.at + 3];

@@ -82,10 +82,8 @@ void CScriptFile::Clear() {
   count_ = 0;
   loaded_ = false;
   name_[0] = '\0';
-  headerLength_ = 0;
   messageTable_ = stringTable_ = constantTable_ = 0;
   labelCount_ = labelTable_ = labelBase_ = 0;
-  callSiteTable_ = systemCallEntries_ = stopEntries_ = 0;
 }
 
 // Reads up to capacity words and undoes the XOR; -1 when the file cannot be
@@ -122,21 +120,15 @@ int CScriptFile::Load(const char* name) {
   Clear();
   const int read = ReadChecked(name);
   if (read <= 0) return 0;
-  const int headerLength = words_[0];
 
   count_ = read;
-  headerLength_ = headerLength;
-  messageTable_ = At(kHeaderMessageTable);
-  stringTable_ = At(kHeaderStringTable);
-  labelCount_ = At(kHeaderLabelCount);
-  labelTable_ = At(kHeaderLabelTable);
-  labelBase_ = At(kHeaderLabelBase);
-  constantTable_ = At(kHeaderConstantTable);
-  if (headerLength >= kHeaderResumeLength) {
-    callSiteTable_ = At(kHeaderCallSiteTable);
-    systemCallEntries_ = At(kHeaderSystemCallEntries);
-    stopEntries_ = At(kHeaderStopEntries);
-  }
+  const ScriptWords words = Words();
+  messageTable_ = words.At(kHeaderMessageTable);
+  stringTable_ = words.At(kHeaderStringTable);
+  labelCount_ = words.At(kHeaderLabelCount);
+  labelTable_ = words.At(kHeaderLabelTable);
+  labelBase_ = words.At(kHeaderLabelBase);
+  constantTable_ = words.At(kHeaderConstantTable);
   // A longer name is cut; it then never equals the name asked for, so the
   // file is read again next time.
   setup::CopyCp932Cut(name_, name, kNameLength - 1);
@@ -217,7 +209,7 @@ void CScriptFile::ReportLoadFailure() const {
 
 const char* CScriptFile::TextAt(int table, int i, const char* what) const {
   int32_t start = 0;
-  if (!Raw().TableEntry(table, i, &start) || start < 0 || start >= count_) {
+  if (!Words().TableEntry(table, i, &start) || start < 0 || start >= count_) {
     errors_->Addf("%s %d is out of range", what, i);
     return "";
   }
@@ -227,7 +219,7 @@ const char* CScriptFile::TextAt(int table, int i, const char* what) const {
 
 int CScriptFile::GetIntConstant(int i) const {
   int32_t value = 0;
-  if (!Raw().TableEntry(constantTable_, i, &value)) {
+  if (!Words().TableEntry(constantTable_, i, &value)) {
     errors_->Addf("constant %d is out of range", i);
     return 0;
   }
@@ -236,20 +228,13 @@ int CScriptFile::GetIntConstant(int i) const {
 
 bool CScriptFile::LabelTarget(int index, int* out) const {
   int32_t target = 0;
-  if (index < 0 || index >= labelCount_ || !Raw().TableEntry(labelTable_, index, &target)) return false;
+  if (index < 0 || index >= labelCount_ || !Words().TableEntry(labelTable_, index, &target)) return false;
   if (target < 0 || target >= count_) return false;
   *out = target;
   return true;
 }
 
-bool CScriptFile::EntryTarget(ResumeTable table, int entry, int* out) const {
-  const int start = table == ResumeTable::kCallSites     ? callSiteTable_
-                    : table == ResumeTable::kStopEntries ? stopEntries_
-                                                         : systemCallEntries_;
-  return Raw().EntryTarget(start, entry, out);
-}
-
 bool CScriptFile::HasResumeEntry(ResumeTable table, int entry) const {
   int target = 0;
-  return HasResumeTables() && EntryTarget(table, entry, &target);
+  return EntryTarget(table, entry, &target);
 }

@@ -78,7 +78,7 @@ class CScriptFile {
   uint32_t GetFingerprint() const { return loaded_ ? fingerprint_ : 0; }
   // The loaded words (none when nothing is loaded). The buffer moves when
   // a larger file loads: read it again after anything that may load.
-  script::ScriptWords Words() const { return {words_, loaded_ ? count_ : 0}; }
+  script::ScriptWords Words() const { return {words_, count_}; }
 
   // Table lookups; a bad index gives "" or 0 and an error-ring entry. A
   // text ends inside the buffer (zero words follow the loaded ones).
@@ -93,23 +93,16 @@ class CScriptFile {
 
   // The tables a header of at least 32 words adds, which lead a restored
   // game back to its records.
-  enum class ResumeTable { kCallSites, kStopEntries, kSystemCallEntries };
-  bool HasResumeTables() const { return loaded_ && headerLength_ >= script::kHeaderResumeLength; }
+  using ResumeTable = script::ResumeTable;
+  bool HasResumeTables() const { return Words().HasResumeTables(); }
   // The word after the record that `entry` of a resume table leads to;
   // false when the entry leads to no record of this script.
-  bool EntryTarget(ResumeTable table, int entry, int* out) const;
+  bool EntryTarget(ResumeTable table, int entry, int* out) const { return Words().EntryTarget(table, entry, out); }
   // Whether `entry` of a resume table leads to a record of this script, so
   // that a restored call stack or resume entry can be followed.
   bool HasResumeEntry(ResumeTable table, int entry) const;
 
  private:
-  // Word i, or 0 outside the words read.
-  int32_t At(int i) const {
-    return static_cast<uint32_t>(i) < static_cast<uint32_t>(count_) ? words_[i] : 0;
-  }
-  // The words held, loaded or not yet (Words answers none until Load is
-  // done).
-  script::ScriptWords Raw() const { return {words_, count_}; }
   const char* TextAt(int table, int i, const char* what) const;
   bool Allocate(int capacity);
   int ReadFile(const char* name);  // words read, or -1
@@ -129,14 +122,10 @@ class CScriptFile {
   char name_[kNameLength] = {};
   uint32_t fingerprint_ = 0;
   // The header's tables.
-  int headerLength_ = 0;
   int messageTable_ = 0;
   int stringTable_ = 0;
   int constantTable_ = 0;
   int labelCount_ = 0;
   int labelTable_ = 0;
   int labelBase_ = 0;
-  int callSiteTable_ = 0;
-  int systemCallEntries_ = 0;
-  int stopEntries_ = 0;
 };

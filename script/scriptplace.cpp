@@ -123,13 +123,6 @@ void Walk(const ScriptWords& s, Visit visit) {
   }
 }
 
-int TableStart(const ScriptWords& s, Table table) {
-  if (!s.HasResumeTables()) return 0;
-  return s.Header(table == Table::kCallSites     ? script::kHeaderCallSiteTable
-                  : table == Table::kStopEntries ? script::kHeaderStopEntries
-                                                 : script::kHeaderSystemCallEntries);
-}
-
 // The entry number the record at `at` holds for `table`, or -1 when it is
 // no record of that table.
 int32_t EntryOfRecord(const ScriptWords& s, Table table, int at, int len) {
@@ -232,7 +225,7 @@ void Locate(const ScriptWords& s, const Place* places, int n, int* out, const ch
 }
 
 int EntryEndingAt(const ScriptWords& s, Table table, int position) {
-  const int start = TableStart(s, table);
+  const int start = s.ResumeTableStart(table);
   if (start <= 0 || position <= 0) return -1;
   for (int at = 0, len; (len = s.RecordLength(at)) != 0; at += len) {
     if (at + len < position) continue;
@@ -246,9 +239,8 @@ int EntryEndingAt(const ScriptWords& s, Table table, int position) {
 }
 
 int EntryEnd(const ScriptWords& s, Table table, int entry) {
-  const int start = TableStart(s, table);
   int end = -1;
-  return start > 0 && s.EntryTarget(start, entry, &end) ? end : -1;
+  return s.EntryTarget(table, entry, &end) ? end : -1;
 }
 
 }  // namespace scriptplace

@@ -56,7 +56,7 @@ void Locate(const script::ScriptWords& script, const Place* places, int n, int* 
 // The entry of a resume table whose record ends at `position` (the number
 // the record itself holds: word 4 of a call or a script call, the last
 // word of a system call), or -1 when no such record ends there.
-enum class Table { kCallSites, kStopEntries, kSystemCallEntries };
+using Table = script::ResumeTable;
 int EntryEndingAt(const script::ScriptWords& script, Table table, int position);
 // The word after the record of entry `entry`, or -1.
 int EntryEnd(const script::ScriptWords& script, Table table, int entry);

@@ -13,6 +13,10 @@
 
 namespace script {
 
+// The tables a header of at least kHeaderResumeLength words adds, which
+// lead a restored game back to its records.
+enum class ResumeTable { kCallSites, kStopEntries, kSystemCallEntries };
+
 struct ScriptWords {
   const int32_t* words = nullptr;
   int count = 0;
@@ -30,6 +34,13 @@ struct ScriptWords {
   // Header word `word`, 0 past the header.
   int32_t Header(int word) const { return word < RecordLength(0) ? At(word) : 0; }
   bool HasResumeTables() const { return RecordLength(0) >= kHeaderResumeLength; }
+  // The word resume table `table` starts at; 0 when the header has none.
+  int ResumeTableStart(ResumeTable table) const {
+    if (!HasResumeTables()) return 0;
+    return Header(table == ResumeTable::kCallSites     ? kHeaderCallSiteTable
+                  : table == ResumeTable::kStopEntries ? kHeaderStopEntries
+                                                       : kHeaderSystemCallEntries);
+  }
   // Entry i of the table that starts at word `table`.
   bool TableEntry(int table, int i, int32_t* out) const {
     const long long at = static_cast<long long>(table) + i;
@@ -37,10 +48,11 @@ struct ScriptWords {
     *out = words[at];
     return true;
   }
-  // The word after the record entry `entry` of a resume table leads to.
-  bool EntryTarget(int table, int entry, int* out) const {
+  // The word after the record entry `entry` of resume table `table` leads
+  // to; false when the entry leads to no record.
+  bool EntryTarget(ResumeTable table, int entry, int* out) const {
     int32_t record = 0;
-    if (!TableEntry(table, entry, &record)) return false;
+    if (!TableEntry(ResumeTableStart(table), entry, &record)) return false;
     const int len = RecordLength(record);
     if (len == 0) return false;
     *out = record + len;
