@@ -17,13 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "savedata/gamestatus.h"
+
 class CGameLists;
 class CScript;
 class CScriptCallBack;
 
 class CSavedScriptFinder {
  public:
-  static constexpr int kLevels = 4;
+  static constexpr int kLevels = gamestatus::kScriptLevels;
   // What the finder reads: the project list, the callback a probe script
   // is made with, and the script each level holds now (null: none).
   struct Links {
