@@ -1,13 +1,8 @@
 #include "game/frameskip.h"
 
-#include <climits>
 #include <cstdint>
 
 #include "platform/clamp.h"
-
-namespace {
-
-}  // namespace
 
 CFrameSkip::CFrameSkip() { Reset(); }
 

@@ -41,12 +41,12 @@ const char* CGameCallBack::CheckPartsStatus(const uint8_t* status, size_t size) 
   return parts_->scripts->Status().CheckStatus(status, size);
 }
 
-// The scripts first (their levels are loaded again), the message window
-// before the mode flow, which hands the story words to its modes, and the
-// running script's place last.
+// The scripts first (their levels are loaded again; a status they refuse
+// is not restored at all), the message window before the mode flow, which
+// hands the story words to its modes, and the running script's place last.
 void CGameCallBack::GetPartsStatus(const uint8_t* status, size_t size, bool olderVersion) {
   GameParts& p = *parts_;
-  p.scripts->Status().GetStatus(status, size);
+  if (!p.scripts->Status().GetStatus(status, size)) return;
   p.vars->GetStatus(status);
   p.screen->Effects().GetStatus(status);
   p.sound->GetStatus(status);

@@ -18,8 +18,8 @@ class CGameStateOwners {
   virtual void PutPartsStatus(uint8_t* status, size_t size) = 0;
   // Why the words cannot be restored into the game's scripts, or null.
   virtual const char* CheckPartsStatus(const uint8_t* status, size_t size) = 0;
-  // Every part reads its words back; `olderVersion` when the save comes from
-  // an older version of the game.
+  // Every part reads its words back, none when the scripts refuse them;
+  // `olderVersion` when the save comes from an older version of the game.
   virtual void GetPartsStatus(const uint8_t* status, size_t size, bool olderVersion) = 0;
 
   // --- The chunks one part owns whole (GAMEVAR, EFFECT, EFFECTFILENAME,

@@ -21,21 +21,15 @@ int ProjectEntry(const CNameList* projects, const std::string& path) {
   return projects && !name.empty() ? projects->Search(name.c_str(), 0) : -1;
 }
 
-// The saved name, length and fingerprint of level k ("" without names).
-slotscripts::SavedLevel SavedFields(const uint8_t* status, size_t size, int level) {
-  slotscripts::SavedScripts saved;
-  if (!slotscripts::ReadScripts(status, size, &saved) || level >= static_cast<int>(saved.levels.size())) return {};
-  return saved.levels[static_cast<size_t>(level)];
-}
-
 }  // namespace
 
 // A saved name is a script's file ("spt\NAME.spt"), never a path that
 // leaves the script folder. Level 0 word 0 is the control script, saved
 // names or not; a name, where the save has them, wins over the number,
 // which a rebuild may have given another script.
-CSavedScriptFinder::Level CSavedScriptFinder::SavedAt(const uint8_t* status, size_t size, int level) const {
-  const std::string name = SavedFields(status, size, level).path;
+CSavedScriptFinder::Level CSavedScriptFinder::SavedAt(const uint8_t* status, int level,
+                                                      const slotscripts::SavedLevel& saved) const {
+  const std::string& name = saved.path;
   // A script the project list does not name runs as entry 0, as a call by
   // that name does.
   const auto byName = [&]() -> Level {
@@ -55,14 +49,12 @@ CSavedScriptFinder::Level CSavedScriptFinder::SavedAt(const uint8_t* status, siz
   return {links_.lists.ScriptPath(number), number, nullptr};
 }
 
-bool CSavedScriptFinder::FindByFingerprint(const uint8_t* status, size_t size, int level, const std::string& path,
+bool CSavedScriptFinder::FindByFingerprint(int level, const slotscripts::SavedLevel& saved, const std::string& path,
                                            Level* found, std::unique_ptr<CScript>* probe) const {
-  const slotscripts::SavedLevel saved = SavedFields(status, size, level);
   const CNameList* projects = links_.lists.GetProjectList();
   const CScript* own = links_.held[level];
   if (!projects || !own || saved.fingerprint == 0) return false;
-  const int line =
-      level == 0 ? gs::Get(status, gs::kLevelZeroScript) - 1 : gs::Get(status, gs::kScriptNumberWords[level]);
+  const int line = saved.entry;
   for (int i = -1; i < projects->GetCount(); ++i) {
     const int entry = i < 0 ? line : i;
     if (i == line) continue;
@@ -90,9 +82,9 @@ bool CSavedScriptFinder::FindByFingerprint(const uint8_t* status, size_t size, i
 // loader's message. A named script whose file is gone may have been
 // renamed: the project entry whose script has its fingerprint stands in
 // for it.
-const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, int k, Settled* out) {
-  Level level = SavedAt(status, size, k);
-  const slotscripts::SavedLevel saved = SavedFields(status, size, k);
+const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, int k,
+                                          const slotscripts::SavedLevel& saved, Settled* out) {
+  Level level = SavedAt(status, k, saved);
   const bool hasName = !saved.path.empty();
   const bool resume = gs::Get(status, gs::kResumeTables) > 0;
   if (level.path.empty())
@@ -113,7 +105,7 @@ const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, in
         out->levels[k] = level;
         return nullptr;
       }
-      if (hasName && FindByFingerprint(status, size, k, gone, &out->levels[k], &probe)) return nullptr;
+      if (hasName && FindByFingerprint(k, saved, gone, &out->levels[k], &probe)) return nullptr;
       refusal_ = "the saved script " + gone + " cannot be read (" + why + ")";
       return refusal_.c_str();
     }
@@ -133,7 +125,7 @@ const char* CSavedScriptFinder::ReadLevel(const uint8_t* status, size_t size, in
   // stands in it now.
   Level other;
   std::unique_ptr<CScript> otherProbe;
-  if (FindByFingerprint(status, size, k, level.path, &other, &otherProbe)) {
+  if (FindByFingerprint(k, saved, level.path, &other, &otherProbe)) {
     refusal_ = "the save is damaged: it names " + level.path + " but was made in the words of " + other.path;
     return refusal_.c_str();
   }
@@ -218,7 +210,15 @@ const char* CSavedScriptFinder::Settle(const uint8_t* status, size_t size, Settl
   const int mode = gs::Get(status, gs::kReturnMode);
   if (mode < 0 || mode >= modenumber::kModeCount) return "the saved mode is impossible";
   out->status.assign(status, status + size);
-  for (int k = 0; k <= level; ++k)
-    if (const char* why = ReadLevel(status, size, k, out)) return why;
+  // The saved names, lengths and fingerprints (none when the status holds
+  // no names, or an impossible level 0 entry).
+  slotscripts::SavedScripts saved;
+  slotscripts::ReadScripts(status, size, &saved);
+  const slotscripts::SavedLevel none;
+  for (int k = 0; k <= level; ++k) {
+    const slotscripts::SavedLevel& fields =
+        k < static_cast<int>(saved.levels.size()) ? saved.levels[static_cast<size_t>(k)] : none;
+    if (const char* why = ReadLevel(status, size, k, fields, out)) return why;
+  }
   return CheckPlaces(*out);
 }

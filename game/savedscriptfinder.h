@@ -17,13 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "savedata/gamestatus.h"
+
 class CGameLists;
 class CScript;
 class CScriptCallBack;
+namespace slotscripts {
+struct SavedLevel;
+}
 
 class CSavedScriptFinder {
  public:
-  static constexpr int kLevels = 4;
+  static constexpr int kLevels = gamestatus::kScriptLevels;
   // What the finder reads: the project list, the callback a probe script
   // is made with, and the script each level holds now (null: none).
   struct Links {
@@ -58,16 +63,18 @@ class CSavedScriptFinder {
 
  private:
   // The file and entry level k is restored into, by its saved name where
-  // the status holds one, else by its project number.
-  Level SavedAt(const uint8_t* status, size_t size, int level) const;
+  // the status holds one (`saved`: level k's saved fields), else by its
+  // project number.
+  Level SavedAt(const uint8_t* status, int level, const slotscripts::SavedLevel& saved) const;
   // The project entry other than `path` whose script has the saved length
-  // and fingerprint of level k (the entry the save names tried first);
-  // `probe` holds it loaded. False when none has.
-  bool FindByFingerprint(const uint8_t* status, size_t size, int level, const std::string& path, Level* found,
+  // and fingerprint of level k (`saved`; the entry the save names tried
+  // first); `probe` holds it loaded. False when none has.
+  bool FindByFingerprint(int level, const slotscripts::SavedLevel& saved, const std::string& path, Level* found,
                          std::unique_ptr<CScript>* probe) const;
   // Level k's script read: the level's own, a probe, or one found by its
   // fingerprint; a script changed under its name takes the save's places.
-  const char* ReadLevel(const uint8_t* status, size_t size, int level, Settled* out);
+  const char* ReadLevel(const uint8_t* status, size_t size, int level, const slotscripts::SavedLevel& saved,
+                        Settled* out);
   // The positions, call stacks and resume entries of the settled status
   // against the scripts they are restored into.
   const char* CheckPlaces(const Settled& settled);

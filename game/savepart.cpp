@@ -222,10 +222,9 @@ const char* CSavePart::CheckGameStatus(const uint8_t* chunk, size_t size) {
   return links_.owners.CheckPartsStatus(chunk, size);
 }
 
-// A status the scripts refuse is not restored; the parts read their words
-// back in the walk's order.
+// The parts read their words back in the walk's order; a status the
+// scripts refuse is not restored.
 void CSavePart::GetGameStatus(const uint8_t* chunk, size_t size) {
-  if (CheckGameStatus(chunk, size)) return;
   links_.owners.GetPartsStatus(chunk, size, static_cast<int64_t>(GetVersion()) - loadedVersion_ >= 1);
 }
 

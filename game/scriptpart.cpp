@@ -44,10 +44,6 @@ using S = CScriptPart::Settings;
 
 const Key kScriptKeys[] = {
     {"noScriptFlag", &S::noScriptFlag},
-    {"controlScriptSize", &S::controlScriptSize},
-    {"execScriptSize", &S::execScriptSize},
-    {"subScriptSize", &S::subScriptSize},
-    {"subSubScriptSize", &S::subSubScriptSize},
     {"maxSkipFrameBackScript", &S::maxSkipFrameBackScript},
     {"backScriptSetCGOkFlag", &S::backScriptSetCGOkFlag},
     {"varControlLoadDWQErrorPrint", &S::varControlLoadDWQErrorPrint},
@@ -55,6 +51,13 @@ const Key kScriptKeys[] = {
     {"mustSetFilmFlag", &S::mustSetFilmFlag},
     {"mustSetMessageFlag", &S::mustSetMessageFlag},
     {"offLayerDontSetCG", &S::offLayerDontSetCG},
+};
+// The buffer size of each script level, level 0 first.
+const Key kScriptSizeKeys[CScriptPart::kLevels] = {
+    {"controlScriptSize", &S::controlScriptSize},
+    {"execScriptSize", &S::execScriptSize},
+    {"subScriptSize", &S::subScriptSize},
+    {"subSubScriptSize", &S::subSubScriptSize},
 };
 }  // namespace scriptkeys
 
@@ -91,11 +94,12 @@ void CScriptPart::ReadSettings(int frameMaxSkip) {
   Settings& s = settings_;
   s.maxSkipFrameBackScript = frameMaxSkip;
   ReadIntKeys(links_.list, &s, scriptkeys::kScriptKeys);
+  ReadIntKeys(links_.list, &s, scriptkeys::kScriptSizeKeys);
   // A script's buffer grows to its file when it loads: a size outside the
   // buffer's range keeps the level's own and is named.
   const Settings defaults;
   for (int level = 0; level < kLevels; ++level) {
-    const auto& size = scriptkeys::kScriptKeys[1 + level];  // the four sizes follow "noScriptFlag"
+    const auto& size = scriptkeys::kScriptSizeKeys[level];
     int& words = s.*size.field;
     if (words >= 1 && words <= kMaxScriptWords) continue;
     TellGameValue(size.key, words,

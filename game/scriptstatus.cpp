@@ -120,14 +120,14 @@ void CScriptStatus::PutStatus(uint8_t* status, size_t size) const {
   }
 }
 
-void CScriptStatus::GetStatus(const uint8_t* saved, size_t size) {
+bool CScriptStatus::GetStatus(const uint8_t* saved, size_t size) {
   CScriptPart& scripts = links_.scripts;
   namespace gs = gamestatus;
   // The scripts and places as the check settled them: a script changed
   // under its name takes the save's places found again.
   CSavedScriptFinder finder(FinderLinks());
   CSavedScriptFinder::Settled settled;
-  if (finder.Settle(saved, size, &settled)) return;
+  if (finder.Settle(saved, size, &settled)) return false;
   const uint8_t* status = settled.status.data();
   const int level = gs::Get(status, gs::kScriptLevel);
   scripts.SetScriptLevel(level);
@@ -156,6 +156,7 @@ void CScriptStatus::GetStatus(const uint8_t* saved, size_t size) {
     for (int k = 0; k < level; ++k)
       if (scripts.GetScript(k)) scripts.GetScript(k)->JumpToEntryB();
   }
+  return true;
 }
 
 void CScriptStatus::ResumeStatus(const uint8_t* status, bool older) {

@@ -52,8 +52,10 @@ class CScriptStatus {
   // The level, the scripts of the levels up to it (as CSavedScriptFinder
   // settles them), the picture words and every level's position and stack;
   // with resume tables the call stacks are rebuilt from their call sites
-  // and each level below the saved one goes to its stop entry.
-  void GetStatus(const uint8_t* status, size_t size);
+  // and each level below the saved one goes to its stop entry. False, with
+  // nothing changed, when the status cannot be restored (CheckStatus's
+  // refusal).
+  bool GetStatus(const uint8_t* status, size_t size);
   // The running script's place once the modes are back: a save of an older
   // version finds its message or choice by key; another saved mode but the
   // title resumes at the system-call entry.
