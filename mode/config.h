@@ -55,9 +55,9 @@ int BarShownValue(int kind, int stored, int volumeMin, int volumeMax);
 // The sample entry of a bar value: first entry d (-1 none), c divisions,
 // full value e; -1 when nothing plays for want of an entry.
 int SampleEntry(int d, int c, int e, int value);
-// A printf pattern with one name or number ("%sVolumePrintX" with "music").
+// A printf pattern with one name ("%sVolumePrintX" with "music"); a
+// pattern with numbers is setup's NumberedKey.
 std::string Key(const char* pattern, const char* name);
-std::string Key(const char* pattern, int n);
 // The samples of the list "mok\\configSe.xtx" a bar of kind k plays with
 // "extSeFlag": its first entry ("messageSeNumber", "%sSeNumber", from 1;
 // 0 none) and its intermediate samples ("%sSeBunkatsu"), as the screen
