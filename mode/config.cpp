@@ -337,7 +337,7 @@ int CCommonConfig::Init() {
   if (game_) game_.sound->StopAllSound();
   pageRequested_ = 0;
   if (!backScriptFlag_ && background_.Picture())
-    background_.Picture()->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
+    background_.Picture()->LoadDWQ(picturekeys::SysPath(pageBackground_[page_]).c_str());
   pageButtons_.ReloadBackPicture();
   pageButtons_.SetBackPos();
   if (backScriptFlag_) WritePageVar();
@@ -419,7 +419,7 @@ void CCommonConfig::ChangePage() {
   page_ = std::clamp(requestedPage_, 0, pageMax_ - 1);
   pageRequested_ = 0;
   if (!backScriptFlag_ && background_.Picture())
-    background_.Picture()->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
+    background_.Picture()->LoadDWQ(picturekeys::SysPath(pageBackground_[page_]).c_str());
   if (pageMode_ == 1 && pageButtons_.UpDown()) {
     pageButtons_.UpDown()->SetPage(page_);
     pageButtons_.Control()->Init();
@@ -575,7 +575,7 @@ void CCommonConfig::TellControlPictures() {
   if (toldControlPictures_ || !game_) return;
   toldControlPictures_ = true;
   if (!GetSetupList() || GetSetupList()->GetCount() == 0) return;
-  const auto found = [](const std::string& name) { return PictureFileFound(("sys\\" + name).c_str()); };
+  const auto found = [](const std::string& name) { return PictureFileFound(picturekeys::SysPath(name).c_str()); };
   std::vector<std::string> lines = config::ControlPictureProblems(ControlPictures(), found);
   int x = 0, y = 0, w = 0, h = 0;
   if (GetWindowSamplePlace(&x, &y) && host_->GetMessageWindowSize(&w, &h)) {

@@ -214,7 +214,7 @@ void CConfigVoiceButtons::Reload(int i) const {
     picture->Empty();
     return;
   }
-  std::string path = std::string("sys\\") + name;
+  std::string path = picturekeys::SysPath(name);
   const int value = nameChangeFlag_ && voice.nameVar >= 0 && game_ ? game_.variables->GetVar(voice.nameVar) : 0;
   if (value > 0) {
     path += '_';
