@@ -66,8 +66,6 @@ int BarShownValue(int kind, int stored, int volumeMin, int volumeMax) {
   return BarFromVolume(stored, volumeMin, volumeMax);
 }
 
-// Every entry below 0 plays nothing (a first entry of 0 in the list gives
-// -1, a negative one gives less: neither indexes the list).
 std::string SampleRangeProblem(int k, const SampleRange& range, int entries) {
   if (range.first <= 0) return "";
   const int64_t last = int64_t{range.first} + (range.divisions > 0 ? int64_t{range.divisions} + 1 : 0);
@@ -79,6 +77,8 @@ std::string SampleRangeProblem(int k, const SampleRange& range, int entries) {
          ": past it the bar plays nothing";
 }
 
+// Every entry below 0 plays nothing (a first entry of 0 in the list gives
+// -1, a negative one gives less: neither indexes the list).
 int SampleEntry(int d, int c, int e, int value) {
   if (d < 0) return -1;
   int64_t entry = d;
