@@ -181,7 +181,8 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
     int page = 1;
   };
   struct Sample {
-    int first = 0, divisions = 0, full = 100, isVoice = 0;
+    config::SampleRange range;
+    int full = 100, isVoice = 0;
   };
 
   void LoadPages();
