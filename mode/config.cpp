@@ -451,6 +451,8 @@ int CCommonConfig::GetVoiceOffButton(int chara) const { return voiceButtons_.Get
 
 namespace config {
 
+bool SysPictureFound(const std::string& name) { return PictureFileFound(picturekeys::SysPath(name).c_str()); }
+
 std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture>& controls,
                                                 const std::function<bool(const std::string&)>& found) {
   std::vector<std::string> lines;
@@ -575,8 +577,7 @@ void CCommonConfig::TellControlPictures() {
   if (toldControlPictures_ || !game_) return;
   toldControlPictures_ = true;
   if (!GetSetupList() || GetSetupList()->GetCount() == 0) return;
-  const auto found = [](const std::string& name) { return PictureFileFound(picturekeys::SysPath(name).c_str()); };
-  std::vector<std::string> lines = config::ControlPictureProblems(ControlPictures(), found);
+  std::vector<std::string> lines = config::ControlPictureProblems(ControlPictures(), config::SysPictureFound);
   int x = 0, y = 0, w = 0, h = 0;
   if (GetWindowSamplePlace(&x, &y) && host_->GetMessageWindowSize(&w, &h)) {
     const std::string sample =

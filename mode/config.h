@@ -99,9 +99,12 @@ struct ControlPicture {
   int x = 0, y = 0, w = 0, h = 0;
   std::string look = {};  // "while off", "while on", "while not chosen", "while chosen"
 };
+// Whether the system picture `name` (a name as the list gives it) is found
+// in dwq/sys.
+bool SysPictureFound(const std::string& name);
 // The controls drawn without their picture, each a line: a button that
-// names no picture, a bar or a button whose picture `found` says the game
-// lacks (a name as the list gives it, looked for in dwq/sys).
+// names no picture, a bar or a button whose picture `found` (as a rule
+// SysPictureFound) says the game lacks.
 std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture>& controls,
                                                 const std::function<bool(const std::string&)>& found);
 
