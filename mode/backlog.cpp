@@ -40,7 +40,7 @@ constexpr AnimeKeys kVoiceAnime = {"voicePicAnimePattern", "voicePicAnimeType",
 // "sys\\<name>" into the picture; 0 without a picture or a name.
 int LoadSys(CPicture* picture, const char* name) {
   if (!picture || !name || !*name) return 0;
-  return picture->LoadDWQ((std::string("sys\\") + name).c_str());
+  return picture->LoadDWQ(picturekeys::SysPath(name).c_str());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "modebase/modenumbers.h"
 #include "modebase/moderoles.h"
 #include "modebase/picturekeys.h"
+#include "platform/clamp.h"
 #include "mode/backlogstore.h"
 #include "mode/screenfilter.h"
 #include "widget/animecounter.h"
@@ -107,9 +108,7 @@ class CCommonBackLog : public CCommonGeneral, public CStoryBackLogMode {
   static bool Inside(int x, int y, int left, int top, int w, int h);
   // Positions from the list may be anything: sums are taken in 64 bits and
   // held to the 32-bit range.
-  static int Clamp32(int64_t v) {
-    return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-  }
+  static int Clamp32(int64_t v) { return platform::ClampInt(v); }
 
   // backlog_print.cpp.
   void StepAnimations();

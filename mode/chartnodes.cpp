@@ -77,13 +77,14 @@ void CChartNodes::LoadAtlases() {
 
 void CChartNodes::Release() { atlases_.clear(); }
 
+// Both periods are at least 1: the settings hold them there when read.
 void CChartNodes::Advance() {
-  pulseCounter_ = (pulseCounter_ + 1) % std::max(1, set_.nodes.buttonMultiCount);
-  lineColorCounter_ = (lineColorCounter_ + 1) % std::max(1, set_.nodes.lineColorCount);
+  pulseCounter_ = (pulseCounter_ + 1) % set_.nodes.buttonMultiCount;
+  lineColorCounter_ = (lineColorCounter_ + 1) % set_.nodes.lineColorCount;
 }
 
 int CChartNodes::GetPulseZoom() const {
-  const int count = platform::AtLeast1(set_.nodes.buttonMultiCount);
+  const int count = set_.nodes.buttonMultiCount;
   return 100 + (set_.nodes.buttonMulti - 100) * chartdraw::Fold(pulseCounter_, count) /
                    chartdraw::HalfPeriod(count);
 }

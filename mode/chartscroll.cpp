@@ -67,7 +67,7 @@ void CChartScroll::StartDragScroll(int mouseY) {
 }
 
 void CChartScroll::DragWindow(int mouseY) {
-  MoveMiniWindow(platform::ClampInt(int64_t{pressWindowY_} + mouseY - pressY_, INT32_MIN, INT32_MAX));
+  MoveMiniWindow(platform::ClampInt(int64_t{pressWindowY_} + mouseY - pressY_));
 }
 
 void CChartScroll::DragScroll(int mouseY) {
@@ -75,7 +75,7 @@ void CChartScroll::DragScroll(int mouseY) {
   const int64_t s = set_.captureReverse ? -1 : 1;
   const int64_t height = std::max(ScreenHeight(), 1);
   const int64_t step = set_.mainCaptureOk == 3 ? d * (chartHeight_ - height) / height : d;
-  SetScrollY(platform::ClampInt(int64_t{pressScrollY_} - step * s, INT32_MIN, INT32_MAX));
+  SetScrollY(platform::ClampInt(int64_t{pressScrollY_} - step * s));
 }
 
 bool CChartScroll::ClickMiniMap(platform::Point p) {
@@ -94,7 +94,7 @@ bool CChartScroll::ClickMiniMap(platform::Point p) {
 }
 
 void CChartScroll::Wheel(int wheel) {
-  SetScrollY(platform::ClampInt(int64_t{scrollY_} - int64_t{wheel} * set_.scrollSpeed, INT32_MIN, INT32_MAX));
+  SetScrollY(platform::ClampInt(int64_t{scrollY_} - int64_t{wheel} * set_.scrollSpeed));
 }
 
 void CChartScroll::Print(const CChartModel& model) {

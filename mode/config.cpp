@@ -22,6 +22,7 @@
 #include "mode/modekeys.h"
 #include "platform/system.h"
 #include "setup/namelist.h"
+#include "setup/setuplist.h"
 #include "setup/systempictures.h"
 #include "widget/backbutton.h"
 #include "widget/commonbutton.h"
@@ -65,8 +66,6 @@ int BarShownValue(int kind, int stored, int volumeMin, int volumeMax) {
   return BarFromVolume(stored, volumeMin, volumeMax);
 }
 
-// Every entry below 0 plays nothing (a first entry of 0 in the list gives
-// -1, a negative one gives less: neither indexes the list).
 std::string SampleRangeProblem(int k, const SampleRange& range, int entries) {
   if (range.first <= 0) return "";
   const int64_t last = int64_t{range.first} + (range.divisions > 0 ? int64_t{range.divisions} + 1 : 0);
@@ -78,6 +77,8 @@ std::string SampleRangeProblem(int k, const SampleRange& range, int entries) {
          ": past it the bar plays nothing";
 }
 
+// Every entry below 0 plays nothing (a first entry of 0 in the list gives
+// -1, a negative one gives less: neither indexes the list).
 int SampleEntry(int d, int c, int e, int value) {
   if (d < 0) return -1;
   int64_t entry = d;
@@ -111,12 +112,6 @@ namespace config {
 std::string Key(const char* pattern, const char* name) {
   char buffer[128];
   std::snprintf(buffer, sizeof buffer, pattern, name);
-  return buffer;
-}
-
-std::string Key(const char* pattern, int n) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, pattern, n);
   return buffer;
 }
 
@@ -238,8 +233,8 @@ void CCommonConfig::LoadBars() {
     if (!exist) continue;
     Bar& bar = bars_[k];
     GetSetupInt(&bar.page, Key("%sVolumePrintPage", name).c_str());
-    GetSetupInt(&sizeX, Key("volumeSizeX%d", k + 1).c_str());
-    GetSetupInt(&sizeY, Key("volumeSizeY%d", k + 1).c_str());
+    GetSetupInt(&sizeX, NumberedKey("volumeSizeX%d", k + 1).c_str());
+    GetSetupInt(&sizeY, NumberedKey("volumeSizeY%d", k + 1).c_str());
     int x = 0, y = k * sizeY;
     GetSetupInt(&x, Key("%sVolumePrintX", name).c_str());
     GetSetupInt(&y, Key("%sVolumePrintY", name).c_str());
@@ -277,9 +272,9 @@ void CCommonConfig::LoadRadios() {
   const int radios = ReadCount(*this, "expRadioNumber", 0, kMaxExtras);
   for (int i = 1; i <= radios; ++i) {
     Extra extra;
-    GetSetupInt(&extra.page, Key("exp%dRadioPrintPage", i).c_str());
-    const int count = ReadCount(*this, Key("exp%dRadio", i).c_str(), 2, kMaxRadioButtons);
-    extra.radio = std::make_unique<CCommonRadioButtonGroup>(GetSetupList(), Key("exp%dRadio", i).c_str(),
+    GetSetupInt(&extra.page, NumberedKey("exp%dRadioPrintPage", i).c_str());
+    const int count = ReadCount(*this, NumberedKey("exp%dRadio", i).c_str(), 2, kMaxRadioButtons);
+    extra.radio = std::make_unique<CCommonRadioButtonGroup>(GetSetupList(), NumberedKey("exp%dRadio", i).c_str(),
                                                             ControlBack(), count);
     for (int b = 0; b < extra.radio->GetCount(); ++b)
       for (int s = 0; s < 2; ++s) extra.radio->SetPicture(TakePicture(extra.page), b, s);
@@ -288,9 +283,9 @@ void CCommonConfig::LoadRadios() {
   const int checks = ReadCount(*this, "expCheckNumber", 0, kMaxExtras);
   for (int i = 1; i <= checks; ++i) {
     Extra extra;
-    GetSetupInt(&extra.page, Key("exp%dCheckPrintPage", i).c_str());
+    GetSetupInt(&extra.page, NumberedKey("exp%dCheckPrintPage", i).c_str());
     extra.check = std::make_unique<CCommonCheckButton>(GetSetupList(), ControlBack(),
-                                                       Key("exp%dCheck", i).c_str());
+                                                       NumberedKey("exp%dCheck", i).c_str());
     for (int s = 0; s < 2; ++s) extra.check->SetPicture(TakePicture(extra.page), s);
     extraChecks_.push_back(std::move(extra));
   }
@@ -305,7 +300,8 @@ void CCommonConfig::LoadWindowSample() {
   GetSetupInt(&windowSample_.y, "windowPrintY");
   const int lines = ReadCount(*this, "windowMessageNumber", 0, kMaxSampleLines);
   windowSample_.lines.assign(lines, nullptr);
-  for (int i = 0; i < lines; ++i) GetSetupString(&windowSample_.lines[i], Key("windowMessage%d", i + 1).c_str());
+  for (int i = 0; i < lines; ++i)
+    GetSetupString(&windowSample_.lines[i], NumberedKey("windowMessage%d", i + 1).c_str());
   GetSetupInt(&windowSample_.messageX, "messagePrintX");
   GetSetupInt(&windowSample_.messageY, "messagePrintY");
   GetSetupInt(&windowSample_.messageNextX, "messageNextX");
@@ -341,7 +337,7 @@ int CCommonConfig::Init() {
   if (game_) game_.sound->StopAllSound();
   pageRequested_ = 0;
   if (!backScriptFlag_ && background_.Picture())
-    background_.Picture()->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
+    background_.Picture()->LoadDWQ(picturekeys::SysPath(pageBackground_[page_]).c_str());
   pageButtons_.ReloadBackPicture();
   pageButtons_.SetBackPos();
   if (backScriptFlag_) WritePageVar();
@@ -423,7 +419,7 @@ void CCommonConfig::ChangePage() {
   page_ = std::clamp(requestedPage_, 0, pageMax_ - 1);
   pageRequested_ = 0;
   if (!backScriptFlag_ && background_.Picture())
-    background_.Picture()->LoadDWQ(("sys\\" + std::string(pageBackground_[page_])).c_str());
+    background_.Picture()->LoadDWQ(picturekeys::SysPath(pageBackground_[page_]).c_str());
   if (pageMode_ == 1 && pageButtons_.UpDown()) {
     pageButtons_.UpDown()->SetPage(page_);
     pageButtons_.Control()->Init();
@@ -454,6 +450,8 @@ int CCommonConfig::GetVoiceOffButton(int chara) const { return voiceButtons_.Get
 // --- The controls' pictures ---
 
 namespace config {
+
+bool SysPictureFound(const std::string& name) { return PictureFileFound(picturekeys::SysPath(name).c_str()); }
 
 std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture>& controls,
                                                 const std::function<bool(const std::string&)>& found) {
@@ -579,8 +577,7 @@ void CCommonConfig::TellControlPictures() {
   if (toldControlPictures_ || !game_) return;
   toldControlPictures_ = true;
   if (!GetSetupList() || GetSetupList()->GetCount() == 0) return;
-  const auto found = [](const std::string& name) { return PictureFileFound(("sys\\" + name).c_str()); };
-  std::vector<std::string> lines = config::ControlPictureProblems(ControlPictures(), found);
+  std::vector<std::string> lines = config::ControlPictureProblems(ControlPictures(), config::SysPictureFound);
   int x = 0, y = 0, w = 0, h = 0;
   if (GetWindowSamplePlace(&x, &y) && host_->GetMessageWindowSize(&w, &h)) {
     const std::string sample =

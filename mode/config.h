@@ -55,9 +55,9 @@ int BarShownValue(int kind, int stored, int volumeMin, int volumeMax);
 // The sample entry of a bar value: first entry d (-1 none), c divisions,
 // full value e; -1 when nothing plays for want of an entry.
 int SampleEntry(int d, int c, int e, int value);
-// A printf pattern with one name or number ("%sVolumePrintX" with "music").
+// A printf pattern with one name ("%sVolumePrintX" with "music"); a
+// pattern with numbers is setup's NumberedKey.
 std::string Key(const char* pattern, const char* name);
-std::string Key(const char* pattern, int n);
 // The samples of the list "mok\\configSe.xtx" a bar of kind k plays with
 // "extSeFlag": its first entry ("messageSeNumber", "%sSeNumber", from 1;
 // 0 none) and its intermediate samples ("%sSeBunkatsu"), as the screen
@@ -99,9 +99,12 @@ struct ControlPicture {
   int x = 0, y = 0, w = 0, h = 0;
   std::string look = {};  // "while off", "while on", "while not chosen", "while chosen"
 };
+// Whether the system picture `name` (a name as the list gives it) is found
+// in dwq/sys.
+bool SysPictureFound(const std::string& name);
 // The controls drawn without their picture, each a line: a button that
-// names no picture, a bar or a button whose picture `found` says the game
-// lacks (a name as the list gives it, looked for in dwq/sys).
+// names no picture, a bar or a button whose picture `found` (as a rule
+// SysPictureFound) says the game lacks.
 std::vector<std::string> ControlPictureProblems(const std::vector<ControlPicture>& controls,
                                                 const std::function<bool(const std::string&)>& found);
 
@@ -181,7 +184,8 @@ class CCommonConfig : public CCommonGeneral, public CConfigScreen {
     int page = 1;
   };
   struct Sample {
-    int first = 0, divisions = 0, full = 100, isVoice = 0;
+    config::SampleRange range;
+    int full = 100, isVoice = 0;
   };
 
   void LoadPages();

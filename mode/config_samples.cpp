@@ -24,9 +24,7 @@ void CCommonConfig::LoadSamples() {
   for (int k = 0; k < config::kBarKinds; ++k) {
     const char* name = config::kBarNames[k];
     Sample& sample = samples_.rows[k];
-    const config::SampleRange range = config::ReadSampleRange(*this, k);
-    sample.first = range.first;
-    sample.divisions = range.divisions;
+    sample.range = config::ReadSampleRange(*this, k);
     sample.isVoice = kIsVoice[k];
     sample.full = kFull[k];
     if (k == 0) GetSetupInt(&sample.isVoice, "messageIsVoice");
@@ -38,8 +36,7 @@ void CCommonConfig::LoadSamples() {
   // A list emptied or cut short leaves bars silent: told once, here.
   if (!samples_.list->Load("mok\\configSe.xtx", false, false)) return;
   for (int k = 0; k < config::kBarKinds; ++k) {
-    const std::string problem = config::SampleRangeProblem(
-        k, {samples_.rows[k].first, samples_.rows[k].divisions}, GetSampleListCount());
+    const std::string problem = config::SampleRangeProblem(k, samples_.rows[k].range, GetSampleListCount());
     if (!problem.empty()) platform::ErrorOutput(("mok/configSe.xtx: " + problem).c_str());
   }
 }
@@ -49,7 +46,7 @@ int CCommonConfig::GetSampleListCount() const { return samples_.list ? samples_.
 void CCommonConfig::PlaySampleSound(int kind, int value) {
   if (kind < 0 || kind >= config::kBarKinds || !game_) return;
   const Sample& sample = samples_.rows[kind];
-  const int entry = config::SampleEntry(sample.first - 1, sample.divisions, sample.full, value);
+  const int entry = config::SampleEntry(sample.range.first - 1, sample.range.divisions, sample.full, value);
   if (entry < 0 || entry >= GetSampleListCount()) return;
   const char* file = samples_.list->GetName(2 * entry);
   if (!file) return;

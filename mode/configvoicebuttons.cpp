@@ -3,7 +3,6 @@
 #include "mode/configvoicebuttons.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "services/confighost.h"
@@ -16,6 +15,7 @@
 #include "graphics/pictureloader.h"
 #include "mode/config.h"
 #include "platform/system.h"
+#include "setup/setuplist.h"
 #include "mode/modekeys.h"
 #include "widget/commonbutton.h"
 #include "widget/commonbuttonsetup.h"
@@ -92,8 +92,8 @@ void CConfigVoiceButtons::Load(const CCommonGeneral& list, const Roles& game, CC
   for (int i = 0; i < count; ++i) {
     Voice voice;
     const int n = i + 1;
-    voice.button = std::make_unique<CCommonCheckButton>(list.GetSetupList(), back, Key("voice%dButton", n).c_str(),
-                                                        nullptr, previous);
+    voice.button = std::make_unique<CCommonCheckButton>(list.GetSetupList(), back,
+                                                        NumberedKey("voice%dButton", n).c_str(), nullptr, previous);
     previous = voice.button->GetStateSetup(1);
     if (grid) {
       int column = 0, row = 0;
@@ -109,7 +109,7 @@ void CConfigVoiceButtons::Load(const CCommonGeneral& list, const Roles& game, CC
     }
     if (nameChangeFlag_) {
       const char* name = nullptr;
-      if (list.GetSetupString(&name, Key("voiceNameChangeVar%d", n).c_str()) && game_)
+      if (list.GetSetupString(&name, NumberedKey("voiceNameChangeVar%d", n).c_str()) && game_)
         voice.nameVar = game_.variables->GetVarNumber(name);
     }
     for (int set = 0; set < 2; ++set)
@@ -118,7 +118,7 @@ void CConfigVoiceButtons::Load(const CCommonGeneral& list, const Roles& game, CC
           int sound = OwnSound(voice.button->GetStateButton(s), kind);
           if (set == 1) {
             int alternate = 0;
-            list.GetSetupInt(&alternate, Key(kAlternateKeys[s * 4 + kind], n).c_str());
+            list.GetSetupInt(&alternate, NumberedKey(kAlternateKeys[s * 4 + kind], n).c_str());
             if (alternate >= 1) sound = alternate;
           }
           voice.sounds[set * 8 + s * 4 + kind] = sound;
@@ -127,24 +127,22 @@ void CConfigVoiceButtons::Load(const CCommonGeneral& list, const Roles& game, CC
       bool any = false;
       for (const char* key : kAlternateKeys) {
         int alternate = 0;
-        list.GetSetupInt(&alternate, Key(key, n).c_str());
+        list.GetSetupInt(&alternate, NumberedKey(key, n).c_str());
         any = any || alternate > 0;
       }
       if (any) {
         const char* name = nullptr;
-        if (!list.GetSetupString(&name, Key("voiceVoiceChangeVar%d", n).c_str()))
+        if (!list.GetSetupString(&name, NumberedKey("voiceVoiceChangeVar%d", n).c_str()))
           voice.soundVar = voice.nameVar;
         else if (game_)
           voice.soundVar = game_.variables->GetVarNumber(name);
       }
     }
     if (customFlag_) {
-      const int charas = ReadCount(list, Key("voiceOffNumberByButton%d", n).c_str(), 1, kMaxCharasPerButton);
+      const int charas = ReadCount(list, NumberedKey("voiceOffNumberByButton%d", n).c_str(), 1, kMaxCharasPerButton);
       for (int j = 1; j <= charas; ++j) {
         ++runningChara;
-        char key[64];
-        std::snprintf(key, sizeof key, "voiceOffButton%dchara%d", n, j);
-        list.GetSetupInt(&runningChara, key);
+        list.GetSetupInt(&runningChara, NumberedKey("voiceOffButton%dchara%d", n, j).c_str());
         voice.charas.push_back(runningChara);
       }
     }
@@ -216,7 +214,7 @@ void CConfigVoiceButtons::Reload(int i) const {
     picture->Empty();
     return;
   }
-  std::string path = std::string("sys\\") + name;
+  std::string path = picturekeys::SysPath(name);
   const int value = nameChangeFlag_ && voice.nameVar >= 0 && game_ ? game_.variables->GetVar(voice.nameVar) : 0;
   if (value > 0) {
     path += '_';

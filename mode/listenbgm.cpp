@@ -284,7 +284,7 @@ int CCommonListenBGM::Init() {
     for (int s = 0; s < 2; ++s) {
       CPicture* picture = button->GetPicture(s);
       const char* name = button->GetFilename(s);
-      if (picture && name) picture->LoadDWQ(("sys\\" + std::string(name)).c_str());
+      if (picture && name) picture->LoadDWQ(picturekeys::SysPath(name).c_str());
     }
     button->SetState(i == kStop ? 1 : 0);
     button->Init();
@@ -293,9 +293,9 @@ int CCommonListenBGM::Init() {
   pageButtons_.ReloadUpDownPicture();
   pageButtons_.SetBackPos();
   pageButtons_.SetUpDownPos();
-  if (numberFont_ && !numberFont_->GetName()[0]) numberFont_->LoadDWQ(("sys\\" + std::string(numberFile_)).c_str());
+  if (numberFont_ && !numberFont_->GetName()[0]) numberFont_->LoadDWQ(picturekeys::SysPath(numberFile_).c_str());
   if (cursorPicture_ && !cursorPicture_->GetName()[0])
-    cursorPicture_->LoadDWQ(("sys\\" + std::string(cursorFile_)).c_str());
+    cursorPicture_->LoadDWQ(picturekeys::SysPath(cursorFile_).c_str());
 
   cursor_ = 0;
   listenNumber_ = 0;

@@ -173,7 +173,7 @@ int CCommonLoadSave::Init() {
   // The background and the dialog picture.
   background_.Load(*this);
   if (dialogs_[0].exists && dialogs_[0].fileName && workPicture_)
-    workPicture_->LoadDWQ((std::string("sys\\") + dialogs_[0].fileName).c_str());
+    workPicture_->LoadDWQ(picturekeys::SysPath(dialogs_[0].fileName).c_str());
   // The page buttons for the slot pages.
   if (pageMode_ == 1 && pageButtons_.Control()) {
     pageButtons_.Control()->SetPageMax(pages_);
@@ -203,7 +203,7 @@ int CCommonLoadSave::Init() {
     for (int i = 0; i < tabs_->GetCount(); ++i)
       if (CPicture* picture = tabs_->GetPicture(i, -1))
         if (const char* file = tabs_->GetFilename(i, -1))
-          picture->LoadDWQ((std::string("sys\\") + file).c_str());
+          picture->LoadDWQ(picturekeys::SysPath(file).c_str());
     tabs_->SetSelect(page_);
   }
   // The dialogs' buttons start idle.

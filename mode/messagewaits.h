@@ -1,7 +1,7 @@
 // CMessageWaits: the message mode's two timed waits: the count-down of the
 // "wait" command, in frames, and the screen wait of the "wipe" command (its
-// kind, its length and the frames it has run), over which the game draws
-// the transition between the two captured screens. The mode runs them by
+// length and the frames it has run), over which the game draws the
+// transition between the two captured screens. The mode runs them by
 // the frames the game's wait count gives and ends them on a click, on skip
 // or on the skip-film button.
 #pragma once
@@ -10,8 +10,8 @@ class CMessageWaits {
  public:
   // A count-down of `frames`; a negative one ends at once, as 0 does.
   void StartCount(int frames) { frames_ = frames > 0 ? frames : 0; }
-  // A screen wait of `kind` over `length` frames, from its first frame.
-  void StartScreen(int kind, int length);
+  // A screen wait over `length` frames, from its first frame.
+  void StartScreen(int length);
 
   // The frames the count-down has left (at least 1 asked of the game's
   // wait count), and those run.
@@ -25,12 +25,10 @@ class CMessageWaits {
   void RunScreen(int frames) { counter_ += frames; }
   void EndScreen() { counter_ = length_; }
   bool ScreenDone() const { return counter_ >= length_; }
-  int GetScreenKind() const { return kind_; }
-  int GetScreenLength() const { return length_; }
   // The frames the screen wait has run (what the game draws).
   int GetScreenCounter() const { return counter_; }
 
  private:
   int frames_ = 1;
-  int kind_ = 0, length_ = 0, counter_ = 0;
+  int length_ = 0, counter_ = 0;
 };

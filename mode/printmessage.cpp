@@ -118,9 +118,9 @@ void CCommonPrintMessage::SetWaitTime(int frames) {
   waits_.StartCount(frames);
 }
 
-void CCommonPrintMessage::SetScreenWait(int kind, int length) {
+void CCommonPrintMessage::SetScreenWait(int, int length) {
   pageCode_ = kCodeScreenWait;
-  waits_.StartScreen(kind, length);
+  waits_.StartScreen(length);
 }
 
 void CCommonPrintMessage::SetWindowPrint(int flag) { storyWindow_.SetHidden(flag ? 0 : 1); }

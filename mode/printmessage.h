@@ -101,8 +101,8 @@ class CCommonPrintMessage : public CCommonGeneral, public CStoryMessageMode {
   bool PageHasName() const { return pageCode_ == kCodeWindow && NameShown() != 0; }
   // A count-down wait of `frames` (the "wait" command).
   void SetWaitTime(int frames) override;
-  // A timed transition over the captured screen (the "wipe" command);
-  // kind is kept, the game draws the transition.
+  // A timed transition over the captured screen (the "wipe" command): the
+  // mode times its length; the game draws the transition of `kind`.
   void SetScreenWait(int kind, int length) override;
   // Taken only while the game uses cut-ins.
   void SetCutinNumber(int number) override;

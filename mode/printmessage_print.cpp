@@ -19,6 +19,7 @@
 #include "message/textprint.h"
 #include "mode/printmessage.h"
 #include "mode/messagecutins.h"
+#include "platform/clamp.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ void CCommonPrintMessage::PrintLines(int full, int code, int first) {
       y = at.y + static_cast<int64_t>(i - groupStart) * step.y;
       size = std::clamp(size + chara->GetSizeChange(c), 1, 72);
     }
-    const int px = static_cast<int>(std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2));
-    const int py = static_cast<int>(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2));
+    const int px = platform::ClampInt(x, INT32_MIN / 2, INT32_MAX / 2);
+    const int py = platform::ClampInt(y, INT32_MIN / 2, INT32_MAX / 2);
     const char* line = page_.GetLine(i);
     if (!page_.IsComplete(i)) {
       int typed = page_.GetTyped(i), measured = page_.GetMeasured(i);
@@ -189,8 +190,7 @@ void CCommonPrintMessage::PlaceCursor(int code) {
   const int last = count > 0 ? std::max(page_.GetMeasured(count - 1), 0) : 0;
   const int64_t x = static_cast<int64_t>(cur_.fontSize + cur_.space) * last + s_.lPrintX;
   const int64_t y = static_cast<int64_t>(std::max(count - 1, 0)) * s_.lNextY + s_.lPrintY;
-  cursorPlace_ = {static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
-                  static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
+  cursorPlace_ = {platform::ClampInt(x), platform::ClampInt(y)};
   host_->SetMessageCursor(cursorPlace_.x, cursorPlace_.y, 2);
 }
 

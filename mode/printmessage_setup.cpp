@@ -12,14 +12,12 @@
 #include "message/fontprint.h"
 #include "mode/printmessage.h"
 #include "mode/messagecutins.h"
+#include "platform/clamp.h"
 #include "setup/gamelistnames.h"
 #include "setup/systempictures.h"
 #include "setup/wrap.h"
 
 namespace {
-
-// A divisor from the settings: 0 or below counts as 1.
-int Divisor(int v) { return v > 0 ? v : 1; }
 
 int FontSize(int v) { return std::clamp(v, 1, CFontPrint::kMaxSize); }
 
@@ -64,7 +62,7 @@ void ReadSettings(const CCommonGeneral& list, int width, int height, int maxLine
   list.GetSetupIntDefault(&s.windowMessageNumber, "windowMessageNumber", 4);
   s.windowMessageNumber = std::clamp(s.windowMessageNumber, 0, maxLines);
   list.GetSetupIntDefault(&s.fullMessageNumber, "fullMessageNumber",
-                     setup::WrapSub(height, s.lPrintY) / Divisor(s.lNextY) - 1);
+                     setup::WrapSub(height, s.lPrintY) / platform::AtLeast1(s.lNextY) - 1);
   s.fullMessageNumber = std::clamp(s.fullMessageNumber, 0, maxLines);
 
   // The name.
@@ -151,7 +149,7 @@ void ReadSettings(const CCommonGeneral& list, int width, int height, int maxLine
     for (int n = 1; n <= kSpeeds; ++n)
       list.GetSetupInt(&s.speeds[n - 1], Numbered("messageSpeed", n).c_str());
   list.GetSetupIntDefault(&s.cutinNamePrintFlag, "cutinNamePrintFlag", 0);
-  s.namePicSizeX = Divisor(s.namePicSizeX);
+  s.namePicSizeX = platform::AtLeast1(s.namePicSizeX);
   s.namePicSizeY = std::max(s.namePicSizeY, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/systempicture.h"
 #include "message/textprint.h"
 #include "mode/modekeys.h"
+#include "platform/clamp.h"
 #include "platform/codec.h"
 #include "platform/types.h"
 #include "savedata/inttablefile.h"
@@ -42,7 +43,7 @@ int PageCount(int results, int numberX, int numberY) {
 int ScrollLimit(int length, int fontSize, int speed, int startWait) {
   if (length <= 30) return startWait;
   const int64_t extra = int64_t{length - 30} * fontSize / std::max(speed, 1);
-  return static_cast<int>(std::clamp<int64_t>(startWait + extra, INT32_MIN, INT32_MAX));
+  return platform::ClampInt(startWait + extra);
 }
 
 Scroll ScrollAt(int counter, int startWait, int speed, int fontSize) {

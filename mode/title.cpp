@@ -19,10 +19,6 @@
 #include "widget/buttoncode.h"
 #include "widget/menupanel.h"
 
-namespace {
-
-}  // namespace
-
 CCommonTitle::CCommonTitle(const ModeLinks<Roles>& game) : CCommonGeneral(game), game_(game.roles) {
   background_ = CModeBackground(game_.screen);
   SetModeNumber(kModeNumber);

@@ -5,7 +5,6 @@
 
 #include "input/inputstatus.h"
 #include "graphics/picture.h"
-#include "graphics/screenbuffer.h"
 #include "platform/clamp.h"
 #include "widget/buttoncode.h"
 #include "widget/commonbuttonsetup.h"

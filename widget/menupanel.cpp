@@ -11,7 +11,6 @@
 #include "widget/buttoncode.h"
 #include "widget/commonbutton.h"
 #include "widget/commonbuttonsetup.h"
-#include "widget/drawplace.h"
 #include "widget/members.h"
 
 // --- CMenuButtonSetup ---

@@ -7,7 +7,6 @@
 #include "graphics/screenbuffer.h"
 #include "platform/clamp.h"
 #include "platform/types.h"
-#include "widget/drawplace.h"
 
 CCommonSlider::CCommonSlider(CPicture* bar, int max, int x, int y, int width, int height, int srcX,
                              int srcY, int transFlag, CPicture* back, int spare)

@@ -247,10 +247,9 @@ class ScreenChecker {
     lines_.Take();
     ResetPackVolumes();
     LoadPackVolumes();
-    const auto found = [](const std::string& name) { return PictureFileFound(("sys\\" + name).c_str()); };
     for (const config::ControlPicture& control : controls) {
       if (control.keySet && !control.button) continue;  // the pictures' check looks it up
-      for (const std::string& line : config::ControlPictureProblems({control}, found))
+      for (const std::string& line : config::ControlPictureProblems({control}, config::SysPictureFound))
         Add(shown, control.keySet ? SettingsKeyLine(shown, control.key) : 0, line);
     }
     ResetPackVolumes();
