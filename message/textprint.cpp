@@ -83,20 +83,6 @@ bool Same2(Bytes p, const char* two) {
 
 bool IsSingleByteCell(unsigned c) { return (c >= 0x20 && c <= 0x7F) || (c >= 0xA0 && c <= 0xDF); }
 
-// The count digit after "#［": '1'..'9' or "１".."９"; 0 when there is none.
-// *length: its bytes.
-int ReadCountDigit(Bytes p, int* length) {
-  if (p[0] >= '1' && p[0] <= '9') {
-    *length = 1;
-    return p[0] - '0';
-  }
-  if (p[0] == 0x82 && p[1] >= 0x50 && p[1] <= 0x58) {
-    *length = 2;
-    return p[1] - 0x4F;
-  }
-  return 0;
-}
-
 // Reads an annotation or emphasis text from p up to its "］": the
 // characters before it, or -1 when it ends otherwise (a CR LF, 100
 // characters, or the text's end, where the walk stops). *used: bytes
@@ -169,6 +155,18 @@ void CTextPrint::Release() {
   delete[] texts_;
   records_ = nullptr;
   texts_ = nullptr;
+}
+
+int CTextPrint::ReadCountDigit(const unsigned char* p, int* length) {
+  if (p[0] >= '1' && p[0] <= '9') {
+    *length = 1;
+    return p[0] - '0';
+  }
+  if (p[0] == 0x82 && p[1] >= 0x50 && p[1] <= 0x58) {
+    *length = 2;
+    return p[1] - 0x4F;
+  }
+  return 0;
 }
 
 int CTextPrint::GetCodeNumber(const char* code) {
