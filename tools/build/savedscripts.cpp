@@ -92,11 +92,9 @@ bool ReadSave(const fs::path& file, std::vector<uint8_t>* status, std::string* s
   std::error_code ec;
   if (status->size() != gs::kScriptNamesOffset || !fs::is_regular_file(sidePath, ec)) return true;
   uint64_t size = 0, hash = slotscripts::kHashStart;
-  std::ifstream whole(file, std::ios::binary);
-  char buffer[1 << 16];
-  while (whole.read(buffer, sizeof buffer) || whole.gcount() > 0) {
-    hash = slotscripts::FoldHash(hash, reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(whole.gcount()));
-    size += static_cast<uint64_t>(whole.gcount());
+  if (std::FILE* whole = std::fopen(file.c_str(), "rb")) {
+    slotscripts::HashStream(whole, &size, &hash);  // a read error leaves the hash of what was read
+    std::fclose(whole);
   }
   const std::vector<uint8_t> record = ReadBytes(sidePath, slotscripts::MaxSideSize() + 1);
   std::string why;
