@@ -8,6 +8,7 @@
 #include "message/rendersettings.h"
 #include "message/textlayer.h"
 #include "message/textstate.h"
+#include "platform/clamp.h"
 #include "platform/system.h"
 #include "setup/text.h"
 
@@ -130,8 +131,7 @@ int Advance(int size, int spacing, bool twoByte) {
 
 // y moved on by the pitch, held within 32 bits.
 int NextLineY(int y, int pitch) {
-  return static_cast<int>(
-      std::clamp<int64_t>(static_cast<int64_t>(y) + pitch, INT32_MIN, INT32_MAX));
+  return platform::ClampInt(static_cast<int64_t>(y) + pitch);
 }
 
 int NameCells(const char* name, bool twoByte) {
@@ -307,8 +307,7 @@ int CTextPrint::Print(int x, int y, const char* text, int size, int r, int g, in
 int CTextPrint::PrintMessage(int start, int count, int x, int y, const char* text, int size, int r,
                              int g, int b, int spacing, int pitch, int outline, int) {
   const int64_t end = static_cast<int64_t>(start) + count;
-  return Begin(size, start, static_cast<int>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)), x, y,
-               text, r, g, b, spacing, pitch, outline, -1, 0);
+  return Begin(size, start, platform::ClampInt(end), x, y, text, r, g, b, spacing, pitch, outline, -1, 0);
 }
 
 int CTextPrint::PrintClip(int clipTop, int clipHeight, int x, int y, const char* text, int size,
