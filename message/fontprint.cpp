@@ -9,6 +9,7 @@
 #include "graphics/screenbuffer.h"
 #include "message/rendersettings.h"
 #include "message/userfont.h"
+#include "platform/clamp.h"
 #include "platform/codec.h"
 #include "setup/namelist.h"
 #include "setup/setuplist.h"
@@ -86,8 +87,7 @@ void CFontPrint::BeginPrint(int size) {
   currentSize_ = size;
   sizeIndex_ = std::clamp(size, 1, kMaxSize);
   // From the size drawn, so no size or percent overflows it.
-  annotationSize_ = static_cast<int>(std::clamp<int64_t>(
-      int64_t{sizeIndex_} * GetRenderSettings().rubiPercent / 100, INT32_MIN, INT32_MAX));
+  annotationSize_ = platform::ClampInt(int64_t{sizeIndex_} * GetRenderSettings().rubiPercent / 100);
   Font(sizeIndex_);
   busy_ = true;
 }

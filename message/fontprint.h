@@ -93,6 +93,10 @@ class CFontPrint {
 
   // What special glyph `glyph` stands for, in CP932: `the ellipsis "…"`.
   static std::string SpecialGlyphName(int glyph);
+  // The glyphs a special glyphs' picture holds side by side: its width in
+  // cells, or 0 when it has no pixels, is 256-colour or is shorter than a
+  // cell (0 for null).
+  static int GlyphsHeld(const CPicture* picture);
 
   void LoadUserFont(const char* name);
   void ClearTextLayer();

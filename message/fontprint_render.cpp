@@ -23,6 +23,13 @@ constexpr int kMaxCells = 256;
 
 }  // namespace
 
+int CFontPrint::GlyphsHeld(const CPicture* picture) {
+  if (!picture || !picture->GetPixelBuffer() || picture->Get256Flag() ||
+      picture->GetHeight() < kSpecialCellHeight)
+    return 0;
+  return picture->GetWidth() / kSpecialCellWidth;
+}
+
 platform::GlyphInk CFontPrint::SpecialInk(int glyph, int size) {
   CPicture* picture = nullptr;
   int column = 0;
@@ -33,9 +40,7 @@ platform::GlyphInk CFontPrint::SpecialInk(int glyph, int size) {
     picture = extra_.get();
     column = glyph - 20;
   }
-  if (!picture || !picture->GetPixelBuffer() || picture->Get256Flag() ||
-      picture->GetWidth() < (column + 1) * kSpecialCellWidth ||
-      picture->GetHeight() < kSpecialCellHeight) {
+  if (GlyphsHeld(picture) <= column) {
     if (picture && picture == special_.get()) TellMissingSpecialGlyph(glyph);
     return {};
   }
@@ -74,7 +79,9 @@ void CFontPrint::TellMissingSpecialGlyph(int glyph) {
   if (!special_->IsLoaded()) {
     line += ", which the game lacks";
   } else {
-    line += ", which holds no glyph " + std::to_string(glyph) + " (glyph N is the 50 x 48 cell at x 50 x (N - 1))";
+    const std::string width = std::to_string(kSpecialCellWidth);
+    line += ", which holds no glyph " + std::to_string(glyph) + " (glyph N is the " + width + " x " +
+            std::to_string(kSpecialCellHeight) + " cell at x " + width + " x (N - 1))";
   }
   line +=
       ", so it stays blank, as does every special glyph the picture lacks; make the picture with zor-spfont from "

@@ -5,6 +5,7 @@
 
 #include "graphics/packedwords.h"
 #include "message/fontprint.h"
+#include "platform/clamp.h"
 
 namespace {
 
@@ -88,10 +89,10 @@ void CCellCanvas::Clear(int columns, int rows, int usedColumns, int usedRows, bo
 CCellCanvas::Placement CCellCanvas::Place(const ReducedCell& cell, int x, int y) const {
   const int64_t left = int64_t{x} + cell.left, top = int64_t{y} + cell.top;
   Placement p;
-  p.col0 = static_cast<int>(std::clamp<int64_t>(-left, 0, cell.width));
-  p.col1 = static_cast<int>(std::clamp<int64_t>(usedColumns_ - left, 0, cell.width));
-  p.row0 = static_cast<int>(std::clamp<int64_t>(-top, 0, cell.rows));
-  p.row1 = static_cast<int>(std::clamp<int64_t>(usedRows_ - top, 0, cell.rows));
+  p.col0 = platform::ClampInt(-left, 0, cell.width);
+  p.col1 = platform::ClampInt(usedColumns_ - left, 0, cell.width);
+  p.row0 = platform::ClampInt(-top, 0, cell.rows);
+  p.row1 = platform::ClampInt(usedRows_ - top, 0, cell.rows);
   p.first = (top + p.row0) * stride_ + left + p.col0;
   return p;
 }

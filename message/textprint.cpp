@@ -8,6 +8,7 @@
 #include "message/rendersettings.h"
 #include "message/textlayer.h"
 #include "message/textstate.h"
+#include "platform/clamp.h"
 #include "platform/system.h"
 #include "setup/text.h"
 
@@ -83,20 +84,6 @@ bool Same2(Bytes p, const char* two) {
 
 bool IsSingleByteCell(unsigned c) { return (c >= 0x20 && c <= 0x7F) || (c >= 0xA0 && c <= 0xDF); }
 
-// The count digit after "#［": '1'..'9' or "１".."９"; 0 when there is none.
-// *length: its bytes.
-int ReadCountDigit(Bytes p, int* length) {
-  if (p[0] >= '1' && p[0] <= '9') {
-    *length = 1;
-    return p[0] - '0';
-  }
-  if (p[0] == 0x82 && p[1] >= 0x50 && p[1] <= 0x58) {
-    *length = 2;
-    return p[1] - 0x4F;
-  }
-  return 0;
-}
-
 // Reads an annotation or emphasis text from p up to its "］": the
 // characters before it, or -1 when it ends otherwise (a CR LF, 100
 // characters, or the text's end, where the walk stops). *used: bytes
@@ -144,8 +131,7 @@ int Advance(int size, int spacing, bool twoByte) {
 
 // y moved on by the pitch, held within 32 bits.
 int NextLineY(int y, int pitch) {
-  return static_cast<int>(
-      std::clamp<int64_t>(static_cast<int64_t>(y) + pitch, INT32_MIN, INT32_MAX));
+  return platform::ClampInt(static_cast<int64_t>(y) + pitch);
 }
 
 int NameCells(const char* name, bool twoByte) {
@@ -169,6 +155,18 @@ void CTextPrint::Release() {
   delete[] texts_;
   records_ = nullptr;
   texts_ = nullptr;
+}
+
+int CTextPrint::ReadCountDigit(const unsigned char* p, int* length) {
+  if (p[0] >= '1' && p[0] <= '9') {
+    *length = 1;
+    return p[0] - '0';
+  }
+  if (p[0] == 0x82 && p[1] >= 0x50 && p[1] <= 0x58) {
+    *length = 2;
+    return p[1] - 0x4F;
+  }
+  return 0;
 }
 
 int CTextPrint::GetCodeNumber(const char* code) {
@@ -309,8 +307,7 @@ int CTextPrint::Print(int x, int y, const char* text, int size, int r, int g, in
 int CTextPrint::PrintMessage(int start, int count, int x, int y, const char* text, int size, int r,
                              int g, int b, int spacing, int pitch, int outline, int) {
   const int64_t end = static_cast<int64_t>(start) + count;
-  return Begin(size, start, static_cast<int>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)), x, y,
-               text, r, g, b, spacing, pitch, outline, -1, 0);
+  return Begin(size, start, platform::ClampInt(end), x, y, text, r, g, b, spacing, pitch, outline, -1, 0);
 }
 
 int CTextPrint::PrintClip(int clipTop, int clipHeight, int x, int y, const char* text, int size,

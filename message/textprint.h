@@ -87,6 +87,10 @@ class CTextPrint : public ITextLinePrinter {
   // The number of the code at `code` (the bytes after a '#': two in
   // two-byte mode, one in one-byte mode), or -1.
   static int GetCodeNumber(const char* code);
+  // The count digit of a reading, at p after "#［": '1'..'9' or "１".."９"
+  // gives 1..9 and *length its bytes; anything else gives 0. Reads p[1]
+  // only when p[0] is 0x82.
+  static int ReadCountDigit(const unsigned char* p, int* length);
   static void SetExtraName(const char* text);
   // Slot 0..9; at most 32 bytes.
   static void SetReplaceText(int slot, const char* text);

@@ -296,18 +296,24 @@ bool HashFile(const std::string& path, uint64_t* size, uint64_t* hash) {
   *hash = kHashStart;
   FILE* f = platform::FileOpen(path, "rb");
   if (!f) return false;
+  const bool read = HashStream(f, size, hash);
+  std::fclose(f);
+  return read;
+}
+
+}  // namespace
+
+bool HashStream(std::FILE* f, uint64_t* size, uint64_t* hash) {
+  *size = 0;
+  *hash = kHashStart;
   uint8_t block[1 << 16];
   size_t n = 0;
   while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
     *hash = FoldHash(*hash, block, n);
     *size += n;
   }
-  const bool read = !std::ferror(f);
-  std::fclose(f);
-  return read;
+  return !std::ferror(f);
 }
-
-}  // namespace
 
 bool WriteSlot(const std::string& path, const std::vector<uint8_t>& file, const uint8_t* status,
                std::string* failed, std::string* error) {

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ std::string SidePath(const std::string& slotPath);
 // folded part by part, each part but the last a whole number of words.
 constexpr uint64_t kHashStart = 14695981039346656037ull;
 uint64_t FoldHash(uint64_t hash, const uint8_t* bytes, size_t size);
+// The length and hash of the bytes of `f` from where it stands to its end,
+// read in parts of whole words; false on a read error.
+bool HashStream(std::FILE* f, uint64_t* size, uint64_t* hash);
 
 // The longest record a reader takes (two entries of all places).
 size_t MaxSideSize();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clamp.h"
 #include "platform/codec.h"
 #include "platform/glyphs.h"
 
@@ -17,10 +18,10 @@ void GlyphFont::DrawCell(const GlyphSurface& surface, int x, int y, const char* 
   // The ink box clipped to the surface once; 64-bit sums keep far
   // positions from overflowing.
   const int64_t left = int64_t{x} + g.left, top = int64_t{y} + g.top;
-  const int col0 = static_cast<int>(std::clamp<int64_t>(-left, 0, g.width));
-  const int col1 = static_cast<int>(std::clamp<int64_t>(surface.width - left, 0, g.width));
-  const int row0 = static_cast<int>(std::clamp<int64_t>(-top, 0, g.rows));
-  const int row1 = static_cast<int>(std::clamp<int64_t>(surface.height - top, 0, g.rows));
+  const int col0 = ClampInt(-left, 0, g.width);
+  const int col1 = ClampInt(surface.width - left, 0, g.width);
+  const int row0 = ClampInt(-top, 0, g.rows);
+  const int row1 = ClampInt(surface.height - top, 0, g.rows);
   if (col0 >= col1) return;
   for (int row = row0; row < row1; ++row) {
     uint32_t* to = surface.pixels + static_cast<size_t>(top + row) * surface.pitch +

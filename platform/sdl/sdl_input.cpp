@@ -108,8 +108,7 @@ Point GameToWindow(int gx, int gy, int outW, int outH, int gameW, int gameH) {
   // The first window unit whose floor maps back onto the game pixel.
   int64_t wx = v.x + CeilDiv(static_cast<int64_t>(gx) * v.w, gameW);
   int64_t wy = v.y + CeilDiv(static_cast<int64_t>(gy) * v.h, gameH);
-  return {static_cast<int>(std::clamp<int64_t>(wx, INT32_MIN, INT32_MAX)),
-          static_cast<int>(std::clamp<int64_t>(wy, INT32_MIN, INT32_MAX))};
+  return {platform::ClampInt(wx), platform::ClampInt(wy)};
 }
 
 int VirtualKeyFromSdl(const SDL_Keysym& key) {
@@ -273,7 +272,7 @@ void InputTranslator::Translate(const SDL_Event& event, std::vector<Message>* ou
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       if (notches == 0) return;
       // The delta is a signed 16-bit word: keep it in range.
-      int delta = static_cast<int>(std::clamp<int64_t>(notches, -273, 273)) * WHEEL_DELTA;
+      int delta = platform::ClampInt(notches, -273, 273) * WHEEL_DELTA;
       uintptr_t wParam = (static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16) | buttons_;
       Emit(out, WM_MOUSEWHEEL, wParam, PackPosition(event.wheel.mouseX, event.wheel.mouseY));
       return;

@@ -107,8 +107,8 @@ class Lexer {
     first_ = false;
     // The first line that is not UTF-8 says what the file looks like; the
     // strings of the lines after it that are not either are not told again.
-    const size_t bad = toolsupport::FirstNonUtf8(src_);
-    if (bad != std::string_view::npos && !notUtf8Told_) {
+    if (const size_t bad = notUtf8Told_ ? std::string_view::npos : toolsupport::FirstNonUtf8(src_);
+        bad != std::string_view::npos) {
       size_t begin = 0;
       Error(toolsupport::NotUtf8Line(toolsupport::LineOf(src_, bad, &begin), bad - begin));
       notUtf8Told_ = true;

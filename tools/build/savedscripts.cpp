@@ -92,11 +92,9 @@ bool ReadSave(const fs::path& file, std::vector<uint8_t>* status, std::string* s
   std::error_code ec;
   if (status->size() != gs::kScriptNamesOffset || !fs::is_regular_file(sidePath, ec)) return true;
   uint64_t size = 0, hash = slotscripts::kHashStart;
-  std::ifstream whole(file, std::ios::binary);
-  char buffer[1 << 16];
-  while (whole.read(buffer, sizeof buffer) || whole.gcount() > 0) {
-    hash = slotscripts::FoldHash(hash, reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(whole.gcount()));
-    size += static_cast<uint64_t>(whole.gcount());
+  if (std::FILE* whole = std::fopen(file.c_str(), "rb")) {
+    slotscripts::HashStream(whole, &size, &hash);  // a read error leaves the hash of what was read
+    std::fclose(whole);
   }
   const std::vector<uint8_t> record = ReadBytes(sidePath, slotscripts::MaxSideSize() + 1);
   std::string why;
@@ -123,6 +121,28 @@ std::vector<std::pair<int, fs::path>> Saves(const fs::path& folder) {
   }
   std::sort(saves.begin(), saves.end());
   return saves;
+}
+
+// The save folder of a game and the project lists of it and of the new
+// game folder a build makes.
+struct SavesAndLists {
+  fs::path saves, oldSpt, newSpt;
+  std::vector<std::string> before, after;  // the words of the old and the new list
+};
+
+// False when the game has no save folder or either side no spt folder or
+// no project list.
+bool FindSavesAndLists(const fs::path& game, const fs::path& stage, SavesAndLists* found) {
+  found->saves = EntryIn(game, "sav", true);
+  found->oldSpt = EntryIn(game, "spt", true);
+  found->newSpt = EntryIn(stage, "spt", true);
+  if (found->saves.empty() || found->oldSpt.empty() || found->newSpt.empty()) return false;
+  const fs::path oldList = EntryIn(found->oldSpt, "project.xtx", false);
+  const fs::path newList = EntryIn(found->newSpt, "project.xtx", false);
+  if (oldList.empty() || newList.empty()) return false;
+  found->before = ListWords(oldList);
+  found->after = ListWords(newList);
+  return true;
 }
 
 std::string Shown(const std::string& cp932) { return platform::Cp932ToUtf8(cp932); }
@@ -284,13 +304,10 @@ int SaveSlotOf(const std::string& fileName) {
 std::vector<std::string> SavedScriptsMoved(const fs::path& game, const fs::path& stage,
                                            const std::string& game_shown) {
   std::vector<std::string> lines;
-  const fs::path folder = EntryIn(game, "sav", true);
-  const fs::path oldSpt = EntryIn(game, "spt", true), newSpt = EntryIn(stage, "spt", true);
-  if (folder.empty() || oldSpt.empty() || newSpt.empty()) return lines;
-  const fs::path oldList = EntryIn(oldSpt, "project.xtx", false), newList = EntryIn(newSpt, "project.xtx", false);
-  if (oldList.empty() || newList.empty()) return lines;
-  const SaveReader reader(oldSpt, newSpt, ListWords(oldList), ListWords(newList));
-  for (const auto& [slot, file] : Saves(folder)) {
+  SavesAndLists found;
+  if (!FindSavesAndLists(game, stage, &found)) return lines;
+  const SaveReader reader(found.oldSpt, found.newSpt, std::move(found.before), std::move(found.after));
+  for (const auto& [slot, file] : Saves(found.saves)) {
     std::vector<uint8_t> status;
     std::string side;
     if (!ReadSave(file, &status, &side)) continue;
@@ -302,15 +319,14 @@ std::vector<std::string> SavedScriptsMoved(const fs::path& game, const fs::path&
 
 std::vector<std::string> ReadMarksMoved(const fs::path& game, const fs::path& stage, const std::string& game_shown) {
   std::vector<std::string> lines;
-  const fs::path folder = EntryIn(game, "sav", true);
-  const fs::path oldSpt = EntryIn(game, "spt", true), newSpt = EntryIn(stage, "spt", true);
-  if (folder.empty() || oldSpt.empty() || newSpt.empty()) return lines;
-  const fs::path oldList = EntryIn(oldSpt, "project.xtx", false), newList = EntryIn(newSpt, "project.xtx", false);
-  const fs::path systemFile = EntryIn(folder, "sysfile.sav", false);
-  if (oldList.empty() || newList.empty() || systemFile.empty()) return lines;
+  SavesAndLists found;
+  if (!FindSavesAndLists(game, stage, &found)) return lines;
+  const fs::path systemFile = EntryIn(found.saves, "sysfile.sav", false);
+  if (systemFile.empty()) return lines;
   const std::vector<uint8_t> image = ReadBytes(systemFile, CCommonSystemFile::kFileSize + 1);
   if (image.size() != static_cast<size_t>(CCommonSystemFile::kFileSize)) return lines;
-  const std::vector<std::string> before = ListWords(oldList), after = ListWords(newList);
+  const std::vector<std::string>& before = found.before;
+  const std::vector<std::string>& after = found.after;
   const std::string shown = game_shown + "/sav/" + systemFile.filename().string();
   // The room of each script's marks goes by the count of the list.
   const int rowsBefore = ScriptFlagRows(static_cast<int>(before.size()));
@@ -319,12 +335,16 @@ std::vector<std::string> ReadMarksMoved(const fs::path& game, const fs::path& st
   const uint8_t* marks = image.data() + block.offset + CCommonSystemFile::kHeaderSize;
   const size_t bytesPerRow = static_cast<size_t>(block.size - CCommonSystemFile::kHeaderSize) / static_cast<size_t>(rowsBefore);
   std::vector<std::string> marked;  // the scripts with read marks, by their old line
+  bool any = false;                  // a marked script with a name
   for (size_t row = 0; row < before.size() && row < static_cast<size_t>(rowsBefore); ++row) {
     const uint8_t* first = marks + row * bytesPerRow;
-    if (std::any_of(first, first + bytesPerRow, [](uint8_t b) { return b != 0; })) marked.push_back(before[row]);
-    else marked.push_back("");
+    if (std::any_of(first, first + bytesPerRow, [](uint8_t b) { return b != 0; })) {
+      marked.push_back(before[row]);
+      any = any || !before[row].empty();
+    } else {
+      marked.push_back("");
+    }
   }
-  const bool any = std::any_of(marked.begin(), marked.end(), [](const std::string& s) { return !s.empty(); });
   if (!any) return lines;
   if (rowsBefore != rowsAfter) {
     lines.push_back(shown + " holds read marks kept by the " + std::to_string(before.size()) +

@@ -131,13 +131,10 @@ std::vector<Unit> SplitUnits(const std::string& word) {
         // A reading's count of base cells ("#［2..."), or one emphasis mark
         // a base cell; the marks or the reading run to "］".
         int base = 0;
-        if (number == CTextPrint::kReading && end < size && t[end] >= '1' && t[end] <= '9') {
-          base = t[end] - '0';
-          end += 1;
-        } else if (number == CTextPrint::kReading && end + 1 < size && t[end] == 0x82 && t[end + 1] >= 0x50 &&
-                   t[end + 1] <= 0x58) {
-          base = t[end + 1] - 0x4F;
-          end += 2;
+        if (number == CTextPrint::kReading) {
+          int digitBytes = 0;
+          base = CTextPrint::ReadCountDigit(t + end, &digitBytes);
+          if (base > 0) end += static_cast<size_t>(digitBytes);
         }
         int marks = 0;
         if (number == CTextPrint::kEmphasis || base > 0) {

@@ -585,9 +585,7 @@ class Checker {
       CPicture picture;
       found = picture.LoadDWQ(picturekeys::LoaderName(picturekeys::kSpecialGlyphPicture).c_str()) &&
               picture.IsLoaded();
-      if (found && picture.GetPixelBuffer() && !picture.Get256Flag() &&
-          picture.GetHeight() >= CFontPrint::kSpecialCellHeight)
-        held = picture.GetWidth() / CFontPrint::kSpecialCellWidth;
+      if (found) held = CFontPrint::GlyphsHeld(&picture);
       if (started) ReleasePictureLoader();
       quiet.Take();
     }

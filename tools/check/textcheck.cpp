@@ -166,11 +166,10 @@ std::string UnclosedAnnotation(const std::string& cp932) {
       if (number == CTextPrint::kReading || number == CTextPrint::kEmphasis) {
         // A count digit, then the run's characters to its "］" (the
         // characters the layout reads as the reading, not as cells).
-        const bool digit = number == CTextPrint::kReading &&
-                           ((end < size && t[end] >= '1' && t[end] <= '9') ||
-                            (end + 1 < size && t[end] == 0x82 && t[end + 1] >= 0x50 && t[end + 1] <= 0x58));
+        int digitBytes = 0;
+        const bool digit = number == CTextPrint::kReading && CTextPrint::ReadCountDigit(t + end, &digitBytes) > 0;
         if (digit || number == CTextPrint::kEmphasis) {
-          if (digit) end += t[end] == 0x82 ? 2 : 1;
+          if (digit) end += static_cast<size_t>(digitBytes);
           while (end + 1 < size && t[end] != '\r' && !(t[end] == 0x81 && t[end + 1] == 0x6E)) end += 2;
           if (end + 1 < size && t[end] == 0x81) end += 2;
         }
