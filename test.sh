@@ -71,7 +71,7 @@ cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 # The fuzz runs share a fixed time (ZOR_FUZZ_TOTAL seconds, 120 without
 # it) over the machine's cores, each after its seeds.
-fuzzers=$(ctest --test-dir build/fuzz -N -R '^fuzz\.' | grep -c 'Test *#')
+fuzzers=$(ctest --preset fuzz -N | grep -c 'Test *#')
 ZOR_FUZZ_SECONDS=$(( ${ZOR_FUZZ_TOTAL:-120} * jobs / fuzzers ))
 [ "$ZOR_FUZZ_SECONDS" -ge 1 ] || ZOR_FUZZ_SECONDS=1
 export ZOR_FUZZ_SECONDS

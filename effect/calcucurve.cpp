@@ -1,17 +1,17 @@
 #include "effect/calcucurve.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "effect/effectchannel.h"
+#include "platform/clamp.h"
 #include "setup/random.h"
 
 int ScaledValue(int v, int k, int divisor) {
   const int64_t product = int64_t{v} * k / (divisor == 0 ? 1 : divisor);
-  return static_cast<int>(std::clamp<int64_t>(product, INT_MIN, INT_MAX));
+  return platform::ClampInt(product);
 }
 
 namespace {

@@ -36,5 +36,5 @@ int ChannelCurve(const EffectChannel& record, int from, int to, int ramp, int co
 // v reduced into 0..n - 1 (n > 0): where a scroll that wraps stands.
 inline int64_t WrapInto(int64_t v, int64_t n) { return (v % n + n) % n; }
 
-// 2 pi as the particle effects take it.
+// 2 pi to five decimals, as every effect takes it.
 constexpr double kTwoPi = 6.28318;

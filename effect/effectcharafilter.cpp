@@ -143,7 +143,7 @@ CPicture* CCharaFilterEffect::MaskedPicture(const EffectChannel& record) const {
 }
 
 int CCharaFilterEffect::Curve(const EffectChannel& r, int from, int to, int ramp, int code) {
-  return CalcuCurve(r.Counter(), r.Duration(), from, to, ramp, code);
+  return ChannelCurve(r, from, to, ramp, code);
 }
 
 int CCharaFilterEffect::Level256(const EffectChannel& r, int from, int to, int ramp, int code) {

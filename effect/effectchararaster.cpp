@@ -298,7 +298,7 @@ int CEffectKagerou::RowOffset(const EffectChannel& r, int i, int screenHeight) {
   const double d = fade > 0 && counter < fade ? static_cast<double>(counter) / fade : 1.0;
   const double a = r.Param(kHeightScale) / 100.0, s = r.Param(kSpaceScale) / 100.0,
                t = r.Param(kSpeedScale) / 100.0;
-  const double p = 6.28318 / screenHeight, c = counter;
+  const double p = kTwoPi / screenHeight, c = counter;
   // A wave's height, spatial and temporal frequency, each scaled.
   auto wave = [&](int height, int space, int time, bool forward) {
     const double amplitude = a * r.Param(height), spatial = s * r.Param(space),

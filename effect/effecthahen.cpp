@@ -410,9 +410,9 @@ void CEffectHahen::PrintSpans(const FrameSetup& f, int w, int h) const {
   const ShatterCanvas canvas{CScreenBuffer::GetBuffer(), w, h, f.picture->GetPixelBuffer(),
                              f.picture->GetWidth(), f.picture->GetHeight()};
   if (!canvas.screen || !canvas.pixels) return;
-  const PieceOffsets offsets(f.step, canvas.pw, canvas.ph);
   const ShatterWindow unmoved = MovedWindow(canvas, 0, 0);
-  if (f.still && f.opacity >= 256) return PrintStillSpans(f, canvas, count);
+  if (f.still && f.opacity >= 256) return PrintStillSpans(f, canvas, unmoved, count);
+  const PieceOffsets offsets(f.step, canvas.pw, canvas.ph);
   // Each piece's spans where the frame moves it, in the mesh's order: what
   // drawing it piece by piece gives, without walking its edges again.
   for (const ShatterMesh::SpanBand& band : mesh.spanBands) {
@@ -446,9 +446,8 @@ void CEffectHahen::PrintSpans(const FrameSetup& f, int w, int h) const {
 // in a line's words; each line's runs of marked pixels are then copied, a
 // jittered grid's lines mostly whole.
 void CEffectHahen::PrintStillSpans(const FrameSetup& f, const ShatterCanvas& canvas,
-                                   int count) const {
+                                   const ShatterWindow& window, int count) const {
   const ShatterMesh& mesh = meshes_[f.index];
-  const ShatterWindow window = MovedWindow(canvas, 0, 0);
   if (window.y1 <= window.y0 || window.x1 < window.x0) return;
   const size_t lines = static_cast<size_t>(window.y1);
   const size_t words = static_cast<size_t>(window.x1 / 64 + 1);

@@ -100,8 +100,10 @@ class CEffectHahen : public CTableStartEffect {
   // Draws the mesh's kept spans, each piece's moved where the frame puts it.
   void PrintSpans(const FrameSetup& frame, int w, int h) const;
   // PrintSpans for an unmoved, opaque frame: the union of the spans of the
-  // first `count` pieces, a run of each line at a time.
-  void PrintStillSpans(const FrameSetup& frame, const ShatterCanvas& canvas, int count) const;
+  // first `count` pieces within `window` (the canvas' unmoved window), a run
+  // of each line at a time.
+  void PrintStillSpans(const FrameSetup& frame, const ShatterCanvas& canvas,
+                       const ShatterWindow& window, int count) const;
   ShatterMesh CreateMesh(const Key& key) const;
   ShatterMesh ReadMeshFile(int number, int w, int h) const;
 

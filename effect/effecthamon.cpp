@@ -278,7 +278,7 @@ void CEffectHamon::MakeRadiusTable(const EffectChannel& record, int t) {
       const double e = o < 10 ? l * o / 10 : (train + 10 - o) * l / train;
       const int64_t q = (i - crest) % wavelength;
       h = ClampToInt(
-          std::cos(static_cast<double>(q) * 6.28318 / static_cast<double>(wavelength)) * e + 0.5);
+          std::cos(static_cast<double>(q) * kTwoPi / static_cast<double>(wavelength)) * e + 0.5);
     }
     const uint32_t half = static_cast<uint32_t>(h) * 256u & 0xFFFF;
     radius_[static_cast<size_t>(i)] = half << 16 | half;

@@ -1,8 +1,8 @@
 #include "effect/effectlayertransform.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "effect/calcucurve.h"
@@ -10,6 +10,7 @@
 #include "graphics/blendrows.h"
 #include "graphics/picture.h"
 #include "graphics/screenbuffer.h"
+#include "platform/clamp.h"
 
 // --- The curve offsets ---
 
@@ -52,10 +53,8 @@ void PrintAlongCurve(CEffectManager* manager, const EffectChannel& record, int c
   CurveOffset(record.Counter(), record.Duration(), points, pointCount, ramp, code, &ox, &oy);
   manager->GetDrawPos(channel, &x, &y);
   CPicture* picture = manager->GetPicture(channel);
-  const auto at = [](int a, int b) {
-    return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-  };
-  picture->Blt(at(x, ox), at(y, oy), 0, 0, picture->GetWidth(), picture->GetHeight(),
+  picture->Blt(platform::ClampInt(int64_t{x} + ox), platform::ClampInt(int64_t{y} + oy), 0, 0,
+               picture->GetWidth(), picture->GetHeight(),
                CEffectManager::IsOpaqueChannel(channel) ? 0 : 1);
 }
 
@@ -137,7 +136,7 @@ int CEffectStretch::SetParam(EffectChannel* record, int count, const int* values
   const int given = MakeParams(Table(), count, values, W, H, p);
   // What is left between two equal margins, formed in 64 bits.
   auto between = [](int64_t side, int margin) {
-    return static_cast<int>(std::clamp<int64_t>(side - 2 * int64_t{margin}, INT32_MIN, INT32_MAX));
+    return platform::ClampInt(side - 2 * int64_t{margin});
   };
   Default(p, given, kWidth, between(W, p[kLeft]));
   Default(p, given, kHeight, between(H, p[kTop]));

@@ -110,7 +110,7 @@ inline int64_t TurnDegrees(const CEffectMovieWarp::Frame& f, int64_t rr10, int64
   return f.twist * rr10 / half10 % 360;
 }
 
-inline double TurnRadians(int64_t angle) { return static_cast<double>(angle) / 360 * 6.28318; }
+inline double TurnRadians(int64_t angle) { return static_cast<double>(angle) / 360 * kTwoPi; }
 
 // The offset of the pixel at distance r and direction theta from the centre:
 // its scaled distance turned by the frame's angle, through the library's

@@ -24,8 +24,7 @@ constexpr ParamDefault CEffectFadeCommon::kDefaults[] = {
 };
 
 int CEffectFadeCommon::Progress(const EffectChannel& record) {
-  return CalcuCurve(record.Counter(), record.Duration(), 0, 100, record.Param(kRamp),
-                    record.Param(kCurve));
+  return ChannelCurve(record, 0, 100, record.Param(kRamp), record.Param(kCurve));
 }
 
 // --- #10 ---

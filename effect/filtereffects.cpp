@@ -116,7 +116,7 @@ void CEffectRaster::Print(EffectChannel* record, int) {
   int32_t* offsets = reinterpret_cast<int32_t*>(manager_->GetWorkBuffer());
   const double scale = amp / 100.0;
   for (int i = 0; i < s.h; ++i) {
-    const double angle = 6.28318 / s.h * 3.0 * static_cast<double>(sign * i + 10 * t);
+    const double angle = kTwoPi / s.h * 3.0 * static_cast<double>(sign * i + 10 * t);
     int d = ClampToInt(std::cos(angle) * scale + 0.5);
     if (d <= -s.w) d = 1 - s.w;
     if (d >= s.w - 1) d = s.w - 2;

@@ -231,7 +231,7 @@ void CEffectRemember::MakeEdges(int t, int w, int h) {
   };
   const double top = span(100);
   for (int y = 0; y < std::min(100, h); ++y) {
-    const int s = static_cast<int>(std::sin((100 - y) / 400.0 * 6.28318) * 0.4 * top);
+    const int s = static_cast<int>(std::sin((100 - y) / 400.0 * kTwoPi) * 0.4 * top);
     left_[y] += s;
     right_[y] -= s;
     if (left_[y] >= w / 2) left_[y] = w / 2 - 1;
@@ -242,7 +242,7 @@ void CEffectRemember::MakeEdges(int t, int w, int h) {
   for (int i = 0; i < 100; ++i) {
     const int y = h - 100 + i;
     if (y < 0) continue;
-    const int s = static_cast<int>(std::sin(i / 400.0 * 6.28318) * 0.4 * bottomSpan);
+    const int s = static_cast<int>(std::sin(i / 400.0 * kTwoPi) * 0.4 * bottomSpan);
     left_[y] += s;
     right_[y] -= s;
     if (left_[y] > half - 1) left_[y] = half - 1;

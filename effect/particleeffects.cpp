@@ -44,7 +44,6 @@ int AtDepth(int64_t value, int scale) { return static_cast<int>(value * 64 / sca
 // The step of a sway table entry, rounded as the tables always were.
 int SwayStep(double v) { return static_cast<int>(v); }
 
-
 constexpr int kSnowScale[6] = {64, 48, 32, 24, 16, 8};
 constexpr int kSnowSize[6] = {64, 48, 32, 24, 16, 8};
 constexpr int kSnowBand[6] = {0, 64, 112, 144, 168, 184};

@@ -292,7 +292,7 @@ CEffectBeach::Spans CEffectBeach::LineSpans(const EffectChannel& r, int f) const
   static constexpr int kWaveScales[2] = {kWaveScale1, kWaveScale2};
   double tide[2], sum[2];
   for (int e = 0; e < 2; ++e) {
-    tide[e] = (std::cos(tides_[e] / 2048.0 * 6.28318) + 1) * r.Param(kTideHeights[e]) * 0.5;
+    tide[e] = (std::cos(tides_[e] / 2048.0 * kTwoPi) + 1) * r.Param(kTideHeights[e]) * 0.5;
     double s = 0;
     for (int k = 0; k < 3; ++k)
       s += kWaves[e][k].amplitude *

@@ -62,7 +62,7 @@ void CEffectWater::MakeLineTable(int a, int height, int phase, int* table) {
   for (int i = a; i < height; ++i) {
     const int64_t k = i - a;
     const int64_t arg = 4 * ((b - k) * (b - k) / b) - int64_t{3} * phase;
-    const double wave = std::cos(static_cast<double>(arg) * 6.28318 / 100) * 8 *
+    const double wave = std::cos(static_cast<double>(arg) * kTwoPi / 100) * 8 *
                         static_cast<double>(k + b) / static_cast<double>(2 * b);
     int64_t c = int64_t{ClampToInt(wave + 0.5)} + a - k - 10;
     c = std::min<int64_t>(c, a - 1);
@@ -141,7 +141,7 @@ void CEffectSoyosoyo::MakeOffsets(const EffectChannel& r, int h, int* offsets) {
     // Without a wavelength there is no ripple.
     const double ripple =
         amplitude > 0 && wave > 0
-            ? std::cos(static_cast<double>((i + phase) % wave) * 6.28318 / static_cast<double>(wave)) *
+            ? std::cos(static_cast<double>((i + phase) % wave) * kTwoPi / static_cast<double>(wave)) *
                   static_cast<double>(amplitude)
             : 0.0;
     offsets[i] = ClampToInt((base + ripple) * weight + 0.5);

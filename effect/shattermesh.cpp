@@ -1115,6 +1115,10 @@ bool AddPatternPieces(const ShatterMesh& mesh, int first, int last, int top, siz
   // more as needed; the room left over is given back at the end.
   size_t used = spans.size();
   spans.resize(used + std::min(most, 8 * static_cast<size_t>(last - first)));
+  // Room for n more spans after `used`: the room at least doubles.
+  auto makeRoom = [&](size_t n) {
+    if (spans.size() - used < n) spans.resize(std::max(2 * spans.size(), used + n));
+  };
   pattern->pieces.reserve(pattern->pieces.size() + static_cast<size_t>(last - first));
   pattern->centroids.reserve(pattern->centroids.size() + static_cast<size_t>(last - first));
   bool fits = true;
@@ -1133,8 +1137,7 @@ bool AddPatternPieces(const ShatterMesh& mesh, int first, int last, int top, siz
       if (a[1] <= b[1] && a[1] <= c[1] && low > a[1] && std::min(a[0], std::min(b[0], c[0])) >= 0 &&
           std::max(a[0], std::max(b[0], c[0])) <= INT16_MAX && Fits16(int64_t{a[1]} - top) &&
           Fits16(int64_t{low} - top)) {
-        if (spans.size() - used < static_cast<size_t>(low - a[1] + 1))
-          spans.resize(std::max(2 * spans.size(), used + static_cast<size_t>(low - a[1] + 1)));
+        makeRoom(static_cast<size_t>(low - a[1] + 1));
         const int triangle[8] = {a[0], a[1], b[0], b[1], c[0], c[1], a[0], a[1]};
         const size_t before = used;
         used = static_cast<size_t>(TriangleSpans(triangle, table, top, spans.data() + used) -
@@ -1157,15 +1160,14 @@ bool AddPatternPieces(const ShatterMesh& mesh, int first, int last, int top, siz
     // of their own.
     if (corners[1] == box.minY && box.minX >= 0 && Fits16(box.maxX) &&
         Fits16(int64_t{box.minY} - top) && Fits16(int64_t{box.maxY} - top)) {
-      if (spans.size() - used < static_cast<size_t>(lines))
-        spans.resize(std::max(2 * spans.size(), used + static_cast<size_t>(lines)));
+      makeRoom(static_cast<size_t>(lines));
       used = static_cast<size_t>(WalkSpans(n, lines, corners, table, top, spans.data() + used) -
                                  spans.data());
     } else {
       WalkPieceByRuns(n, lines, corners, table, [&](int y, int l, int r) {
         fits = fits && y >= box.minY && y <= box.maxY && l >= box.minX && r <= box.maxX &&
                Fits16(y - int64_t{top}) && Fits16(l) && Fits16(r);
-        if (used == spans.size()) spans.resize(2 * spans.size() + 1);
+        makeRoom(1);
         spans[used++] = {static_cast<int16_t>(y - top), static_cast<int16_t>(l),
                          static_cast<int16_t>(r)};
       });

@@ -64,7 +64,7 @@ void CEffectZantetsu::MakeSplits(int a, int px, int py, int w, int h, int rows, 
     for (int r = 0; r < rows; ++r) out[r] = (r < upper) == (a == 90) ? w : 0;
     return;
   }
-  const double rad = a / 360.0 * 6.28318;
+  const double rad = a / 360.0 * kTwoPi;
   const double k = -std::sin(rad) / std::cos(rad);
   for (int r = 0; r < rows; ++r)
     out[r] = static_cast<int>(Into(px + RoundHalf(k * (r - py)), 0, w));
@@ -76,7 +76,7 @@ void CEffectZantetsu::Print(EffectChannel* record, int channel) {
   CPicture* picture = Picture32(r);
   if (!picture || W <= 0 || H <= 0) return;
   const int a = std::clamp(r.Param(kAngle), -90, 90);
-  const double rad = a / 360.0 * 6.28318;
+  const double rad = a / 360.0 * kTwoPi;
   const int px = static_cast<int>(Into(r.Param(kPointX), 1, W - 2));
   const int py = static_cast<int>(Into(r.Param(kPointY), 1, H - 2));
   const int t = Curve(r, 0, 10000, r.Param(kSlideRamp), r.Param(kSlideCurve));

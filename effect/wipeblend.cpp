@@ -97,10 +97,6 @@ void MultiRow(uint32_t* dst, const uint32_t* base, const uint32_t* other, int n,
 
 }  // namespace wipeblend
 
-namespace {
-
-}  // namespace
-
 void CBlendStripWipe::BlendLines(RowKernel row, int64_t weight) {
   const int k = static_cast<int>(std::clamp<int64_t>(weight, 0, 256));
   for (int y = 0; y < screenH_; ++y) row(ScreenRow(y), OldRow(y), NewRow(y), screenW_, k);

@@ -135,7 +135,7 @@ int CEffectSimpleWipeRaster::LineShift(int y, int progress, int max, int width, 
     const double half = max / 2.0;
     a = progress < max / 2 ? 0.9 * width * progress / half : 0.9 * width * (max - progress) / half;
   }
-  const double phase = 6.28318 / height * 4 * static_cast<double>(y + int64_t{progress} * 10);
+  const double phase = kTwoPi / height * 4 * static_cast<double>(y + int64_t{progress} * 10);
   const int s = ClampToInt(std::trunc(std::cos(phase) * a + 0.5));
   return std::clamp(s, 1 - width, width - 1);
 }

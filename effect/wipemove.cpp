@@ -1,27 +1,19 @@
 #include "effect/wipemove.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "effect/allwipe.h"
 #include "effect/wipecommon.h"
 #include "effect/wipeshape.h"
 #include "graphics/picture.h"
-
-namespace {
-
-int ToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max()));
-}
-
-}  // namespace
+#include "platform/clamp.h"
 
 void CMovePictureWipe::Blt(const Window& from, int64_t x, int64_t y, int64_t sx, int64_t sy,
                            int64_t w, int64_t h) {
   if (w <= 0 || h <= 0 || !from.picture) return;
-  from.picture->Blt(ToInt(x), ToInt(y), ToInt(sx + from.x), ToInt(sy + from.y), ToInt(w),
-                    ToInt(h), 0);
+  from.picture->Blt(platform::ClampInt(x), platform::ClampInt(y), platform::ClampInt(sx + from.x),
+                    platform::ClampInt(sy + from.y), platform::ClampInt(w), platform::ClampInt(h),
+                    0);
 }
 
 void CMovePictureWipe::PlayReversed() {
@@ -236,9 +228,10 @@ void CEffectSimpleWipeCenter::Print(CPicture* oldPicture, CPicture* newPicture, 
     Blt(old_, right, top, right, top, w - right, bottom - top);
   }
   if (right > left && bottom > top)
-    new_.picture->StretchBlt(ToInt(left), ToInt(top), ToInt(right - left), ToInt(bottom - top),
-                             new_.x, new_.y, screenW_, screenH_,
-                             mode_ == 1 ? ToInt(ScaledRange(100, p, max_)) : 100, mode_ == 1 ? 1 : 0);
+    new_.picture->StretchBlt(
+        platform::ClampInt(left), platform::ClampInt(top), platform::ClampInt(right - left),
+        platform::ClampInt(bottom - top), new_.x, new_.y, screenW_, screenH_,
+        mode_ == 1 ? platform::ClampInt(ScaledRange(100, p, max_)) : 100, mode_ == 1 ? 1 : 0);
 }
 
 // --- #80-#83 zoom ---

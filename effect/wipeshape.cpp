@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effect/allwipe.h"
+#include "effect/calcucurve.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void CEffectSimpleWipeClock::CalcuSpan(int progress, int max) {
   else if (p == three)
     t = -(cx + 1);
   else
-    t = std::tan(6.28318 * static_cast<double>(p) / static_cast<double>(m));
+    t = std::tan(kTwoPi * static_cast<double>(p) / static_cast<double>(m));
   for (int y = 0; y < screenH_; ++y) {
     int32_t* line = spans + static_cast<size_t>(y) * 4;
     auto runs = [&](int a, int b, int c, int d) {

@@ -127,10 +127,9 @@ void CLayerSepia::Sepia(int level, int r, int g, int b) {
   // Unsigned 16-bit lanes throughout, as the level is not clamped.
   const uint16_t keep = static_cast<uint16_t>(256u - static_cast<unsigned>(level));
   const uint16_t lvl = static_cast<uint16_t>(level);
-  const uint16_t tint[4] = {static_cast<uint16_t>(b), static_cast<uint16_t>(g),
-                            static_cast<uint16_t>(r), 0};
+  const uint16_t tb = static_cast<uint16_t>(b), tg = static_cast<uint16_t>(g),
+                 tr = static_cast<uint16_t>(r);
   const size_t n = ScreenPixels();
-  const uint16_t tb = tint[0], tg = tint[1], tr = tint[2];
   packedwords::Run([=] {
     for (size_t i = 0; i < n; ++i) {
       const uint32_t px = p[i];

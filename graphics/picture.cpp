@@ -132,10 +132,10 @@ bool RefuseThisBlock() {
 // spare addresses are better left to the game; null where it is not made.
 unsigned char* NewHugeBlock(size_t size) {
   constexpr size_t kHuge = platform::kHugePageBytes;
-  if (size > SIZE_MAX / 2 || platform::AddressSpaceLimit() != 0) return nullptr;
+  if (size > SIZE_MAX / 2) return nullptr;
   const size_t whole = (size + kHuge - 1) / kHuge * kHuge;
   const size_t bytes = whole - size < size / 8 ? whole : size;
-  if (bytes < kHuge) return nullptr;
+  if (bytes < kHuge || platform::AddressSpaceLimit() != 0) return nullptr;
   void* block = nullptr;
   if (::posix_memalign(&block, kHuge, bytes) != 0) return nullptr;
   platform::AskForHugePages(block, bytes);
